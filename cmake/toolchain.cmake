@@ -1,0 +1,20 @@
+# Warnings as errors, strict float maths, the fast linker and the compiler cache when present.
+add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -fno-fast-math
+                    -ffp-contract=off)
+
+find_program(VUSK_CCACHE ccache)
+if(VUSK_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${VUSK_CCACHE})
+endif()
+find_program(VUSK_MOLD mold)
+if(VUSK_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
+if(VUSK_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(VUSK_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()

@@ -1,0 +1,3 @@
+#include "base/failure.h"
+
+int main() { return 0; }
