@@ -99,6 +99,8 @@ class TypeBuilder {
   /// A property with a getter and an optional setter.
   template <class R, class B>
   MemberOptions property(std::string_view name, R (B::*getter)() const) {
+    // The accessor is also a hidden method, so that a replaceable getter has a slot of its own.
+    method("get_" + std::string(name), getter).hidden();
     Member& m = add(name, MemberKind::Property);
     m.target = Target::of(static_cast<R (Host::*)() const>(static_cast<R (C::*)() const>(getter)));
     m.get = &property_get<Host, R>;
@@ -109,7 +111,8 @@ class TypeBuilder {
   template <class R, class B, class V, class B2>
   MemberOptions property(std::string_view name, R (B::*getter)() const, void (B2::*setter)(V)) {
     MemberOptions options = property(name, getter);
-    Member& m = type_.own_.back();
+    method("set_" + std::string(name), setter).hidden();
+    Member& m = *find_own(name, MemberKind::Property);
     m.setter = Target::of(static_cast<void (Host::*)(V)>(static_cast<void (C::*)(V)>(setter)));
     m.set = &property_set<Host, V>;
     return options;
@@ -151,6 +154,13 @@ class TypeBuilder {
   }
 
  private:
+  Member* find_own(std::string_view name, MemberKind kind) {
+    for (auto& m : type_.own_) {
+      if (m.name == name && m.kind == kind) return &m;
+    }
+    return nullptr;
+  }
+
   Member& add(std::string_view name, MemberKind kind) {
     Member& m = type_.own_.emplace_back();
     m.name = std::string(name);

@@ -124,8 +124,8 @@ const TypeInfo& Registry::dynamic_type(const Object& object) const {
 }
 
 HotfixSlot* Registry::slot(const TypeInfo& type, std::string_view slot_name) const {
-  for (const Member& m : type.own_members()) {
-    for (const Overload& o : m.overloads) {
+  for (const Member* m : type.members()) {
+    for (const Overload& o : m->overloads) {
       if (o.slot && o.slot_name == slot_name) return o.slot;
     }
   }

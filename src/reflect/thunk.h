@@ -121,7 +121,7 @@ int function_thunk(const Overload& overload, Stack& s, void*, int first, int arg
 
 template <class C, class... A>
 int constructor_thunk(const Overload& overload, Stack& s, void*, int first, int argc) {
-  return call_with<void, A...>(
+  call_with<void, A...>(
       overload, s, first, argc,
       [&](auto&&... a) {
         if constexpr (std::is_base_of_v<Object, C>) {
@@ -133,6 +133,7 @@ int constructor_thunk(const Overload& overload, Stack& s, void*, int first, int 
         }
       },
       std::index_sequence_for<A...>());
+  return 1;
 }
 
 template <class Host, class T>

@@ -1,6 +1,7 @@
 #pragma once
 // Class descriptions: what a registered class offers, member by member.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -121,7 +122,7 @@ class TypeInfo {
   /// Own and inherited members, by name; a derived member hides a base one of the same name.
   const Member* find(std::string_view name) const;
   const std::vector<const Member*>& members() const { return all_; }
-  const std::vector<Member>& own_members() const { return own_; }
+  const std::deque<Member>& own_members() const { return own_; }
   const std::vector<Overload>& constructors() const { return constructors_; }
   const std::vector<EnumValue>& enum_values() const { return enum_values_; }
   const ValueOps& value_ops() const { return ops_; }
@@ -152,8 +153,8 @@ class TypeInfo {
   mutable bool opened_ = false;
   int depth_ = 0;
   std::vector<const TypeInfo*> ancestors_;  ///< root first, self last
-  std::vector<Member> own_;
-  std::vector<const Member*> all_;  ///< sorted by name
+  std::deque<Member> own_;                  // members keep their addresses while a class is described
+  std::vector<const Member*> all_;          ///< sorted by name
   std::vector<Overload> constructors_;
   std::vector<EnumValue> enum_values_;
   ValueOps ops_;

@@ -1,0 +1,35 @@
+#pragma once
+// Host failures become script errors at the bridge; script errors are never swallowed here.
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "base/failure.h"
+
+struct lua_State;
+
+namespace script {
+
+/// Raises a script error with the text; does not return.
+[[noreturn]] void raise_error(lua_State* L, const std::string& text);
+/// The text of the error value at an index.
+std::string error_text(lua_State* L, int index);
+/// A message handler for protected calls that appends the stack trace.
+int traceback_handler(lua_State* L);
+
+/// Runs `f`, turning a host failure into a script error that names `where` (as "Class.Member").
+/// Script errors unwind through untouched.
+template <class F>
+int guarded(lua_State* L, std::string_view where, F&& f) {
+  std::string message;
+  try {
+    return f();
+  } catch (const base::Failure& failure) {
+    message = std::string(where) + ": " + failure.what();
+  } catch (const std::exception& exception) {
+    message = std::string(where) + ": " + exception.what();
+  }
+  raise_error(L, message);
+}
+
+}  // namespace script

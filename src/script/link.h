@@ -1,0 +1,38 @@
+#pragma once
+// What every handle into a script state shares with it.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "reflect/type.h"
+
+struct lua_State;
+
+namespace script {
+
+struct StateLink {
+  lua_State* L = nullptr;  ///< null once the state is closed
+  std::thread::id main_thread = std::this_thread::get_id();
+  std::mutex dropped_mutex;
+  std::vector<int> dropped;  ///< registry references let go of off the main thread
+  int object_cache = 0;      ///< registry reference of the weak object-to-userdata table
+  std::unordered_map<const reflect::TypeInfo*, int> metatables;  ///< registry references
+  std::function<std::optional<std::string>(std::string_view)> loader;
+
+  bool on_main_thread() const { return std::this_thread::get_id() == main_thread; }
+  /// Releases a registry reference now on the main thread, or at the next tick otherwise.
+  void release(int ref);
+  void release_dropped();
+};
+
+/// The link of a state, kept in the state's extra space.
+StateLink& link_of(lua_State* L);
+std::shared_ptr<StateLink> shared_link_of(lua_State* L);
+
+}  // namespace script

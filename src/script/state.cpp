@@ -1,0 +1,216 @@
+#include "script/state.h"
+
+#include <cstdlib>
+
+#include "lua.hpp"
+#include "reflect/codec.h"
+#include "script/binding.h"
+#include "script/bridge_table.h"
+#include "script/errors.h"
+#include "script/link.h"
+#include "script/lua_stack.h"
+
+namespace script {
+
+void StateLink::release(int ref) {
+  if (!L || ref == LUA_NOREF || ref == LUA_REFNIL) return;
+  if (on_main_thread()) {
+    luaL_unref(L, LUA_REGISTRYINDEX, ref);
+  } else {
+    std::lock_guard lock(dropped_mutex);
+    dropped.push_back(ref);
+  }
+}
+
+void StateLink::release_dropped() {
+  std::vector<int> refs;
+  {
+    std::lock_guard lock(dropped_mutex);
+    refs.swap(dropped);
+  }
+  for (int ref : refs) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+}
+
+StateLink& link_of(lua_State* L) {
+  return ***static_cast<std::shared_ptr<StateLink>**>(lua_getextraspace(L));
+}
+std::shared_ptr<StateLink> shared_link_of(lua_State* L) {
+  return **static_cast<std::shared_ptr<StateLink>**>(lua_getextraspace(L));
+}
+
+namespace {
+
+int load_from_loader(lua_State* L, std::string_view name) {
+  StateLink& link = link_of(L);
+  std::optional<std::string> chunk = link.loader ? link.loader(name) : std::nullopt;
+  if (!chunk) return 0;
+  const std::string chunk_name = std::string(name);
+  if (luaL_loadbuffer(L, chunk->data(), chunk->size(), chunk_name.c_str()) != LUA_OK) lua_error(L);
+  return 1;
+}
+
+// package.searchers entry placed before the file searchers.
+int loader_searcher(lua_State* L) {
+  size_t length = 0;
+  const char* name = luaL_checklstring(L, 1, &length);
+  if (!load_from_loader(L, std::string_view(name, length))) {
+    lua_pushfstring(L, "\n\tno chunk '%s' in the script archive", name);
+    return 1;
+  }
+  lua_pushvalue(L, 1);
+  return 2;
+}
+
+// loadfile(name [, mode [, env]]) served from the loader first.
+int loader_loadfile(lua_State* L) {
+  size_t length = 0;
+  const char* name = luaL_optlstring(L, 1, nullptr, &length);
+  if (name && load_from_loader(L, std::string_view(name, length))) {
+    if (!lua_isnoneornil(L, 3)) {
+      lua_pushvalue(L, 3);
+      if (!lua_setupvalue(L, -2, 1)) lua_pop(L, 1);
+    }
+    return 1;
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));  // the standard loadfile
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+/// Leaves the value at a dotted path on top (nil when any part is absent).
+void push_path(lua_State* L, std::string_view path) {
+  lua_pushglobaltable(L);
+  size_t start = 0;
+  while (true) {
+    const size_t dot = path.find('.', start);
+    const std::string part(
+        path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+    if (lua_type(L, -1) != LUA_TTABLE) {
+      lua_pop(L, 1);
+      lua_pushnil(L);
+      return;
+    }
+    lua_getfield(L, -1, part.c_str());
+    lua_remove(L, -2);
+    if (dot == std::string_view::npos) return;
+    start = dot + 1;
+  }
+}
+
+reflect::ValueList collect_results(lua_State* L, int base) {
+  LuaStack stack(L);
+  reflect::ValueList results;
+  for (int i = base + 1; i <= lua_gettop(L); ++i)
+    results.push_back(reflect::Codec<reflect::Value>::get(stack, i));
+  return results;
+}
+
+}  // namespace
+
+ScriptState::ScriptState() : link_(std::make_shared<StateLink>()) {
+  L_ = luaL_newstate();
+  if (!L_) throw base::Failure(base::FailureKind::Script, "cannot open a script state");
+  *static_cast<std::shared_ptr<StateLink>**>(lua_getextraspace(L_)) = new std::shared_ptr<StateLink>(link_);
+  link_->L = L_;
+  luaL_openlibs(L_);
+  lua_newtable(L_);
+  lua_newtable(L_);
+  lua_pushliteral(L_, "v");
+  lua_setfield(L_, -2, "__mode");
+  lua_setmetatable(L_, -2);
+  link_->object_cache = luaL_ref(L_, LUA_REGISTRYINDEX);
+  open_host(L_);
+  open_bridge(L_);
+}
+
+ScriptState::~ScriptState() {
+  if (!L_) return;
+  // Handles still held elsewhere must not touch the state while it closes, or after.
+  link_->L = nullptr;
+  auto* holder = *static_cast<std::shared_ptr<StateLink>**>(lua_getextraspace(L_));
+  lua_close(L_);
+  delete holder;
+}
+
+reflect::ValueList ScriptState::run(std::string_view code, std::string_view chunk_name) {
+  const int base = lua_gettop(L_);
+  lua_pushcfunction(L_, &traceback_handler);
+  const std::string name(chunk_name);
+  if (luaL_loadbuffer(L_, code.data(), code.size(), name.c_str()) != LUA_OK ||
+      lua_pcall(L_, 0, LUA_MULTRET, base + 1) != LUA_OK) {
+    std::string message = error_text(L_, -1);
+    lua_settop(L_, base);
+    throw base::Failure(base::FailureKind::Script, message);
+  }
+  lua_remove(L_, base + 1);
+  reflect::ValueList results = collect_results(L_, base);
+  lua_settop(L_, base);
+  return results;
+}
+
+reflect::Value ScriptState::global(std::string_view dotted_path) {
+  push_path(L_, dotted_path);
+  LuaStack stack(L_);
+  reflect::Value value = reflect::Codec<reflect::Value>::get(stack, -1);
+  lua_pop(L_, 1);
+  return value;
+}
+
+void ScriptState::set_global(std::string_view name, const reflect::Value& value) {
+  LuaStack stack(L_);
+  reflect::Codec<reflect::Value>::push(stack, value);
+  lua_setglobal(L_, std::string(name).c_str());
+}
+
+reflect::ValueList ScriptState::call(std::string_view dotted_path, const reflect::ValueList& args) {
+  const int base = lua_gettop(L_);
+  lua_pushcfunction(L_, &traceback_handler);
+  push_path(L_, dotted_path);
+  if (lua_type(L_, -1) != LUA_TFUNCTION) {
+    lua_settop(L_, base);
+    base::fail(base::FailureKind::Script, "{} is not a function", dotted_path);
+  }
+  LuaStack stack(L_);
+  for (const auto& arg : args) reflect::Codec<reflect::Value>::push(stack, arg);
+  if (lua_pcall(L_, static_cast<int>(args.size()), LUA_MULTRET, base + 1) != LUA_OK) {
+    std::string message = error_text(L_, -1);
+    lua_settop(L_, base);
+    throw base::Failure(base::FailureKind::Script, message);
+  }
+  lua_remove(L_, base + 1);
+  reflect::ValueList results = collect_results(L_, base);
+  lua_settop(L_, base);
+  return results;
+}
+
+void ScriptState::set_loader(Loader loader) {
+  link_->loader = std::move(loader);
+  lua_getglobal(L_, "package");
+  lua_getfield(L_, -1, "searchers");
+  // Shift the file searchers up and put ours in second place, after the preload searcher.
+  const auto count = static_cast<lua_Integer>(lua_rawlen(L_, -1));
+  for (lua_Integer i = count; i >= 2; --i) {
+    lua_rawgeti(L_, -1, i);
+    lua_rawseti(L_, -2, i + 1);
+  }
+  lua_pushcfunction(L_, &loader_searcher);
+  lua_rawseti(L_, -2, 2);
+  lua_pop(L_, 2);
+  lua_getglobal(L_, "loadfile");
+  lua_pushcclosure(L_, &loader_loadfile, 1);
+  lua_setglobal(L_, "loadfile");
+}
+
+void ScriptState::tick() { link_->release_dropped(); }
+
+void ScriptState::collect() { lua_gc(L_, LUA_GCCOLLECT); }
+
+std::string ScriptState::traceback() {
+  luaL_traceback(L_, L_, nullptr, 0);
+  std::string text = error_text(L_, -1);
+  lua_pop(L_, 1);
+  return text;
+}
+
+}  // namespace script
