@@ -35,23 +35,30 @@ struct Param {
   Held value;
 };
 
-/// Reads in-parameter `position`: from the stack, or from the trailing defaults.
+/// A parameter the caller left out: its trailing default, or nil read through the codec.
 template <class A>
-Param<A> read_param(const Overload& overload, Stack& s, int first, int argc, int position) {
+[[gnu::noinline]] Param<A> read_missing_param(const Overload& overload, Stack& s, int position) {
+  const int index = position - overload.required;
+  if (overload.defaults && index >= 0 && index < static_cast<int>(overload.defaults->size())) {
+    ValueStack defaults;
+    defaults.push((*overload.defaults)[static_cast<size_t>(index)]);
+    return Param<A>{typename Param<A>::Held(Codec<Bare<A>>::get(defaults, 1))};
+  }
+  s.push_nil();
+  Param<A> p{typename Param<A>::Held(Codec<Bare<A>>::get(s, s.top()))};
+  s.pop();
+  return p;
+}
+
+/// Reads in-parameter `position`: from the stack, or else from the trailing defaults.
+template <class A>
+inline Param<A> read_param(const Overload& overload, Stack& s, int first, int argc, int position) {
   if constexpr (is_out<A>) {
     return Param<A>{};
   } else {
-    if (position < argc) return Param<A>{typename Param<A>::Held(Codec<Bare<A>>::get(s, first + position))};
-    const int index = position - overload.required;
-    if (overload.defaults && index >= 0 && index < static_cast<int>(overload.defaults->size())) {
-      ValueStack defaults;
-      defaults.push((*overload.defaults)[static_cast<size_t>(index)]);
-      return Param<A>{typename Param<A>::Held(Codec<Bare<A>>::get(defaults, 1))};
-    }
-    s.push_nil();  // a missing argument reads as nil
-    Param<A> p{typename Param<A>::Held(Codec<Bare<A>>::get(s, s.top()))};
-    s.pop();
-    return p;
+    if (position < argc) [[likely]]
+      return Param<A>{typename Param<A>::Held(Codec<Bare<A>>::get(s, first + position))};
+    return read_missing_param<A>(overload, s, position);
   }
 }
 

@@ -69,8 +69,9 @@ bool fits(const reflect::ArgSpec& spec, LuaStack& s, int index) {
 }
 
 /// The first overload that takes the arguments by count, then by kind.
-const Overload& pick(lua_State* L, const std::vector<Overload>& overloads, const TypeInfo& owner,
-                     std::string_view name, LuaStack& s, int first, int argc) {
+[[gnu::noinline]] const Overload& pick_slow(lua_State* L, const std::vector<Overload>& overloads,
+                                            const TypeInfo& owner, std::string_view name, LuaStack& s,
+                                            int first, int argc) {
   if (overloads.size() == 1) {
     const Overload& only = overloads.front();
     if (only.accepts_count(argc)) [[likely]]
@@ -92,6 +93,13 @@ const Overload& pick(lua_State* L, const std::vector<Overload>& overloads, const
   raise_error(L, where(owner, name) + ": no overload takes (" + kinds + ")");
 }
 
+inline const Overload& pick(lua_State* L, const Member& member, LuaStack& s, int first, int argc) {
+  const auto& overloads = member.overloads;
+  if (overloads.size() == 1 && overloads.front().accepts_count(argc)) [[likely]]
+    return overloads.front();
+  return pick_slow(L, overloads, *member.owner, member.name, s, first, argc);
+}
+
 int call_method(lua_State* L) {
   const auto& member = *static_cast<const Member*>(lua_touserdata(L, lua_upvalueindex(1)));
   Box* box = to_box(L, 1);
@@ -100,7 +108,7 @@ int call_method(lua_State* L) {
   LuaStack s(L);
   s.arg_base = 1;
   const int argc = lua_gettop(L) - 1;
-  const Overload& o = pick(L, member.overloads, *member.owner, member.name, s, 2, argc);
+  const Overload& o = pick(L, member, s, 2, argc);
   return guarded_member(L, member, [&] { return o.thunk(o, s, box->self(), 2, argc); });
 }
 
@@ -108,7 +116,7 @@ int call_static(lua_State* L) {
   const auto& member = *static_cast<const Member*>(lua_touserdata(L, lua_upvalueindex(1)));
   LuaStack s(L);
   const int argc = lua_gettop(L);
-  const Overload& o = pick(L, member.overloads, *member.owner, member.name, s, 1, argc);
+  const Overload& o = pick(L, member, s, 1, argc);
   return guarded_member(L, member, [&] { return o.thunk(o, s, nullptr, 1, argc); });
 }
 
@@ -291,7 +299,7 @@ int construct(lua_State* L) {
     }
     return 1;
   }
-  const Overload& o = pick(L, type.constructors(), type, "ctor", s, 2, argc);
+  const Overload& o = pick_slow(L, type.constructors(), type, "ctor", s, 2, argc);
   std::string message;
   try {
     return o.thunk(o, s, nullptr, 2, argc);

@@ -24,6 +24,8 @@ struct StateLink {
   int object_cache = 0;      ///< registry reference of the weak object-to-userdata table
   std::unordered_map<const reflect::TypeInfo*, int> metatables;  ///< registry references
   std::function<std::optional<std::string>(std::string_view)> loader;
+  bool loader_installed = false;
+  uint64_t allocations = 0;
 
   bool on_main_thread() const { return std::this_thread::get_id() == main_thread; }
   /// Releases a registry reference now on the main thread, or at the next tick otherwise.

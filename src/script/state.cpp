@@ -1,6 +1,8 @@
 #include "script/state.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "lua.hpp"
 #include "reflect/codec.h"
@@ -39,6 +41,15 @@ std::shared_ptr<StateLink> shared_link_of(lua_State* L) {
 }
 
 namespace {
+
+void* allocate(void* ud, void* block, size_t, size_t size) {
+  if (size == 0) {
+    std::free(block);
+    return nullptr;
+  }
+  if (!block) ++static_cast<StateLink*>(ud)->allocations;
+  return std::realloc(block, size);
+}
 
 int load_from_loader(lua_State* L, std::string_view name) {
   StateLink& link = link_of(L);
@@ -109,8 +120,13 @@ reflect::ValueList collect_results(lua_State* L, int base) {
 }  // namespace
 
 ScriptState::ScriptState() : link_(std::make_shared<StateLink>()) {
-  L_ = luaL_newstate();
+  L_ = lua_newstate(&allocate, link_.get());
   if (!L_) throw base::Failure(base::FailureKind::Script, "cannot open a script state");
+  lua_atpanic(L_, [](lua_State* L) -> int {
+    // Outside any protected call there is nobody to take the error: end loudly instead of silently.
+    std::fprintf(stderr, "unprotected script error: %s\n", lua_tostring(L, -1));
+    std::abort();
+  });
   *static_cast<std::shared_ptr<StateLink>**>(lua_getextraspace(L_)) = new std::shared_ptr<StateLink>(link_);
   link_->L = L_;
   luaL_openlibs(L_);
@@ -186,6 +202,7 @@ reflect::ValueList ScriptState::call(std::string_view dotted_path, const reflect
 
 void ScriptState::set_loader(Loader loader) {
   link_->loader = std::move(loader);
+  if (std::exchange(link_->loader_installed, true)) return;
   lua_getglobal(L_, "package");
   lua_getfield(L_, -1, "searchers");
   // Shift the file searchers up and put ours in second place, after the preload searcher.
@@ -201,6 +218,8 @@ void ScriptState::set_loader(Loader loader) {
   lua_pushcclosure(L_, &loader_loadfile, 1);
   lua_setglobal(L_, "loadfile");
 }
+
+uint64_t ScriptState::allocations() const { return link_->allocations; }
 
 void ScriptState::tick() { link_->release_dropped(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The one script state of the process: standard libraries, the Host tree of every registered class,
 // and the `bridge` table.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +49,8 @@ class ScriptState {
   void collect();
   /// The script stack trace at this moment.
   std::string traceback();
+  /// How many blocks the script heap has allocated since the state opened.
+  uint64_t allocations() const;
 
  private:
   lua_State* L_ = nullptr;
