@@ -363,6 +363,10 @@ std::string integer_text(std::uint64_t magnitude, bool negative, std::string_vie
 
 }  // namespace
 
+FormatArg::FormatArg(const char* value) {
+  if (value) value_ = std::string(value);
+}
+
 std::string float_text(float value) { return floating_text(value, ""); }
 std::string double_text(double value) { return floating_text(value, ""); }
 

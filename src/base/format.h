@@ -17,7 +17,9 @@ class FormatArg {
 
   FormatArg() = default;
   FormatArg(std::nullptr_t) {}
-  FormatArg(bool value) : value_(value) {}
+  /// Only a real bool; a pointer must not turn into True.
+  template <class T>
+  requires std::is_same_v<T, bool> FormatArg(T value) : value_(value) {}
   template <class T>
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) FormatArg(T value) {
     if constexpr (std::is_signed_v<T>) {
@@ -30,9 +32,7 @@ class FormatArg {
   FormatArg(double value) : value_(value) {}
   FormatArg(char value) : value_(std::string(1, value)) {}
   /// A null pointer is a null argument, as a nil text is.
-  FormatArg(const char* value) {
-    if (value) value_ = std::string(value);
-  }
+  FormatArg(const char* value);
   FormatArg(std::string_view value) : value_(std::string(value)) {}
   FormatArg(const std::string& value) : value_(value) {}
   FormatArg(std::string&& value) : value_(std::move(value)) {}
@@ -52,7 +52,8 @@ class FormatArg {
 std::string compose(std::string_view format, std::span<const FormatArg> args);
 
 template <class... Args>
-std::string compose(std::string_view format, const Args&... args) {
+requires(std::is_constructible_v<FormatArg, const Args&>&&...) std::string
+    compose(std::string_view format, const Args&... args) {
   const FormatArg list[] = {FormatArg(args)..., FormatArg()};
   return compose(format, std::span<const FormatArg>(list, sizeof...(Args)));
 }
