@@ -15,6 +15,7 @@ constexpr int kMaxDepth = 512;
 std::string blank_trailing_commas(std::string_view text) {
   std::string out(text);
   bool in_string = false;
+  char last = 0;  // the last significant character outside strings
   for (std::size_t i = 0; i < out.size(); ++i) {
     char c = out[i];
     if (in_string) {
@@ -23,12 +24,20 @@ std::string blank_trailing_commas(std::string_view text) {
       } else if (c == '"') {
         in_string = false;
       }
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == ',') {
-      std::size_t next = out.find_first_not_of(" \t\r\n", i + 1);
-      if (next != std::string::npos && (out[next] == '}' || out[next] == ']')) out[i] = ' ';
+      continue;
     }
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    if (c == '"') {
+      in_string = true;
+    } else if (c == ',' && last != 0 && last != '[' && last != '{' && last != ',' && last != ':') {
+      // Only a comma that follows a value can be a trailing one; "[,]" stays an error.
+      std::size_t next = out.find_first_not_of(" \t\r\n", i + 1);
+      if (next != std::string::npos && (out[next] == '}' || out[next] == ']')) {
+        out[i] = ' ';
+        continue;
+      }
+    }
+    last = c;
   }
   return out;
 }
