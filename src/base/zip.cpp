@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/failure.h"
+#include "base/file.h"
 
 namespace base {
 
@@ -96,6 +97,10 @@ ZipReader::~ZipReader() = default;
 ZipReader ZipReader::open_file(const std::filesystem::path& path, const NullableText& password) {
   auto state = std::make_unique<State>();
   state->label = "zip \"" + path.string() + "\"";
+  std::error_code error;
+  // The library takes an empty file for an empty archive; a real one has at least its end record.
+  if (std::filesystem::file_size(path, error) == 0 && !error)
+    fail(FailureKind::Parse, "{}: empty file", state->label);
   int code = 0;
   state->archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
   if (!state->archive) zip_failure(state->label, code);
@@ -109,6 +114,7 @@ ZipReader ZipReader::open_memory(std::shared_ptr<const Bytes> data, const Nullab
   if (!data) fail(FailureKind::Argument, "zip in memory: no buffer");
   auto state = std::make_unique<State>();
   state->label = "zip in memory";
+  if (data->empty()) fail(FailureKind::Parse, "{}: no bytes", state->label);
   state->data = std::move(data);
   zip_error_t error;
   zip_error_init(&error);
@@ -192,7 +198,9 @@ Bytes ZipReader::read(std::size_t index, std::uint64_t limit) {
 struct ZipWriter::State {
   zip_source_t* memory = nullptr;  // the target buffer of a memory archive
   zip_t* archive = nullptr;
+  std::filesystem::path path;
   std::string label;
+  std::size_t added = 0;
   bool finished = false;
 
   ~State() {
@@ -209,6 +217,7 @@ ZipWriter::~ZipWriter() = default;
 ZipWriter ZipWriter::to_file(const std::filesystem::path& path) {
   auto state = std::make_unique<State>();
   state->label = "zip \"" + path.string() + "\"";
+  state->path = path;
   int code = 0;
   state->archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (!state->archive) zip_failure(state->label, code);
@@ -240,11 +249,14 @@ void ZipWriter::add(std::string_view name, ByteView data, const ZipEntryOptions&
   if (options.level < -1 || options.level > 9)
     fail(FailureKind::Argument, "zip level {} outside -1..9", options.level);
   std::string what = state_->label + " entry \"" + std::string(name) + "\"";
-  // The library reads entry data when the archive is written, so it gets its own copy.
-  void* copy = std::malloc(data.empty() ? 1 : data.size());
-  if (!copy) fail(FailureKind::General, "{}: out of memory", what);
-  if (!data.empty()) std::memcpy(copy, data.data(), data.size());
-  zip_source_t* source = zip_source_buffer(state_->archive, copy, data.size(), 1);
+  // The library reads entry data when the archive is written, so it gets its own copy to free.
+  void* copy = nullptr;
+  if (!data.empty()) {
+    copy = std::malloc(data.size());
+    if (!copy) fail(FailureKind::General, "{}: out of memory", what);
+    std::memcpy(copy, data.data(), data.size());
+  }
+  zip_source_t* source = zip_source_buffer(state_->archive, copy, data.size(), copy ? 1 : 0);
   if (!source) {
     std::free(copy);
     zip_failure(what, zip_get_error(state_->archive));
@@ -255,6 +267,7 @@ void ZipWriter::add(std::string_view name, ByteView data, const ZipEntryOptions&
     zip_source_free(source);
     zip_failure(what, zip_get_error(state_->archive));
   }
+  ++state_->added;
   auto entry = static_cast<zip_uint64_t>(index);
   int method = options.level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
   zip_uint32_t flags = options.level > 0 ? static_cast<zip_uint32_t>(options.level) : 0;
@@ -280,6 +293,14 @@ Bytes ZipWriter::finish() {
   if (zip_close(state_->archive) != 0) zip_failure(state_->label, zip_get_error(state_->archive));
   state_->archive = nullptr;
   state_->finished = true;
+  if (state_->added == 0) {
+    // The library writes nothing for no entries; an empty archive is its end record alone.
+    Bytes empty(22, 0);
+    empty[0] = 'P', empty[1] = 'K', empty[2] = 5, empty[3] = 6;
+    if (state_->memory) return empty;
+    write_file_atomic(state_->path, empty);
+    return {};
+  }
   Bytes out;
   if (zip_source_t* source = state_->memory) {
     zip_stat_t info;
