@@ -10,8 +10,8 @@ namespace base {
 
 enum class FailureKind {
   General,
-  NullReference,     ///< a none handle was used
-  Destroyed,         ///< an engine operation on a destroyed object
+  NullReference,  ///< a none handle was used
+  Destroyed,      ///< an engine operation on a destroyed object
   IndexOutOfRange,
   DivideByZero,
   Argument,          ///< a value the callee cannot take
@@ -20,7 +20,7 @@ enum class FailureKind {
   Parse,
   IO,
   NotFound,
-  Script,            ///< raised by a script, or by the script state
+  Script,  ///< raised by a script, or by the script state
   Network,
   Timeout,
   Cancelled,
