@@ -27,7 +27,9 @@ int Widget::Divide(int a, int b) const {
   return a / b;
 }
 
-int Widget::SumAll(const std::vector<int>& values) const { return std::accumulate(values.begin(), values.end(), 0); }
+int Widget::SumAll(const std::vector<int>& values) const {
+  return std::accumulate(values.begin(), values.end(), 0);
+}
 
 int Widget::Live() const {
   if (destroyed()) throw base::Failure(base::FailureKind::Destroyed, "The object has been destroyed");

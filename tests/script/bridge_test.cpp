@@ -160,7 +160,8 @@ TEST_F(Bridge, WrongArgumentsAreScriptErrorsNamingClassMemberAndArgument) {
       {"Host.probe.Widget().Size()", "Widget.Size: the object is missing"},
       {"Host.probe.Widget():Divide(1, 0)", "Widget.Divide: Attempted to divide by zero."},
       {"Host.probe.Widget().nothing = 1", "Widget.nothing: no such field or property"},
-      {"Host.probe.Widget().partner = Host.probe.Point()", "Widget.partner: probe.Widget expected, got value"},
+      {"Host.probe.Widget().partner = Host.probe.Point()",
+       "Widget.partner: probe.Widget expected, got value"},
       {"Host.probe.Widget():Hidden()", "attempt to call a nil value"},
   };
   for (const auto& c : cases) EXPECT_NE(error_of(c.code).find(c.expected), std::string::npos) << c.code;
@@ -170,7 +171,8 @@ TEST_F(Bridge, DestroyedObjectsAreHusksThatScriptsCanTest) {
   auto widget = reflect::make<probe::Widget>("gone");
   state.set_global("w", reflect::Value(widget));
   widget->destroy();
-  auto r = run("local t = {[w] = 1} return w.name, bridge.alive(w), bridge.isnull(w), bridge.isnull(nil), t[w]");
+  auto r =
+      run("local t = {[w] = 1} return w.name, bridge.alive(w), bridge.isnull(w), bridge.isnull(nil), t[w]");
   EXPECT_EQ(r[0].as_text(), "gone");
   EXPECT_FALSE(r[1].as_bool());
   EXPECT_TRUE(r[2].as_bool());
@@ -195,7 +197,8 @@ TEST_F(Bridge, HotfixDivertsScriptAndNativeCallersAndNilRestores) {
   run("bridge.hotfix(Host.probe.Widget, 'Describe', nil) bridge.hotfix(Host.probe.Widget, 'Greeting')");
   EXPECT_EQ(widget->Describe(2), "native@2");
   EXPECT_EQ(probe::Widget::Greeting("x"), "hello x");
-  EXPECT_NE(error_of("bridge.hotfix(Host.probe.Widget, 'Size', print)").find("not replaceable"), std::string::npos);
+  EXPECT_NE(error_of("bridge.hotfix(Host.probe.Widget, 'Size', print)").find("not replaceable"),
+            std::string::npos);
 }
 
 TEST_F(Bridge, HotfixErrorsReachTheNativeCallerAsFailures) {
@@ -236,11 +239,13 @@ TEST(BridgeLifetime, HandlesOutliveTheStateHarmlessly) {
 
 TEST(BridgeLifetime, ReferencesDroppedOffTheMainThreadAreReleasedOnIt) {
   script::ScriptState state;
-  auto held = state.run("watch = setmetatable({}, {__mode = 'v'}) watch[1] = function() end return watch[1]")[0]
-                  .as_callable();
+  auto held =
+      state.run("watch = setmetatable({}, {__mode = 'v'}) watch[1] = function() end return watch[1]")[0]
+          .as_callable();
   std::thread([moved = std::move(held)]() mutable { moved = nullptr; }).join();
   state.collect();
-  EXPECT_TRUE(state.run("return watch[1] ~= nil")[0].as_bool());  // still referenced until the main thread lets go
+  EXPECT_TRUE(
+      state.run("return watch[1] ~= nil")[0].as_bool());  // still referenced until the main thread lets go
   state.tick();
   state.collect();
   EXPECT_TRUE(state.run("return watch[1] == nil")[0].as_bool());
