@@ -1,0 +1,68 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+
+namespace app {
+
+namespace {
+
+bool parse_size(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  try {
+    size_t used_w = 0, used_h = 0;
+    const int w = std::stoi(text.substr(0, x), &used_w);
+    const int h = std::stoi(text.substr(x + 1), &used_h);
+    if (used_w != x || used_h != text.size() - x - 1 || w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::optional<int> parse_options(int argc, char** argv, Options& options) {
+  CLI::App cli{"vusk: the game client"};
+  std::string size;
+  cli.add_option("--package", options.package, "the application package folder")->required();
+  cli.add_option("--data", options.data, "the folder for every file the client writes");
+  cli.add_option("--settings", options.settings, "a JSON file with endpoints, keys and device facts");
+  cli.add_flag("--development", options.development, "run offline as a development build");
+  cli.add_flag("--headless", options.headless, "draw without a window");
+  cli.add_option("--size", size, "the window size, WxH");
+  cli.add_option("--fixed-step", options.fixed_step_ms, "run frames of this many milliseconds without waiting")
+      ->check(CLI::Range(1, 1000));
+  cli.add_option("--frames", options.frames, "quit after this many frames")->check(CLI::PositiveNumber);
+  cli.add_option("--screenshot", options.screenshot, "save the last frame to this PNG file");
+  cli.allow_extras();  // scripts read their own arguments from the command line
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return cli.exit(help);
+  } catch (const CLI::ParseError& error) {
+    std::fprintf(stderr, "vusk: %s\n", error.what());
+    return 2;
+  }
+  if (!size.empty() && !parse_size(size, options.width, options.height)) {
+    std::fprintf(stderr, "vusk: --size wants WxH, as 1280x720, not \"%s\"\n", size.c_str());
+    return 2;
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(options.package, error)) {
+    std::fprintf(stderr, "vusk: the package folder \"%s\" does not exist\n", options.package.c_str());
+    return 2;
+  }
+  if (!options.settings.empty() && !std::filesystem::is_regular_file(options.settings, error)) {
+    std::fprintf(stderr, "vusk: the settings file \"%s\" does not exist\n", options.settings.c_str());
+    return 2;
+  }
+  for (int i = 0; i < argc; ++i) options.arguments.emplace_back(argv[i]);
+  return std::nullopt;
+}
+
+}  // namespace app
