@@ -86,6 +86,26 @@ TEST_F(StepRunnerTest, EachWaitResumesAtItsFrameAndMoment) {
   }
 }
 
+TEST_F(StepRunnerTest, AWaitBegunInAFrameNeverEndsInThatFramesPass) {
+  Resumed frame_wait, zero_seconds, until;
+  bool ready = true;
+  StepRunner runner({}, &frames.time);
+  frames.time.begin_frame(0.1);  // frame 1 has begun; the runner's pass is still to come
+  runner.start(wait_once(engine::NextFrame{}, frame_wait, frames));
+  runner.start(wait_once(engine::WaitForSeconds{0}, zero_seconds, frames));
+  ready = false;
+  runner.start(wait_once(engine::WaitUntil([&] { return ready; }), until, frames));
+  ready = true;
+  runner.advance(FrameMoment::Update);
+  EXPECT_EQ(frame_wait.frame, -1);
+  EXPECT_EQ(zero_seconds.frame, -1);
+  EXPECT_EQ(until.frame, -1);
+  frames.run({&runner});
+  EXPECT_EQ(frame_wait.frame, 2);
+  EXPECT_EQ(zero_seconds.frame, 2);
+  EXPECT_EQ(until.frame, 2);
+}
+
 TEST_F(StepRunnerTest, ReusedWaitObjectCountsFromEachAwait) {
   const engine::WaitForSeconds half{0.5f};
   std::vector<int> frames_seen;
