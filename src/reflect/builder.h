@@ -241,7 +241,8 @@ struct Registrar {
         info.ops_.align = alignof(C);
         if constexpr (std::is_default_constructible_v<C>)
           info.ops_.construct = [](void* at) { new (at) C(); };
-        info.ops_.copy = [](void* at, const void* from) { new (at) C(*static_cast<const C*>(from)); };
+        if constexpr (std::is_copy_constructible_v<C>)  // a class of statics only need not copy
+          info.ops_.copy = [](void* at, const void* from) { new (at) C(*static_cast<const C*>(from)); };
         info.ops_.destruct = [](void* at) { static_cast<C*>(at)->~C(); };
         if constexpr (std::equality_comparable<C>) {
           info.ops_.equal = [](const void* a, const void* b) {

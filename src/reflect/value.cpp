@@ -13,13 +13,14 @@ namespace reflect {
 Boxed::Boxed(const TypeInfo& type, const void* from) : type_(&type) {
   const ValueOps& ops = type.value_ops();
   data_ = ::operator new(ops.size, std::align_val_t(ops.align));
-  if (from) {
+  if (from && ops.copy) {
     ops.copy(data_, from);
   } else if (ops.construct) {
     ops.construct(data_);
   } else {
     ::operator delete(data_, std::align_val_t(ops.align));
-    base::fail(base::FailureKind::InvalidOperation, "{} cannot be made without arguments", type.full_name());
+    base::fail(base::FailureKind::InvalidOperation, "{} cannot be {}", type.full_name(),
+               from ? "copied" : "made without arguments");
   }
 }
 
