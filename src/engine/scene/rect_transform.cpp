@@ -103,6 +103,12 @@ void RectTransform::set_size_delta(glm::vec2 v) {
   if (v != r_.size_delta) reshape([&] { r_.size_delta = v; });
 }
 
+void RectTransform::copy_frame(const RectTransform& other) {
+  const glm::vec3 anchored = other.anchored_position3d();
+  reshape([&] { r_ = other.r_; });
+  set_anchored_position3d(anchored);
+}
+
 glm::vec2 RectTransform::offset_min() const { return anchored_position() - r_.size_delta * r_.pivot; }
 glm::vec2 RectTransform::offset_max() const {
   return anchored_position() + r_.size_delta * (glm::vec2(1) - r_.pivot);

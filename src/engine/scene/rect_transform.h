@@ -32,6 +32,9 @@ class RectTransform final : public Transform {
   void set_offset_min(glm::vec2 v);
   void set_offset_max(glm::vec2 v);
 
+  /// Takes anchors, pivot, size delta and anchored position from another rect transform.
+  void copy_frame(const RectTransform& other);
+
   /// The rectangle in local space, relative to the pivot: (x, y, width, height).
   glm::vec4 rect() const;
   glm::vec2 size() const;

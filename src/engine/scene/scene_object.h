@@ -90,6 +90,11 @@ class SceneObject final : public reflect::Object {
   static reflect::Ref<SceneObject> FindWithTag(std::string_view tag);
   static std::vector<reflect::Ref<SceneObject>> FindGameObjectsWithTag(std::string_view tag);
 
+  // Script-facing forms.
+  Transform* get_transform() const { return transform_; }
+  void s_SendMessage(std::string_view method, const reflect::Value& argument);
+  void s_BroadcastMessage(std::string_view method, const reflect::Value& argument);
+
   /// The first component of the class in any loaded or persistent scene, depth first in root order.
   static reflect::Ref<Component> FindObjectOfType(const reflect::TypeInfo& type,
                                                   bool include_inactive = false);

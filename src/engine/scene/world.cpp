@@ -91,9 +91,15 @@ std::vector<Scene*> World::live_scenes() const {
 
 reflect::Ref<SceneObject> World::create_object(std::string name, Scene* scene) {
   auto object = reflect::make<SceneObject>(std::move(name));
+  add_root(object, scene);
+  return object;
+}
+
+void World::add_root(const reflect::Ref<SceneObject>& object, Scene* scene) {
+  if (object->transform().parent() || object->scene_)
+    base::fail(base::FailureKind::InvalidOperation, "'{}' already has a place", object->name());
   (scene ? scene : active_)->add_root(object);
   refresh_tree(*object, false);
-  return object;
 }
 
 void World::post(std::function<void()> work) {

@@ -51,6 +51,8 @@ class World {
 
   /// A new root object in `scene` (the active one when null).
   reflect::Ref<SceneObject> create_object(std::string name, Scene* scene = nullptr);
+  /// Makes a parentless object a root of `scene` (the active one when null); its hooks run inside.
+  void add_root(const reflect::Ref<SceneObject>& object, Scene* scene = nullptr);
 
   /// Runs at the start of the next frame, on the frame's thread. Any thread.
   void post(std::function<void()> work);

@@ -44,9 +44,10 @@ void World::refresh(Component& c, bool kill_steps) {
   } else if (!should && c.life_.on) {
     c.life_.on = false;
     unsubscribe_all(c);
-    if (kill_steps && c.life_.steps) c.life_.steps->stop_all();
     guarded(c, "OnDisable", [&] { c.OnDisable(); });
   }
+  // Steps end when the object goes inactive, also for a component that was already disabled.
+  if (kill_steps && c.life_.steps && (!c.life_.object || !c.life_.object->live())) c.life_.steps->stop_all();
 }
 
 void World::refresh_tree(SceneObject& object, bool kill_steps) {
