@@ -110,9 +110,11 @@ TEST(SceneTemplate, ErrorsNameTheNodeAndField) {
   World world;
   const std::pair<const char*, const char*> bad[] = {
       {R"({"name": "A", "components": [{"type": "NoSuchClass"}]})", "no component class"},
-      {R"({"name": "A", "components": [{"type": "Probe", "fields": {"nope": 1}}]})", "no writable field 'nope'"},
+      {R"({"name": "A", "components": [{"type": "Probe", "fields": {"nope": 1}}]})",
+       "no writable field 'nope'"},
       {R"({"name": "A", "components": [{"type": "Probe", "fields": {"count": "x"}}]})", "Probe.count"},
-      {R"({"name": "A", "components": [{"type": "Probe", "fields": {"target": {"ref": "Gone"}}}]})", "'Gone'"},
+      {R"({"name": "A", "components": [{"type": "Probe", "fields": {"target": {"ref": "Gone"}}}]})",
+       "'Gone'"},
       {R"({"name": "A", "components": [{"type": "Probe", "fields": {"target": {"asset": "x.png"}}}]})",
        "no asset resolver"},
       {R"({"name": )", "template"},

@@ -58,7 +58,8 @@ void copy_fields(reflect::Object& from, reflect::Object& to, const Remap& remap)
   }
 }
 
-reflect::Ref<SceneObject> Instantiate(const SceneObject& original, Transform* parent, bool world_position_stays) {
+reflect::Ref<SceneObject> Instantiate(const SceneObject& original, Transform* parent,
+                                      bool world_position_stays) {
   if (original.destroyed()) base::fail(base::FailureKind::Destroyed, "Instantiate of a destroyed object");
   Map map;
   Pairs pairs;

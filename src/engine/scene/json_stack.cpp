@@ -92,8 +92,8 @@ reflect::Object* JsonStack::to_object(int index, const reflect::TypeInfo& type) 
   if (!is_reference(j)) argument_error(index, type.full_name() + " reference");
   reflect::Object* object = resolve_(j, type);
   if (object && !object->type_info().is_a(type))
-    base::fail(base::FailureKind::Argument, "{} refers to a {}, not a {}", j.dump(), object->type_info().full_name(),
-               type.full_name());
+    base::fail(base::FailureKind::Argument, "{} refers to a {}, not a {}", j.dump(),
+               object->type_info().full_name(), type.full_name());
   return object;
 }
 
@@ -102,7 +102,8 @@ void* JsonStack::to_value(int index, const reflect::TypeInfo& type) {
   records_.push_back(std::make_unique<reflect::Boxed>(type, nullptr));
   void* record = records_.back()->data();
   auto set = [&](const reflect::Member& m, const Json& value) {
-    if (!m.writable()) base::fail(base::FailureKind::Argument, "{}.{} cannot be written", type.name(), m.name);
+    if (!m.writable())
+      base::fail(base::FailureKind::Argument, "{}.{} cannot be written", type.name(), m.name);
     push(value);
     try {
       m.set(m.setter, *this, record, top());

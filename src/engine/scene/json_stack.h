@@ -17,7 +17,8 @@ namespace engine {
 /// The JSON must outlive the stack. Pushing values is not supported.
 class JsonStack final : public reflect::Stack {
  public:
-  using Resolve = std::function<reflect::Object*(const nlohmann::ordered_json& ref, const reflect::TypeInfo& type)>;
+  using Resolve =
+      std::function<reflect::Object*(const nlohmann::ordered_json& ref, const reflect::TypeInfo& type)>;
   explicit JsonStack(Resolve resolve);
   ~JsonStack() override;
 

@@ -10,7 +10,9 @@ class SceneManager {
  public:
   static Scene* GetActiveScene() { return &World::get().active_scene(); }
   static bool SetActiveScene(Scene* scene) { return scene && World::get().set_active_scene(*scene); }
-  static Scene* CreateScene(std::string name) { return &World::get().create_scene(std::move(name)); }
+  static reflect::Ref<Scene> CreateScene(std::string name) {
+    return World::get().create_scene(std::move(name));
+  }
   static Scene* GetSceneByName(std::string name) { return World::get().find_scene(name); }
   static bool UnloadScene(Scene* scene) { return scene && World::get().unload_scene(*scene); }
   static int sceneCount();

@@ -20,7 +20,8 @@ namespace {
 
 glm::vec3 vec3_of(const Json& j, glm::vec3 fallback, std::string_view node) {
   if (j.is_null()) return fallback;
-  if (!j.is_array() || j.size() < 2 || j.size() > 3) bad(node, "expected [x, y] or [x, y, z], got " + j.dump());
+  if (!j.is_array() || j.size() < 2 || j.size() > 3)
+    bad(node, "expected [x, y] or [x, y, z], got " + j.dump());
   return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : fallback.z};
 }
 
@@ -44,7 +45,8 @@ class Loader {
     object->set_tag(node.value("tag", std::string("Untagged")));
     if (node.contains("layer")) {
       const Json& layer = node["layer"];
-      const int index = layer.is_string() ? LayerMask::NameToLayer(layer.get<std::string>()) : layer.get<int>();
+      const int index =
+          layer.is_string() ? LayerMask::NameToLayer(layer.get<std::string>()) : layer.get<int>();
       if (index < 0 || index >= LayerMask::kLayers) bad(here, "unknown layer " + layer.dump());
       object->set_layer(index);
     }
@@ -74,7 +76,8 @@ class Loader {
         if (!m || !m->writable() ||
             (m->kind != reflect::MemberKind::Field && m->kind != reflect::MemberKind::Property))
           bad(p.node, fmt::format("{} has no writable field '{}'", type.name(), name));
-        JsonStack stack([&](const Json& ref, const reflect::TypeInfo& wanted) { return resolve(ref, wanted, p.node); });
+        JsonStack stack(
+            [&](const Json& ref, const reflect::TypeInfo& wanted) { return resolve(ref, wanted, p.node); });
         stack.push(value);
         try {
           m->set(m->setter, stack, static_cast<reflect::Object*>(p.component), 1);
@@ -94,7 +97,8 @@ class Loader {
       if (j.contains("rotation")) {
         const Json& r = j["rotation"];
         if (r.is_object()) {
-          t.set_local_rotation(glm::quat(r.value("w", 1.f), r.value("x", 0.f), r.value("y", 0.f), r.value("z", 0.f)));
+          t.set_local_rotation(
+              glm::quat(r.value("w", 1.f), r.value("x", 0.f), r.value("y", 0.f), r.value("z", 0.f)));
         } else {
           t.set_local_euler(vec3_of(r, glm::vec3(0), here));
         }

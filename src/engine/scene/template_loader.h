@@ -10,8 +10,8 @@ namespace engine {
 
 /// Supplies the asset a template names: `{"asset": path, "kind": kind}`. `type` is the class the
 /// field holds. None means missing: the field stays empty and a warning is logged.
-using AssetResolver = std::function<reflect::Ref<reflect::Object>(std::string_view path, std::string_view kind,
-                                                                  const reflect::TypeInfo& type)>;
+using AssetResolver = std::function<reflect::Ref<reflect::Object>(
+    std::string_view path, std::string_view kind, const reflect::TypeInfo& type)>;
 
 /// Builds the tree in no scene: no hooks run until a copy is instantiated. Throws base::Failure of
 /// kind Parse naming the node and field when the text or a value does not fit.

@@ -16,7 +16,7 @@ World::World(std::string first_scene) : previous_(current_world) {
   reflect::Registry::get();  // class relations are needed before the first query
   current_world = this;
   persistent_ = reflect::make<Scene>("DontDestroyOnLoad");
-  active_ = &create_scene(std::move(first_scene));
+  active_ = create_scene(std::move(first_scene)).get();
 }
 
 World::~World() {
@@ -39,9 +39,9 @@ World& World::get() {
   return *current_world;
 }
 
-Scene& World::create_scene(std::string name) {
+reflect::Ref<Scene> World::create_scene(std::string name) {
   scenes_.push_back(reflect::make<Scene>(std::move(name)));
-  return *scenes_.back();
+  return scenes_.back();
 }
 
 Scene* World::find_scene(std::string_view name) const {

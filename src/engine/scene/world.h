@@ -34,7 +34,8 @@ class World {
   int frame_count() const { return frame_count_; }
 
   // Scenes.
-  Scene& create_scene(std::string name);
+  /// Hold the handle to keep using the scene after it is unloaded (it then reads as destroyed).
+  reflect::Ref<Scene> create_scene(std::string name);
   Scene* find_scene(std::string_view name) const;
   Scene& active_scene() const { return *active_; }
   /// Refuses (false) a scene that is not loaded.
