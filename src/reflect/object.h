@@ -41,6 +41,19 @@ class Object {
   /// Runs once, on the thread that destroys; drop handles to other objects here.
   virtual void on_destroyed() {}
 
+  /// For a class that rebuilds itself in place as a subclass so that existing handles stay valid:
+  /// the successor constructed at the same address assumes the predecessor's identity and handle
+  /// count. Only while no other thread can retain or release the object.
+  struct Identity {
+    uint64_t id;
+    uint32_t refs;
+  };
+  Identity identity() const { return {id_, ref_count()}; }
+  void assume(const Identity& identity) {
+    id_ = identity.id;
+    refs_.store(identity.refs, std::memory_order_relaxed);
+  }
+
  private:
   mutable std::atomic<uint32_t> refs_{0};
   std::atomic<bool> destroyed_{false};

@@ -1,0 +1,101 @@
+#include "engine/scene/instantiate.h"
+
+#include <unordered_map>
+
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/world.h"
+#include "reflect/type.h"
+#include "reflect/value_stack.h"
+
+namespace engine {
+
+namespace {
+
+using Map = std::unordered_map<const reflect::Object*, reflect::Object*>;
+using Pairs = std::vector<std::pair<Component*, Component*>>;
+
+// The structure first, without hooks: the copy is inert until it is placed.
+reflect::Ref<SceneObject> copy_tree(const SceneObject& from, Map& map, Pairs& pairs) {
+  auto copy = reflect::make<SceneObject>(from.name());
+  copy->set_tag(from.tag());
+  copy->set_layer(from.layer());
+  copy->SetActive(from.activeSelf());
+  map[&from] = copy.get();
+  const Transform& t = from.transform();
+  Transform& ct = copy->transform();
+  if (dynamic_cast<const RectTransform*>(&t)) ct.upgrade();
+  ct.set_local_rotation(t.local_rotation());
+  ct.set_local_scale(t.local_scale());
+  ct.set_local_position(t.local_position());
+  map[&t] = &ct;
+  for (size_t i = 1; i < from.components().size(); ++i) {
+    Component& c = *from.components()[i];
+    if (c.destroy_pending()) continue;
+    auto made = copy->AddComponent(c.type_info());
+    made->set_enabled(c.enabled());
+    map[&c] = made.get();
+    pairs.emplace_back(&c, made.get());
+  }
+  for (const auto& child : t.children()) {
+    auto child_copy = copy_tree(*child, map, pairs);
+    child_copy->transform().SetParent(&ct, false);
+  }
+  // Rect frames once the children hang below, so each keeps its anchored position.
+  if (auto* rect = dynamic_cast<const RectTransform*>(&t)) static_cast<RectTransform&>(ct).copy_frame(*rect);
+  return copy;
+}
+
+}  // namespace
+
+void copy_fields(reflect::Object& from, reflect::Object& to, const Remap& remap) {
+  const reflect::TypeInfo& type = from.type_info();
+  for (const reflect::Member* m : type.members()) {
+    if (m->kind != reflect::MemberKind::Field || !m->readable() || !m->writable()) continue;
+    reflect::ValueStack stack;
+    stack.remap = remap;
+    m->get(m->target, stack, &from);
+    m->set(m->setter, stack, &to, 1);
+  }
+}
+
+reflect::Ref<SceneObject> Instantiate(const SceneObject& original, Transform* parent,
+                                      bool world_position_stays) {
+  if (original.destroyed()) base::fail(base::FailureKind::Destroyed, "Instantiate of a destroyed object");
+  Map map;
+  Pairs pairs;
+  auto copy = copy_tree(original, map, pairs);
+  const Remap remap = [&](reflect::Object* o) {
+    auto it = map.find(o);
+    return it == map.end() ? o : it->second;
+  };
+  for (auto& [from, to] : pairs) copy_fields(*from, *to, remap);
+  copy->set_name(original.name() + "(Clone)");
+  const Transform& t = original.transform();
+  Transform& ct = copy->transform();
+  if (parent) {
+    ct.SetParent(parent, false);
+    if (world_position_stays) {
+      ct.set_position(t.position());
+      ct.set_rotation(t.rotation());
+    }
+  } else {
+    ct.set_local_position(t.position());
+    ct.set_local_rotation(t.rotation());
+    ct.set_local_scale(t.lossy_scale());
+    World::get().add_root(copy);
+  }
+  return copy;
+}
+
+reflect::Ref<Component> Instantiate(const Component& original, Transform* parent, bool world_position_stays) {
+  SceneObject* object = original.object();
+  if (!object) base::fail(base::FailureKind::Destroyed, "Instantiate of a detached component");
+  auto copy = Instantiate(*object, parent, world_position_stays);
+  const auto& from = object->components();
+  for (size_t i = 0; i < from.size(); ++i) {
+    if (from[i].get() == &original && i < copy->components().size()) return copy->components()[i];
+  }
+  return {};
+}
+
+}  // namespace engine

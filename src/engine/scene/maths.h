@@ -1,0 +1,71 @@
+#pragma once
+// The value classes scripts construct for geometry and colour, convertible to and from glm.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+struct Vector2 {
+  using IsReflectedValue = void;
+  float x = 0, y = 0;
+  Vector2() = default;
+  Vector2(float x_, float y_) : x(x_), y(y_) {}
+  explicit Vector2(glm::vec2 v) : x(v.x), y(v.y) {}
+  glm::vec2 glm() const { return {x, y}; }
+  float magnitude() const;
+  float sqrMagnitude() const { return x * x + y * y; }
+  Vector2 normalized() const;
+  friend bool operator==(const Vector2&, const Vector2&) = default;
+};
+
+struct Vector3 {
+  using IsReflectedValue = void;
+  float x = 0, y = 0, z = 0;
+  Vector3() = default;
+  Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+  explicit Vector3(glm::vec3 v) : x(v.x), y(v.y), z(v.z) {}
+  glm::vec3 glm() const { return {x, y, z}; }
+  float magnitude() const;
+  float sqrMagnitude() const { return x * x + y * y + z * z; }
+  Vector3 normalized() const;
+  friend bool operator==(const Vector3&, const Vector3&) = default;
+};
+
+struct Vector4 {
+  using IsReflectedValue = void;
+  float x = 0, y = 0, z = 0, w = 0;
+  Vector4() = default;
+  Vector4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+  explicit Vector4(glm::vec4 v) : x(v.x), y(v.y), z(v.z), w(v.w) {}
+  glm::vec4 glm() const { return {x, y, z, w}; }
+  friend bool operator==(const Vector4&, const Vector4&) = default;
+};
+
+/// A rotation; the default is the identity.
+struct Quaternion {
+  using IsReflectedValue = void;
+  float x = 0, y = 0, z = 0, w = 1;
+  Quaternion() = default;
+  Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+  explicit Quaternion(glm::quat q) : x(q.x), y(q.y), z(q.z), w(q.w) {}
+  glm::quat glm() const { return glm::quat(w, x, y, z); }
+  Vector3 eulerAngles() const;
+  Quaternion inverse() const;
+  friend bool operator==(const Quaternion&, const Quaternion&) = default;
+};
+
+/// Linear colour with components from 0 to 1; alpha defaults to opaque.
+struct Color {
+  using IsReflectedValue = void;
+  float r = 0, g = 0, b = 0, a = 1;
+  Color() = default;
+  Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+  friend bool operator==(const Color&, const Color&) = default;
+};
+
+/// Euler angles in degrees, applied about z, then x, then y (q = y * x * z). Read-back gives each
+/// angle in [0, 360).
+glm::quat euler_to_quat(glm::vec3 degrees);
+glm::vec3 quat_to_euler(glm::quat rotation);
+
+}  // namespace engine

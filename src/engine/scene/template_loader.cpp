@@ -1,0 +1,191 @@
+#include "engine/scene/template_loader.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/json_stack.h"
+#include "engine/scene/layer_mask.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/seam/log_seam.h"
+#include "reflect/type.h"
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+[[noreturn]] void bad(std::string_view node, std::string_view what) {
+  base::fail(base::FailureKind::Parse, "template node '{}': {}", node, what);
+}
+
+glm::vec3 vec3_of(const Json& j, glm::vec3 fallback, std::string_view node) {
+  if (j.is_null()) return fallback;
+  if (!j.is_array() || j.size() < 2 || j.size() > 3)
+    bad(node, "expected [x, y] or [x, y, z], got " + j.dump());
+  return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : fallback.z};
+}
+
+struct Pending {
+  Component* component;
+  const Json* fields;
+  std::string node;
+};
+
+class Loader {
+ public:
+  explicit Loader(const AssetResolver& assets) : assets_(assets) {}
+
+  reflect::Ref<SceneObject> build(const Json& node, Transform* parent, const std::string& path) {
+    if (!node.is_object()) bad(path, "an object is expected");
+    auto object = reflect::make<SceneObject>(node.value("name", std::string("GameObject")));
+    if (!parent) root_ = object;
+    const std::string here = path.empty() ? object->name() : path + "/" + object->name();
+    if (parent) object->transform().SetParent(parent, false);
+    object->SetActive(node.value("active", true));
+    object->set_tag(node.value("tag", std::string("Untagged")));
+    if (node.contains("layer")) {
+      const Json& layer = node["layer"];
+      const int index =
+          layer.is_string() ? LayerMask::NameToLayer(layer.get<std::string>()) : layer.get<int>();
+      if (index < 0 || index >= LayerMask::kLayers) bad(here, "unknown layer " + layer.dump());
+      object->set_layer(index);
+    }
+    place(*object, node, here);
+    if (const auto it = node.find("components"); it != node.end()) {
+      for (const Json& entry : *it) {
+        const std::string name = entry.value("type", std::string());
+        const reflect::TypeInfo* type = find_component_class(name);
+        if (!type) bad(here, "no component class '" + name + "'");
+        auto component = object->AddComponent(*type);
+        component->set_enabled(entry.value("enabled", true));
+        if (const auto fields = entry.find("fields"); fields != entry.end())
+          pending_.push_back({component.get(), &*fields, here});
+      }
+    }
+    if (const auto it = node.find("children"); it != node.end()) {
+      for (const Json& child : *it) build(child, &object->transform(), here);
+    }
+    return object;
+  }
+
+  void set_fields() {
+    for (const Pending& p : pending_) {
+      const reflect::TypeInfo& type = p.component->type_info();
+      for (const auto& [name, value] : p.fields->items()) {
+        const reflect::Member* m = type.find(name);
+        if (!m || !m->writable() ||
+            (m->kind != reflect::MemberKind::Field && m->kind != reflect::MemberKind::Property))
+          bad(p.node, fmt::format("{} has no writable field '{}'", type.name(), name));
+        JsonStack stack(
+            [&](const Json& ref, const reflect::TypeInfo& wanted) { return resolve(ref, wanted, p.node); });
+        stack.push(value);
+        try {
+          m->set(m->setter, stack, static_cast<reflect::Object*>(p.component), 1);
+        } catch (const base::Failure& e) {
+          bad(p.node, fmt::format("{}.{}: {}", type.name(), name, e.what()));
+        }
+      }
+    }
+  }
+
+ private:
+  static void place(SceneObject& object, const Json& node, const std::string& here) {
+    Transform& t = object.transform();
+    if (const auto it = node.find("transform"); it != node.end()) {
+      const Json& j = *it;
+      t.set_local_position(vec3_of(j.value("position", Json()), glm::vec3(0), here));
+      if (j.contains("rotation")) {
+        const Json& r = j["rotation"];
+        if (r.is_object()) {
+          t.set_local_rotation(
+              glm::quat(r.value("w", 1.f), r.value("x", 0.f), r.value("y", 0.f), r.value("z", 0.f)));
+        } else {
+          t.set_local_euler(vec3_of(r, glm::vec3(0), here));
+        }
+      }
+      t.set_local_scale(vec3_of(j.value("scale", Json()), glm::vec3(1), here));
+    }
+    if (const auto it = node.find("rect"); it != node.end()) {
+      RectTransform& r = t.upgrade();
+      const Json& j = *it;
+      auto v2 = [&](const char* key, glm::vec2 fallback) {
+        return glm::vec2(vec3_of(j.value(key, Json()), glm::vec3(fallback, 0), here));
+      };
+      r.set_anchor_min(v2("anchorMin", r.anchor_min()));
+      r.set_anchor_max(v2("anchorMax", r.anchor_max()));
+      r.set_pivot(v2("pivot", r.pivot()));
+      r.set_size_delta(v2("sizeDelta", r.size_delta()));
+      r.set_anchored_position3d(vec3_of(j.value("anchoredPosition", Json()), r.anchored_position3d(), here));
+    }
+  }
+
+  reflect::Object* resolve(const Json& ref, const reflect::TypeInfo& wanted, const std::string& node) {
+    if (ref.contains("asset")) {
+      const std::string path = ref["asset"].get<std::string>();
+      const std::string kind = ref.value("kind", wanted.name());
+      if (!assets_) bad(node, "no asset resolver for '" + path + "'");
+      reflect::Ref<reflect::Object> asset = assets_(path, kind, wanted);
+      if (!asset) {
+        log_message(LogType::Warning, fmt::format("template node '{}': missing asset '{}'", node, path));
+        return nullptr;
+      }
+      held_.push_back(asset);
+      return asset.get();
+    }
+    const std::string path = ref["ref"].get<std::string>();
+    Transform* target = root_->transform().Find(path);
+    if (!target) bad(node, "no node '" + path + "' in the template");
+    SceneObject& object = *target->object();
+    const reflect::TypeInfo* component = &wanted;
+    if (ref.contains("component")) {
+      component = find_component_class(ref["component"].get<std::string>());
+      if (!component) bad(node, "no component class in " + ref.dump());
+    } else if (wanted.is_a(reflect::type_of<SceneObject>()) || !wanted.is_a(reflect::type_of<Component>())) {
+      return &object;
+    }
+    const auto found = object.GetComponents(*component);
+    const size_t index = ref.value("index", size_t{0});
+    if (index >= found.size()) bad(node, "no such component at " + ref.dump());
+    return found[index].get();
+  }
+
+  const AssetResolver& assets_;
+  reflect::Ref<SceneObject> root_;
+  std::vector<Pending> pending_;
+  std::vector<reflect::Ref<reflect::Object>> held_;
+};
+
+}  // namespace
+
+const reflect::TypeInfo* find_component_class(std::string_view name) {
+  const reflect::Registry& registry = reflect::Registry::get();
+  const reflect::TypeInfo* found = registry.find(name);
+  if (!found) {
+    for (const reflect::TypeInfo* t : registry.types()) {
+      if (t->name() != name) continue;
+      if (found) return nullptr;  // ambiguous: the full name is needed
+      found = t;
+    }
+  }
+  return found && found->is_a(reflect::type_of<Component>()) ? found : nullptr;
+}
+
+reflect::Ref<SceneObject> load_template(std::string_view text, const AssetResolver& assets) {
+  Json json;
+  try {
+    json = Json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    base::fail(base::FailureKind::Parse, "template: {}", e.what());
+  }
+  Loader loader(assets);
+  reflect::Ref<SceneObject> root;
+  try {
+    root = loader.build(json, nullptr, "");
+    loader.set_fields();
+  } catch (const nlohmann::json::exception& e) {
+    base::fail(base::FailureKind::Parse, "template: {}", e.what());
+  }
+  return root;
+}
+
+}  // namespace engine

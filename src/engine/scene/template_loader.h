@@ -1,0 +1,23 @@
+#pragma once
+// Templates: hand-written JSON trees of objects and components (the .prefab format, described in
+// docs/content.md), loaded into inert object trees.
+#include <functional>
+#include <string_view>
+
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+
+/// Supplies the asset a template names: `{"asset": path, "kind": kind}`. `type` is the class the
+/// field holds. None means missing: the field stays empty and a warning is logged.
+using AssetResolver = std::function<reflect::Ref<reflect::Object>(
+    std::string_view path, std::string_view kind, const reflect::TypeInfo& type)>;
+
+/// Builds the tree in no scene: no hooks run until a copy is instantiated. Throws base::Failure of
+/// kind Parse naming the node and field when the text or a value does not fit.
+reflect::Ref<SceneObject> load_template(std::string_view json, const AssetResolver& assets = {});
+
+/// A registered component class by full name ("VUSK.UI.Image") or by its unique short name.
+const reflect::TypeInfo* find_component_class(std::string_view name);
+
+}  // namespace engine
