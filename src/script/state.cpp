@@ -11,6 +11,7 @@
 #include "script/errors.h"
 #include "script/link.h"
 #include "script/lua_stack.h"
+#include "script/script_step.h"
 
 namespace script {
 
@@ -138,6 +139,7 @@ ScriptState::ScriptState() : link_(std::make_shared<StateLink>()) {
   link_->object_cache = luaL_ref(L_, LUA_REGISTRYINDEX);
   open_host(L_);
   open_bridge(L_);
+  open_steps(L_);
 }
 
 ScriptState::~ScriptState() {

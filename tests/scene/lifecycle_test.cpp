@@ -172,7 +172,7 @@ TEST(SceneLifecycle, StepsRunToFirstWaitAndDieWithDeactivation) {
     out->push_back(1);
     co_await engine::NextFrame{};
     out->push_back(2);
-    co_await engine::WaitForEndOfFrame{};
+    co_await engine::EndOfFrame{};
     out->push_back(3);
     co_await engine::NextFrame{};
     out->push_back(4);

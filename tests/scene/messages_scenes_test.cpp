@@ -3,8 +3,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "engine/log/log.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/scene/seam/log_seam.h"
 #include "probe.h"
 
 using engine::SceneObject;
@@ -17,12 +17,11 @@ namespace {
 
 struct Logs {
   std::vector<std::string> lines;
-  engine::LogSink previous;
+  engine::Log::Handler previous = engine::Log::handler();
   Logs() {
-    previous =
-        engine::set_log_sink([this](engine::LogType, std::string_view text) { lines.emplace_back(text); });
+    engine::Log::set_handler([this](const engine::LogEntry& entry) { lines.push_back(entry.text); });
   }
-  ~Logs() { engine::set_log_sink(previous); }
+  ~Logs() { engine::Log::set_handler(previous); }
 };
 
 TEST(SceneMessages, SendMessageByName) {

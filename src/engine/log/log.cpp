@@ -111,6 +111,15 @@ void Log::write(LogEntry entry) {
   }
 }
 
+void Log::write(LogType type, std::string text, reflect::Ref<reflect::Object> context) {
+  write(LogEntry{type, std::move(text), {}, std::move(context)});
+}
+
+Log::Handler Log::handler() {
+  std::lock_guard guard(state().handler_lock);
+  return state().handler ? state().handler : Handler(&write_to_stderr);
+}
+
 void Log::set_handler(Handler handler) {
   std::lock_guard guard(state().handler_lock);
   state().handler = std::move(handler);

@@ -32,10 +32,13 @@ class Log {
   using UnhandledHook = std::function<void(const std::exception&)>;
 
   static void write(LogEntry entry);
+  static void write(LogType type, std::string text, reflect::Ref<reflect::Object> context = {});
 
   /// Replaces the handler; an empty one restores the default, which writes "[type] text" as one
   /// line to standard error.
   static void set_handler(Handler handler);
+  /// The handler in place: the default one when none was set.
+  static Handler handler();
   static void write_to_stderr(const LogEntry& entry);
 
   /// Listeners called on the thread that logs.

@@ -71,7 +71,7 @@ void Component::Update() { unsubscribe(kUpdate); }
 void Component::LateUpdate() { unsubscribe(kLateUpdate); }
 void Component::FixedUpdate() { unsubscribe(kFixedUpdate); }
 
-reflect::Ref<StepHandle> Component::StartCoroutine(Step step) {
+StepRunner& Component::steps() {
   if (destroyed())
     base::fail(base::FailureKind::Destroyed, "StartCoroutine on a destroyed {}", type_info().name());
   if (!life_.object || !life_.object->live())
@@ -80,11 +80,18 @@ reflect::Ref<StepHandle> Component::StartCoroutine(Step step) {
     life_.steps = std::make_unique<StepRunner>();
     World::get().host_steps(*this);
   }
-  return life_.steps->start(std::move(step));
+  return *life_.steps;
+}
+
+reflect::Ref<StepHandle> Component::StartCoroutine(Step step) { return steps().start(std::move(step)); }
+
+reflect::Ref<StepHandle> Component::StartCoroutine(const reflect::Ref<StepHandle>& unstarted) {
+  if (!unstarted) base::fail(base::FailureKind::NullReference, "StartCoroutine without a step");
+  return steps().start(unstarted);
 }
 
 void Component::StopCoroutine(const reflect::Ref<StepHandle>& handle) {
-  if (life_.steps) life_.steps->stop(handle);
+  if (life_.steps && handle) life_.steps->stop(*handle);
 }
 
 void Component::StopAllCoroutines() {
@@ -104,6 +111,11 @@ VUSK_CLASS(engine::Component, reflect::Object) {
   type.property("isActiveAndEnabled", &Self::isActiveAndEnabled);
   type.property("gameObject", &Self::gameObject);
   type.property("name", &Self::name);
+  type.method(
+      "StartCoroutine",
+      static_cast<reflect::Ref<engine::StepHandle> (Self::*)(const reflect::Ref<engine::StepHandle>&)>(
+          &Self::StartCoroutine));
+  type.method("StopCoroutine", &Self::StopCoroutine);
   type.method("StopAllCoroutines", &Self::StopAllCoroutines);
   type.property("transform", &Self::get_transform);
 }

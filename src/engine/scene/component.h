@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/seam/step_seam.h"
+#include "engine/step/step.h"
+#include "engine/step/step_runner.h"
 #include "reflect/object.h"
 
 namespace engine {
@@ -44,6 +45,8 @@ class Component : public reflect::Object {
   /// Runs the step to its first wait inside the call. The component's steps end when its object is
   /// deactivated or it is destroyed; disabling the component alone keeps them.
   reflect::Ref<StepHandle> StartCoroutine(Step step);
+  /// Starts a step handed over unstarted (made by native code or by a script).
+  reflect::Ref<StepHandle> StartCoroutine(const reflect::Ref<StepHandle>& unstarted);
   void StopCoroutine(const reflect::Ref<StepHandle>& handle);
   void StopAllCoroutines();
 
@@ -88,6 +91,7 @@ class Component : public reflect::Object {
   friend class World;
   friend class SceneObject;
   void unsubscribe(FrameHook hook);
+  StepRunner& steps();  ///< made on first use; refuses a destroyed or inactive host
 };
 
 }  // namespace engine

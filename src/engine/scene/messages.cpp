@@ -1,6 +1,6 @@
 // Calls by method name on an object's components, through the registry.
+#include "engine/log/log.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/seam/log_seam.h"
 #include "reflect/value_stack.h"
 
 namespace engine {
@@ -24,8 +24,8 @@ void deliver(Component& c, std::string_view method, const std::optional<reflect:
     if (!chosen && o.accepts_count(0)) chosen = &o;
   }
   if (!chosen) {
-    log_message(LogType::Error, fmt::format("SendMessage {}: {} has no overload for {} argument(s)", method,
-                                            c.type_info().name(), argument ? 1 : 0));
+    Log::write(LogType::Error, fmt::format("SendMessage {}: {} has no overload for {} argument(s)", method,
+                                           c.type_info().name(), argument ? 1 : 0));
     return;
   }
   reflect::ValueStack stack;
@@ -33,8 +33,8 @@ void deliver(Component& c, std::string_view method, const std::optional<reflect:
   try {
     chosen->thunk(*chosen, stack, static_cast<reflect::Object*>(&c), 1, argc);
   } catch (const std::exception& e) {
-    log_message(LogType::Exception, fmt::format("SendMessage {} to {} on '{}': {}", method,
-                                                c.type_info().name(), c.name(), e.what()));
+    Log::write(LogType::Exception, fmt::format("SendMessage {} to {} on '{}': {}", method,
+                                               c.type_info().name(), c.name(), e.what()));
   }
 }
 

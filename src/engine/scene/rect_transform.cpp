@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "engine/log/log.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/seam/log_seam.h"
 #include "reflect/builder.h"
 
 namespace engine {
@@ -32,7 +32,7 @@ void dimensions_changed(RectTransform& rect) {
     try {
       c->OnRectTransformDimensionsChange();
     } catch (const std::exception& e) {
-      log_message(LogType::Exception, e.what());
+      Log::write(LogType::Exception, e.what());
     }
   }
 }

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/log/log.h"
 #include "engine/scene/json_stack.h"
 #include "engine/scene/layer_mask.h"
 #include "engine/scene/rect_transform.h"
-#include "engine/scene/seam/log_seam.h"
 #include "reflect/type.h"
 
 namespace engine {
@@ -126,7 +126,7 @@ class Loader {
       if (!assets_) bad(node, "no asset resolver for '" + path + "'");
       reflect::Ref<reflect::Object> asset = assets_(path, kind, wanted);
       if (!asset) {
-        log_message(LogType::Warning, fmt::format("template node '{}': missing asset '{}'", node, path));
+        Log::write(LogType::Warning, fmt::format("template node '{}': missing asset '{}'", node, path));
         return nullptr;
       }
       held_.push_back(asset);

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/scene/seam/log_seam.h"
+#include "engine/log/log.h"
+#include "engine/time/time.h"
 #include "reflect/registry.h"
 
 namespace engine {
@@ -123,7 +124,7 @@ void World::run_posted() {
     try {
       w();
     } catch (const std::exception& e) {
-      log_message(LogType::Exception, e.what());
+      Log::write(LogType::Exception, e.what());
     }
   }
 }
@@ -137,8 +138,10 @@ void World::remove_render_callback(int id) {
   std::erase_if(render_, [&](const auto& entry) { return entry.first == id; });
 }
 
-void World::frame(float delta) {
-  ++frame_count_;
+void World::frame(double unscaled_seconds) {
+  Time& time = Time::current();
+  time.begin_frame(unscaled_seconds);
+  const float delta = time.delta_time();
   run_starts();
   run_posted();
   run_starts();
@@ -159,11 +162,12 @@ void World::frame(float delta) {
     try {
       callback();
     } catch (const std::exception& e) {
-      log_message(LogType::Exception, e.what());
+      Log::write(LogType::Exception, e.what());
     }
   }
   advance_steps(FrameMoment::EndOfFrame);
   run_destroys();
+  Log::drain();
 }
 
 void World::host_steps(Component& component) { step_hosts_.emplace_back(&component); }
@@ -190,7 +194,7 @@ void World::to_all(const Call& call) {
     try {
       call(*c);
     } catch (const std::exception& e) {
-      log_message(LogType::Exception, e.what());
+      Log::write(LogType::Exception, e.what());
     }
   }
 }

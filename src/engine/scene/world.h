@@ -27,11 +27,12 @@ class World {
 
   /// One frame: pending Start calls and queued work, FixedUpdate as often as the fixed step fits in
   /// the accumulated time, Update, component steps, LateUpdate, render callbacks, end-of-frame steps,
-  /// then deferred destruction. `delta` is the scaled frame time in seconds and may be 0.
-  void frame(float delta);
+  /// then deferred destruction, then the main-thread log feed. The frame lasted `unscaled_seconds`
+  /// (a fixed-step loop passes its step); Time::current() begins it, and its scaled delta drives
+  /// the physics steps.
+  void frame(double unscaled_seconds);
   void set_fixed_step(float seconds) { fixed_step_ = seconds; }
   float fixed_step() const { return fixed_step_; }
-  int frame_count() const { return frame_count_; }
 
   // Scenes.
   /// Hold the handle to keep using the scene after it is unloaded (it then reads as destroyed).
@@ -106,7 +107,6 @@ class World {
   std::vector<std::function<void()>> posted_;
   float fixed_step_ = 0.02f;
   float fixed_time_ = 0;
-  int frame_count_ = 0;
   World* previous_ = nullptr;
 };
 

@@ -1,7 +1,7 @@
 // Hooks in their fixed order, the per-frame lists and destruction.
 #include <algorithm>
 
-#include "engine/scene/seam/log_seam.h"
+#include "engine/log/log.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -14,8 +14,8 @@ void guarded(Component& c, const char* hook, const Call& call) {
   try {
     call();
   } catch (const std::exception& e) {
-    log_message(LogType::Exception,
-                fmt::format("{} of {} on '{}': {}", hook, c.type_info().name(), c.name(), e.what()));
+    Log::write(LogType::Exception,
+               fmt::format("{} of {} on '{}': {}", hook, c.type_info().name(), c.name(), e.what()));
   }
 }
 

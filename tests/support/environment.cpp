@@ -1,0 +1,32 @@
+// Every test writes below one temporary folder, never into the user's own data.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/storage/folders.h"
+
+namespace {
+
+class TemporaryFolders : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    char pattern[] = "/tmp/vusk-tests-XXXXXX";
+    root_ = mkdtemp(pattern);
+    ::setenv("XDG_DATA_HOME", (root_ / "xdg-data").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (root_ / "xdg-cache").c_str(), 1);
+    engine::Folders::current().use_data_root(root_);
+    engine::Folders::current().create();
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+const auto* const registered = ::testing::AddGlobalTestEnvironment(new TemporaryFolders);
+
+}  // namespace
