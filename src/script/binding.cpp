@@ -125,19 +125,27 @@ void push_member_entry(lua_State* L, const Member& m) {
   if (m.kind == MemberKind::Method) lua_pushcclosure(L, &call_method, 1);
 }
 
-int index_instance(lua_State* L) {
+/// Pushes the entry for the key at index 2 from the member table, or from the hidden one once the
+/// class is open; returns its type.
+int find_entry(lua_State* L) {
   lua_pushvalue(L, 2);
-  int found = lua_rawget(L, lua_upvalueindex(kMembers));
-  if (found == LUA_TFUNCTION) [[likely]]
-    return 1;
-  if (found == LUA_TNIL) {
-    const auto* type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(kType)));
-    if (!type->opened()) return 1;
-    lua_pop(L, 1);
-    lua_pushvalue(L, 2);
-    found = lua_rawget(L, lua_upvalueindex(kHidden));
-    if (found != LUA_TLIGHTUSERDATA) return 1;
-  }
+  const int found = lua_rawget(L, lua_upvalueindex(kMembers));
+  if (found != LUA_TNIL) [[likely]]
+    return found;
+  if (!static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(kType)))->opened()) return found;
+  lua_pop(L, 1);
+  lua_pushvalue(L, 2);
+  return lua_rawget(L, lua_upvalueindex(kHidden));
+}
+
+[[noreturn]] void no_such_member(lua_State* L, const char* what) {
+  const auto* type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(kType)));
+  const char* key = lua_tostring(L, 2);
+  raise_error(L, type->name() + "." + (key ? key : "?") + ": " + what);
+}
+
+int index_instance(lua_State* L) {
+  if (find_entry(L) != LUA_TLIGHTUSERDATA) return 1;  // a method, or nil
   const auto& member = *static_cast<const Member*>(lua_touserdata(L, -1));
   if (!member.readable()) raise_error(L, where(*member.owner, member.name) + ": cannot be read");
   Box* box = to_box(L, 1);
@@ -149,18 +157,7 @@ int index_instance(lua_State* L) {
 }
 
 int newindex_instance(lua_State* L) {
-  lua_pushvalue(L, 2);
-  int found = lua_rawget(L, lua_upvalueindex(kMembers));
-  const auto* type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(kType)));
-  if (found == LUA_TNIL && type->opened()) {
-    lua_pop(L, 1);
-    lua_pushvalue(L, 2);
-    found = lua_rawget(L, lua_upvalueindex(kHidden));
-  }
-  if (found != LUA_TLIGHTUSERDATA) {
-    const char* key = lua_tostring(L, 2);
-    raise_error(L, type->name() + "." + (key ? key : "?") + ": no such field or property");
-  }
+  if (find_entry(L) != LUA_TLIGHTUSERDATA) no_such_member(L, "no such field or property");
   const auto& member = *static_cast<const Member*>(lua_touserdata(L, -1));
   if (!member.writable()) raise_error(L, where(*member.owner, member.name) + ": is read-only");
   Box* box = to_box(L, 1);
@@ -310,15 +307,7 @@ int construct(lua_State* L) {
 }
 
 int index_class(lua_State* L) {
-  const auto& type = *static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(3)));
-  lua_pushvalue(L, 2);
-  int found = lua_rawget(L, lua_upvalueindex(kMembers));
-  if (found == LUA_TNIL && type.opened()) {
-    lua_pop(L, 1);
-    lua_pushvalue(L, 2);
-    found = lua_rawget(L, lua_upvalueindex(kHidden));
-  }
-  if (found != LUA_TLIGHTUSERDATA) return 1;  // a closure of a hidden static, or nil
+  if (find_entry(L) != LUA_TLIGHTUSERDATA) return 1;  // a closure of a hidden static, or nil
   const auto& member = *static_cast<const Member*>(lua_touserdata(L, -1));
   LuaStack s(L);
   return guarded_member(L, member, [&] {
@@ -328,20 +317,9 @@ int index_class(lua_State* L) {
 }
 
 int newindex_class(lua_State* L) {
-  const auto& type = *static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(3)));
-  lua_pushvalue(L, 2);
-  int found = lua_rawget(L, lua_upvalueindex(kMembers));
-  if (found == LUA_TNIL && type.opened()) {
-    lua_pop(L, 1);
-    lua_pushvalue(L, 2);
-    found = lua_rawget(L, lua_upvalueindex(kHidden));
-  }
-  if (found != LUA_TLIGHTUSERDATA) {
-    const char* key = lua_tostring(L, 2);
-    raise_error(L, type.name() + "." + (key ? key : "?") + ": no such static field");
-  }
+  if (find_entry(L) != LUA_TLIGHTUSERDATA) no_such_member(L, "no such static field");
   const auto& member = *static_cast<const Member*>(lua_touserdata(L, -1));
-  if (!member.writable()) raise_error(L, where(type, member.name) + ": is read-only");
+  if (!member.writable()) raise_error(L, where(*member.owner, member.name) + ": is read-only");
   LuaStack s(L);
   s.arg_base = -1;
   return guarded_member(L, member, [&] {

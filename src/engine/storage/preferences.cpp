@@ -8,7 +8,7 @@
 
 #include "base/failure.h"
 #include "engine/log/debug.h"
-#include "engine/storage/atomic_file.h"
+#include "base/file.h"
 #include "engine/storage/folders.h"
 #include "reflect/builder.h"
 
@@ -140,7 +140,7 @@ void Preferences::save() {
     std::error_code error;
     std::filesystem::rename(file_, aside, error);  // keep what could still be recovered by hand
   }
-  storage::write_file_atomic(file_, document.dump());
+  base::write_file_atomic(file_, document.dump());
   dirty_ = false;
   damaged_ = false;
 }
