@@ -110,11 +110,18 @@ void push_path(lua_State* L, std::string_view path) {
   }
 }
 
-reflect::ValueList collect_results(lua_State* L, int base) {
+/// Calls the function above `argc` arguments, with the message handler at base + 1; returns the
+/// results as values and leaves the stack at `base`.
+reflect::ValueList finish_call(lua_State* L, int base, int argc) {
+  if (lua_pcall(L, argc, LUA_MULTRET, base + 1) != LUA_OK) {
+    std::string message = error_text(L, -1);
+    lua_settop(L, base);
+    throw base::Failure(base::FailureKind::Script, message);
+  }
   LuaStack stack(L);
   reflect::ValueList results;
-  for (int i = base + 1; i <= lua_gettop(L); ++i)
-    results.push_back(reflect::Codec<reflect::Value>::get(stack, i));
+  for (int i = base + 2; i <= lua_gettop(L); ++i) results.push_back(reflect::Codec<reflect::Value>::get(stack, i));
+  lua_settop(L, base);
   return results;
 }
 
@@ -155,16 +162,12 @@ reflect::ValueList ScriptState::run(std::string_view code, std::string_view chun
   const int base = lua_gettop(L_);
   lua_pushcfunction(L_, &traceback_handler);
   const std::string name(chunk_name);
-  if (luaL_loadbuffer(L_, code.data(), code.size(), name.c_str()) != LUA_OK ||
-      lua_pcall(L_, 0, LUA_MULTRET, base + 1) != LUA_OK) {
+  if (luaL_loadbuffer(L_, code.data(), code.size(), name.c_str()) != LUA_OK) {
     std::string message = error_text(L_, -1);
     lua_settop(L_, base);
     throw base::Failure(base::FailureKind::Script, message);
   }
-  lua_remove(L_, base + 1);
-  reflect::ValueList results = collect_results(L_, base);
-  lua_settop(L_, base);
-  return results;
+  return finish_call(L_, base, 0);
 }
 
 reflect::Value ScriptState::global(std::string_view dotted_path) {
@@ -191,15 +194,7 @@ reflect::ValueList ScriptState::call(std::string_view dotted_path, const reflect
   }
   LuaStack stack(L_);
   for (const auto& arg : args) reflect::Codec<reflect::Value>::push(stack, arg);
-  if (lua_pcall(L_, static_cast<int>(args.size()), LUA_MULTRET, base + 1) != LUA_OK) {
-    std::string message = error_text(L_, -1);
-    lua_settop(L_, base);
-    throw base::Failure(base::FailureKind::Script, message);
-  }
-  lua_remove(L_, base + 1);
-  reflect::ValueList results = collect_results(L_, base);
-  lua_settop(L_, base);
-  return results;
+  return finish_call(L_, base, static_cast<int>(args.size()));
 }
 
 void ScriptState::set_loader(Loader loader) {
