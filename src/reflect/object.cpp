@@ -21,6 +21,8 @@ void Object::destroy() {
   if (counted) release();
 }
 
+std::string Object::text() const { return type_info().full_name(); }
+
 const TypeInfo& Object::type_info() const {
   const TypeInfo* type = type_.load(std::memory_order_acquire);
   if (!type) {

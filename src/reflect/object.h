@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -30,6 +31,8 @@ class Object {
   void destroy();
   /// The registered class of the dynamic type (or of its nearest registered ancestor).
   const TypeInfo& type_info() const;
+  /// The object's text form, as logs and scripts show it; the class's full name unless overridden.
+  virtual std::string text() const;
 
   void retain() const { refs_.fetch_add(1, std::memory_order_relaxed); }
   void release() const {

@@ -34,6 +34,8 @@ class Component : public reflect::Object {
   Transform& transform() const;
   Transform* get_transform() const;
   const std::string& name() const;
+  /// "name (Class)", as logs show objects.
+  std::string text() const override { return name() + " (" + type_info().name() + ")"; }
 
   bool enabled() const { return life_.enabled; }
   void set_enabled(bool enabled);

@@ -26,6 +26,8 @@ class SceneObject final : public reflect::Object {
   static reflect::Ref<SceneObject> Create(std::string name);
 
   const std::string& name() const { return name_; }
+  /// "name (Class)", as logs show objects.
+  std::string text() const override { return name() + " (" + type_info().name() + ")"; }
   void set_name(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
   void set_tag(std::string tag) { tag_ = std::move(tag); }

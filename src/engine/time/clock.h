@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/date_time.h"
 #include "engine/current.h"
 
 namespace engine {
@@ -54,16 +55,24 @@ struct ZoneAt {
   std::string abbreviation;  ///< "CET"; may be empty
 };
 
-/// The local time zone: the system's (TZ and the zone database) unless set to a fixed zone.
-class TimeZone {
+/// The local time zone: the system's (TZ and the zone database) unless set to a fixed zone. The
+/// process's one is Current<TimeZone>; dates take it as their zone.
+class TimeZone final : public base::TimeZone {
  public:
   ZoneAt at(UtcClock::TimePoint instant) const;
   void set_fixed(ZoneAt zone) { fixed_ = std::move(zone), is_fixed_ = true; }
   void use_system() { is_fixed_ = false; }
 
+  std::chrono::seconds utc_offset(const base::DateTime& utc) const override;
+  bool is_daylight_saving(const base::DateTime& utc) const override;
+
  private:
   ZoneAt fixed_;
   bool is_fixed_ = false;
 };
+
+/// The process's clock as dates: UTC, and local in the process's zone.
+base::DateTime utc_now();
+base::DateTime local_now();
 
 }  // namespace engine
