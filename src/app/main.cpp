@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   }
   try {
     engine::Application::install_signal_handlers();
+    engine::Application::current().arguments = options.arguments;
     engine::Folders& folders = engine::Folders::current();
     if (!options.data.empty()) folders.use_data_root(options.data);
     folders.set_packaged(options.package);

@@ -6,12 +6,10 @@
 
 #include "lua.hpp"
 #include "reflect/codec.h"
-#include "script/binding.h"
-#include "script/bridge_table.h"
 #include "script/errors.h"
 #include "script/link.h"
 #include "script/lua_stack.h"
-#include "script/script_step.h"
+#include "script/runtime.h"
 
 namespace script {
 
@@ -120,14 +118,15 @@ reflect::ValueList finish_call(lua_State* L, int base, int argc) {
   }
   LuaStack stack(L);
   reflect::ValueList results;
-  for (int i = base + 2; i <= lua_gettop(L); ++i) results.push_back(reflect::Codec<reflect::Value>::get(stack, i));
+  for (int i = base + 2; i <= lua_gettop(L); ++i)
+    results.push_back(reflect::Codec<reflect::Value>::get(stack, i));
   lua_settop(L, base);
   return results;
 }
 
 }  // namespace
 
-ScriptState::ScriptState() : link_(std::make_shared<StateLink>()) {
+ScriptState::ScriptState(bool register_host) : link_(std::make_shared<StateLink>()) {
   L_ = lua_newstate(&allocate, link_.get());
   if (!L_) throw base::Failure(base::FailureKind::Script, "cannot open a script state");
   lua_atpanic(L_, [](lua_State* L) -> int {
@@ -144,9 +143,11 @@ ScriptState::ScriptState() : link_(std::make_shared<StateLink>()) {
   lua_setfield(L_, -2, "__mode");
   lua_setmetatable(L_, -2);
   link_->object_cache = luaL_ref(L_, LUA_REGISTRYINDEX);
-  open_host(L_);
-  open_bridge(L_);
-  open_steps(L_);
+  if (register_host) {
+    RegisterWrapDLLFun(L_);
+    PropertySerializer_Register(L_);
+    Serializable_Register(L_);
+  }
 }
 
 ScriptState::~ScriptState() {
@@ -168,6 +169,70 @@ reflect::ValueList ScriptState::run(std::string_view code, std::string_view chun
     throw base::Failure(base::FailureKind::Script, message);
   }
   return finish_call(L_, base, 0);
+}
+
+reflect::ValueList ScriptState::run(std::string_view code, std::string_view chunk_name,
+                                    const reflect::Ref<reflect::Table>& environment) {
+  if (!environment) return run(code, chunk_name);
+  const int base = lua_gettop(L_);
+  lua_pushcfunction(L_, &traceback_handler);
+  const std::string name(chunk_name);
+  if (luaL_loadbuffer(L_, code.data(), code.size(), name.c_str()) != LUA_OK) {
+    std::string message = error_text(L_, -1);
+    lua_settop(L_, base);
+    throw base::Failure(base::FailureKind::Script, message);
+  }
+  LuaStack stack(L_);
+  stack.push_table(environment);
+  if (!lua_istable(L_, -1)) {
+    lua_settop(L_, base);
+    base::fail(base::FailureKind::Argument, "the environment of {} is not a table of this state", chunk_name);
+  }
+  lua_setupvalue(L_, -2, 1);  // a main chunk's first upvalue is its _ENV
+  return finish_call(L_, base, 0);
+}
+
+void ScriptState::set_print(std::string_view name, std::function<bool()> enabled,
+                            std::function<void(std::string)> write) {
+  struct Printer {
+    std::function<bool()> enabled;
+    std::function<void(std::string)> write;
+  };
+  auto* printer = static_cast<Printer*>(lua_newuserdatauv(L_, sizeof(Printer), 0));
+  new (printer) Printer{std::move(enabled), std::move(write)};
+  lua_createtable(L_, 0, 1);
+  lua_pushcfunction(L_, [](lua_State* L) -> int {
+    static_cast<Printer*>(lua_touserdata(L, 1))->~Printer();
+    return 0;
+  });
+  lua_setfield(L_, -2, "__gc");
+  lua_setmetatable(L_, -2);
+  lua_pushcclosure(
+      L_,
+      [](lua_State* L) -> int {
+        auto* p = static_cast<Printer*>(lua_touserdata(L, lua_upvalueindex(1)));
+        if (!p->enabled()) return 0;
+        const int count = lua_gettop(L);
+        if (lua_getglobal(L, "tostring") != LUA_TFUNCTION) luaL_error(L, "can not get tostring in print:");
+        const int tostring = lua_gettop(L);
+        std::string line;
+        for (int i = 1; i <= count; ++i) {
+          lua_pushvalue(L, tostring);
+          lua_pushvalue(L, i);
+          lua_call(L, 1, 1);  // an error inside tostring reaches the calling script
+          size_t length = 0;
+          const char* text = lua_tolstring(L, -1, &length);
+          if (i > 1) line += '\t';
+          if (text) line.append(text, length);
+          lua_pop(L, 1);
+        }
+        return guarded(L, "print", [&] {
+          p->write(std::move(line));
+          return 0;
+        });
+      },
+      1);
+  lua_setglobal(L_, std::string(name).c_str());
 }
 
 reflect::Value ScriptState::global(std::string_view dotted_path) {

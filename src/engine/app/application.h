@@ -42,6 +42,7 @@ class Application {
   RuntimePlatform platform = RuntimePlatform::Linux;
   std::string version = "0.0.0";
   std::string identifier;
+  std::vector<std::string> arguments;  ///< the process's command line, program name first
 
  private:
   struct Pending {
