@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "reflect/callback_call.h"
 #include "reflect/codec.h"
 #include "reflect/value_stack.h"
 
@@ -67,28 +68,9 @@ class Delegate<R(A...)> {
 
  private:
   R call_script(A... args) const {
-    struct Call final : CallArgs {
-      std::tuple<const Bare<A>&...> in;
-      std::conditional_t<std::is_void_v<R>, char, std::optional<Bare<R>>> result{};
-      explicit Call(const Bare<A>&... a) : in(a...) {}
-      int push(Stack& s) override {
-        std::apply([&](const auto&... a) { (Codec<Bare<decltype(a)>>::push(s, a), ...); }, in);
-        return static_cast<int>(sizeof...(A));
-      }
-      void read(Stack& s, int first, int count) override {
-        if constexpr (!std::is_void_v<R>) {
-          if (count < 1) {
-            s.push_nil();
-            result.emplace(Codec<Bare<R>>::get(s, s.top()));
-            s.pop();
-          } else {
-            result.emplace(Codec<Bare<R>>::get(s, first));
-          }
-        }
-      }
-    } call(args...);
+    CallbackCall<R, std::tuple<A...>, void, std::remove_reference_t<A>...> call(nullptr, args...);
     callable_->call(call);
-    if constexpr (!std::is_void_v<R>) return std::move(*call.result);
+    return call.result();
   }
 
   std::function<R(A...)> function_;

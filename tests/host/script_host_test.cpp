@@ -143,6 +143,25 @@ TEST_F(ScriptHost, PrintWritesTabJoinedTextAndTheStackAtItsLevel) {
   }
 }
 
+TEST_F(ScriptHost, NotificationSlotsTakeFunctionsWithResultsAndOutValues) {
+  run(R"(
+    local slots = Host.VUSK.Engine.Common.LumoManager.notifyCallback
+    slot_count = #bridge.members(Host.VUSK.Engine.Common.LuaNotifyHandler)
+    slots.GameShopWnd_OnNotifyGetCoinAdsInfo = function() return 3, 45 end
+    slots.NewSoundManager_PlaySound = function(name) return #name end
+    slots.CMetaSceneHandler_IsMainPlayerReady = function() return true end
+  )");
+  EXPECT_EQ(run("return slot_count")[0].as_int(), 138);
+  auto& slots = *LumoManager::get_notifyCallback();
+  int32_t left = 0, seconds = 0;
+  slots.GameShopWnd_OnNotifyGetCoinAdsInfo(left, seconds);
+  EXPECT_EQ(left, 3);
+  EXPECT_EQ(seconds, 45);
+  EXPECT_EQ(slots.NewSoundManager_PlaySound("click"), 5);
+  EXPECT_TRUE(slots.CMetaSceneHandler_IsMainPlayerReady());
+  EXPECT_FALSE(static_cast<bool>(slots.hubsdkCallback));  // unset slots are empty, never an error
+}
+
 TEST_F(ScriptHost, TheLastCommandLineArgumentWithTheMarkerReachesScriptsUnchanged) {
   auto& arguments = engine::Application::current().arguments;
   const auto saved = arguments;
