@@ -15,7 +15,8 @@ bool parse_size(const std::string& text, int& width, int& height) {
     size_t used_w = 0, used_h = 0;
     const int w = std::stoi(text.substr(0, x), &used_w);
     const int h = std::stoi(text.substr(x + 1), &used_h);
-    if (used_w != x || used_h != text.size() - x - 1 || w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    if (used_w != x || used_h != text.size() - x - 1 || w < 1 || h < 1 || w > 16384 || h > 16384)
+      return false;
     width = w;
     height = h;
     return true;
@@ -35,7 +36,8 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
   cli.add_flag("--development", options.development, "run offline as a development build");
   cli.add_flag("--headless", options.headless, "draw without a window");
   cli.add_option("--size", size, "the window size, WxH");
-  cli.add_option("--fixed-step", options.fixed_step_ms, "run frames of this many milliseconds without waiting")
+  cli.add_option("--fixed-step", options.fixed_step_ms,
+                 "run frames of this many milliseconds without waiting")
       ->check(CLI::Range(1, 1000));
   cli.add_option("--frames", options.frames, "quit after this many frames")->check(CLI::PositiveNumber);
   cli.add_option("--screenshot", options.screenshot, "save the last frame to this PNG file");

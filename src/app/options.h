@@ -7,10 +7,10 @@
 namespace app {
 
 struct Options {
-  std::string package;             ///< the application package folder
-  std::string data;                ///< every file the client writes; empty for the XDG folders
-  std::string settings;            ///< one JSON file with endpoints, keys and device facts
-  bool development = false;        ///< the version text becomes "Development Build"
+  std::string package;       ///< the application package folder
+  std::string data;          ///< every file the client writes; empty for the XDG folders
+  std::string settings;      ///< one JSON file with endpoints, keys and device facts
+  bool development = false;  ///< the version text becomes "Development Build"
   bool headless = false;
   int width = 1280, height = 720;  ///< --size WxH
   std::optional<int> fixed_step_ms;

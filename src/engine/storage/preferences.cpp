@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "base/failure.h"
-#include "engine/log/debug.h"
 #include "base/file.h"
+#include "engine/log/debug.h"
 #include "engine/storage/folders.h"
 #include "reflect/builder.h"
 
