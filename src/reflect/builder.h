@@ -145,6 +145,16 @@ class TypeBuilder {
     return options;
   }
 
+  /// A named constant, read-only to scripts.
+  MemberOptions constant(std::string_view name, Value value) {
+    Member& m = add(name, MemberKind::StaticField);
+    const Value& kept = type_.constants_.emplace_back(std::move(value));
+    m.target = Target::of(&kept);
+    m.get = [](const Target& target, Stack& s, void*) { Codec<Value>::push(s, *target.as<const Value*>()); };
+    m.spec = {ArgKind::Any};
+    return MemberOptions(&m, nullptr);
+  }
+
   template <class... A>
   MemberOptions constructor() {
     Overload o = make_overload<A...>(&constructor_thunk<C, A...>, 1);

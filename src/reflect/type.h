@@ -153,8 +153,9 @@ class TypeInfo {
   mutable bool opened_ = false;
   int depth_ = 0;
   std::vector<const TypeInfo*> ancestors_;  ///< root first, self last
-  std::deque<Member> own_;                  // members keep their addresses while a class is described
-  std::vector<const Member*> all_;          ///< sorted by name
+  std::deque<Member> own_;
+  std::deque<Value> constants_;     // members keep their addresses while a class is described
+  std::vector<const Member*> all_;  ///< sorted by name
   std::vector<Overload> constructors_;
   std::vector<EnumValue> enum_values_;
   ValueOps ops_;

@@ -77,6 +77,8 @@ VUSK_CLASS(probe::Widget, reflect::Object) {
   type.field("transform", &Self::transform);
   type.field("on_changed", &Self::on_changed);
   type.static_field("s_count", &Self::s_count);
+  type.constant("MAX_ITEMS", 64);
+  type.constant("KIND", "widget");
   type.method("Size", static_cast<int (Self::*)() const>(&Self::Size));
   type.method("Size", static_cast<int (Self::*)(int) const>(&Self::Size));
   type.method("Size", static_cast<std::string (Self::*)(const std::string&) const>(&Self::Size));

@@ -100,16 +100,20 @@ TEST_F(Bridge, ValuesCrossWithoutLoss) {
   EXPECT_EQ(r[13].as_text(), "b");
 }
 
-TEST_F(Bridge, StaticFieldsAndPropertiesReadAndWrite) {
+TEST_F(Bridge, StaticFieldsPropertiesAndConstants) {
   auto r = run(R"(
     Host.probe.Widget.s_count = 12
     local w = Host.probe.Widget()
     w.Title = "boss"
-    return Host.probe.Widget.s_count, w.Title
+    return Host.probe.Widget.s_count, w.Title, Host.probe.Widget.MAX_ITEMS, Host.probe.Widget.KIND
   )");
   EXPECT_EQ(r[0].as_int(), 12);
   EXPECT_EQ(probe::Widget::s_count, 12);
   EXPECT_EQ(r[1].as_text(), "boss");
+  EXPECT_EQ(r[2].as_int(), 64);
+  EXPECT_EQ(r[3].as_text(), "widget");
+  EXPECT_NE(error_of("Host.probe.Widget.MAX_ITEMS = 1").find("Widget.MAX_ITEMS: is read-only"),
+            std::string::npos);
 }
 
 TEST_F(Bridge, FunctionsBecomeTypedCallbacksWithResults) {
