@@ -86,6 +86,7 @@ class HotfixCall final : public CallArgs {
  private:
   template <size_t... I>
   void read_outs(Stack& s, int& next, int end, std::index_sequence<I...>) {
+    (void)s, (void)end;  // unused when nothing is an out value
     (
         [&] {
           using Declared = std::tuple_element_t<I, Params>;
