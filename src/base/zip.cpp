@@ -1,5 +1,7 @@
 #include "base/zip.h"
 
+#include <ctime>
+
 #include <zip.h>
 
 #include <cstdlib>
@@ -53,7 +55,15 @@ FailureKind kind_of(int code) {
 
 }  // namespace
 
+// The zip library converts entry dates through the C library's time zone, whose first setting up is
+// not safe from two threads at once: do it once, before any archive is opened.
+void prepare_time_zone() {
+  static const bool ready = (tzset(), true);
+  (void)ready;
+}
+
 struct ZipReader::State {
+  State() { prepare_time_zone(); }
   std::shared_ptr<const Bytes> data;  // kept alive for a memory archive
   zip_t* archive = nullptr;
   std::vector<ZipEntry> entries;
@@ -196,6 +206,7 @@ Bytes ZipReader::read(std::size_t index, std::uint64_t limit) {
 }
 
 struct ZipWriter::State {
+  State() { prepare_time_zone(); }
   zip_source_t* memory = nullptr;  // the target buffer of a memory archive
   zip_t* archive = nullptr;
   std::filesystem::path path;

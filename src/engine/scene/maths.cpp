@@ -169,6 +169,15 @@ VUSK_CLASS(engine::Vector2, void) {
   VUSK_VECTOR_OPS(Vector2);
 }
 
+VUSK_CLASS(engine::Bounds, void) {
+  type.constructor<engine::Vector3, engine::Vector3>();
+  type.field("center", &Self::center);
+  type.field("extents", &Self::extents);
+  type.property("size", &Self::size);
+  type.property("min", &Self::min);
+  type.property("max", &Self::max);
+}
+
 VUSK_CLASS(engine::Vector3, void) {
   type.constructor<float, float, float>().defaults(0.f, 0.f, 0.f);
   type.field("x", &Self::x);

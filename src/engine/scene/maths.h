@@ -63,6 +63,18 @@ struct Color {
   friend bool operator==(const Color&, const Color&) = default;
 };
 
+/// An axis-aligned box by its centre and half-size.
+struct Bounds {
+  using IsReflectedValue = void;
+  Vector3 center, extents;
+  Bounds() = default;
+  Bounds(Vector3 center_, Vector3 size) : center(center_), extents(size.x / 2, size.y / 2, size.z / 2) {}
+  Vector3 size() const { return {extents.x * 2, extents.y * 2, extents.z * 2}; }
+  Vector3 min() const { return {center.x - extents.x, center.y - extents.y, center.z - extents.z}; }
+  Vector3 max() const { return {center.x + extents.x, center.y + extents.y, center.z + extents.z}; }
+  friend bool operator==(const Bounds&, const Bounds&) = default;
+};
+
 /// Euler angles in degrees, applied about z, then x, then y (q = y * x * z). Read-back gives each
 /// angle in [0, 360).
 glm::quat euler_to_quat(glm::vec3 degrees);

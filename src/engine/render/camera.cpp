@@ -1,0 +1,5 @@
+#include "engine/render/camera.h"
+
+#include "reflect/builder.h"
+
+VUSK_CLASS(engine::Camera, engine::Component) {}

@@ -1,0 +1,47 @@
+#pragma once
+// Small records: the load counter of a UI root, the asset-to-bundle route data, the editor's
+// edition text.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+
+/// The UI facade sets how many asynchronous loads must finish before the root may show; each finished
+/// load lowers it, and the one that reaches 0 activates the root.
+class CAsyncLoadTag final : public engine::Component {
+ public:
+  int32_t get_ReadyLoadCount() const { return _readyLoadCount; }
+  void set_ReadyLoadCount(int32_t value) { _readyLoadCount = value; }
+
+ private:
+  int32_t _readyLoadCount = 2;
+};
+
+namespace VUSK::Engine {
+
+class AssetBundleRef final : public reflect::Object {
+ public:
+  std::vector<std::string> assetList;
+  std::optional<std::string> assetBundlePath;
+  /// One asset whose bundle is its own path plus ".assetbundle".
+  bool IsSimpleAppendSuffix() const;
+};
+
+class AssetBundleRouteData final : public reflect::Object {
+ public:
+  std::vector<reflect::Ref<AssetBundleRef>> list;
+};
+
+}  // namespace VUSK::Engine
+
+namespace VUSK::EditorPlugin {
+
+class Utils {
+ public:
+  static inline std::string m_VersionStr;
+  static bool IsOverseaVer() { return m_VersionStr == "Global"; }
+};
+
+}  // namespace VUSK::EditorPlugin

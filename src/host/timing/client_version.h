@@ -1,0 +1,25 @@
+#pragma once
+// The client's version texts.
+#include <string>
+
+namespace VUSK::Engine {
+
+class CClientVersion {
+ public:
+  static inline std::string g_VersionInfo = "103541";
+  static inline std::string g_CodeVersionInfo = "103541";
+  static inline std::string g_RPCProListVersionInfo = "168b35589c136b4c1b5912a5563a3237";
+
+  /// "Development Build" in a development run, else GetBuildVersion().
+  static std::string VersionInfo();
+  /// From the application's version a.b.c: the text of b * 10000 + c (a bad part counts as 0);
+  /// g_VersionInfo when there are fewer than three parts or anything fails.
+  static std::string GetBuildVersion();
+  /// Set by the command line's --development.
+  static void set_development(bool development) { development_ = development; }
+
+ private:
+  static inline bool development_ = false;
+};
+
+}  // namespace VUSK::Engine

@@ -1,0 +1,15 @@
+#pragma once
+// The player's country and region from the geo-IP lookup. Only the result is held here so far; the
+// lookup itself runs on the HTTP helpers, which do not exist yet.
+#include <string>
+
+#include "reflect/object.h"
+
+class IPCountryServiceMgr final : public reflect::Object {
+ public:
+  static reflect::Ref<IPCountryServiceMgr> Instance();
+
+  /// Empty until a lookup has answered.
+  std::string m_UserCountryCode;
+  std::string m_UserRegionCode;
+};
