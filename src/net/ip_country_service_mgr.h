@@ -12,4 +12,10 @@ class IPCountryServiceMgr final : public reflect::Object {
   /// Empty until a lookup has answered.
   std::string m_UserCountryCode;
   std::string m_UserRegionCode;
+  float m_GeoIPRequestTime = 0;  ///< seconds spent waiting for answers, over all attempts
+
+  /// "US", with a log line, while no country is known.
+  std::string GetCountryCode() const;
+  std::string GetRegionCode() const { return m_UserRegionCode; }
+  float GetGeoIPRequestTime() const { return m_GeoIPRequestTime; }
 };
