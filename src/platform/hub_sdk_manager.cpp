@@ -5,6 +5,7 @@
 #include "base/json.h"
 #include "host/app/game_main.h"
 #include "host/app/app_client.h"
+#include "host/logging/d.h"
 #include "host/utilities/utilities.h"
 #include "reflect/builder.h"
 
@@ -18,7 +19,7 @@ base::Json to_json(const reflect::Value& value) {
     case Kind::Integer: return value.as_int();
     case Kind::Number: return value.as_number();
     case Kind::Text: return value.as_text();
-    default: return value.text();
+    default: return D::text_of(value);
   }
 }
 
@@ -38,6 +39,12 @@ std::string HubSdkManager::MakeRecord(const std::string& type, const Body* body)
     }
   }
   return base::dump_json(record);
+}
+
+std::string HubSdkManager::BodyText(const Body& body) {
+  base::Json out = base::Json::object();
+  for (const auto& [key, value] : body) out[key] = to_json(value);
+  return base::dump_json(out);
 }
 
 void HubSdkManager::QMTR(const std::string& type, const Body* body) {

@@ -17,6 +17,8 @@ class HubSdkManager {
   static void QMTR(const std::string& type, const Body* body);
   /// The record text for a type and body, as queued.
   static std::string MakeRecord(const std::string& type, const Body* body);
+  /// The body alone as JSON text, as logs show it.
+  static std::string BodyText(const Body& body);
   /// Once per frame with the engine's real time: the next record when one is due, else "".
   static std::string TakeDue(double now_seconds);
 

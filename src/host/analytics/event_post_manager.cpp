@@ -1,34 +1,13 @@
 #include "host/analytics/event_post_manager.h"
 
-#include <nlohmann/json.hpp>
-
-#include "base/json.h"
 #include "host/app/app_client.h"
 #include "host/app/game_main.h"
 #include "host/logging/d.h"
 #include "host/lua/lumo_manager.h"
 #include "host/utilities/extensions.h"
 #include "host/utilities/utilities.h"
+#include "platform/hub_sdk_manager.h"
 #include "reflect/builder.h"
-
-namespace {
-
-base::Json body_json(const EventPostManager::Body& body) {
-  base::Json out = base::Json::object();
-  for (const auto& [key, value] : body) {
-    switch (value.kind()) {
-      case reflect::Value::Kind::Nil: out[key] = nullptr; break;
-      case reflect::Value::Kind::Bool: out[key] = value.as_bool(); break;
-      case reflect::Value::Kind::Integer: out[key] = value.as_int(); break;
-      case reflect::Value::Kind::Number: out[key] = value.as_number(); break;
-      case reflect::Value::Kind::Text: out[key] = value.as_text(); break;
-      default: out[key] = value.text();
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 EventPostManager::EventPostManager() { APP_START_TIME_STAMP = Utilities::GetClientUTCTimeMillisecond(); }
 
@@ -59,7 +38,7 @@ void EventPostManager::RequestWriteClientPlayerEventForHosk(const std::string& e
     }
     if (!Utilities::IsQmtr() && !DISABLE_LOG) {
       D::LogFormat("WritePlayerEvent {0}\t{1}",
-                   {reflect::Value(eventName), reflect::Value(base::dump_json(body_json(body)))});
+                   {reflect::Value(eventName), reflect::Value(HubSdkManager::BodyText(body))});
     }
     post(eventName, body);
   } catch (const std::exception& failure) {

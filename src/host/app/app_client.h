@@ -10,12 +10,11 @@
 
 #include "base/date_time.h"
 #include "engine/step/step.h"
+#include "host/preferences/local_data.h"
 #include "reflect/delegate.h"
 #include "reflect/object.h"
 
 namespace VUSK::Engine {
-
-class LocalData;
 
 /// Reachability codes the scripts see.
 enum class NetworkReachability : int32_t { NotReachable = 0, ViaCarrierData = 1, ViaLocalArea = 2 };
