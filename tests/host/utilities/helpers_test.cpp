@@ -313,6 +313,7 @@ TEST_F(Helpers, HullConversionsAndTheDebugLog) {
   std::filesystem::remove(folder + "/log_touchtrace.txt");
 
   auto env = VUSK::Engine::Common::LumoManager::CreateLuaEnv();
+  VUSK::Engine::Common::LumoManager::RegisterCFunction();
   env->DoString("seen = nil Host.LumoManager.notifyCallback.OnDebugLog = function(t, s) seen = s .. t end",
                 "chunk");
   BugLogRecorder::LogDebugInfo(10, "card");
