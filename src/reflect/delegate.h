@@ -117,7 +117,7 @@ class NativeCallable final : public Callable {
  private:
   template <size_t... I>
   int invoke_indexed(Stack& s, int first, int argc, std::index_sequence<I...>) {
-    auto arg = [&](int k) {
+    [[maybe_unused]] auto arg = [&](int k) {
       if (k < argc) return first + k;
       s.push_nil();  // a missing argument reads as nil
       return s.top();
