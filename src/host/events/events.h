@@ -7,7 +7,6 @@
 #include <typeindex>
 #include <vector>
 
-#include "reflect/delegate.h"
 
 /// Base of the events of the type-keyed bus.
 class GameEvent {
@@ -17,22 +16,30 @@ class GameEvent {
 
 class Events {
  public:
+  /// A listener; the same listener is the same handler object.
+  template <class T>
+  using Handler = std::shared_ptr<const std::function<void(T&)>>;
+  template <class T, class F>
+  static Handler<T> MakeHandler(F&& f) {
+    return std::make_shared<const std::function<void(T&)>>(std::forward<F>(f));
+  }
+
   static Events& Instance() {
     static Events instance;
     return instance;
   }
 
   template <class T>
-  void AddListener(reflect::Delegate<void(T&)> del) {
+  void AddListener(const Handler<T>& del) {
     static_assert(std::is_base_of_v<GameEvent, T>);
     if (find(del)) return;
-    auto wrapper = std::make_shared<Wrapper>([del](GameEvent& e) { del(dynamic_cast<T&>(e)); });
+    auto wrapper = std::make_shared<Wrapper>([del](GameEvent& e) { (*del)(dynamic_cast<T&>(e)); });
     delegateLookup.push_back({std::make_shared<Listener<T>>(del), wrapper});
     delegates[typeid(T)].push_back(std::move(wrapper));
   }
 
   template <class T>
-  void RemoveListener(reflect::Delegate<void(T&)> del) {
+  void RemoveListener(const Handler<T>& del) {
     auto* entry = find(del);
     if (!entry) return;
     auto it = delegates.find(typeid(T));
@@ -59,15 +66,15 @@ class Events {
   };
   template <class T>
   struct Listener final : ListenerBase {
-    explicit Listener(reflect::Delegate<void(T&)> d) : del(std::move(d)) {}
-    reflect::Delegate<void(T&)> del;
+    explicit Listener(Handler<T> d) : del(std::move(d)) {}
+    Handler<T> del;
   };
   struct Lookup {
     std::shared_ptr<ListenerBase> listener;
     std::shared_ptr<Wrapper> wrapper;
   };
   template <class T>
-  Lookup* find(const reflect::Delegate<void(T&)>& del) {
+  Lookup* find(const Handler<T>& del) {
     for (auto& l : delegateLookup) {
       auto* typed = dynamic_cast<Listener<T>*>(l.listener.get());
       if (typed && typed->del == del) return &l;
