@@ -7,7 +7,6 @@
 #include <typeindex>
 #include <vector>
 
-
 /// Base of the events of the type-keyed bus.
 class GameEvent {
  public:
