@@ -153,16 +153,19 @@ class Promise final : public IPromiseInfo,
   // Settling.
   template <class V = Value>
   void Resolve(const V& value) requires kTyped {
-    CheckPending("resolve", "resolved");
+    CheckPending("Attempt to resolve a promise that is already in state: ",
+                 ", a promise can only be resolved when it is still in state: ");
     resolveValue = value;
     Settle(PromiseState::Resolved);
   }
   void Resolve() requires(!kTyped) {
-    CheckPending("resolve", "resolved");
+    CheckPending("Attempt to resolve a promise that is already in state: ",
+                 ", a promise can only be resolved when it is still in state: ");
     Settle(PromiseState::Resolved);
   }
   void Reject(PromiseFailure failure) override {
-    CheckPending("reject", "rejected");
+    CheckPending("Attempt to reject a promise that is already in state: ",
+                 ", a promise can only be rejected when it is still in state: ");
     rejectionException = failure;
     Settle(PromiseState::Rejected);
   }
@@ -251,12 +254,9 @@ class Promise final : public IPromiseInfo,
   friend struct PromiseUtilities;
 
   Ptr self() { return this->shared_from_this(); }
-  void CheckPending(const char* verb, const char* participle) {
+  void CheckPending(const char* attempt, const char* only) {
     if (CurState != PromiseState::Pending)
-      throw PromiseStateException(std::string("Attempt to ") + verb +
-                                  " a promise that is already in state: " + PromiseStateName(CurState) +
-                                  ", a promise can only be " + participle +
-                                  " when it is still in state: Pending");
+      throw PromiseStateException(attempt + std::string(PromiseStateName(CurState)) + only + "Pending");
   }
   IRejectable& RejectableOr(const std::shared_ptr<IRejectable>& r) { return r ? *r : *this; }
 

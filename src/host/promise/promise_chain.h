@@ -242,42 +242,26 @@ auto Promise<T>::ContinueWith(F function) {
   return result->Then(std::move(function));
 }
 
+// The joins after a resolution: the function's sequence goes to All, Race or Sequence.
 template <class T>
 template <class F>
 std::shared_ptr<Promise<>> Promise<T>::ThenAll(F function) {
-  if constexpr (kTyped) {
-    return Then([function](const Value& v) { return Promise<>::All(function(v)); });
-  } else {
-    return Then([function] { return Promise<>::All(function()); });
-  }
+  return Then([function](const auto&... v) { return Promise<>::All(function(v...)); });
 }
 
 template <class T>
 template <class F>
 auto Promise<T>::ThenRace(F function) {
-  if constexpr (kTyped) {
-    return Then([function](const Value& v) {
-      auto list = function(v);
-      using P = typename std::decay_t<decltype(list)>::value_type::element_type;
-      return P::Race(list);
-    });
-  } else {
-    return Then([function] {
-      auto list = function();
-      using P = typename std::decay_t<decltype(list)>::value_type::element_type;
-      return P::Race(list);
-    });
-  }
+  return Then([function](const auto&... v) {
+    auto list = function(v...);
+    return std::decay_t<decltype(list)>::value_type::element_type::Race(list);
+  });
 }
 
 template <class T>
 template <class F>
 std::shared_ptr<Promise<>> Promise<T>::ThenSequence(F function) {
-  if constexpr (kTyped) {
-    return Then([function](const Value& v) { return Promise<>::Sequence(function(v)); });
-  } else {
-    return Then([function] { return Promise<>::Sequence(function()); });
-  }
+  return Then([function](const auto&... v) { return Promise<>::Sequence(function(v...)); });
 }
 
 template <class T>

@@ -167,3 +167,19 @@ TEST(Promises, FinallyRunsOnceEitherWay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Promises, ThenJoinsRunAfterTheSource) {
+  auto source = PI::Create();
+  auto inner = P::Create();
+  auto joined = source->ThenAll([&](const int&) { return std::vector<std::shared_ptr<P>>{inner}; });
+  auto raced = P::Resolved()->ThenRace([] { return std::vector<std::shared_ptr<PI>>{PI::Resolved(3)}; });
+  source->Resolve(1);
+  EXPECT_EQ(joined->State(), PromiseState::Pending);
+  inner->Resolve();
+  EXPECT_EQ(joined->State(), PromiseState::Resolved);
+  EXPECT_EQ(raced->ResolveValue(), 3);
+}
+
+}  // namespace
