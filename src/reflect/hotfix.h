@@ -85,7 +85,7 @@ class HotfixCall final : public CallArgs {
 
  private:
   template <size_t... I>
-  void read_outs(Stack& s, int& next, int end, std::index_sequence<I...>) {
+  void read_outs(Stack& s, [[maybe_unused]] int& next, [[maybe_unused]] int end, std::index_sequence<I...>) {
     (
         [&] {
           using Declared = std::tuple_element_t<I, Params>;

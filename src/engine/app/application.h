@@ -42,6 +42,8 @@ class Application {
   RuntimePlatform platform = RuntimePlatform::Linux;
   std::string version = "0.0.0";
   std::string identifier;
+  /// The device's language by its English name ("Portuguese", "Chinese Traditional").
+  std::string system_language = "English";
 
  private:
   struct Pending {

@@ -13,4 +13,5 @@ bool Utilities::IsQmtr() { return GetPackageChannel() == "UseQmtr"; }
 VUSK_CLASS(Utilities, void) {
   type.method("GetPackageChannel", &Self::GetPackageChannel);
   type.method("IsQmtr", &Self::IsQmtr);
+  type.method("GetSystemLanguage", &Self::GetSystemLanguage);
 }

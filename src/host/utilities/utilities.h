@@ -8,4 +8,6 @@ class Utilities {
   static std::string GetPackageChannel();
   /// True when the package channel is "UseQmtr": the production channel.
   static bool IsQmtr();
+  /// The code of the device's language ("FR", "PT_BR"); "EN" for a language without one.
+  static std::string GetSystemLanguage();
 };
