@@ -70,7 +70,8 @@ class CBuffer : public reflect::Object {
   }
   /// 1-byte length prefix; over 255 bytes fails with Argument and writes nothing.
   int32_t Write(std::string_view data, Encoding encoding = DefaultEncoding);
-  /// 2-byte length prefix; over 65535 bytes fails with Argument and writes nothing.
+  /// 2-byte length prefix; over 65535 bytes fails with Argument and writes nothing. Returns every
+  /// byte written, the prefix included.
   int32_t WriteWString(std::string_view data, Encoding encoding = DefaultEncoding);
   int32_t WriteuBytes(const base::Bytes& buf);
   int32_t WriteUBytes(const base::Bytes& buf);
@@ -86,7 +87,13 @@ class CBuffer : public reflect::Object {
   bool TryGet(uint64_t& value, int32_t& start) const { return get(value, start); }
   bool TryGet(double& value, int32_t& start) const { return get(value, start); }
   /// Reads at head + fromIndex without moving anything.
-  bool TryGet(uint16_t& value, int32_t fromIndex) const { return get(value, fromIndex); }
+  struct FromIndex {
+    int32_t value;
+  };
+  bool TryGet(uint16_t& value, FromIndex fromIndex) const {
+    int32_t at = fromIndex.value;
+    return get(value, at);
+  }
   bool TryGet(std::optional<std::string>& value, int32_t& start, Encoding encoding = DefaultEncoding) const;
   bool TryGetWString(std::optional<std::string>& value, int32_t& start,
                      Encoding encoding = DefaultEncoding) const;
@@ -126,10 +133,6 @@ class CBuffer : public reflect::Object {
     std::memcpy(&value, m_Buffer.data() + m_Head + start, sizeof(T));
     start += sizeof(T);
     return true;
-  }
-  template <class T>
-  bool get(T& value, int32_t&& start) const {
-    return get(value, start);
   }
   bool fits(int64_t start, int64_t width) const {
     return start >= 0 && width >= 0 && start + width <= DataLength();
