@@ -66,7 +66,8 @@ base::Bytes write_design_data(const base::Json& source) {
   out.word(n);
   for (const auto& table : tables) {
     out.word(table["id"].get<int64_t>());
-    out.word(table.contains("rows") ? static_cast<int64_t>(table["rows"].size()) : 0);
+    out.word(table.contains("rows") && table["rows"].is_array() ? static_cast<int64_t>(table["rows"].size())
+                                                                : 0);
     out.word(0);
   }
   out.word(0);
@@ -84,7 +85,10 @@ base::Bytes write_design_data(const base::Json& source) {
         bad(where, "each column needs a \"name\" and a \"type\" of \"number\" or \"text\"");
       columns.push_back({column["name"].get<std::string>(), type == "text"});
     }
-    for (const auto& row : table->value("rows", base::Json::array())) {
+    static const base::Json none = base::Json::array();
+    const base::Json& rows = table->contains("rows") ? (*table)["rows"] : none;  // rows are kept by address
+    if (!rows.is_array()) bad(where, "\"rows\" must be a list");
+    for (const auto& row : rows) {
       if (!row.is_object() || !row.contains("key") || !row["key"].is_number_integer())
         bad(where, "every row needs an integer \"key\"");
       out.word(row["key"].get<int64_t>());
