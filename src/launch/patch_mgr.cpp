@@ -23,11 +23,14 @@ reflect::Ref<::engine::StepHandle> PatchMgr::AsyncLocalConfig(
   auto fresh = reflect::make<LocalData>();
   auto& preferences = ::engine::Preferences::current();
   if (!preferences.has_key(LocalData::kKey)) {
-    co_await async_local_config(reflect::Delegate<void(reflect::Ref<LocalData>)>::from(
+    // Built outside the co_await: a temporary inside its operand is not safe in every compiler.
+    auto keep = reflect::Delegate<void(reflect::Ref<LocalData>)>::from(
         [this, callback](reflect::Ref<LocalData> data) {
           m_LocalData = std::move(data);
           if (callback) callback();
-        }));
+        });
+    ::engine::Step config = async_local_config(std::move(keep));
+    co_await std::move(config);
     co_return;
   }
   // A damaged or foreign text gives way to the defaults without a word; the next save replaces it.
