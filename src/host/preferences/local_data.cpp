@@ -185,33 +185,72 @@ void LocalData::SaveIfChanged() {
 
 using VUSK::Engine::LocalData;
 
-#define FIELD(f) type.field(#f, &Self::f);
-#define PROPERTY(p) type.property(#p, &Self::get_##p, &Self::set_##p);
+#define FIELD(f) type.field(#f, &Self::f)
+#define PROPERTY(p) type.property(#p, &Self::get_##p, &Self::set_##p)
 
 VUSK_CLASS(LocalData, reflect::Object) {
   type.constructor<>();
-  FIELD(m_BGMusicOn)
-  FIELD(m_SoundOn) FIELD(m_VoiceVYK) FIELD(m_FirstEnterFunMode) FIELD(m_FirstEnterGame) FIELD(
-      m_Language) FIELD(m_BulletinMD5) FIELD(m_BulletinMD5Map) FIELD(m_FirstEnterKaifu_Sale)
-      FIELD(m_FirstEnterKaifu_Monthly) FIELD(m_InstallTime) FIELD(m_ActiveTime) FIELD(m_YearAge) FIELD(
-          m_MonthAge) FIELD(m_IsOver16) FIELD(m_IsOldPlayer) FIELD(m_IsAgeGatePopup) FIELD(m_IsGPSOn)
-          FIELD(m_SendServerBirthDay) FIELD(m_NewCountryCode) FIELD(m_RegionCode) FIELD(m_FunGameGuidanceNum)
-              FIELD(m_LastUpdateFunGameGuidanceTime) FIELD(m_LastUpdateGuideBuyTime) FIELD(
-                  m_BuyMonthCardTipNum) FIELD(m_BuyGoldTipNum) FIELD(m_BuyTicketTipNum)
-                  FIELD(m_LastPatchVersion) FIELD(m_LastGameVersion) FIELD(m_bHasShowMonthlyCardPanel) FIELD(
-                      m_bHasPopVoiceDontAskTips) PROPERTY(BGMusicOn) PROPERTY(SoundOn) PROPERTY(VoiceVYK)
-                      PROPERTY(FirstEnterFunMode) PROPERTY(FirstEnterGame) PROPERTY(Language) PROPERTY(
-                          FirstEnterKaifu_Sale) PROPERTY(FirstEnterKaifu_Monthly) PROPERTY(InstallTime)
-                          PROPERTY(ActiveTime) PROPERTY(YearAge) PROPERTY(MonthAge) PROPERTY(IsOver16)
-                              PROPERTY(IsOldPlayer) PROPERTY(IsAgeGatePopup) PROPERTY(IsGPSOn)
-                                  PROPERTY(IsSendServerBirthDay) PROPERTY(CountryCode) PROPERTY(RegionCode)
-                                      PROPERTY(FunGameGuidanceNum) PROPERTY(LastUpdateFunGameGuidanceTime)
-                                          PROPERTY(LastUpdateGuideBuyTime) PROPERTY(BuyMonthCardTipNum)
-                                              PROPERTY(BuyGoldTipNum) PROPERTY(BuyTicketTipNum)
-                                                  PROPERTY(LastPatchVersion) PROPERTY(LastGameVersion)
-                                                      PROPERTY(HasShowMonthlyCardPanel)
-                                                          PROPERTY(HasPopVoiceDontAskTips) type.method(
-                                                              "GetBulletinMD5", &Self::GetBulletinMD5);
+  FIELD(m_BGMusicOn);
+  FIELD(m_SoundOn);
+  FIELD(m_VoiceVYK);
+  FIELD(m_FirstEnterFunMode);
+  FIELD(m_FirstEnterGame);
+  FIELD(m_Language);
+  FIELD(m_BulletinMD5);
+  FIELD(m_BulletinMD5Map);
+  FIELD(m_FirstEnterKaifu_Sale);
+  FIELD(m_FirstEnterKaifu_Monthly);
+  FIELD(m_InstallTime);
+  FIELD(m_ActiveTime);
+  FIELD(m_YearAge);
+  FIELD(m_MonthAge);
+  FIELD(m_IsOver16);
+  FIELD(m_IsOldPlayer);
+  FIELD(m_IsAgeGatePopup);
+  FIELD(m_IsGPSOn);
+  FIELD(m_SendServerBirthDay);
+  FIELD(m_NewCountryCode);
+  FIELD(m_RegionCode);
+  FIELD(m_FunGameGuidanceNum);
+  FIELD(m_LastUpdateFunGameGuidanceTime);
+  FIELD(m_LastUpdateGuideBuyTime);
+  FIELD(m_BuyMonthCardTipNum);
+  FIELD(m_BuyGoldTipNum);
+  FIELD(m_BuyTicketTipNum);
+  FIELD(m_LastPatchVersion);
+  FIELD(m_LastGameVersion);
+  FIELD(m_bHasShowMonthlyCardPanel);
+  FIELD(m_bHasPopVoiceDontAskTips);
+  PROPERTY(BGMusicOn);
+  PROPERTY(SoundOn);
+  PROPERTY(VoiceVYK);
+  PROPERTY(FirstEnterFunMode);
+  PROPERTY(FirstEnterGame);
+  PROPERTY(Language);
+  PROPERTY(FirstEnterKaifu_Sale);
+  PROPERTY(FirstEnterKaifu_Monthly);
+  PROPERTY(InstallTime);
+  PROPERTY(ActiveTime);
+  PROPERTY(YearAge);
+  PROPERTY(MonthAge);
+  PROPERTY(IsOver16);
+  PROPERTY(IsOldPlayer);
+  PROPERTY(IsAgeGatePopup);
+  PROPERTY(IsGPSOn);
+  PROPERTY(IsSendServerBirthDay);
+  PROPERTY(CountryCode);
+  PROPERTY(RegionCode);
+  PROPERTY(FunGameGuidanceNum);
+  PROPERTY(LastUpdateFunGameGuidanceTime);
+  PROPERTY(LastUpdateGuideBuyTime);
+  PROPERTY(BuyMonthCardTipNum);
+  PROPERTY(BuyGoldTipNum);
+  PROPERTY(BuyTicketTipNum);
+  PROPERTY(LastPatchVersion);
+  PROPERTY(LastGameVersion);
+  PROPERTY(HasShowMonthlyCardPanel);
+  PROPERTY(HasPopVoiceDontAskTips);
+  type.method("GetBulletinMD5", &Self::GetBulletinMD5);
   type.method("SetBulletinMD5", &Self::SetBulletinMD5);
   type.method("LoadDefaultValue", &Self::LoadDefaultValue);
   type.method("LoadDefaultLanguage", &Self::LoadDefaultLanguage);
