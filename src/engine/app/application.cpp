@@ -1,5 +1,8 @@
 #include "engine/app/application.h"
 
+#include <cctype>
+#include <cstdlib>
+
 #include <algorithm>
 #include <csignal>
 
@@ -8,6 +11,34 @@
 #include "reflect/builder.h"
 
 namespace engine {
+
+std::string Application::language_of_locale() {
+  std::string locale;
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) {
+      locale = value;
+      break;
+    }
+  }
+  locale = locale.substr(0, locale.find(':'));  // LANGUAGE may list several
+  for (char& c : locale) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string language = locale.substr(0, locale.find_first_of("_-.@"));
+  if (language == "zh") {
+    const bool traditional =
+        locale.find("hant") != std::string::npos || locale.find("_tw") != std::string::npos ||
+        locale.find("_hk") != std::string::npos || locale.find("_mo") != std::string::npos;
+    return traditional ? "Chinese Traditional" : "Chinese Simplified";
+  }
+  static const std::pair<const char*, const char*> names[] = {
+      {"ar", "Arabic"},  {"be", "Belarusian"}, {"ru", "Russian"}, {"fr", "French"},     {"de", "German"},
+      {"it", "Italian"}, {"ja", "Japanese"},   {"ko", "Korean"},  {"pt", "Portuguese"}, {"es", "Spanish"},
+  };
+  for (const auto& [iso, name] : names) {
+    if (language == iso) return name;
+  }
+  return "English";
+}
 
 namespace {
 volatile std::sig_atomic_t signal_number = 0;  // written by the handler only

@@ -43,6 +43,13 @@ class Application {
   std::string version = "0.0.0";
   std::string identifier;
   std::vector<std::string> arguments;  ///< the process's command line, program name first
+  /// The device's language by its English name ("Portuguese", "Chinese Traditional"); from the POSIX
+  /// locale unless set.
+  std::string system_language = language_of_locale();
+
+  /// The English name of the language of the first POSIX locale variable that is set; "English" when
+  /// none is, or it names a language outside the list the client knows.
+  static std::string language_of_locale();
 
  private:
   struct Pending {

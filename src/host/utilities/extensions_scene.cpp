@@ -1,6 +1,6 @@
 // Scene-object, transform and renderer helpers of Extensions.
 #include "engine/render/renderer.h"
-#include "host/pools/component_list_cache.h"
+#include "host/pools/scratch.h"
 #include "host/utilities/extensions.h"
 #include "reflect/hotfix.h"
 

@@ -1,5 +1,7 @@
 #include "host/utilities/utilities.h"
 
+#include "engine/app/application.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -86,37 +88,28 @@ void Utilities::ShakePhone() {
   // No vibration motor on this platform: nothing to do.
 }
 
-namespace {
-
-// The device's language as the first of the POSIX locale variables that is set ("pt_BR.UTF-8").
-std::string system_locale() {
-  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return value;
-  }
-  return "";
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string Utilities::GetSystemLanguage() {
   VUSK_HOTFIX_STATIC(&Utilities::GetSystemLanguage);
-  std::string locale = system_locale();
-  locale = locale.substr(0, locale.find(':'));  // LANGUAGE may list several
-  const std::string lower = base::ascii_lower(locale);
-  const std::string language = lower.substr(0, lower.find_first_of("_-.@"));
-  if (language == "zh") {
-    const bool traditional = lower.find("hant") != std::string::npos ||
-                             lower.find("_tw") != std::string::npos ||
-                             lower.find("_hk") != std::string::npos || lower.find("_mo") != std::string::npos;
-    return traditional ? "ZH_T" : "CN";
-  }
-  static const std::pair<const char*, const char*> codes[] = {
-      {"ar", "AR"}, {"be", "RU"}, {"ru", "RU"}, {"fr", "FR"},    {"de", "DE"},
-      {"it", "IT"}, {"ja", "JP"}, {"ko", "KO"}, {"pt", "PT_BR"}, {"es", "ES"},
+  static const std::pair<std::string_view, std::string_view> codes[] = {
+      {"Arabic", "AR"},
+      {"Belarusian", "RU"},
+      {"Russian", "RU"},
+      {"Chinese", "CN"},
+      {"Chinese Simplified", "CN"},
+      {"Chinese Traditional", "ZH_T"},
+      {"French", "FR"},
+      {"German", "DE"},
+      {"Italian", "IT"},
+      {"Japanese", "JP"},
+      {"Korean", "KO"},
+      {"Portuguese", "PT_BR"},
+      {"Spanish", "ES"},
   };
-  for (const auto& [iso, code] : codes) {
-    if (language == iso) return code;
+  const std::string& language = engine::Application::current().system_language;
+  for (const auto& [name, code] : codes) {
+    if (name == language) return std::string(code);
   }
   return "EN";
 }

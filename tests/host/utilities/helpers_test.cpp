@@ -46,11 +46,20 @@ TEST_F(Helpers, ScriptsReplaceAUtilityAndNativeCallersSeeIt) {
   state.run("bridge.hotfix(Host.Utilities, 'GetSystemLanguage', function() return 'FR' end)");
   EXPECT_EQ(Utilities::GetSystemLanguage(), "FR");
   state.run("bridge.hotfix(Host.Utilities, 'GetSystemLanguage', nil)");
-  setenv("LANGUAGE", "pt_BR.UTF-8", 1);
-  EXPECT_EQ(Utilities::GetSystemLanguage(), "PT_BR");
-  setenv("LANGUAGE", "zh_TW", 1);
-  EXPECT_EQ(Utilities::GetSystemLanguage(), "ZH_T");
+  auto& application = engine::Application::current();
+  const std::string saved = application.system_language;
+  const struct {
+    const char* locale;
+    const char* code;
+  } cases[] = {
+      {"pt_BR.UTF-8", "PT_BR"}, {"zh_TW", "ZH_T"}, {"zh_CN.UTF-8", "CN"}, {"be_BY", "RU"}, {"nl_NL", "EN"}};
+  for (const auto& c : cases) {
+    setenv("LANGUAGE", c.locale, 1);
+    application.system_language = engine::Application::language_of_locale();
+    EXPECT_EQ(Utilities::GetSystemLanguage(), c.code) << c.locale;
+  }
   unsetenv("LANGUAGE");
+  application.system_language = saved;
 }
 
 TEST_F(Helpers, PackingDigestsAndBase64) {
@@ -313,6 +322,7 @@ TEST_F(Helpers, HullConversionsAndTheDebugLog) {
   std::filesystem::remove(folder + "/log_touchtrace.txt");
 
   auto env = VUSK::Engine::Common::LumoManager::CreateLuaEnv();
+  VUSK::Engine::Common::LumoManager::RegisterCFunction();
   env->DoString("seen = nil Host.LumoManager.notifyCallback.OnDebugLog = function(t, s) seen = s .. t end",
                 "chunk");
   BugLogRecorder::LogDebugInfo(10, "card");

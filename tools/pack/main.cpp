@@ -1,0 +1,28 @@
+// vusk-pack: turns content sources into the files the client ships with.
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+
+#include "base/failure.h"
+#include "base/file.h"
+#include "base/json.h"
+#include "design_data_writer.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"vusk-pack: content sources to client files"};
+  app.require_subcommand(1);
+  std::string source, output;
+  CLI::App* design = app.add_subcommand("design-data", "design tables (JSON) -> the binary design-data file");
+  design->add_option("SRC", source, "the tables, as JSON")->required();
+  design->add_option("-o,--output", output, "the file to write (data2.bytes)")->required();
+  CLI11_PARSE(app, argc, argv);
+  try {
+    const base::Bytes bytes = pack::write_design_data(base::parse_json(base::read_file_text(source), true));
+    base::write_file_atomic(output, base::ByteView(bytes));
+  } catch (const std::exception& failure) {
+    std::cerr << "vusk-pack: " << failure.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
