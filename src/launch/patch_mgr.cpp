@@ -1,6 +1,8 @@
 #include "launch/patch_mgr.h"
 
+#include "engine/storage/folders.h"
 #include "engine/storage/preferences.h"
+#include "host/timing/client_version.h"
 #include "reflect/builder.h"
 
 namespace VUSK::Engine {
@@ -8,6 +10,18 @@ namespace VUSK::Engine {
 PatchMgr& PatchMgr::Inst() {
   static const reflect::Ref<PatchMgr> inst = reflect::make<PatchMgr>();
   return *inst;
+}
+
+EnumFilePatchStatus PatchMgr::GetFilePatchStatus(const std::string& path) const {
+  const auto found = m_PatchedFiles.find(path);
+  return found == m_PatchedFiles.end() ? EnumFilePatchStatus::NotPatched : found->second;
+}
+
+std::string PatchMgr::get_PatchPath() const { return ::engine::Folders::current().persistent() + "/patch/"; }
+
+std::string PatchMgr::get_GameVersion() const {
+  if (CClientVersion::VersionInfo() == "Development Build") return "Development Build";
+  return std::to_string(m_LocalGameVersion) + "p" + std::to_string(m_LocalPatchVersion);
 }
 
 reflect::Ref<::engine::StepHandle> PatchMgr::LoadLocalData(reflect::Delegate<void()> callback) {
@@ -49,10 +63,23 @@ reflect::Ref<::engine::StepHandle> PatchMgr::AsyncLocalConfig(
 
 using VUSK::Engine::PatchMgr;
 
+VUSK_ENUM(VUSK::Engine::EnumFilePatchStatus) {
+  type.value("NotPatched", VUSK::Engine::EnumFilePatchStatus::NotPatched);
+  type.value("Patched", VUSK::Engine::EnumFilePatchStatus::Patched);
+  type.value("Deleted", VUSK::Engine::EnumFilePatchStatus::Deleted);
+}
+
 VUSK_CLASS(PatchMgr, reflect::Object) {
   type.static_property(
       "Inst", +[] { return reflect::Ref<PatchMgr>(&PatchMgr::Inst()); });
   type.method("GetLocalData", &Self::GetLocalData);
   type.method("LoadLocalData", &Self::LoadLocalData);
   type.method("AsyncLocalConfig", &Self::AsyncLocalConfig);
+  type.method("GetFilePatchStatus", &Self::GetFilePatchStatus);
+  type.property("PatchPath", &Self::get_PatchPath);
+  type.property("GameVersion", &Self::get_GameVersion);
+  type.method("GetStartUpdateTime", &Self::GetStartUpdateTime);
+  type.method("GetUpdateState", &Self::GetUpdateState);
+  type.method("GetEndUpdateTime", &Self::GetEndUpdateTime);
+  type.method("GetUpdateUseTime", &Self::GetUpdateUseTime);
 }

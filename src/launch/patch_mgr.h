@@ -1,10 +1,17 @@
 #pragma once
-// The patch manager: here, its loading of the local preferences record at the start of the launch.
+// The patch manager: here, its loading of the local preferences record at the start of the launch,
+// the patched-file map and folder, the local version text and the facts of the patch run.
+#include <cstdint>
+#include <map>
+#include <string>
+
 #include "engine/step/step_handle.h"
 #include "host/preferences/local_data.h"
 #include "reflect/delegate.h"
 
 namespace VUSK::Engine {
+
+enum class EnumFilePatchStatus : int32_t { NotPatched = 0, Patched = 1, Deleted = 2 };
 
 class PatchMgr : public reflect::Object {
  public:
@@ -18,6 +25,25 @@ class PatchMgr : public reflect::Object {
   /// An unstarted step: hands a fresh record to `callback`, then waits one frame.
   reflect::Ref<::engine::StepHandle> AsyncLocalConfig(
       reflect::Delegate<void(reflect::Ref<LocalData>)> callback);
+
+  /// NotPatched for a path that is not in the patched map.
+  EnumFilePatchStatus GetFilePatchStatus(const std::string& path) const;
+  /// The local patch folder, ending in "/": a patched file's full path is this text followed by
+  /// its relative path.
+  std::string get_PatchPath() const;
+  /// "<game>p<patch>" of the local versions, or "Development Build" in a development run.
+  std::string get_GameVersion() const;
+
+  uint32_t GetStartUpdateTime() const { return m_StartUpdateTime; }
+  int32_t GetUpdateState() const { return m_UpdateState; }
+  uint32_t GetEndUpdateTime() const { return m_EndUpdateTime; }
+  uint32_t GetUpdateUseTime() const { return m_UpdateUseTime; }
+
+  std::map<std::string, EnumFilePatchStatus> m_PatchedFiles;  ///< relative path -> status
+  int32_t m_LocalGameVersion = 0;
+  int32_t m_LocalPatchVersion = 0;
+  uint32_t m_StartUpdateTime = 0, m_EndUpdateTime = 0, m_UpdateUseTime = 0;
+  int32_t m_UpdateState = 0;
 
  private:
   ::engine::Step load_local_data(reflect::Delegate<void()> callback);

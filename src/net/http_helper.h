@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/step/step.h"
+#include "engine/step/step_handle.h"
 #include "reflect/callable.h"
 
 /// One request as the client's callers describe it.

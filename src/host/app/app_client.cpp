@@ -64,7 +64,8 @@ void CAppClient::Update() {
 
 uint64_t CAppClient::GetClientUTCTimeMillisecond() {
   const auto now = engine::Current<engine::UtcClock>::get().now();
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
 }
 
 uint64_t CAppClient::get_ServerTime() {
@@ -91,8 +92,8 @@ uint32_t CAppClient::ConvertToTimestamp(const base::DateTime& localDateTime) {
   return static_cast<uint32_t>(ms / 1000);  // dates before 1970 wrap, as callers never pass them
 }
 
-uint32_t CAppClient::LoadUTCToLocalTimeStamp(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t min,
-                                             int32_t sec, int32_t millisec) {
+uint32_t CAppClient::LoadUTCToLocalTimeStamp(int32_t year, int32_t month, int32_t day, int32_t hour,
+                                             int32_t min, int32_t sec, int32_t millisec) {
   const base::DateTime utc =
       base::DateTime::from_parts(year, month, day, hour, min, sec, millisec, base::DateKind::Utc);
   return static_cast<uint32_t>(utc.to_unix_milliseconds() / 1000);
@@ -128,7 +129,7 @@ void CAppClient::UpdateAppLocalData() {
   }
   if (b == never) {
     data.set_LastUpdateGuideBuyTime(now);
-    D::Log(reflect::Value(now));
+    D::Log(reflect::Value(now.format("yyyy-MM-dd HH:mm:ss")));
     data.set_BuyMonthCardTipNum(0);
     data.set_BuyGoldTipNum(0);
     data.set_BuyTicketTipNum(0);

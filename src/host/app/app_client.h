@@ -10,6 +10,7 @@
 
 #include "base/date_time.h"
 #include "engine/step/step.h"
+#include "engine/step/step_handle.h"
 #include "host/preferences/local_data.h"
 #include "reflect/delegate.h"
 #include "reflect/object.h"

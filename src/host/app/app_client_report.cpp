@@ -12,7 +12,9 @@
 
 namespace VUSK::Engine {
 
-void CAppClient::PostHubSDKQMTR(const std::string& type, const ReportBody* body) { HubSdkManager::QMTR(type, body); }
+void CAppClient::PostHubSDKQMTR(const std::string& type, const ReportBody* body) {
+  HubSdkManager::QMTR(type, body);
+}
 
 void CAppClient::SentQMTRLogInfo(const std::string& type, const std::string& json) {
   if (!UI::UIManager::instance.alive()) return;
@@ -36,9 +38,9 @@ engine::Step CAppClient::PostQMTR(std::string type, std::string json) {
 }  // namespace VUSK::Engine
 
 VUSK_ENUM(VUSK::Engine::NetworkReachability) {
-  type.value("NotReachable", Self::NotReachable);
-  type.value("ViaCarrierData", Self::ViaCarrierData);
-  type.value("ViaLocalArea", Self::ViaLocalArea);
+  type.value("NotReachable", VUSK::Engine::NetworkReachability::NotReachable);
+  type.value("ViaCarrierData", VUSK::Engine::NetworkReachability::ViaCarrierData);
+  type.value("ViaLocalArea", VUSK::Engine::NetworkReachability::ViaLocalArea);
 }
 
 VUSK_CLASS(VUSK::Engine::CAppClient, reflect::Object) {

@@ -7,14 +7,7 @@
 #include <string>
 
 #include "engine/scene/component.h"
-
-namespace engine {
-class World;
-}
-
-namespace VUSK::Engine {
-class CAppClient;
-}
+#include "host/app/app_client.h"
 
 namespace VUSK::Game {
 

@@ -86,16 +86,22 @@ int32_t GameMain::VersionPart(const std::string& text, bool patch) {
 }
 
 int32_t GameMain::GetAppEngineVersion() {
-  const std::string text = CClientVersion::GetBuildVersion();
+  const std::string text = VUSK::Engine::CClientVersion::VersionInfo();
   if (text == "Development Build") return -1;
   return decimal(text).value_or(-1);
 }
 
-int32_t GameMain::GetAppGameVersion() { return VersionPart(VUSK::Engine::PatchMgr::Inst().get_GameVersion(), false); }
+int32_t GameMain::GetAppGameVersion() {
+  return VersionPart(VUSK::Engine::PatchMgr::Inst().get_GameVersion(), false);
+}
 
-int32_t GameMain::GetAppPatchVersion() { return VersionPart(VUSK::Engine::PatchMgr::Inst().get_GameVersion(), true); }
+int32_t GameMain::GetAppPatchVersion() {
+  return VersionPart(VUSK::Engine::PatchMgr::Inst().get_GameVersion(), true);
+}
 
-std::string GameMain::GetAppRPCProListVersion() { return CClientVersion::g_RPCProListVersionInfo; }
+std::string GameMain::GetAppRPCProListVersion() {
+  return VUSK::Engine::CClientVersion::g_RPCProListVersionInfo;
+}
 
 std::string GameMain::UnHandleExceptionCallback(const reflect::Ref<reflect::Object>&) {
   return Debugger::GetLogContext() + "\n" + LumoManager::PrintLuaStack(false).value_or("");
@@ -129,7 +135,9 @@ double GameMain::g_App_GetClientUTCTimeMillisecond() {
   return static_cast<double>(CAppClient::GetClientUTCTimeMillisecond());
 }
 
-double GameMain::g_App_GetServerTimeMillisecond() { return static_cast<double>(CAppClient::get_ServerTime()); }
+double GameMain::g_App_GetServerTimeMillisecond() {
+  return static_cast<double>(CAppClient::get_ServerTime());
+}
 
 double GameMain::bdd_readNumber(int32_t tableId, int32_t keyId, int32_t offset) {
   try {
@@ -157,7 +165,8 @@ float GameMain::GetGeoIPRequestTime() { return IPCountryServiceMgr::Instance()->
 
 VUSK_CLASS(VUSK::Game::GameMain, engine::Component) {
   type.constructor<>();
-  type.static_property("Inst", +[] { return reflect::Ref<VUSK::Game::GameMain>(VUSK::Game::GameMain::Inst); });
+  type.static_property(
+      "Inst", +[] { return reflect::Ref<VUSK::Game::GameMain>(VUSK::Game::GameMain::Inst); });
   type.field("m_App", &Self::m_App);
   type.field("m_ulClientMainPlayerId", &Self::m_ulClientMainPlayerId);
   type.field("m_LimitFPSSleep", &Self::m_LimitFPSSleep);

@@ -17,6 +17,12 @@ NetworkMgr_NetworkThread& NetworkMgr_NetworkThread::Inst() {
   return inst;
 }
 
+NetworkMgr_NetworkThread::~NetworkMgr_NetworkThread() {
+  if (!m_Thread.joinable()) return;
+  CAppClient::IsRunning = false;
+  m_Thread.join();
+}
+
 void NetworkMgr_NetworkThread::Start() {
   if (!m_Thread.joinable()) m_Thread = std::thread([this] { Loop(); });
 }
@@ -34,7 +40,6 @@ void NetworkMgr_NetworkThread::Loop() {
       D::LogError(reflect::Value(std::string("Network Thread Exception !!!\n") + failure.what()));
     }
   }
-  m_CommandList.Execute();  // commands posted before the stop still run once
 }
 
 }  // namespace VUSK::Engine::Network

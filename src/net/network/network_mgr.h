@@ -25,6 +25,8 @@ class NetworkMgr_MainThread {
 class NetworkMgr_NetworkThread {
  public:
   static NetworkMgr_NetworkThread& Inst();
+  /// At process end a thread still running is stopped and waited for.
+  ~NetworkMgr_NetworkThread();
   /// Starts the thread once; it runs while CAppClient::IsRunning is set. Later calls do nothing.
   void Start();
   /// Waits for the thread to end; the caller has cleared IsRunning first.

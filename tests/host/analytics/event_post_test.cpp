@@ -1,14 +1,25 @@
 // Analytics events: the standard keys, the shared body maps, the role id from the scripts.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "base/json.h"
 #include "engine/log/log.h"
 #include "host/analytics/event_post_manager.h"
+#include "host/app/app_client.h"
 #include "host/logging/d.h"
 #include "host/lua/lumo_manager.h"
 #include "platform/hub_sdk_manager.h"
 #include "platform/native_utility.h"
 
 namespace {
+
+bool has(const std::vector<std::string>& lines, const std::string& text) {
+  for (const auto& line : lines) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
 
 using VUSK::Engine::Common::LumoManager;
 
@@ -18,6 +29,7 @@ struct Events : ::testing::Test {
   Events() {
     engine::Log::set_handler([this](const engine::LogEntry& e) { logged.push_back(e.text); });
     LumoManager::CreateLuaEnv();
+    LumoManager::RegisterCFunction();
     HubSdkManager::m_QmtrQueue.clear();
     NativeUtility::SaveUUIDToLocal("device-id");
     VUSK::Engine::CAppClient::_localUUIDCache.clear();
@@ -49,9 +61,9 @@ TEST_F(Events, ScriptEventsCarryTheStandardKeysOverTheirOwn) {
 TEST_F(Events, NativeEventsWarnAboutAForeignMapAndStillPost) {
   EventPostManager::Body own;
   EventPostManager::Inst().RequestWriteClientPlayerEventForHosk("client_app_all_start_point", own);
-  EXPECT_NE(std::find(logged.begin(), logged.end(),
-                      "RequestWriteClientPlayerEventForHosk use not cached dict eventName: client_app_all_start_point"),
-            logged.end());
+  EXPECT_TRUE(
+      has(logged,
+          "RequestWriteClientPlayerEventForHosk use not cached dict eventName: client_app_all_start_point"));
   EXPECT_EQ(last_record()["eventName"], "client_app_all_start_point");
   EXPECT_EQ(last_record()["_roleId"], "");  // no slot set
 
@@ -65,7 +77,8 @@ TEST_F(Events, NativeEventsWarnAboutAForeignMapAndStillPost) {
 }
 
 TEST_F(Events, AFailingRoleIdSlotGivesTheEmptyText) {
-  LumoManager::DoLuaScript("Host.LumoManager.notifyCallback.GameMain_GetMainPlayerId = function() error('no') end");
+  LumoManager::DoLuaScript(
+      "Host.LumoManager.notifyCallback.GameMain_GetMainPlayerId = function() error('no') end");
   EXPECT_EQ(EventPostManager::GetRoleId(), "");
   EXPECT_EQ(EventPostManager::Inst().GetMemoryTimeUUID(), EventPostManager::Inst().GetMemoryTimeUUID());
 }

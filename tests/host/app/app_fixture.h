@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "base/file.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
 #include "engine/storage/folders.h"
@@ -16,6 +17,7 @@
 #include "host/logging/d.h"
 #include "host/preferences/local_data.h"
 #include "launch/patch_mgr.h"
+#include "net/network/network_mgr.h"
 
 namespace apptest {
 
@@ -58,7 +60,8 @@ struct Client : ::testing::Test {
 
   static void reset_app_statics() {
     using VUSK::Engine::CAppClient;
-    CAppClient::m_LastSyncServerTime = CAppClient::m_LastSyncClientTime = CAppClient::m_LastReturnedServerTime = 0;
+    CAppClient::m_LastSyncServerTime = CAppClient::m_LastSyncClientTime =
+        CAppClient::m_LastReturnedServerTime = 0;
     CAppClient::m_LastAvailableNetworkType = VUSK::Engine::NetworkReachability::NotReachable;
     CAppClient::LastUnFocusTime = CAppClient::UnFocusTotalTime = 0;
     CAppClient::_localUUIDCache.clear();

@@ -15,6 +15,13 @@
 
 namespace {
 
+bool has(const std::vector<std::string>& lines, const std::string& text) {
+  for (const auto& line : lines) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 using VUSK::Engine::CAppClient;
 using VUSK::Engine::Common::LumoManager;
 using VUSK::Engine::Scene::CoreScene;
@@ -26,6 +33,7 @@ struct Config : ::testing::Test {
   Config() {
     engine::Log::set_handler([this](const engine::LogEntry& e) { errors.push_back(e.text); });
     LumoManager::CreateLuaEnv();
+    LumoManager::RegisterCFunction();
     CAppClient::CurrentLevelName = "Launch";
     CLoadingMgr::m_LoadingQueue.clear();
   }
@@ -70,8 +78,8 @@ TEST_F(Config, ModulesRegisterOnceAndRefreshOnEverySetLevel) {
   levels.RegisterMoudle(&module);
   levels.RegisterMoudle(nullptr);
   EXPECT_EQ(module.seen, std::vector<int>{1});
-  EXPECT_NE(std::find(errors.begin(), errors.end(), "moudule multi add"), errors.end());
-  EXPECT_NE(std::find(errors.begin(), errors.end(), "moudule is nil"), errors.end());
+  EXPECT_TRUE(has(errors, "moudule multi add"));
+  EXPECT_TRUE(has(errors, "moudule is nil"));
   run("Host.GraphicLevelMgr.SetLevel(2) Host.GraphicLevelMgr.SetLevel(2)");
   EXPECT_EQ(module.seen, (std::vector<int>{1, 2, 2}));
   levels.UnRegisterMoudle(&module);
@@ -96,8 +104,8 @@ TEST_F(Config, ALocalSceneReplacesTheOldOneAndQueuesItsLevel) {
   EXPECT_EQ(world.active_scene().name(), "Table01");
   EXPECT_EQ(CAppClient::CurrentLevelName, "Table01");
 
-  auto object = CCoreObjectClient::Create(1, CPos{}, 1, 1, 1);
-  CEngineObjectMgr::Inst().AddObject(object);
+  auto object = CCoreObjectClient::Create(1, CPos{}, 1, 1, 1);  // registers itself
+  ASSERT_NE(CEngineObjectMgr::Inst().GetObject(1), nullptr);
   run("Host.RegCoreClient.LoadLocalScene(8, 'Table02', 2)");
   EXPECT_EQ(CEngineObjectMgr::Inst().GetObject(1), nullptr);  // destroyed between the two notices
   run("Host.RegCoreClient.Vello_DestroyLocalScene()");
@@ -123,10 +131,12 @@ TEST_F(Config, PostProcessSwitchesActOnTheMainCameraOnly) {
   run("Host.RegCoreClient.Vello_SetPostProcessState(4, true)");  // no colour correction: nothing
   auto correction = camera->AddComponent<ColorCorrection>();
   auto bloom = camera->AddComponent<Bloom>();
-  run("Host.RegCoreClient.Vello_SetPostProcessState(4, true) Host.RegCoreClient.Vello_SetPostProcessState(2, false)");
+  run("Host.RegCoreClient.Vello_SetPostProcessState(4, true) Host.RegCoreClient.Vello_SetPostProcessState(2, "
+      "false)");
   EXPECT_FLOAT_EQ(correction->saturation, 0.1f);
   EXPECT_FALSE(bloom->enabled());
-  run("Host.RegCoreClient.Vello_SetPostProcessState(4, false) Host.RegCoreClient.Vello_SetPostProcessState(1, true)");
+  run("Host.RegCoreClient.Vello_SetPostProcessState(4, false) "
+      "Host.RegCoreClient.Vello_SetPostProcessState(1, true)");
   EXPECT_FLOAT_EQ(correction->saturation, 1.0f);
 }
 
