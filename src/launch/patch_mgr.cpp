@@ -1,5 +1,7 @@
 #include "launch/patch_mgr.h"
 
+#include <filesystem>
+
 #include "engine/storage/folders.h"
 #include "engine/storage/preferences.h"
 #include "host/timing/client_version.h"
@@ -18,6 +20,17 @@ EnumFilePatchStatus PatchMgr::GetFilePatchStatus(const std::string& path) const 
 }
 
 std::string PatchMgr::get_PatchPath() const { return ::engine::Folders::current().persistent() + "/patch/"; }
+
+std::string PatchMgr::get_EnginePatchPath() const {
+  return ::engine::Folders::current().persistent() + "/enginepatch/";
+}
+
+void PatchMgr::CleanEnginePatch() {
+  const std::filesystem::path folder = get_EnginePatchPath();
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) return;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry.path());
+}
 
 std::string PatchMgr::get_GameVersion() const {
   if (CClientVersion::VersionInfo() == "Development Build") return "Development Build";
@@ -78,6 +91,7 @@ VUSK_CLASS(PatchMgr, reflect::Object) {
   type.method("GetFilePatchStatus", &Self::GetFilePatchStatus);
   type.property("PatchPath", &Self::get_PatchPath);
   type.property("GameVersion", &Self::get_GameVersion);
+  type.method("CleanEnginePatch", &Self::CleanEnginePatch);
   type.method("GetStartUpdateTime", &Self::GetStartUpdateTime);
   type.method("GetUpdateState", &Self::GetUpdateState);
   type.method("GetEndUpdateTime", &Self::GetEndUpdateTime);

@@ -34,6 +34,11 @@ class PatchMgr : public reflect::Object {
   /// "<game>p<patch>" of the local versions, or "Development Build" in a development run.
   std::string get_GameVersion() const;
 
+  /// The folder an engine patch is unpacked into, ending in "/".
+  std::string get_EnginePatchPath() const;
+  /// Removes the engine patch: the folder's contents go, so the next start runs the base engine.
+  void CleanEnginePatch();
+
   uint32_t GetStartUpdateTime() const { return m_StartUpdateTime; }
   int32_t GetUpdateState() const { return m_UpdateState; }
   uint32_t GetEndUpdateTime() const { return m_EndUpdateTime; }

@@ -59,6 +59,8 @@ class GameMain : public engine::Component {
   static std::string GetCountryCode();
   static std::string GetRegionCode();
   static float GetGeoIPRequestTime();
+  /// Removes the engine patch through the patch manager.
+  static void BackToBaseEngineVersion();
 
   /// Parses the game version text "<game>p<patch>": the part before (`patch` false) or after the
   /// first 'p'; -1 when it is not a decimal integer.

@@ -161,6 +161,8 @@ std::string GameMain::GetCountryCode() { return IPCountryServiceMgr::Instance()-
 std::string GameMain::GetRegionCode() { return IPCountryServiceMgr::Instance()->GetRegionCode(); }
 float GameMain::GetGeoIPRequestTime() { return IPCountryServiceMgr::Instance()->GetGeoIPRequestTime(); }
 
+void GameMain::BackToBaseEngineVersion() { VUSK::Engine::PatchMgr::Inst().CleanEnginePatch(); }
+
 }  // namespace VUSK::Game
 
 VUSK_CLASS(VUSK::Game::GameMain, engine::Component) {
@@ -196,4 +198,5 @@ VUSK_CLASS(VUSK::Game::GameMain, engine::Component) {
   type.method("GetCountryCode", &Self::GetCountryCode);
   type.method("GetRegionCode", &Self::GetRegionCode);
   type.method("GetGeoIPRequestTime", &Self::GetGeoIPRequestTime);
+  type.method("BackToBaseEngineVersion", &Self::BackToBaseEngineVersion);
 }

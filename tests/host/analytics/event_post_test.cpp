@@ -84,3 +84,18 @@ TEST_F(Events, AFailingRoleIdSlotGivesTheEmptyText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DataReportQueue, TheFirstRecordGoesAtOnceTheSecondAfterThreeSecondsThenOneAFrame) {
+  HubSdkManager::m_QmtrQueue = {"a", "b", "c", "d"};
+  HubSdkManager::m_SentCount = 0;
+  EXPECT_EQ(HubSdkManager::TakeDue(10.0), "a");
+  EXPECT_EQ(HubSdkManager::TakeDue(12.9), "");
+  EXPECT_EQ(HubSdkManager::TakeDue(13.0), "b");
+  EXPECT_EQ(HubSdkManager::TakeDue(13.0), "c");
+  EXPECT_EQ(HubSdkManager::TakeDue(13.1), "d");
+  EXPECT_EQ(HubSdkManager::TakeDue(13.2), "");
+}
+
+}  // namespace
