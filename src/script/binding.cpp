@@ -31,17 +31,20 @@ std::string where(const TypeInfo& type, std::string_view member) {
   return type.name() + "." + std::string(member);
 }
 
+[[noreturn, gnu::noinline]] void raise_member_error(lua_State* L, const Member& member, const std::exception& failure) {
+  // Raised from inside the handler: the host failure is destroyed as the script error unwinds.
+  raise_error(L, where(*member.owner, member.name) + ": " + failure.what());
+}
+
+/// Runs `f`, turning a host failure into a script error that names the class and the member. Costs
+/// nothing until something fails.
 template <class F>
 int guarded_member(lua_State* L, const Member& member, F&& f) {
-  std::string message;
   try {
     return f();
-  } catch (const base::Failure& failure) {
-    message = where(*member.owner, member.name) + ": " + failure.what();
-  } catch (const std::exception& exception) {
-    message = where(*member.owner, member.name) + ": " + exception.what();
+  } catch (const std::exception& failure) {
+    raise_member_error(L, member, failure);
   }
-  raise_error(L, message);
 }
 
 bool fits(const reflect::ArgSpec& spec, LuaStack& s, int index) {
