@@ -13,7 +13,10 @@
 namespace {
 
 // Members that block or end the process by design; fuzzing them proves nothing.
-const std::set<std::string> kExcepted = {};
+const std::set<std::string> kExcepted = {
+    "Engine.Application.Quit",       // ends the run
+    "VUSK.Game.GameMain.Sleep_lua",  // blocks the main thread for as long as it is asked
+};
 
 const char* kWalker = R"(
 local excepted, live_of, dead_of = ...
