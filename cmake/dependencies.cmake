@@ -1,5 +1,15 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4-c++)
+# The interpreter is linked in statically: calls into it then cost no trip through the dynamic
+# linker's tables, which matters on the bridge's hot paths.
+find_library(VUSK_LUA_STATIC NAMES liblua5.4-c++.a)
+if(VUSK_LUA_STATIC)
+  add_library(vusk_lua INTERFACE)
+  target_include_directories(vusk_lua INTERFACE ${LUA_INCLUDE_DIRS})
+  target_link_libraries(vusk_lua INTERFACE ${VUSK_LUA_STATIC} m dl)
+else()
+  add_library(vusk_lua ALIAS PkgConfig::LUA)
+endif()
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_package(fmt REQUIRED)
 find_package(nlohmann_json REQUIRED)

@@ -31,17 +31,20 @@ std::string where(const TypeInfo& type, std::string_view member) {
   return type.name() + "." + std::string(member);
 }
 
+[[noreturn, gnu::noinline]] void raise_member_error(lua_State* L, const Member& member, const std::exception& failure) {
+  // Raised from inside the handler: the host failure is destroyed as the script error unwinds.
+  raise_error(L, where(*member.owner, member.name) + ": " + failure.what());
+}
+
+/// Runs `f`, turning a host failure into a script error that names the class and the member. Costs
+/// nothing until something fails.
 template <class F>
 int guarded_member(lua_State* L, const Member& member, F&& f) {
-  std::string message;
   try {
     return f();
-  } catch (const base::Failure& failure) {
-    message = where(*member.owner, member.name) + ": " + failure.what();
-  } catch (const std::exception& exception) {
-    message = where(*member.owner, member.name) + ": " + exception.what();
+  } catch (const std::exception& failure) {
+    raise_member_error(L, member, failure);
   }
-  raise_error(L, message);
 }
 
 bool fits(const reflect::ArgSpec& spec, LuaStack& s, int index) {
@@ -227,6 +230,19 @@ void fill_members(lua_State* L, const TypeInfo& type, bool statics, int members,
   }
 }
 
+/// Sets __index and __newindex of the metatable at `mt`, closing over the member table at mt + 1,
+/// the hidden one at mt + 2 and the class; pops both tables.
+void set_accessors(lua_State* L, const TypeInfo& type, int mt, lua_CFunction index, lua_CFunction newindex) {
+  for (const auto& [name, function] : {std::pair{"__index", index}, std::pair{"__newindex", newindex}}) {
+    lua_pushvalue(L, mt + 1);
+    lua_pushvalue(L, mt + 2);
+    lua_pushlightuserdata(L, const_cast<TypeInfo*>(&type));
+    lua_pushcclosure(L, function, 3);
+    lua_setfield(L, mt, name);
+  }
+  lua_pop(L, 2);
+}
+
 /// The metatable of instances of a class, made on first use.
 void push_metatable(lua_State* L, const TypeInfo& type) {
   StateLink& link = link_of(L);
@@ -245,17 +261,7 @@ void push_metatable(lua_State* L, const TypeInfo& type) {
     lua_pushcclosure(L, m->kind == MemberKind::StaticMethod ? &call_static : &call_method, 1);
     lua_setfield(L, mt, m->name.c_str());
   }
-  lua_pushvalue(L, mt + 1);
-  lua_pushvalue(L, mt + 2);
-  lua_pushlightuserdata(L, const_cast<TypeInfo*>(&type));
-  lua_pushcclosure(L, &index_instance, 3);
-  lua_setfield(L, mt, "__index");
-  lua_pushvalue(L, mt + 1);
-  lua_pushvalue(L, mt + 2);
-  lua_pushlightuserdata(L, const_cast<TypeInfo*>(&type));
-  lua_pushcclosure(L, &newindex_instance, 3);
-  lua_setfield(L, mt, "__newindex");
-  lua_pop(L, 2);
+  set_accessors(L, type, mt, &index_instance, &newindex_instance);
   lua_pushcfunction(L, &gc_box);
   lua_setfield(L, mt, "__gc");
   if (!type.find("__eq")) {
@@ -370,17 +376,7 @@ void make_class_table(lua_State* L, const TypeInfo& type) {
       lua_setfield(L, mt + 2, m->name.c_str());
     }
   }
-  lua_pushvalue(L, mt + 1);
-  lua_pushvalue(L, mt + 2);
-  lua_pushlightuserdata(L, const_cast<TypeInfo*>(&type));
-  lua_pushcclosure(L, &index_class, 3);
-  lua_setfield(L, mt, "__index");
-  lua_pushvalue(L, mt + 1);
-  lua_pushvalue(L, mt + 2);
-  lua_pushlightuserdata(L, const_cast<TypeInfo*>(&type));
-  lua_pushcclosure(L, &newindex_class, 3);
-  lua_setfield(L, mt, "__newindex");
-  lua_pop(L, 2);
+  set_accessors(L, type, mt, &index_class, &newindex_class);
   if (type.kind() != reflect::TypeKind::Enum) {
     lua_pushlightuserdata(L, const_cast<TypeInfo*>(&type));
     lua_pushcclosure(L, &construct, 1);

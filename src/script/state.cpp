@@ -160,20 +160,11 @@ ScriptState::~ScriptState() {
 }
 
 reflect::ValueList ScriptState::run(std::string_view code, std::string_view chunk_name) {
-  const int base = lua_gettop(L_);
-  lua_pushcfunction(L_, &traceback_handler);
-  const std::string name(chunk_name);
-  if (luaL_loadbuffer(L_, code.data(), code.size(), name.c_str()) != LUA_OK) {
-    std::string message = error_text(L_, -1);
-    lua_settop(L_, base);
-    throw base::Failure(base::FailureKind::Script, message);
-  }
-  return finish_call(L_, base, 0);
+  return run(code, chunk_name, {});
 }
 
 reflect::ValueList ScriptState::run(std::string_view code, std::string_view chunk_name,
                                     const reflect::Ref<reflect::Table>& environment) {
-  if (!environment) return run(code, chunk_name);
   const int base = lua_gettop(L_);
   lua_pushcfunction(L_, &traceback_handler);
   const std::string name(chunk_name);
@@ -182,13 +173,16 @@ reflect::ValueList ScriptState::run(std::string_view code, std::string_view chun
     lua_settop(L_, base);
     throw base::Failure(base::FailureKind::Script, message);
   }
-  LuaStack stack(L_);
-  stack.push_table(environment);
-  if (!lua_istable(L_, -1)) {
-    lua_settop(L_, base);
-    base::fail(base::FailureKind::Argument, "the environment of {} is not a table of this state", chunk_name);
+  if (environment) {
+    LuaStack stack(L_);
+    stack.push_table(environment);
+    if (!lua_istable(L_, -1)) {
+      lua_settop(L_, base);
+      base::fail(base::FailureKind::Argument, "the environment of {} is not a table of this state",
+                 chunk_name);
+    }
+    lua_setupvalue(L_, -2, 1);  // a main chunk's first upvalue is its _ENV
   }
-  lua_setupvalue(L_, -2, 1);  // a main chunk's first upvalue is its _ENV
   return finish_call(L_, base, 0);
 }
 

@@ -143,6 +143,8 @@ TEST_F(DesignData, DamagedFilesFailCleanly) {
       {"row at a negative position", with_word(index + 4, -8), false},
       {"cut short", base::Bytes(good.begin(), good.begin() + static_cast<long>(good.size()) - 3), false},
   };
+  ship(good);  // a good index first: a failed Init must keep it
+  state.run("Host.CBinDesignDataLoaderV2.Instance:Init()");
   for (const auto& c : cases) {
     ship(c.bytes);
     auto r = state.run(R"(

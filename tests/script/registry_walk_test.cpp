@@ -13,7 +13,10 @@
 namespace {
 
 // Members that block or end the process by design; fuzzing them proves nothing.
-const std::set<std::string> kExcepted = {};
+const std::set<std::string> kExcepted = {
+    "Engine.Application.Quit",       // ends the run
+    "VUSK.Game.GameMain.Sleep_lua",  // blocks the main thread for as long as it is asked
+};
 
 const char* kWalker = R"(
 local excepted, live_of, dead_of = ...
@@ -29,9 +32,10 @@ local function fuzz_members(path, cls)
   local ok, names = pcall(bridge.members, cls)
   if not ok then return false end
   classes = classes + 1
-  local live, dead = live_of(path), dead_of(path)
+  local class_name = getmetatable(cls).__name  -- the full name, however the class was reached
+  local live, dead = live_of(class_name), dead_of(class_name)
   for _, name in ipairs(names) do
-    if not excepted[path .. "." .. name] then
+    if not excepted[class_name .. "." .. name] then
       -- statics: a method in the class table, or a field behind it
       local static = rawget(cls, name)
       if type(static) == "function" then
