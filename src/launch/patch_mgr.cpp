@@ -29,7 +29,8 @@ void PatchMgr::CleanEnginePatch() {
   const std::filesystem::path folder = get_EnginePatchPath();
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) return;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    std::filesystem::remove_all(entry.path());
 }
 
 std::string PatchMgr::get_GameVersion() const {

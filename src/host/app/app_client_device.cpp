@@ -73,7 +73,9 @@ std::string CAppClient::LoadFBTokenFromLocal() { return NativeUtility::LoadFBTok
 void CAppClient::SaveLastLoginChannelToLocal(const std::string& channel) {
   NativeUtility::SaveLastLoginChannelToLocal(channel);
 }
-std::string CAppClient::LoadLastLoginChannelFromLocal() { return NativeUtility::LoadLastLoginChannelFromLocal(); }
+std::string CAppClient::LoadLastLoginChannelFromLocal() {
+  return NativeUtility::LoadLastLoginChannelFromLocal();
+}
 void CAppClient::SaveLastQZAccountNameToLocal(const std::string& name) {
   NativeUtility::SaveLastQZAccountNameToLocal(name);
 }
@@ -83,8 +85,12 @@ std::string CAppClient::LoadLastQZAccountNameFromLocal() {
 void CAppClient::SaveLastQZAccountPwdToLocal(const std::string& password) {
   NativeUtility::SaveLastQZAccountPwdToLocal(password);
 }
-std::string CAppClient::LoadLastQZAccountPwdFromLocal() { return NativeUtility::LoadLastQZAccountPwdFromLocal(); }
-void CAppClient::SaveBirthdayToLocal(const std::string& birthday) { NativeUtility::SaveBirthdayToLocal(birthday); }
+std::string CAppClient::LoadLastQZAccountPwdFromLocal() {
+  return NativeUtility::LoadLastQZAccountPwdFromLocal();
+}
+void CAppClient::SaveBirthdayToLocal(const std::string& birthday) {
+  NativeUtility::SaveBirthdayToLocal(birthday);
+}
 std::string CAppClient::LoadBirthdayFromLocal() { return NativeUtility::LoadBirthdayFromLocal(); }
 std::string CAppClient::GetAbosolutePath() { return NativeUtility::GetAbosolutePath(); }
 void CAppClient::CopyTextToClipboard(const std::string& text) { NativeUtility::CopyTextToClipboard(text); }

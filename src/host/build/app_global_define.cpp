@@ -2,19 +2,23 @@
 
 #include "reflect/builder.h"
 
-VUSK_CLASS(AppGlobalDefine, void) {
-  type.method("APP_CHINESE_VER", &Self::APP_CHINESE_VER);
-  type.method("APP_OVERSEA_VER", &Self::APP_OVERSEA_VER);
-  type.method("APP_KELMORA_VER", &Self::APP_KELMORA_VER);
-  type.method("GetPublishVersionStr", &Self::GetPublishVersionStr);
-  type.method("GetRegionName", &Self::GetRegionName);
+namespace {
+
+// Both classes show the same switches.
+template <class Builder>
+void describe_switches(Builder& type) {
+  type.method("APP_CHINESE_VER", &AppGlobalDefine::APP_CHINESE_VER);
+  type.method("APP_OVERSEA_VER", &AppGlobalDefine::APP_OVERSEA_VER);
+  type.method("APP_KELMORA_VER", &AppGlobalDefine::APP_KELMORA_VER);
+  type.method("GetPublishVersionStr", &AppGlobalDefine::GetPublishVersionStr);
+  type.method("GetRegionName", &AppGlobalDefine::GetRegionName);
 }
 
+}  // namespace
+
+VUSK_CLASS(AppGlobalDefine, void) { describe_switches(type); }
+
 VUSK_CLASS(AppChannelDefine, void) {
-  type.method("APP_CHINESE_VER", &Self::APP_CHINESE_VER);
-  type.method("APP_OVERSEA_VER", &Self::APP_OVERSEA_VER);
-  type.method("APP_KELMORA_VER", &Self::APP_KELMORA_VER);
-  type.method("GetPublishVersionStr", &Self::GetPublishVersionStr);
-  type.method("GetRegionName", &Self::GetRegionName);
+  describe_switches(type);
   type.method("APP_FACEBOOKTEST_VER", &Self::APP_FACEBOOKTEST_VER);
 }

@@ -47,6 +47,11 @@ struct Config : ::testing::Test {
 
 TEST_F(Config, DefaultsAndSwitchesReachTheScripts) {
   EXPECT_EQ(run("return Host.EngineSetting.eDefaultFPS")[0].as_int(), 30);
+  EXPECT_TRUE(
+      run("return Host.AppGlobalDefine.APP_CHINESE_VER() and not Host.AppGlobalDefine.APP_OVERSEA_VER()")[0]
+          .as_bool());
+  EXPECT_EQ(run("return Host.AppChannelDefine.GetPublishVersionStr()")[0].as_text(), "CN");
+  EXPECT_FALSE(run("return Host.AppChannelDefine.APP_FACEBOOKTEST_VER()")[0].as_bool());
   EXPECT_FALSE(run("return Host.GlobalSwitchManager.TURN_ON_PROFILER_SAMPLE")[0].as_bool());
   EXPECT_TRUE(run("return Host.GlobalSwitchManager.GUIDE_RAYCAST_CENTER_FIX")[0].as_bool());
   EXPECT_EQ(run("return Host.Setting.RenderQueue_AlphaTest")[0].as_int(), 2450);
