@@ -24,7 +24,12 @@ void CAppClient::SentQMTRLogInfo(const std::string& type, const std::string& jso
 engine::Step CAppClient::PostQMTR(std::string type, std::string json) {
   HTTPRequest request;
   request.method = "POST";
-  request.url = Settings::current().get_string("qmtr.collect_url");
+  try {
+    request.url = Settings::current().get_string("qmtr.collect_url");
+  } catch (const std::exception& failure) {
+    D::LogException(failure);  // no endpoint configured: the report is dropped like any failed one
+    co_return;
+  }
   request.body = std::move(json);
   request.headers = {{"source", "jkeavms_k3"},
                      {"project", "po95"},

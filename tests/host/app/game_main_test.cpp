@@ -1,9 +1,9 @@
 // The frame-loop component: set-up, the frame-rate limiter, the debug key's toggle, focus time,
 // quitting, the time and version accessors, the script archive and the shutdown order.
+#include "host/app/game_main.h"
 #include "base/zip.h"
 #include "engine/app/application.h"
 #include "host/app/app_fixture.h"
-#include "host/app/game_main.h"
 #include "host/config/engine_setting.h"
 #include "host/lua/lumo_manager.h"
 #include "platform/hub_sdk_manager.h"
@@ -157,7 +157,7 @@ TEST_F(Frames, GameAndPatchNumbersOfTheVersionText) {
   const struct {
     const char* text;
     int game, patch;
-  } cases[] = {{"12p", 12, -1}, {"p3", -1, -1}, {"12p3", 12, 3}, {"Development Build", -1, -1},
+  } cases[] = {{"12p", 12, -1}, {"p3", -1, -1},  {"12p3", 12, 3},  {"Development Build", -1, -1},
                {"12", -1, -1},  {"1xp2", -1, 2}, {"12p3p", 12, -1}};
   for (const auto& c : cases) {
     EXPECT_EQ(GameMain::VersionPart(c.text, false), c.game) << c.text;
@@ -176,6 +176,14 @@ TEST_F(Frames, TheScriptArchiveComesFromThePackageUnlessPatched) {
                         "assets/res/syncload/vusklua.assetbundle";
   std::filesystem::create_directories(packaged.parent_path());
   base::write_file_atomic(packaged, base::ByteView(writer.finish()));
+  auto& patches = VUSK::Engine::PatchMgr::Inst();
+  patches.m_PatchedFiles["assets/res/syncload/vusklua.assetbundle"] =
+      VUSK::Engine::EnumFilePatchStatus::Patched;
+  game->LoadLuaAsset();  // patched, but the file is not in the patch folder
+  EXPECT_TRUE(logged_text("LoadLuaAsset failed to locate " + patches.get_PatchPath() +
+                          "assets/res/syncload/vusklua.assetbundle"));
+  EXPECT_EQ(LumoManager::get_LuaZipArchive(), nullptr);
+  patches.m_PatchedFiles.clear();
   game->LoadLuaAsset();
   EXPECT_TRUE(logged_text("End LoadLuaAsset success!"));
   LumoManager::RunLuaScript_DoFile();
