@@ -140,11 +140,13 @@ TEST_F(AppClient, SecretsAreNeverWrittenInTheClear) {
   state.run("Host.CAppClient.SaveLastQZAccountPwdToLocal('hunter2') Host.CAppClient.SaveFBTokenToLocal('tok')");
   EXPECT_EQ(CAppClient::LoadLastQZAccountPwdFromLocal(), "");
   EXPECT_TRUE(logged_text("No protected storage on this device: the account password is not kept"));
+  CAppClient::SaveBirthdayToLocal("1990-01-01");  // a plain value, so the store file exists
+  EXPECT_EQ(CAppClient::LoadBirthdayFromLocal(), "1990-01-01");
   const std::string stored = base::read_file_text(std::filesystem::path(engine::Folders::current().persistent()) /
                                                   "device_utility.json");
+  EXPECT_NE(stored.find("1990-01-01"), std::string::npos);
   EXPECT_EQ(stored.find("hunter2"), std::string::npos);
-  CAppClient::SaveBirthdayToLocal("1990-01-01");
-  EXPECT_EQ(CAppClient::LoadBirthdayFromLocal(), "1990-01-01");
+  EXPECT_EQ(stored.find("tok"), std::string::npos);
 }
 
 TEST_F(AppClient, TimestampsOfLocalAndUtcDates) {
