@@ -1,5 +1,7 @@
 #include "app/client_loop.h"
 
+#include "app/client_start.h"
+
 #include <chrono>
 #include <thread>
 
@@ -24,6 +26,7 @@ std::chrono::duration<double> frame_interval() {
 int run_frames(const Options& options) {
   engine::Application& application = engine::Application::current();
   engine::World world;
+  start_client(world, options);
   long frames = 0;
   auto next = std::chrono::steady_clock::now();
   const engine::Clock& clock = engine::SystemClock::instance();

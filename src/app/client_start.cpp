@@ -1,0 +1,46 @@
+#include "app/client_start.h"
+
+#include "engine/scene/world.h"
+#include "host/app/app_client.h"
+#include "host/app/game_main.h"
+#include "host/logging/d.h"
+#include "host/lua/lumo_manager.h"
+#include "host/settings/settings.h"
+#include "host/timing/client_version.h"
+#include "launch/patch_mgr.h"
+#include "resource/resource_manager.h"
+
+namespace app {
+
+void start_client(engine::World& world, const Options& options) {
+  D::Init();
+  if (!options.settings.empty()) Settings::current().load_file(options.settings);
+  VUSK::Engine::CClientVersion::set_development(options.development);
+  VUSK::Engine::CAppClient::SetupStartupPlayerPrefs();
+  RoviraDezeri::Engine::ResourceManager::Instance().Initialize(true);  // assets come from the package
+
+  // The preferences record loads as a step; it is there within a frame or two.
+  auto loader = world.create_object("LocalDataLoader")->AddComponent<engine::Component>();
+  loader->StartCoroutine(VUSK::Engine::PatchMgr::Inst().LoadLocalData({}));
+  for (int frame = 0; frame < 8 && !VUSK::Engine::PatchMgr::Inst().GetLocalData(); ++frame) world.frame(0);
+  engine::Destroy(loader->gameObject());
+
+  world.create_object("GameMain")->AddComponent<VUSK::Game::GameMain>();
+  VUSK::Game::GameMain::InstallShutdownOrder();
+  // A package without a readable script archive is damaged: the caller ends the run.
+  try {
+    VUSK::Game::GameMain::Inst->LoadLuaAsset();
+  } catch (const base::Failure& failure) {
+    base::fail(base::FailureKind::IO, "the package has no readable script archive: {}", failure.what());
+  }
+  if (!VUSK::Engine::Common::LumoManager::get_LuaZipArchive())
+    base::fail(base::FailureKind::IO, "the package has no readable script archive");
+  try {
+    VUSK::Engine::Common::LumoManager::RunLuaScript_DoFile();
+    VUSK::Game::GameMain::Inst->RunLuaScript_LuaStartup();
+  } catch (const std::exception& failure) {
+    D::LogException(failure);
+  }
+}
+
+}  // namespace app
