@@ -190,6 +190,16 @@ Ref<reflect::Object> AssetBundle::resolve_reference(const std::string& path, con
   return {};
 }
 
+namespace {
+
+Step complete_load(Ref<AssetBundle> self, Ref<AssetBundleRequest> request, std::string path,
+                   const reflect::TypeInfo* type) {
+  co_await NextFrame{};
+  request->complete(self->LoadAsset(path, *type));
+}
+
+}  // namespace
+
 Ref<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::string& path, const reflect::TypeInfo& type,
                                                     StepRunner* runner) {
   auto request = reflect::make<AssetBundleRequest>();
@@ -198,12 +208,8 @@ Ref<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::string& path, con
     request->complete(LoadAsset(path, type));
     return request;
   }
-  auto step = [](Ref<AssetBundle> self, Ref<AssetBundleRequest> request, std::string path,
-                 const reflect::TypeInfo* type) -> Step {
-    co_await NextFrame{};
-    request->complete(self->LoadAsset(path, *type));
-  };
-  (runner ? *runner : StepRunner::global()).start(step(Ref<AssetBundle>(this), request, path, &type));
+  (runner ? *runner : StepRunner::global())
+      .start(complete_load(Ref<AssetBundle>(this), request, path, &type));
   return request;
 }
 
@@ -253,6 +259,19 @@ struct OpenJob {
   std::string failure;
 };
 
+Step complete_open(Ref<AssetBundleCreateRequest> request, std::shared_ptr<OpenJob> job, std::string where) {
+  co_await NextFrame{};
+  // A named wait: a temporary holding a capture in a co_await expression is not safe with every compiler.
+  const WaitUntil ready([job] { return job->ready.load(std::memory_order_acquire); });
+  co_await ready;
+  if (job->contents) {
+    request->assetBundle = AssetBundle::open(std::move(*job->contents));
+  } else {
+    error(fmt::format("Failed to open AssetBundle {}: {}", where, job->failure));
+  }
+  request->finish();
+}
+
 }  // namespace
 
 Ref<AssetBundleCreateRequest> AssetBundleCreateRequest::start(std::function<base::Bytes()> read,
@@ -270,18 +289,7 @@ Ref<AssetBundleCreateRequest> AssetBundleCreateRequest::start(std::function<base
     request->set_progress(0.9f);
     job->ready.store(true, std::memory_order_release);
   });
-  auto step = [](Ref<AssetBundleCreateRequest> request, std::shared_ptr<OpenJob> job,
-                 std::string where) -> Step {
-    co_await NextFrame{};
-    co_await WaitUntil([job] { return job->ready.load(std::memory_order_acquire); });
-    if (job->contents) {
-      request->assetBundle = AssetBundle::open(std::move(*job->contents));
-    } else {
-      error(fmt::format("Failed to open AssetBundle {}: {}", where, job->failure));
-    }
-    request->finish();
-  };
-  (runner ? *runner : StepRunner::global()).start(step(request, job, std::move(where)));
+  (runner ? *runner : StepRunner::global()).start(complete_open(request, job, std::move(where)));
   return request;
 }
 

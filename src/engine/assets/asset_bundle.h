@@ -67,9 +67,10 @@ class AssetBundle : public reflect::Object {
   // For scripts: the kind by class name ("" for the asset's own kind).
   reflect::Ref<reflect::Object> load_asset_named(const std::string& path, const std::string& kind);
 
- private:
-  friend class AssetBundleCreateRequest;
+  /// Registers decoded contents as an open bundle; none, logged, when the name is open.
   static reflect::Ref<AssetBundle> open(bundle_format::Contents contents);
+
+ private:
   static reflect::Ref<AssetBundle> open_bytes(const base::Bytes& bytes, const std::string& where);
 
   reflect::Ref<reflect::Object> natural(const std::string& path, const bundle_format::Entry& entry,

@@ -15,7 +15,8 @@ namespace engine {
 reflect::Ref<AssetBundleManifest> AssetBundleManifest::parse(std::string_view json) {
   auto manifest = reflect::make<AssetBundleManifest>();
   try {
-    for (const base::Json& item : base::parse_json(json).at("bundles")) {
+    const base::Json parsed = base::parse_json(json);
+    for (const base::Json& item : parsed.at("bundles")) {
       Bundle bundle{base::ascii_lower(item.at("name").get<std::string>()), {}};
       for (const base::Json& dep : item.value("dependencies", base::Json::array()))
         bundle.dependencies.push_back(base::ascii_lower(dep.get<std::string>()));

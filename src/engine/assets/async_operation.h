@@ -20,15 +20,15 @@ class AsyncOperation : public reflect::Object {
   /// Handlers added after completion are not run; test isDone first.
   reflect::Multicast<reflect::Ref<AsyncOperation>> completed;
 
-  /// `co_await operation->wait();` resumes a step in the first update after completion (at once
+  /// Awaited from a step (held in a local: `const WaitUntil w = op->wait(); co_await w;`), it resumes
+  /// the step in the first update after completion (at once
   /// when already done).
   WaitUntil wait() const;
 
   /// Set from any thread while the work runs.
   void set_progress(float value) { progress_.store(value, std::memory_order_relaxed); }
 
- protected:
-  /// Main thread only: marks the operation done and runs the handlers.
+  /// Main thread only, by the work's owner: marks the operation done and runs the handlers.
   void finish();
 
  private:
