@@ -104,6 +104,7 @@ Ref<reflect::Object> AssetBundle::LoadAsset(const std::string& asked, const refl
     error(fmt::format("AssetBundle '{}' was unloaded; cannot load '{}'", name(), asked));
     return {};
   }
+  reflect::Registry::get();  // class ancestry is known from here on
   const std::string path = base::ascii_lower(asked);
   const auto entry = contents_.assets.find(path);
   if (entry == contents_.assets.end()) return {};

@@ -197,15 +197,16 @@ reflect::Ref<SceneObject> load_template(std::string_view text, const AssetResolv
 
 reflect::Ref<reflect::Object> load_object(std::string_view text, const reflect::TypeInfo& base,
                                           std::string_view file, const AssetResolver& assets) {
+  const reflect::Registry& registry = reflect::Registry::get();  // class ancestry is known from here on
   try {
     const Json json = Json::parse(text);
     if (!json.is_object()) bad(file, "an object is expected");
     const reflect::TypeInfo* type = &base;
     if (const auto it = json.find("type"); it != json.end()) {
       const std::string name = it->get<std::string>();
-      type = reflect::Registry::get().find(name);
+      type = registry.find(name);
       if (!type) {
-        for (const reflect::TypeInfo* t : reflect::Registry::get().types())
+        for (const reflect::TypeInfo* t : registry.types())
           if (t->name() == name) type = type ? nullptr : t;
       }
       if (!type) bad(file, "no class '" + name + "'");
