@@ -8,6 +8,7 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "design_data_writer.h"
+#include "package_builder.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"vusk-pack: content sources to client files"};
@@ -16,10 +17,22 @@ int main(int argc, char** argv) {
   CLI::App* design = app.add_subcommand("design-data", "design tables (JSON) -> the binary design-data file");
   design->add_option("SRC", source, "the tables, as JSON")->required();
   design->add_option("-o,--output", output, "the file to write (data2.bytes)")->required();
+  std::vector<std::string> sources;
+  std::string package, version;
+  CLI::App* build = app.add_subcommand("build", "content folders -> an application package");
+  build->add_option("SRC", sources, "content folders; later ones override earlier ones, file by file")
+      ->required();
+  build->add_option("-o,--output", package, "the package folder to write")->required();
+  build->add_option("--version", version, "the version a.b.c, written into build_config.json");
   CLI11_PARSE(app, argc, argv);
   try {
-    const base::Bytes bytes = pack::write_design_data(base::parse_json(base::read_file_text(source), true));
-    base::write_file_atomic(output, base::ByteView(bytes));
+    if (*build) {
+      pack::build_package(std::vector<std::filesystem::path>(sources.begin(), sources.end()), package,
+                          version.empty() ? std::nullopt : std::optional<std::string>(version));
+    } else {
+      const base::Bytes bytes = pack::write_design_data(base::parse_json(base::read_file_text(source), true));
+      base::write_file_atomic(output, base::ByteView(bytes));
+    }
   } catch (const std::exception& failure) {
     std::cerr << "vusk-pack: " << failure.what() << "\n";
     return 1;

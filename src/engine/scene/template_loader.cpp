@@ -25,6 +25,25 @@ glm::vec3 vec3_of(const Json& j, glm::vec3 fallback, std::string_view node) {
   return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : fallback.z};
 }
 
+void set_object_fields(reflect::Object& target, const Json& fields, std::string_view node,
+                       const JsonStack::Resolve& resolve) {
+  const reflect::TypeInfo& type = target.type_info();
+  if (!fields.is_object()) bad(node, "fields must be an object");
+  for (const auto& [name, value] : fields.items()) {
+    const reflect::Member* m = type.find(name);
+    if (!m || !m->writable() ||
+        (m->kind != reflect::MemberKind::Field && m->kind != reflect::MemberKind::Property))
+      bad(node, fmt::format("{} has no writable field '{}'", type.name(), name));
+    JsonStack stack(resolve);
+    stack.push(value);
+    try {
+      m->set(m->setter, stack, &target, 1);
+    } catch (const base::Failure& e) {
+      bad(node, fmt::format("{}.{}: {}", type.name(), name, e.what()));
+    }
+  }
+}
+
 struct Pending {
   Component* component;
   const Json* fields;
@@ -70,21 +89,9 @@ class Loader {
 
   void set_fields() {
     for (const Pending& p : pending_) {
-      const reflect::TypeInfo& type = p.component->type_info();
-      for (const auto& [name, value] : p.fields->items()) {
-        const reflect::Member* m = type.find(name);
-        if (!m || !m->writable() ||
-            (m->kind != reflect::MemberKind::Field && m->kind != reflect::MemberKind::Property))
-          bad(p.node, fmt::format("{} has no writable field '{}'", type.name(), name));
-        JsonStack stack(
-            [&](const Json& ref, const reflect::TypeInfo& wanted) { return resolve(ref, wanted, p.node); });
-        stack.push(value);
-        try {
-          m->set(m->setter, stack, static_cast<reflect::Object*>(p.component), 1);
-        } catch (const base::Failure& e) {
-          bad(p.node, fmt::format("{}.{}: {}", type.name(), name, e.what()));
-        }
-      }
+      set_object_fields(
+          *p.component, *p.fields, p.node,
+          [&](const Json& ref, const reflect::TypeInfo& wanted) { return resolve(ref, wanted, p.node); });
     }
   }
 
@@ -186,6 +193,46 @@ reflect::Ref<SceneObject> load_template(std::string_view text, const AssetResolv
     base::fail(base::FailureKind::Parse, "template: {}", e.what());
   }
   return root;
+}
+
+reflect::Ref<reflect::Object> load_object(std::string_view text, const reflect::TypeInfo& base,
+                                          std::string_view file, const AssetResolver& assets) {
+  const reflect::Registry& registry = reflect::Registry::get();  // class ancestry is known from here on
+  try {
+    const Json json = Json::parse(text);
+    if (!json.is_object()) bad(file, "an object is expected");
+    const reflect::TypeInfo* type = &base;
+    if (const auto it = json.find("type"); it != json.end()) {
+      const std::string name = it->get<std::string>();
+      type = registry.find(name);
+      if (!type) {
+        for (const reflect::TypeInfo* t : registry.types())
+          if (t->name() == name) type = type ? nullptr : t;
+      }
+      if (!type) bad(file, "no class '" + name + "'");
+    }
+    if (!type->is_a(base) || type->is_a(reflect::type_of<Component>()))
+      bad(file, fmt::format("{} is not a {}", type->full_name(), base.full_name()));
+    reflect::Ref<reflect::Object> object = type->create();
+    if (!object) bad(file, fmt::format("{} cannot be created", type->full_name()));
+    std::vector<reflect::Ref<reflect::Object>> held;
+    const auto resolve = [&](const Json& ref, const reflect::TypeInfo& wanted) -> reflect::Object* {
+      if (!ref.contains("asset")) bad(file, "only assets can be referred to here: " + ref.dump());
+      const std::string path = ref["asset"].get<std::string>();
+      if (!assets) bad(file, "no asset resolver for '" + path + "'");
+      reflect::Ref<reflect::Object> asset = assets(path, ref.value("kind", wanted.name()), wanted);
+      if (!asset) {
+        Log::write(LogType::Warning, fmt::format("'{}': missing asset '{}'", file, path));
+        return nullptr;
+      }
+      held.push_back(asset);
+      return asset.get();
+    };
+    if (const auto it = json.find("fields"); it != json.end()) set_object_fields(*object, *it, file, resolve);
+    return object;
+  } catch (const nlohmann::json::exception& e) {
+    base::fail(base::FailureKind::Parse, "'{}': {}", file, e.what());
+  }
 }
 
 }  // namespace engine

@@ -17,6 +17,12 @@ using AssetResolver = std::function<reflect::Ref<reflect::Object>(
 /// kind Parse naming the node and field when the text or a value does not fit.
 reflect::Ref<SceneObject> load_template(std::string_view json, const AssetResolver& assets = {});
 
+/// A data object (material, data asset): `{"type": class, "fields": {...}}`, `type` defaulting to
+/// `base`; the class must derive from `base` and not be a component. Only asset references are
+/// allowed. Throws base::Failure of kind Parse naming `file` and the field.
+reflect::Ref<reflect::Object> load_object(std::string_view json, const reflect::TypeInfo& base,
+                                          std::string_view file, const AssetResolver& assets = {});
+
 /// A registered component class by full name ("VUSK.UI.Image") or by its unique short name.
 const reflect::TypeInfo* find_component_class(std::string_view name);
 

@@ -1,0 +1,324 @@
+#include "engine/assets/asset_bundle.h"
+
+#include <filesystem>
+#include <mutex>
+
+#include "base/failure.h"
+#include "base/file.h"
+#include "base/text.h"
+#include "engine/assets/asset_bundle_manifest.h"
+#include "engine/assets/data_asset.h"
+#include "engine/assets/text_asset.h"
+#include "engine/assets/texture.h"
+#include "engine/log/log.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/template_loader.h"
+#include "engine/step/step_runner.h"
+#include "reflect/builder.h"
+
+namespace engine {
+
+namespace {
+
+using reflect::Ref;
+
+std::vector<Ref<AssetBundle>>& open_bundles() {
+  static std::vector<Ref<AssetBundle>> bundles;
+  return bundles;
+}
+
+void error(std::string text) { Log::write(LogType::Error, std::move(text)); }
+
+std::string stem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+const std::string kSpriteSuffix = "#sprite";
+
+}  // namespace
+
+Ref<AssetBundle> AssetBundle::open(bundle_format::Contents contents) {
+  if (FindLoaded(contents.name)) {
+    error(fmt::format("AssetBundle '{}' cannot be opened: a bundle of that name is already open",
+                      contents.name));
+    return {};
+  }
+  auto bundle = reflect::make<AssetBundle>();
+  bundle->contents_ = std::move(contents);
+  open_bundles().push_back(bundle);
+  return bundle;
+}
+
+Ref<AssetBundle> AssetBundle::open_bytes(const base::Bytes& bytes, const std::string& where) {
+  try {
+    return open(bundle_format::decode(base::ByteView(bytes)));
+  } catch (const base::Failure& e) {
+    error(fmt::format("Failed to open AssetBundle {}: {}", where, e.what()));
+    return {};
+  }
+}
+
+Ref<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) {
+  base::Bytes bytes;
+  try {
+    bytes = base::read_file_bytes(path);
+  } catch (const base::Failure& e) {
+    error(fmt::format("Failed to open AssetBundle {}: {}", path, e.what()));
+    return {};
+  }
+  return open_bytes(bytes, path);
+}
+
+Ref<AssetBundle> AssetBundle::LoadFromMemory(const base::Bytes& bytes) {
+  return open_bytes(bytes, "from memory");
+}
+
+Ref<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path, StepRunner* runner) {
+  return AssetBundleCreateRequest::start([path] { return base::read_file_bytes(path); }, path, runner);
+}
+
+Ref<AssetBundleCreateRequest> AssetBundle::LoadFromMemoryAsync(base::Bytes bytes, StepRunner* runner) {
+  auto shared = std::make_shared<base::Bytes>(std::move(bytes));
+  return AssetBundleCreateRequest::start([shared] { return std::move(*shared); }, "from memory", runner);
+}
+
+std::vector<Ref<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() { return open_bundles(); }
+
+Ref<AssetBundle> AssetBundle::FindLoaded(const std::string& name) {
+  const std::string lower = base::ascii_lower(name);
+  for (const auto& bundle : open_bundles())
+    if (bundle->name() == lower) return bundle;
+  return {};
+}
+
+bool AssetBundle::Contains(const std::string& path) const {
+  return contents_.assets.count(base::ascii_lower(path)) != 0;
+}
+
+std::vector<std::string> AssetBundle::GetAllAssetNames() const {
+  std::vector<std::string> names;
+  for (const auto& [path, entry] : contents_.assets) names.push_back(path);
+  return names;
+}
+
+Ref<reflect::Object> AssetBundle::LoadAsset(const std::string& asked, const reflect::TypeInfo& type) {
+  if (unloaded_) {
+    error(fmt::format("AssetBundle '{}' was unloaded; cannot load '{}'", name(), asked));
+    return {};
+  }
+  reflect::Registry::get();  // class ancestry is known from here on
+  const std::string path = base::ascii_lower(asked);
+  const auto entry = contents_.assets.find(path);
+  if (entry == contents_.assets.end()) return {};
+  Ref<reflect::Object> object;
+  if (const auto it = loaded_.find(path); it != loaded_.end() && !it->second->destroyed()) {
+    object = it->second;
+  } else {
+    if (!loading_.insert(path).second) {
+      error(fmt::format("AssetBundle '{}': '{}' refers to itself", name(), path));
+      return {};
+    }
+    bool keep = true;
+    try {
+      object = natural(path, entry->second, keep);
+    } catch (const base::Failure& e) {
+      error(fmt::format("AssetBundle '{}': cannot load '{}': {}", name(), path, e.what()));
+    }
+    loading_.erase(path);
+    if (!object) return {};
+    if (keep) loaded_[path] = object;
+  }
+  if (object->type_info().is_a(type)) return object;
+  if (auto texture = object.as<Texture2D>(); texture && reflect::type_of<Sprite>().is_a(type)) {
+    Ref<reflect::Object>& cached = loaded_[path + kSpriteSuffix];
+    if (!cached || cached->destroyed()) {
+      auto sprite = reflect::make<Sprite>();
+      sprite->name = texture->name;
+      sprite->texture = texture;
+      sprite->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+      cached = sprite;
+    }
+    return cached;
+  }
+  if (auto root = object.as<SceneObject>(); root && type.is_a(reflect::type_of<Component>()))
+    return root->GetComponent(type);
+  return {};
+}
+
+Ref<reflect::Object> AssetBundle::natural(const std::string& path, const bundle_format::Entry& entry,
+                                          bool& keep) {
+  const std::string_view text = base::as_text(entry.bytes);
+  const AssetResolver resolver = [&](std::string_view ref, std::string_view kind,
+                                     const reflect::TypeInfo& wanted) {
+    const reflect::TypeInfo* type = &wanted;
+    if (const reflect::TypeInfo* named = reflect::Registry::get().find(kind); named && named->is_a(wanted))
+      type = named;
+    for (const reflect::TypeInfo* t : reflect::Registry::get().types())
+      if (type == &wanted && t->name() == kind && t->is_a(wanted)) type = t;
+    Ref<reflect::Object> found = resolve_reference(std::string(ref), *type);
+    if (!found) keep = false;
+    return found;
+  };
+  switch (entry.kind) {
+    case AssetKind::Text:
+      return reflect::make<TextAsset>(entry.bytes);
+    case AssetKind::Template:
+      return load_template(text, resolver);
+    case AssetKind::Material: {
+      auto material = load_object(text, reflect::type_of<Material>(), path, resolver).as<Material>();
+      if (material && material->name.empty()) material->name = stem(path);
+      return material;
+    }
+    case AssetKind::Data: {
+      auto data = load_object(text, reflect::type_of<DataAsset>(), path, resolver).as<DataAsset>();
+      if (data) data->OnLoaded();
+      return data;
+    }
+    case AssetKind::Texture: {
+      auto texture = Texture2D::decode(base::ByteView(entry.bytes));
+      if (!texture) base::fail(base::FailureKind::Parse, "not a PNG or JPEG picture");
+      texture->name = stem(path);
+      return texture;
+    }
+    case AssetKind::Manifest:
+      return AssetBundleManifest::parse(text);
+  }
+  return {};
+}
+
+Ref<reflect::Object> AssetBundle::resolve_reference(const std::string& path, const reflect::TypeInfo& type) {
+  if (Contains(path)) return LoadAsset(path, type);
+  for (const auto& other : GetAllLoadedAssetBundles())
+    if (other.get() != this && other->Contains(path)) return other->LoadAsset(path, type);
+  return {};
+}
+
+namespace {
+
+Step complete_load(Ref<AssetBundle> self, Ref<AssetBundleRequest> request, std::string path,
+                   const reflect::TypeInfo* type) {
+  co_await NextFrame{};
+  request->complete(self->LoadAsset(path, *type));
+}
+
+}  // namespace
+
+Ref<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::string& path, const reflect::TypeInfo& type,
+                                                    StepRunner* runner) {
+  auto request = reflect::make<AssetBundleRequest>();
+  const auto cached = loaded_.find(base::ascii_lower(path));
+  if (cached != loaded_.end() && !cached->second->destroyed()) {
+    request->complete(LoadAsset(path, type));
+    return request;
+  }
+  (runner ? *runner : StepRunner::global())
+      .start(complete_load(Ref<AssetBundle>(this), request, path, &type));
+  return request;
+}
+
+void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+  if (unloaded_) return;
+  unloaded_ = true;
+  auto loaded = std::move(loaded_);
+  loaded_.clear();
+  if (unloadAllLoadedObjects)
+    for (auto& [path, object] : loaded) object->destroy();
+  auto& bundles = open_bundles();
+  std::erase_if(bundles, [this](const Ref<AssetBundle>& b) { return b.get() == this; });
+}
+
+size_t AssetBundle::drop_unused() {
+  size_t dropped = 0;
+  for (bool again = true; again;) {
+    again = false;
+    for (auto it = loaded_.begin(); it != loaded_.end();) {
+      if (it->second->ref_count() == 1) {
+        it = loaded_.erase(it);
+        ++dropped;
+        again = true;
+      } else {
+        ++it;
+      }
+    }
+  }
+  return dropped;
+}
+
+Ref<reflect::Object> AssetBundle::load_asset_named(const std::string& path, const std::string& kind) {
+  const reflect::TypeInfo* type = kind.empty() ? &reflect::type_of<reflect::Object>() : nullptr;
+  if (!type) type = reflect::Registry::get().find(kind);
+  if (!type)
+    for (const reflect::TypeInfo* t : reflect::Registry::get().types())
+      if (t->name() == kind) type = t;
+  if (!type) base::fail(base::FailureKind::Argument, "LoadAsset: no class '{}'", kind);
+  return LoadAsset(path, *type);
+}
+
+namespace {
+
+struct OpenJob {
+  std::atomic<bool> ready{false};
+  std::optional<bundle_format::Contents> contents;
+  std::string failure;
+};
+
+Step complete_open(Ref<AssetBundleCreateRequest> request, std::shared_ptr<OpenJob> job, std::string where) {
+  co_await NextFrame{};
+  // A named wait: a temporary holding a capture in a co_await expression is not safe with every compiler.
+  const WaitUntil ready([job] { return job->ready.load(std::memory_order_acquire); });
+  co_await ready;
+  if (job->contents) {
+    request->assetBundle = AssetBundle::open(std::move(*job->contents));
+  } else {
+    error(fmt::format("Failed to open AssetBundle {}: {}", where, job->failure));
+  }
+  request->finish();
+}
+
+}  // namespace
+
+Ref<AssetBundleCreateRequest> AssetBundleCreateRequest::start(std::function<base::Bytes()> read,
+                                                              std::string where, StepRunner* runner) {
+  auto request = reflect::make<AssetBundleCreateRequest>();
+  auto job = std::make_shared<OpenJob>();
+  run_in_background([job, read = std::move(read), request] {
+    try {
+      const base::Bytes bytes = read();
+      request->set_progress(0.5f);
+      job->contents = bundle_format::decode(base::ByteView(bytes));
+    } catch (const std::exception& e) {
+      job->failure = e.what();
+    }
+    request->set_progress(0.9f);
+    job->ready.store(true, std::memory_order_release);
+  });
+  (runner ? *runner : StepRunner::global()).start(complete_open(request, job, std::move(where)));
+  return request;
+}
+
+}  // namespace engine
+
+namespace {
+
+reflect::Ref<engine::AssetBundleCreateRequest> open_file_async(const std::string& path) {
+  return engine::AssetBundle::LoadFromFileAsync(path);
+}
+
+}  // namespace
+
+VUSK_CLASS(engine::AssetBundle, reflect::Object) {
+  type.method("LoadFromFile", &Self::LoadFromFile);
+  type.method("LoadFromFileAsync", &open_file_async);
+  type.method("GetAllLoadedAssetBundles", &Self::GetAllLoadedAssetBundles);
+  type.property("name", &Self::name);
+  type.method("Contains", &Self::Contains);
+  type.method("GetAllAssetNames", &Self::GetAllAssetNames);
+  type.method("LoadAsset", &Self::load_asset_named).defaults(std::string());
+  type.method("Unload", &Self::Unload);
+}
+
+VUSK_CLASS(engine::AssetBundleCreateRequest, engine::AsyncOperation) {
+  type.field("assetBundle", &Self::assetBundle);
+}
+
+VUSK_CLASS(engine::AssetBundleRequest, engine::AsyncOperation) { type.field("asset", &Self::asset); }
+
+VUSK_CLASS(engine::DataAsset, reflect::Object) {}

@@ -1,0 +1,104 @@
+#pragma once
+// Bundles of assets (the format is in docs/content.md), opened from a file or from bytes, at once or
+// in the background, and the typed assets inside them.
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/assets/async_operation.h"
+#include "engine/assets/bundle_format.h"
+#include "reflect/type.h"
+
+namespace engine {
+
+class AssetBundleCreateRequest;
+class AssetBundleRequest;
+
+/// Main thread only, except the background decoding behind the asynchronous opens.
+///
+/// One bundle of a name is open at a time: opening a second fails until the first is unloaded.
+/// Assets are loaded once and shared; a template's reference to an asset of another bundle is
+/// resolved among the bundles open when the template loads, and a template with a reference left
+/// unresolved is not kept, so a later load after the other bundle opened resolves it.
+class AssetBundle : public reflect::Object {
+ public:
+  /// None, logged, when the file or its content is bad or the name is already open.
+  static reflect::Ref<AssetBundle> LoadFromFile(const std::string& path);
+  static reflect::Ref<AssetBundle> LoadFromMemory(const base::Bytes& bytes);
+  /// Read and decoded off the main thread; the request completes in a later update of `runner`
+  /// (the global runner by default), with `assetBundle` none on failure.
+  static reflect::Ref<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path,
+                                                                  StepRunner* runner = nullptr);
+  static reflect::Ref<AssetBundleCreateRequest> LoadFromMemoryAsync(base::Bytes bytes,
+                                                                    StepRunner* runner = nullptr);
+  /// In the order they were opened.
+  static std::vector<reflect::Ref<AssetBundle>> GetAllLoadedAssetBundles();
+  static reflect::Ref<AssetBundle> FindLoaded(const std::string& name);
+
+  const std::string& name() const { return contents_.name; }
+  bool unloaded() const { return unloaded_; }
+  bool Contains(const std::string& path) const;
+  std::vector<std::string> GetAllAssetNames() const;
+
+  /// The asset at `path` (any case) as `type`, or none when it is missing or of another kind. A
+  /// picture is a Texture2D or a Sprite; a template is a SceneObject, or the root's component when
+  /// a component class is asked for. A damaged asset gives none and logs why.
+  reflect::Ref<reflect::Object> LoadAsset(const std::string& path, const reflect::TypeInfo& type);
+  template <class T>
+  reflect::Ref<T> LoadAsset(const std::string& path) {
+    return LoadAsset(path, reflect::type_of<T>()).template as<T>();
+  }
+  /// Completes inside the call when the asset is already loaded, else in a later update of `runner`.
+  reflect::Ref<AssetBundleRequest> LoadAssetAsync(const std::string& path, const reflect::TypeInfo& type,
+                                                  StepRunner* runner = nullptr);
+
+  /// Closes the bundle, so that its name can be opened again. With `unloadAllLoadedObjects`, every
+  /// asset loaded from it is destroyed, though still held elsewhere (instances made from its
+  /// templates are not assets and live on); without, they stay usable, cut off from the bundle.
+  void Unload(bool unloadAllLoadedObjects);
+
+  /// Drops loaded assets nobody else holds; returns how many were dropped. The unused-asset sweep
+  /// calls it bundle by bundle.
+  size_t drop_unused();
+
+  // For scripts: the kind by class name ("" for the asset's own kind).
+  reflect::Ref<reflect::Object> load_asset_named(const std::string& path, const std::string& kind);
+
+  /// Registers decoded contents as an open bundle; none, logged, when the name is open.
+  static reflect::Ref<AssetBundle> open(bundle_format::Contents contents);
+
+ private:
+  static reflect::Ref<AssetBundle> open_bytes(const base::Bytes& bytes, const std::string& where);
+
+  reflect::Ref<reflect::Object> natural(const std::string& path, const bundle_format::Entry& entry,
+                                        bool& keep);
+  reflect::Ref<reflect::Object> resolve_reference(const std::string& path, const reflect::TypeInfo& type);
+
+  bundle_format::Contents contents_;
+  bool unloaded_ = false;
+  std::map<std::string, reflect::Ref<reflect::Object>> loaded_;  ///< by path, and path + "#sprite"
+  std::set<std::string> loading_;                                ///< paths being built, against cycles
+};
+
+class AssetBundleCreateRequest : public AsyncOperation {
+ public:
+  reflect::Ref<AssetBundle> assetBundle;
+
+  /// Runs `read` in the background, then opens its result on the main thread.
+  static reflect::Ref<AssetBundleCreateRequest> start(std::function<base::Bytes()> read, std::string where,
+                                                      StepRunner* runner);
+};
+
+class AssetBundleRequest : public AsyncOperation {
+ public:
+  reflect::Ref<reflect::Object> asset;
+  void complete(reflect::Ref<reflect::Object> result) {
+    asset = std::move(result);
+    finish();
+  }
+};
+
+}  // namespace engine

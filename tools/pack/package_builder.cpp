@@ -1,0 +1,225 @@
+#include "package_builder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "base/failure.h"
+#include "base/file.h"
+#include "base/json.h"
+#include "base/text.h"
+#include "base/zip.h"
+#include "engine/assets/bundle_format.h"
+#include "engine/assets/data_asset.h"
+#include "engine/log/log.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/template_loader.h"
+#include "script/runtime.h"
+
+namespace pack {
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::AssetKind;
+
+constexpr const char* kScriptArchive = "assetbundles/assets/res/syncload/vusklua.assetbundle";
+constexpr const char* kScriptPrefix = "assets/scripts/game/lua/";
+constexpr const char* kRouteBundle = "assets/res/core/assetbundleroutedata.asset.assetbundle";
+constexpr const char* kRouteAsset = "assets/res/core/assetbundleroutedata.asset";
+constexpr const char* kManifestBundle = "assetbundles";
+
+// Relative path (as key, lower-cased where lookups ignore case) to the file that wins.
+using Files = std::map<std::string, fs::path>;
+
+void collect(const fs::path& root, bool lower, Files& files) {
+  if (!base::folder_exists(root)) return;
+  for (const auto& item : fs::recursive_directory_iterator(root)) {
+    if (!item.is_regular_file()) continue;
+    const std::string relative = fs::relative(item.path(), root).generic_string();
+    files[lower ? base::ascii_lower(relative) : relative] = item.path();
+  }
+}
+
+bool ends_with(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+base::Bytes archive(const std::map<std::string, base::Bytes>& entries) {
+  base::ZipWriter zip = base::ZipWriter::to_memory();
+  base::ZipEntryOptions options;
+  options.modified = base::DateTime::from_unix_milliseconds(946684800000);  // fixed, for repeatable bytes
+  for (const auto& [name, bytes] : entries) zip.add(name, base::ByteView(bytes), options);
+  return zip.finish();
+}
+
+void write(const fs::path& output, const std::string& relative, const base::Bytes& bytes) {
+  const fs::path target = output / relative;
+  base::create_folders(target.parent_path());
+  base::write_file_atomic(target, base::ByteView(bytes));
+}
+
+struct Asset {
+  std::string path;  // "assets/res/ui/prefab/loading.prefab"
+  std::string bundle;
+  engine::bundle_format::Entry entry;
+  fs::path file;
+};
+
+// Loads the asset as the client would, recording what it refers to; a reference that no packed
+// asset answers is an error.
+void check(Asset& asset, const std::map<std::string, Asset*>& by_path) {
+  const std::string text(base::as_text(asset.entry.bytes));
+  std::set<std::string> refs;
+  const engine::AssetResolver resolver = [&](std::string_view path, std::string_view,
+                                             const reflect::TypeInfo&) -> reflect::Ref<reflect::Object> {
+    const std::string lower = base::ascii_lower(path);
+    if (!by_path.count(lower))
+      base::fail(base::FailureKind::NotFound, "refers to '{}', which no source folder holds",
+                 std::string(path));
+    refs.insert(lower);
+    return {};
+  };
+  // Missing assets are expected here: the resolver answers none for every reference.
+  const engine::Log::Handler previous = engine::Log::handler();
+  engine::Log::set_handler([](const engine::LogEntry&) {});
+  try {
+    if (asset.entry.kind == AssetKind::Template) engine::load_template(text, resolver);
+    if (asset.entry.kind == AssetKind::Material)
+      engine::load_object(text, reflect::type_of<engine::Material>(), asset.path, resolver);
+    if (asset.entry.kind == AssetKind::Data)
+      engine::load_object(text, reflect::type_of<engine::DataAsset>(), asset.path, resolver);
+  } catch (const std::exception& e) {
+    engine::Log::set_handler(previous);
+    base::fail(base::FailureKind::Parse, "{}: {}", asset.file.string(), e.what());
+  }
+  engine::Log::set_handler(previous);
+  asset.entry.dependencies.assign(refs.begin(), refs.end());
+}
+
+// Bundles with their dependencies first, then by name; members of a cycle keep name order.
+std::vector<std::string> manifest_order(const std::map<std::string, std::set<std::string>>& deps) {
+  std::vector<std::string> order;
+  std::set<std::string> placed, visiting;
+  std::function<void(const std::string&)> visit = [&](const std::string& name) {
+    if (placed.count(name) || !visiting.insert(name).second) return;
+    for (const std::string& dep : deps.at(name)) visit(dep);
+    visiting.erase(name);
+    if (placed.insert(name).second) order.push_back(name);
+  };
+  for (const auto& [name, list] : deps) visit(name);
+  return order;
+}
+
+void build_bundles(const Files& files, const fs::path& output) {
+  std::vector<Asset> assets;
+  for (const auto& [relative, file] : files) {
+    Asset asset;
+    asset.path = "assets/" + relative;
+    if (asset.path == kRouteAsset)
+      base::fail(base::FailureKind::Argument, "{}: the route data is written by the packer", file.string());
+    const std::string folder = fs::path(asset.path).parent_path().generic_string();
+    asset.bundle = folder + ".assetbundle";
+    asset.entry.kind = engine::bundle_format::kind_for_path(asset.path);
+    asset.entry.bytes = base::read_file_bytes(file);
+    asset.file = file;
+    assets.push_back(std::move(asset));
+  }
+  std::map<std::string, Asset*> by_path;
+  for (Asset& a : assets) by_path[a.path] = &a;
+  std::map<std::string, engine::bundle_format::Contents> bundles;
+  std::map<std::string, std::set<std::string>> deps;
+  for (Asset& a : assets) {
+    check(a, by_path);
+    std::set<std::string>& mine = deps[a.bundle];
+    for (const std::string& ref : a.entry.dependencies)
+      if (by_path.at(ref)->bundle != a.bundle) mine.insert(by_path.at(ref)->bundle);
+    auto& contents = bundles[a.bundle];
+    contents.name = a.bundle;
+    contents.assets[a.path] = std::move(a.entry);
+  }
+  // The route: every packed asset to its bundle, in a bundle of its own.
+  base::Json list = base::Json::array();
+  for (const auto& [name, contents] : bundles) {
+    base::Json paths = base::Json::array();
+    for (const auto& [path, entry] : contents.assets) paths.push_back(path);
+    list.push_back({{"assetList", std::move(paths)}, {"assetBundlePath", name}});
+  }
+  const base::Json route = {{"type", "VUSK.Engine.AssetBundleRouteData"},
+                            {"fields", {{"list", std::move(list)}}}};
+  engine::bundle_format::Contents route_bundle{kRouteBundle, {}};
+  route_bundle.assets[kRouteAsset] = {AssetKind::Data, {}, base::Bytes()};
+  const std::string route_text = route.dump(1);
+  route_bundle.assets[kRouteAsset].bytes.assign(route_text.begin(), route_text.end());
+  bundles[kRouteBundle] = std::move(route_bundle);
+  deps[kRouteBundle];
+
+  base::Json manifest_list = base::Json::array();
+  for (const std::string& name : manifest_order(deps))
+    manifest_list.push_back(
+        {{"name", name}, {"dependencies", std::vector<std::string>(deps[name].begin(), deps[name].end())}});
+  const std::string manifest_text = base::Json{{"bundles", std::move(manifest_list)}}.dump(1);
+  engine::bundle_format::Contents manifest{kManifestBundle, {}};
+  manifest.assets[std::string(engine::bundle_format::kManifestAsset)] = {
+      AssetKind::Manifest, {}, base::Bytes(manifest_text.begin(), manifest_text.end())};
+  bundles[kManifestBundle] = std::move(manifest);
+
+  for (const auto& [name, contents] : bundles)
+    write(output, "assetbundles/" + name, engine::bundle_format::encode(contents));
+}
+
+void build_scripts(const Files& files, const fs::path& output) {
+  std::map<std::string, base::Bytes> entries;
+  for (const auto& [relative, file] : files) {
+    if (!ends_with(relative, ".lua")) continue;
+    base::Bytes bytes = base::read_file_bytes(file);
+    if (!bytes.empty()) script::tolua_scramble(bytes.data(), bytes.size());
+    entries[kScriptPrefix + relative.substr(0, relative.size() - 4) + ".bytes"] = std::move(bytes);
+  }
+  write(output, kScriptArchive, archive(entries));
+}
+
+void stamp_version(const fs::path& output, const std::string& version) {
+  if (!std::regex_match(version, std::regex(R"(\d+\.\d+\.\d+)")))
+    base::fail(base::FailureKind::Argument, "--version '{}': a.b.c is expected", version);
+  const fs::path file = output / "build_config.json";
+  base::Json config = base::Json::object();
+  if (base::file_exists(file)) config = base::parse_json(base::read_file_text(file), true);
+  if (!config.is_object()) base::fail(base::FailureKind::Parse, "{}: an object is expected", file.string());
+  config["version"] = version;
+  base::write_file_atomic(file, std::string_view(config.dump(2) + "\n"));
+}
+
+}  // namespace
+
+void build_package(const std::vector<fs::path>& sources, const fs::path& output,
+                   const std::optional<std::string>& version) {
+  Files scripts, assets, package;
+  for (const fs::path& source : sources) {
+    if (!base::folder_exists(source))
+      base::fail(base::FailureKind::NotFound, "{}: no such folder", source.string());
+    collect(source / "lua", true, scripts);
+    collect(source / "assets", true, assets);
+    collect(source / "package", false, package);
+  }
+  // Checked and encoded in memory first, so that a broken source leaves no half-written package.
+  const fs::path staging = output.string() + ".partial";
+  base::remove_tree(staging);
+  base::create_folders(staging);
+  try {
+    for (const auto& [relative, file] : package) write(staging, relative, base::read_file_bytes(file));
+    build_scripts(scripts, staging);
+    build_bundles(assets, staging);
+    if (version) stamp_version(staging, *version);
+  } catch (...) {
+    base::remove_tree(staging);
+    throw;
+  }
+  base::remove_tree(output);
+  fs::rename(staging, output);
+}
+
+}  // namespace pack
