@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "base/json.h"
-#include "host/app/game_main.h"
 #include "host/app/app_client.h"
+#include "host/app/game_main.h"
 #include "host/logging/d.h"
 #include "host/utilities/utilities.h"
 #include "reflect/builder.h"
@@ -14,12 +14,18 @@ namespace {
 base::Json to_json(const reflect::Value& value) {
   using Kind = reflect::Value::Kind;
   switch (value.kind()) {
-    case Kind::Nil: return nullptr;
-    case Kind::Bool: return value.as_bool();
-    case Kind::Integer: return value.as_int();
-    case Kind::Number: return value.as_number();
-    case Kind::Text: return value.as_text();
-    default: return D::text_of(value);
+    case Kind::Nil:
+      return nullptr;
+    case Kind::Bool:
+      return value.as_bool();
+    case Kind::Integer:
+      return value.as_int();
+    case Kind::Number:
+      return value.as_number();
+    case Kind::Text:
+      return value.as_text();
+    default:
+      return D::text_of(value);
   }
 }
 

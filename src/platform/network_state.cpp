@@ -12,7 +12,8 @@ VUSK::Engine::NetworkReachability NetworkState::current() {
   if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
   bool up = false;
   for (ifaddrs* at = list; at && !up; at = at->ifa_next) {
-    up = at->ifa_addr && (at->ifa_flags & IFF_UP) && (at->ifa_flags & IFF_RUNNING) && !(at->ifa_flags & IFF_LOOPBACK);
+    up = at->ifa_addr && (at->ifa_flags & IFF_UP) && (at->ifa_flags & IFF_RUNNING) &&
+         !(at->ifa_flags & IFF_LOOPBACK);
   }
   freeifaddrs(list);
   return up ? NetworkReachability::ViaLocalArea : NetworkReachability::NotReachable;

@@ -31,7 +31,8 @@ std::string where(const TypeInfo& type, std::string_view member) {
   return type.name() + "." + std::string(member);
 }
 
-[[noreturn, gnu::noinline]] void raise_member_error(lua_State* L, const Member& member, const std::exception& failure) {
+[[noreturn, gnu::noinline]] void raise_member_error(lua_State* L, const Member& member,
+                                                    const std::exception& failure) {
   // Raised from inside the handler: the host failure is destroyed as the script error unwinds.
   raise_error(L, where(*member.owner, member.name) + ": " + failure.what());
 }

@@ -34,7 +34,8 @@ void EventPostManager::post(const std::string& eventName, Body& body) {
 void EventPostManager::RequestWriteClientPlayerEventForHosk(const std::string& eventName, Body& body) {
   try {
     if (&body != &_cacheBodyDict) {
-      D::LogError(reflect::Value("RequestWriteClientPlayerEventForHosk use not cached dict eventName: " + eventName));
+      D::LogError(
+          reflect::Value("RequestWriteClientPlayerEventForHosk use not cached dict eventName: " + eventName));
     }
     if (!Utilities::IsQmtr() && !DISABLE_LOG) {
       D::LogFormat("WritePlayerEvent {0}\t{1}",
@@ -47,7 +48,7 @@ void EventPostManager::RequestWriteClientPlayerEventForHosk(const std::string& e
 }
 
 void EventPostManager::RequestWriteClientPlayerEventForLua(const std::string& eventName,
-                                                          const reflect::Ref<reflect::Table>& table) {
+                                                           const reflect::Ref<reflect::Table>& table) {
   try {
     _cacheDict.clear();
     if (table) {
@@ -78,7 +79,8 @@ std::string EventPostManager::GetRoleId() {
 }
 
 VUSK_CLASS(EventPostManager, reflect::Object) {
-  type.static_property("Inst", +[] { return reflect::Ref<EventPostManager>(&EventPostManager::Inst()); });
+  type.static_property(
+      "Inst", +[] { return reflect::Ref<EventPostManager>(&EventPostManager::Inst()); });
   type.method("RequestWriteClientPlayerEventForLua", &Self::RequestWriteClientPlayerEventForLua);
   type.method("GetMemoryTimeUUID", &Self::GetMemoryTimeUUID);
   type.method("GetRoleId", &Self::GetRoleId);

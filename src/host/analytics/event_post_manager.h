@@ -19,7 +19,8 @@ class EventPostManager : public reflect::Object {
   /// The one map for native callers, emptied; fill it and pass it back at once.
   Body& GetCacheDict();
   void RequestWriteClientPlayerEventForHosk(const std::string& eventName, Body& body);
-  void RequestWriteClientPlayerEventForLua(const std::string& eventName, const reflect::Ref<reflect::Table>& table);
+  void RequestWriteClientPlayerEventForLua(const std::string& eventName,
+                                           const reflect::Ref<reflect::Table>& table);
   /// Made once per process on first request.
   std::string GetMemoryTimeUUID();
   /// The main player's id from the scripts, "" when they do not give one.

@@ -31,5 +31,6 @@ void GraphicLevelMgr::UnRegisterMoudle(IGraphicLevelModule* module) {
 VUSK_CLASS(GraphicLevelMgr, void) {
   type.static_field("Level", &Self::Level);
   // Scripts see the one instance's level switch as a static function.
-  type.method("SetLevel", +[](int32_t level) { GraphicLevelMgr::Instance().SetLevel(level); });
+  type.method(
+      "SetLevel", +[](int32_t level) { GraphicLevelMgr::Instance().SetLevel(level); });
 }

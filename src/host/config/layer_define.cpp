@@ -37,7 +37,8 @@ const LayerDefine::Layers& LayerDefine::Get() {
 }  // namespace VUSK::Engine
 
 #define VUSK_LAYER(name) \
-  type.static_property(#name, +[] { return VUSK::Engine::LayerDefine::Get().name; })
+  type.static_property(  \
+      #name, +[] { return VUSK::Engine::LayerDefine::Get().name; })
 
 VUSK_CLASS(VUSK::Engine::LayerDefine, void) {
   VUSK_LAYER(Default);

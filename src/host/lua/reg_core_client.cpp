@@ -18,7 +18,8 @@ void RegCoreClient::Vello_SetPostProcessState(int32_t ppType, bool bEnable) {
   const reflect::Ref<engine::SceneObject> camera = CMainCamera::get_CamGo();
   if (!camera.alive() || ppType == 1) return;
   if (ppType == 4) {
-    if (auto correction = camera->GetComponent<ColorCorrection>()) correction->saturation = bEnable ? 0.1f : 1.0f;
+    if (auto correction = camera->GetComponent<ColorCorrection>())
+      correction->saturation = bEnable ? 0.1f : 1.0f;
   } else if (ppType == 2) {
     if (auto bloom = camera->GetComponent<Bloom>()) bloom->set_enabled(bEnable);
   }

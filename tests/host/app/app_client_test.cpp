@@ -98,7 +98,8 @@ TEST_F(AppClient, TipCountersResetAfterMoreThanOneThreeAndFiveDays) {
     int ticket, gold;
     bool monthly_panel;
   } cases[] = {
-      {86400, 5, 5, true}, {86401, 0, 5, true}, {259201, 0, 5, false}, {432000, 0, 5, false}, {432001, 0, 0, false},
+      {86400, 5, 5, true},   {86401, 0, 5, true},   {259201, 0, 5, false},
+      {432000, 0, 5, false}, {432001, 0, 0, false},
   };
   for (const auto& c : cases) {
     data->m_LastUpdateGuideBuyTime = engine::local_now().add_ticks(-c.days_ago_seconds * 10'000'000);
@@ -137,13 +138,14 @@ TEST_F(AppClient, StartupPreferencesAreDecidedOncePerInstallation) {
 }
 
 TEST_F(AppClient, SecretsAreNeverWrittenInTheClear) {
-  state.run("Host.CAppClient.SaveLastQZAccountPwdToLocal('hunter2') Host.CAppClient.SaveFBTokenToLocal('tok')");
+  state.run(
+      "Host.CAppClient.SaveLastQZAccountPwdToLocal('hunter2') Host.CAppClient.SaveFBTokenToLocal('tok')");
   EXPECT_EQ(CAppClient::LoadLastQZAccountPwdFromLocal(), "");
   EXPECT_TRUE(logged_text("No protected storage on this device: the account password is not kept"));
   CAppClient::SaveBirthdayToLocal("1990-01-01");  // a plain value, so the store file exists
   EXPECT_EQ(CAppClient::LoadBirthdayFromLocal(), "1990-01-01");
-  const std::string stored = base::read_file_text(std::filesystem::path(engine::Folders::current().persistent()) /
-                                                  "device_utility.json");
+  const std::string stored = base::read_file_text(
+      std::filesystem::path(engine::Folders::current().persistent()) / "device_utility.json");
   EXPECT_NE(stored.find("1990-01-01"), std::string::npos);
   EXPECT_EQ(stored.find("hunter2"), std::string::npos);
   EXPECT_EQ(stored.find("tok"), std::string::npos);
