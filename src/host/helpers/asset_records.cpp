@@ -21,7 +21,7 @@ VUSK_CLASS(VUSK::Engine::AssetBundleRef, reflect::Object) {
   type.method("IsSimpleAppendSuffix", &Self::IsSimpleAppendSuffix);
 }
 
-VUSK_CLASS(VUSK::Engine::AssetBundleRouteData, reflect::Object) {
+VUSK_CLASS(VUSK::Engine::AssetBundleRouteData, engine::DataAsset) {
   type.constructor<>();
   type.field("list", &Self::list);
 }

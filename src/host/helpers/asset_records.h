@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/data_asset.h"
 #include "engine/scene/component.h"
 
 /// The UI facade sets how many asynchronous loads must finish before the root may show; each finished
@@ -29,7 +30,8 @@ class AssetBundleRef final : public reflect::Object {
   bool IsSimpleAppendSuffix() const;
 };
 
-class AssetBundleRouteData final : public reflect::Object {
+/// Written by the packer into its own bundle; each asset path occurs in at most one element.
+class AssetBundleRouteData final : public ::engine::DataAsset {
  public:
   std::vector<reflect::Ref<AssetBundleRef>> list;
 };
