@@ -32,15 +32,15 @@ AssetBundleRoute::AssetBundleRoute(
 
 void AssetBundleRoute::InitializeDictionary(const VUSK::Engine::AssetBundleRouteData& data) {
   size_t total = 0;
-  for (const auto& ref : data.list) total += ref->assetList.size();
+  for (const auto& ref : data.list) total += ref.assetList.size();
   _assetBundleNameDict.reserve(total);
 }
 
 void AssetBundleRoute::InitalizePath2AssetBundle(const VUSK::Engine::AssetBundleRouteData& data) {
   InitializeDictionary(data);
   for (const auto& ref : data.list) {
-    const std::string bundle = ref->assetBundlePath.value_or("");
-    for (const std::string& path : ref->assetList)
+    const std::string bundle = ref.assetBundlePath.value_or("");
+    for (const std::string& path : ref.assetList)
       if (!_assetBundleNameDict.emplace(path, bundle).second)
         base::fail(base::FailureKind::Argument, "route data lists '{}' twice", path);
   }

@@ -14,7 +14,7 @@ VUSK_CLASS(CAsyncLoadTag, engine::Component) {
   type.property("ReadyLoadCount", &Self::get_ReadyLoadCount, &Self::set_ReadyLoadCount);
 }
 
-VUSK_CLASS(VUSK::Engine::AssetBundleRef, reflect::Object) {
+VUSK_CLASS(VUSK::Engine::AssetBundleRef, void) {
   type.constructor<>();
   type.field("assetList", &Self::assetList);
   type.field("assetBundlePath", &Self::assetBundlePath);

@@ -22,8 +22,10 @@ class CAsyncLoadTag final : public engine::Component {
 
 namespace VUSK::Engine {
 
-class AssetBundleRef final : public reflect::Object {
+/// A value, as the route data holds its elements inline.
+class AssetBundleRef final {
  public:
+  using IsReflectedValue = void;
   std::vector<std::string> assetList;
   std::optional<std::string> assetBundlePath;
   /// One asset whose bundle is its own path plus ".assetbundle".
@@ -33,7 +35,7 @@ class AssetBundleRef final : public reflect::Object {
 /// Written by the packer into its own bundle; each asset path occurs in at most one element.
 class AssetBundleRouteData final : public ::engine::DataAsset {
  public:
-  std::vector<reflect::Ref<AssetBundleRef>> list;
+  std::vector<AssetBundleRef> list;
 };
 
 }  // namespace VUSK::Engine

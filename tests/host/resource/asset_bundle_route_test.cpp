@@ -132,6 +132,7 @@ TEST(RouteOverPackage, PackedAssetsResolveToLoadableBundles) {
 
   const std::string previous = engine::Folders::current().packaged();
   engine::Folders::current().set_packaged(pkg);
+  core_test::LogCapture log;
   auto manifest_bundle = engine::AssetBundle::LoadFromFile(pkg.string() + "/assetbundles/assetbundles");
   auto route_bundle = engine::AssetBundle::LoadFromFile(
       pkg.string() + "/assetbundles/assets/res/core/assetbundleroutedata.asset.assetbundle");
@@ -139,7 +140,8 @@ TEST(RouteOverPackage, PackedAssetsResolveToLoadableBundles) {
   auto manifest = manifest_bundle->LoadAsset<engine::AssetBundleManifest>("assetbundlemanifest");
   auto data = route_bundle->LoadAsset<VUSK::Engine::AssetBundleRouteData>(
       "Assets/Res/Core/AssetBundleRouteData.asset");
-  ASSERT_TRUE(manifest && data);
+  ASSERT_TRUE(manifest);
+  ASSERT_TRUE(data) << (log.entries().empty() ? "" : log.entries().back().text);
   AssetBundleRoute route(data);
   AssetBundleManifestCache deps(manifest);
 
