@@ -21,10 +21,11 @@ void put(const fs::path& file, std::string_view text) {
 }
 
 // Exit status and standard error of the tool.
-std::pair<int, std::string> pack(const std::string& args, const fs::path& folder) {
+std::pair<int, std::string> pack(const std::string& args, const fs::path& folder,
+                                 const std::string& env = "") {
   const fs::path err = folder / "stderr.txt";
   const int status =
-      std::system((std::string(VUSK_PACK_BINARY) + " build " + args + " 2>" + err.string()).c_str());
+      std::system((env + std::string(VUSK_PACK_BINARY) + " build " + args + " 2>" + err.string()).c_str());
   return {status, base::file_exists(err) ? base::read_file_text(err) : ""};
 }
 
@@ -54,8 +55,9 @@ struct PackBuild : ::testing::Test {
 
 TEST_F(PackBuild, SameInputSameBytesLaterSourcesWin) {
   const fs::path a = temp.path() / "a", b = temp.path() / "b";
-  ASSERT_EQ(pack(sources() + " -o " + a.string() + " --version 1.2.3", temp.path()).first, 0);
-  ASSERT_EQ(pack(sources() + " -o " + b.string() + " --version 1.2.3", temp.path()).first, 0);
+  ASSERT_EQ(pack(sources() + " -o " + a.string() + " --version 1.2.3", temp.path(), "TZ=UTC ").first, 0);
+  // Another machine in another zone packs the same bytes.
+  ASSERT_EQ(pack(sources() + " -o " + b.string() + " --version 1.2.3", temp.path(), "TZ=XYZ-9 ").first, 0);
   const auto files = files_of(a);
   EXPECT_EQ(files, files_of(b));
   EXPECT_EQ(base::as_text(files.at("IPConfig.txt")), "game");

@@ -1,5 +1,7 @@
 // vusk-pack: turns content sources into the files the client ships with.
 #include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include <iostream>
@@ -11,6 +13,9 @@
 #include "package_builder.h"
 
 int main(int argc, char** argv) {
+  // Zip entry dates are written in the process's zone: packing in UTC gives the same bytes anywhere.
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
   CLI::App app{"vusk-pack: content sources to client files"};
   app.require_subcommand(1);
   std::string source, output;
