@@ -321,6 +321,14 @@ class Promise final : public IPromiseInfo,
       rejectHandlers.emplace_back(std::move(onRejected), std::move(rejectable));
     }
   }
+  /// A resolve handler of this promise that resolves an untyped `result`, whatever the value.
+  static ResolveCallback Resolving(std::shared_ptr<Promise<>> result) {
+    if constexpr (kTyped) {
+      return [result](const Value&) { result->Resolve(); };
+    } else {
+      return [result] { result->Resolve(); };
+    }
+  }
   template <class U>
   std::shared_ptr<Promise<U>> ResultPromise() {
     auto result = Promise<U>::Create();

@@ -162,12 +162,7 @@ auto Promise<T>::Catch(F onRejected) {
       return Promise<>::Resolved();
     }
     auto result = ResultPromise<void>();
-    ResolveCallback on_resolve;
-    if constexpr (kTyped) {
-      on_resolve = [result](const Value&) { result->Resolve(); };
-    } else {
-      on_resolve = [result] { result->Resolve(); };
-    }
+    ResolveCallback on_resolve = Resolving(result);
     ActionHandlers(result, std::move(on_resolve), [onRejected, result](PromiseFailure f) {
       onRejected(f);
       result->Resolve();
@@ -206,12 +201,7 @@ std::shared_ptr<Promise<>> Promise<T>::Finally(F callback) {
     }
   }
   auto result = ResultPromise<void>();
-  ResolveCallback on_resolve;
-  if constexpr (kTyped) {
-    on_resolve = [result](const Value&) { result->Resolve(); };
-  } else {
-    on_resolve = [result] { result->Resolve(); };
-  }
+  ResolveCallback on_resolve = Resolving(result);
   std::shared_ptr<bool> ran = std::make_shared<bool>(false);
   ActionHandlers(result, std::move(on_resolve), [callback, result, ran](PromiseFailure f) {
     *ran = true;
@@ -232,12 +222,7 @@ template <class T>
 template <class F>
 auto Promise<T>::ContinueWith(F function) {
   auto result = ResultPromise<void>();
-  ResolveCallback on_resolve;
-  if constexpr (kTyped) {
-    on_resolve = [result](const Value&) { result->Resolve(); };
-  } else {
-    on_resolve = [result] { result->Resolve(); };
-  }
+  ResolveCallback on_resolve = Resolving(result);
   ActionHandlers(result, std::move(on_resolve), [result](PromiseFailure) { result->Resolve(); });
   return result->Then(std::move(function));
 }
