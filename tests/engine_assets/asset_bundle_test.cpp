@@ -2,11 +2,9 @@
 // references between bundles, damaged bundles, the manifest and the unused-asset sweep.
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include <thread>
-#include "../engine_core/support.h"
-#include "engine/assets/asset_bundle.h"
+
+#include "bundle_fixture.h"
 #include "engine/assets/asset_bundle_manifest.h"
 #include "engine/assets/data_asset.h"
 #include "engine/assets/resources.h"
@@ -17,25 +15,8 @@
 
 namespace {
 
-using engine::AssetBundle;
+using namespace bundle_test;
 using engine::AssetKind;
-using reflect::Ref;
-
-const base::Bytes kPng = {0x89, 0x50, 0x4e, 0x47, 0xd,  0xa,  0x1a, 0xa,  0x0,  0x0,  0x0,  0xd,  0x49,
-                          0x48, 0x44, 0x52, 0x0,  0x0,  0x0,  0x2,  0x0,  0x0,  0x0,  0x2,  0x8,  0x6,
-                          0x0,  0x0,  0x0,  0x72, 0xb6, 0xd,  0x24, 0x0,  0x0,  0x0,  0x13, 0x49, 0x44,
-                          0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x0,  0x42, 0x60, 0xea, 0x3f,
-                          0x10, 0x34, 0x0,  0x0,  0x49, 0x49, 0x9,  0x78, 0xce, 0x28, 0x96, 0x3d, 0x0,
-                          0x0,  0x0,  0x0,  0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
-
-base::Bytes bytes_of(std::string_view text) { return base::Bytes(text.begin(), text.end()); }
-
-base::Bytes bundle(const std::string& name, std::vector<std::pair<std::string, base::Bytes>> assets) {
-  engine::bundle_format::Contents contents{name, {}};
-  for (auto& [path, bytes] : assets)
-    contents.assets[path] = {engine::bundle_format::kind_for_path(path), {}, std::move(bytes)};
-  return engine::bundle_format::encode(contents);
-}
 
 const char* kTemplate = R"({"name": "Card", "components": [{"type": "Renderer", "fields": {
   "materials": [{"asset": "Assets/Res/Mat/Gold.mat", "kind": "Material"}]}}]})";
@@ -50,29 +31,6 @@ base::Bytes material_bundle() {
   return bundle("mat.assetbundle",
                 {{"assets/res/mat/gold.mat", bytes_of(R"({"fields": {"renderQueue": 3000}})")}});
 }
-
-struct Bundles : ::testing::Test {
-  core_test::LogCapture log;
-  core_test::Frames frames;
-  engine::StepRunner runner{{}, &frames.time};
-  std::deque<std::function<void()>> jobs;  // the background, run by hand
-
-  Bundles() {
-    engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
-  }
-  ~Bundles() override {
-    engine::set_background_runner({});
-    for (auto& b : AssetBundle::GetAllLoadedAssetBundles()) b->Unload(true);
-  }
-  void frame() { frames.run({&runner}); }
-  void run_jobs() {
-    while (!jobs.empty()) {
-      auto job = std::move(jobs.front());
-      jobs.pop_front();
-      job();
-    }
-  }
-};
 
 TEST_F(Bundles, TypedGetsIgnoreCaseAndWrongKindsGiveNone) {
   auto ui = AssetBundle::LoadFromMemory(ui_bundle());

@@ -5,6 +5,7 @@
 
 #include "base/failure.h"
 #include "base/file.h"
+#include "base/json.h"
 #include "base/text.h"
 #include "engine/assets/asset_bundle_manifest.h"
 #include "engine/assets/data_asset.h"
@@ -42,7 +43,7 @@ Ref<AssetBundle> AssetBundle::open(bundle_format::Contents contents) {
     return {};
   }
   auto bundle = reflect::make<AssetBundle>();
-  bundle->contents_ = std::move(contents);
+  bundle->contents_ = std::make_shared<const bundle_format::Contents>(std::move(contents));
   open_bundles().push_back(bundle);
   return bundle;
 }
@@ -90,13 +91,18 @@ Ref<AssetBundle> AssetBundle::FindLoaded(const std::string& name) {
 }
 
 bool AssetBundle::Contains(const std::string& path) const {
-  return contents_.assets.count(base::ascii_lower(path)) != 0;
+  return contents_->assets.count(base::ascii_lower(path)) != 0;
 }
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
   std::vector<std::string> names;
-  for (const auto& [path, entry] : contents_.assets) names.push_back(path);
+  for (const auto& [path, entry] : contents_->assets) names.push_back(path);
   return names;
+}
+
+Ref<reflect::Object> AssetBundle::loaded(const std::string& path) const {
+  const auto it = loaded_.find(path);
+  return it != loaded_.end() && !it->second->destroyed() ? it->second : Ref<reflect::Object>();
 }
 
 Ref<reflect::Object> AssetBundle::LoadAsset(const std::string& asked, const reflect::TypeInfo& type) {
@@ -104,28 +110,76 @@ Ref<reflect::Object> AssetBundle::LoadAsset(const std::string& asked, const refl
     error(fmt::format("AssetBundle '{}' was unloaded; cannot load '{}'", name(), asked));
     return {};
   }
-  reflect::Registry::get();  // class ancestry is known from here on
   const std::string path = base::ascii_lower(asked);
-  const auto entry = contents_.assets.find(path);
-  if (entry == contents_.assets.end()) return {};
-  Ref<reflect::Object> object;
-  if (const auto it = loaded_.find(path); it != loaded_.end() && !it->second->destroyed()) {
-    object = it->second;
-  } else {
-    if (!loading_.insert(path).second) {
-      error(fmt::format("AssetBundle '{}': '{}' refers to itself", name(), path));
-      return {};
-    }
-    bool keep = true;
-    try {
-      object = natural(path, entry->second, keep);
-    } catch (const base::Failure& e) {
-      error(fmt::format("AssetBundle '{}': cannot load '{}': {}", name(), path, e.what()));
-    }
-    loading_.erase(path);
-    if (!object) return {};
-    if (keep) loaded_[path] = object;
+  const auto entry = contents_->assets.find(path);
+  if (entry == contents_->assets.end()) return {};
+  const Ref<reflect::Object> object = natural(path, entry->second, nullptr);
+  return object ? as_kind(path, object, type) : Ref<reflect::Object>();
+}
+
+Ref<reflect::Object> AssetBundle::natural(const std::string& path, const bundle_format::Entry& entry,
+                                          PreparedAsset* prepared) {
+  if (Ref<reflect::Object> object = loaded(path)) return object;
+  reflect::Registry::get();  // class ancestry is known from here on
+  if (!loading_.insert(path).second) {
+    error(fmt::format("AssetBundle '{}': '{}' refers to itself", name(), path));
+    return {};
   }
+  PreparedAsset here;
+  if (!prepared) prepared = take_supplied(path);
+  if (!prepared) {
+    here = prepare_asset(path, entry);
+    prepared = &here;
+  }
+  Ref<reflect::Object> object;
+  bool keep = true;
+  try {
+    object = build(path, entry.kind, *prepared, keep);
+  } catch (const base::Failure& e) {
+    error(fmt::format("AssetBundle '{}': cannot load '{}': {}", name(), path, e.what()));
+  }
+  loading_.erase(path);
+  if (object && keep) loaded_[path] = object;
+  return object;
+}
+
+Ref<reflect::Object> AssetBundle::build(const std::string& path, AssetKind kind, PreparedAsset& prepared,
+                                        bool& keep) {
+  if (!prepared.failure.empty()) base::fail(base::FailureKind::Parse, "{}", prepared.failure);
+  if (!prepared.json) return std::move(prepared.object);
+  const AssetResolver resolver = [&](std::string_view ref, std::string_view kind_name,
+                                     const reflect::TypeInfo& wanted) {
+    const reflect::TypeInfo* type = &wanted;
+    if (const reflect::TypeInfo* named = reflect::Registry::get().find(kind_name);
+        named && named->is_a(wanted))
+      type = named;
+    for (const reflect::TypeInfo* t : reflect::Registry::get().types())
+      if (type == &wanted && t->name() == kind_name && t->is_a(wanted)) type = t;
+    Ref<reflect::Object> found = resolve_reference(std::string(ref), *type);
+    if (!found) keep = false;
+    return found;
+  };
+  const base::Json& json = *prepared.json;
+  switch (kind) {
+    case AssetKind::Template:
+      return load_parsed_template(json, resolver);
+    case AssetKind::Material: {
+      auto material = load_parsed_object(json, reflect::type_of<Material>(), path, resolver).as<Material>();
+      if (material && material->name.empty()) material->name = stem(path);
+      return material;
+    }
+    case AssetKind::Data: {
+      auto data = load_parsed_object(json, reflect::type_of<DataAsset>(), path, resolver).as<DataAsset>();
+      if (data) data->OnLoaded();
+      return data;
+    }
+    default:
+      return {};
+  }
+}
+
+Ref<reflect::Object> AssetBundle::as_kind(const std::string& path, const Ref<reflect::Object>& object,
+                                          const reflect::TypeInfo& type) {
   if (object->type_info().is_a(type)) return object;
   if (auto texture = object.as<Texture2D>(); texture && reflect::type_of<Sprite>().is_a(type)) {
     Ref<reflect::Object>& cached = loaded_[path + kSpriteSuffix];
@@ -143,75 +197,16 @@ Ref<reflect::Object> AssetBundle::LoadAsset(const std::string& asked, const refl
   return {};
 }
 
-Ref<reflect::Object> AssetBundle::natural(const std::string& path, const bundle_format::Entry& entry,
-                                          bool& keep) {
-  const std::string_view text = base::as_text(entry.bytes);
-  const AssetResolver resolver = [&](std::string_view ref, std::string_view kind,
-                                     const reflect::TypeInfo& wanted) {
-    const reflect::TypeInfo* type = &wanted;
-    if (const reflect::TypeInfo* named = reflect::Registry::get().find(kind); named && named->is_a(wanted))
-      type = named;
-    for (const reflect::TypeInfo* t : reflect::Registry::get().types())
-      if (type == &wanted && t->name() == kind && t->is_a(wanted)) type = t;
-    Ref<reflect::Object> found = resolve_reference(std::string(ref), *type);
-    if (!found) keep = false;
-    return found;
-  };
-  switch (entry.kind) {
-    case AssetKind::Text:
-      return reflect::make<TextAsset>(entry.bytes);
-    case AssetKind::Template:
-      return load_template(text, resolver);
-    case AssetKind::Material: {
-      auto material = load_object(text, reflect::type_of<Material>(), path, resolver).as<Material>();
-      if (material && material->name.empty()) material->name = stem(path);
-      return material;
-    }
-    case AssetKind::Data: {
-      auto data = load_object(text, reflect::type_of<DataAsset>(), path, resolver).as<DataAsset>();
-      if (data) data->OnLoaded();
-      return data;
-    }
-    case AssetKind::Texture: {
-      auto texture = Texture2D::decode(base::ByteView(entry.bytes));
-      if (!texture) base::fail(base::FailureKind::Parse, "not a PNG or JPEG picture");
-      texture->name = stem(path);
-      return texture;
-    }
-    case AssetKind::Manifest:
-      return AssetBundleManifest::parse(text);
-  }
-  return {};
+AssetBundle* AssetBundle::owner_of(const std::string& path) {
+  if (Contains(path)) return this;
+  for (const auto& other : open_bundles())
+    if (other.get() != this && other->Contains(path)) return other.get();
+  return nullptr;
 }
 
 Ref<reflect::Object> AssetBundle::resolve_reference(const std::string& path, const reflect::TypeInfo& type) {
-  if (Contains(path)) return LoadAsset(path, type);
-  for (const auto& other : GetAllLoadedAssetBundles())
-    if (other.get() != this && other->Contains(path)) return other->LoadAsset(path, type);
-  return {};
-}
-
-namespace {
-
-Step complete_load(Ref<AssetBundle> self, Ref<AssetBundleRequest> request, std::string path,
-                   const reflect::TypeInfo* type) {
-  co_await NextFrame{};
-  request->complete(self->LoadAsset(path, *type));
-}
-
-}  // namespace
-
-Ref<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::string& path, const reflect::TypeInfo& type,
-                                                    StepRunner* runner) {
-  auto request = reflect::make<AssetBundleRequest>();
-  const auto cached = loaded_.find(base::ascii_lower(path));
-  if (cached != loaded_.end() && !cached->second->destroyed()) {
-    request->complete(LoadAsset(path, type));
-    return request;
-  }
-  (runner ? *runner : StepRunner::global())
-      .start(complete_load(Ref<AssetBundle>(this), request, path, &type));
-  return request;
+  AssetBundle* owner = owner_of(path);
+  return owner ? owner->LoadAsset(path, type) : Ref<reflect::Object>();
 }
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {
@@ -219,6 +214,7 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
   unloaded_ = true;
   auto loaded = std::move(loaded_);
   loaded_.clear();
+  drop_pending_loads();
   if (unloadAllLoadedObjects)
     for (auto& [path, object] : loaded) object->destroy();
   auto& bundles = open_bundles();
@@ -250,48 +246,6 @@ Ref<reflect::Object> AssetBundle::load_asset_named(const std::string& path, cons
       if (t->name() == kind) type = t;
   if (!type) base::fail(base::FailureKind::Argument, "LoadAsset: no class '{}'", kind);
   return LoadAsset(path, *type);
-}
-
-namespace {
-
-struct OpenJob {
-  std::atomic<bool> ready{false};
-  std::optional<bundle_format::Contents> contents;
-  std::string failure;
-};
-
-Step complete_open(Ref<AssetBundleCreateRequest> request, std::shared_ptr<OpenJob> job, std::string where) {
-  co_await NextFrame{};
-  // A named wait: a temporary holding a capture in a co_await expression is not safe with every compiler.
-  const WaitUntil ready([job] { return job->ready.load(std::memory_order_acquire); });
-  co_await ready;
-  if (job->contents) {
-    request->assetBundle = AssetBundle::open(std::move(*job->contents));
-  } else {
-    error(fmt::format("Failed to open AssetBundle {}: {}", where, job->failure));
-  }
-  request->finish();
-}
-
-}  // namespace
-
-Ref<AssetBundleCreateRequest> AssetBundleCreateRequest::start(std::function<base::Bytes()> read,
-                                                              std::string where, StepRunner* runner) {
-  auto request = reflect::make<AssetBundleCreateRequest>();
-  auto job = std::make_shared<OpenJob>();
-  run_in_background([job, read = std::move(read), request] {
-    try {
-      const base::Bytes bytes = read();
-      request->set_progress(0.5f);
-      job->contents = bundle_format::decode(base::ByteView(bytes));
-    } catch (const std::exception& e) {
-      job->failure = e.what();
-    }
-    request->set_progress(0.9f);
-    job->ready.store(true, std::memory_order_release);
-  });
-  (runner ? *runner : StepRunner::global()).start(complete_open(request, job, std::move(where)));
-  return request;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/assets/async_operation.h"
 #include "engine/assets/bundle_format.h"
+#include "engine/assets/prepared_asset.h"
 #include "reflect/type.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ namespace engine {
 class AssetBundleCreateRequest;
 class AssetBundleRequest;
 
-/// Main thread only, except the background decoding behind the asynchronous opens.
+/// Main thread only, except the background decoding behind the asynchronous opens and loads.
 ///
 /// One bundle of a name is open at a time: opening a second fails until the first is unloaded.
 /// Assets are loaded once and shared; a template's reference to an asset of another bundle is
@@ -38,7 +39,7 @@ class AssetBundle : public reflect::Object {
   static std::vector<reflect::Ref<AssetBundle>> GetAllLoadedAssetBundles();
   static reflect::Ref<AssetBundle> FindLoaded(const std::string& name);
 
-  const std::string& name() const { return contents_.name; }
+  const std::string& name() const { return contents_->name; }
   bool unloaded() const { return unloaded_; }
   bool Contains(const std::string& path) const;
   std::vector<std::string> GetAllAssetNames() const;
@@ -51,7 +52,11 @@ class AssetBundle : public reflect::Object {
   reflect::Ref<T> LoadAsset(const std::string& path) {
     return LoadAsset(path, reflect::type_of<T>()).template as<T>();
   }
-  /// Completes inside the call when the asset is already loaded, else in a later update of `runner`.
+  /// Completes inside the call when the asset is already loaded. Otherwise the entry is decoded off
+  /// the main thread (a picture's pixels, a template's JSON, and the same for the assets it refers to
+  /// that are not loaded yet), and the asset is made from it in a later update of `runner` (the
+  /// global runner by default). Requests for an asset already on its way join that load and complete
+  /// with it, in its runner. After an unload meanwhile they complete with none.
   reflect::Ref<AssetBundleRequest> LoadAssetAsync(const std::string& path, const reflect::TypeInfo& type,
                                                   StepRunner* runner = nullptr);
 
@@ -71,16 +76,43 @@ class AssetBundle : public reflect::Object {
   static reflect::Ref<AssetBundle> open(bundle_format::Contents contents);
 
  private:
+  struct PendingLoad;
+
   static reflect::Ref<AssetBundle> open_bytes(const base::Bytes& bytes, const std::string& where);
 
+  /// The loaded asset at `path` (lower case) as its own kind, else made, on the main thread, from
+  /// `prepared`, from what a load in flight prepared, or from the entry itself.
   reflect::Ref<reflect::Object> natural(const std::string& path, const bundle_format::Entry& entry,
-                                        bool& keep);
+                                        PreparedAsset* prepared);
+  reflect::Ref<reflect::Object> build(const std::string& path, AssetKind kind, PreparedAsset& prepared,
+                                      bool& keep);
+  /// `object` as `type`: itself, a sprite of a texture, or a template root's component.
+  reflect::Ref<reflect::Object> as_kind(const std::string& path, const reflect::Ref<reflect::Object>& object,
+                                        const reflect::TypeInfo& type);
+  reflect::Ref<reflect::Object> loaded(const std::string& path) const;
+  /// The open bundle a reference to `path` is resolved in: this one first, then the others in order.
+  AssetBundle* owner_of(const std::string& path);
   reflect::Ref<reflect::Object> resolve_reference(const std::string& path, const reflect::TypeInfo& type);
 
-  bundle_format::Contents contents_;
+  PreparedAsset* take_supplied(const std::string& path);
+  void gather(const std::string& path, PendingLoad& job);
+  static Step complete_load(reflect::Ref<AssetBundle> self, std::string path,
+                            std::shared_ptr<PendingLoad> job);
+  void finish_load(const std::string& path, PendingLoad& job);
+  /// Takes `job` out of the loads in flight (when it is still the one for `path`).
+  void forget_load(const std::string& path, const PendingLoad& job);
+  void drop_pending_loads();
+
+  /// The load being finished on the main thread, whose prepared dependencies references take.
+  static inline PendingLoad* supplying_ = nullptr;
+
+  /// Shared with decoding in flight, which reads entries off the main thread; never changed.
+  std::shared_ptr<const bundle_format::Contents> contents_ =
+      std::make_shared<const bundle_format::Contents>();
   bool unloaded_ = false;
   std::map<std::string, reflect::Ref<reflect::Object>> loaded_;  ///< by path, and path + "#sprite"
   std::set<std::string> loading_;                                ///< paths being built, against cycles
+  std::map<std::string, std::shared_ptr<PendingLoad>> pending_;  ///< asynchronous loads in flight
 };
 
 class AssetBundleCreateRequest : public AsyncOperation {

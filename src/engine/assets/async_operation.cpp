@@ -1,5 +1,7 @@
 #include "engine/assets/async_operation.h"
 
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -13,6 +15,53 @@ std::mutex runner_lock;
 BackgroundRunner& installed() {
   static BackgroundRunner runner;
   return runner;
+}
+
+// Workers start while jobs outnumber the idle ones, up to the limit, and live as long as the process.
+class Workers {
+ public:
+  void post(std::function<void()> job) {
+    std::lock_guard guard(lock_);
+    jobs_.push_back(std::move(job));
+    if (jobs_.size() > idle_ && started_ < limit()) {
+      ++started_;
+      std::thread([this] { work(); }).detach();
+    } else {
+      wake_.notify_one();
+    }
+  }
+
+ private:
+  static unsigned limit() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 2 ? cores - 1 : 1;
+  }
+
+  [[noreturn]] void work() {
+    std::unique_lock guard(lock_);
+    for (;;) {
+      ++idle_;
+      wake_.wait(guard, [this] { return !jobs_.empty(); });
+      --idle_;
+      std::function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      guard.unlock();
+      job();
+      job = nullptr;  // its captures go before the next wait
+      guard.lock();
+    }
+  }
+
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  unsigned started_ = 0, idle_ = 0;
+};
+
+// Never destroyed: detached workers wait on it until the process ends.
+Workers& workers() {
+  static Workers* const all = new Workers;
+  return *all;
 }
 
 }  // namespace
@@ -42,7 +91,7 @@ void run_in_background(std::function<void()> job) {
   if (runner) {
     runner(std::move(job));
   } else {
-    std::thread(std::move(job)).detach();
+    workers().post(std::move(job));
   }
 }
 

@@ -184,6 +184,10 @@ reflect::Ref<SceneObject> load_template(std::string_view text, const AssetResolv
   } catch (const nlohmann::json::exception& e) {
     base::fail(base::FailureKind::Parse, "template: {}", e.what());
   }
+  return load_parsed_template(json, assets);
+}
+
+reflect::Ref<SceneObject> load_parsed_template(const Json& json, const AssetResolver& assets) {
   Loader loader(assets);
   reflect::Ref<SceneObject> root;
   try {
@@ -197,9 +201,19 @@ reflect::Ref<SceneObject> load_template(std::string_view text, const AssetResolv
 
 reflect::Ref<reflect::Object> load_object(std::string_view text, const reflect::TypeInfo& base,
                                           std::string_view file, const AssetResolver& assets) {
+  Json json;
+  try {
+    json = Json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    base::fail(base::FailureKind::Parse, "'{}': {}", file, e.what());
+  }
+  return load_parsed_object(json, base, file, assets);
+}
+
+reflect::Ref<reflect::Object> load_parsed_object(const Json& json, const reflect::TypeInfo& base,
+                                                 std::string_view file, const AssetResolver& assets) {
   const reflect::Registry& registry = reflect::Registry::get();  // class ancestry is known from here on
   try {
-    const Json json = Json::parse(text);
     if (!json.is_object()) bad(file, "an object is expected");
     const reflect::TypeInfo* type = &base;
     if (const auto it = json.find("type"); it != json.end()) {

@@ -2,6 +2,7 @@
 // Templates: hand-written JSON trees of objects and components (the .prefab format, described in
 // docs/content.md), loaded into inert object trees.
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
 #include "engine/scene/scene_object.h"
@@ -16,12 +17,18 @@ using AssetResolver = std::function<reflect::Ref<reflect::Object>(
 /// Builds the tree in no scene: no hooks run until a copy is instantiated. Throws base::Failure of
 /// kind Parse naming the node and field when the text or a value does not fit.
 reflect::Ref<SceneObject> load_template(std::string_view json, const AssetResolver& assets = {});
+/// The same from text parsed already (off the main thread, say); `json` must outlive the call only.
+reflect::Ref<SceneObject> load_parsed_template(const nlohmann::ordered_json& json,
+                                               const AssetResolver& assets = {});
 
 /// A data object (material, data asset): `{"type": class, "fields": {...}}`, `type` defaulting to
 /// `base`; the class must derive from `base` and not be a component. Only asset references are
 /// allowed. Throws base::Failure of kind Parse naming `file` and the field.
 reflect::Ref<reflect::Object> load_object(std::string_view json, const reflect::TypeInfo& base,
                                           std::string_view file, const AssetResolver& assets = {});
+reflect::Ref<reflect::Object> load_parsed_object(const nlohmann::ordered_json& json,
+                                                 const reflect::TypeInfo& base, std::string_view file,
+                                                 const AssetResolver& assets = {});
 
 /// A registered component class by full name ("VUSK.UI.Image") or by its unique short name.
 const reflect::TypeInfo* find_component_class(std::string_view name);

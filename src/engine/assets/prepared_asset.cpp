@@ -1,0 +1,47 @@
+#include "engine/assets/prepared_asset.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+#include "base/json.h"
+#include "engine/assets/asset_bundle_manifest.h"
+#include "engine/assets/text_asset.h"
+#include "engine/assets/texture.h"
+
+namespace engine {
+
+PreparedAsset prepare_asset(std::string_view path, const bundle_format::Entry& entry) {
+  PreparedAsset prepared;
+  try {
+    const std::string_view text = base::as_text(entry.bytes);
+    switch (entry.kind) {
+      case AssetKind::Text:
+        prepared.object = reflect::make<TextAsset>(entry.bytes);
+        break;
+      case AssetKind::Template:
+      case AssetKind::Material:
+      case AssetKind::Data:
+        prepared.json = std::make_shared<const base::Json>(base::parse_json(text));
+        break;
+      case AssetKind::Texture: {
+        auto texture = Texture2D::decode(base::ByteView(entry.bytes));
+        if (!texture) {
+          prepared.failure = "not a PNG or JPEG picture";
+          break;
+        }
+        texture->name = std::filesystem::path(path).stem().string();
+        prepared.object = texture;
+        break;
+      }
+      case AssetKind::Manifest:
+        prepared.object = AssetBundleManifest::parse(text);
+        break;
+    }
+  } catch (const std::exception& e) {
+    prepared.failure = e.what();
+  }
+  return prepared;
+}
+
+}  // namespace engine
