@@ -1,5 +1,7 @@
 #include "base/text.h"
 
+#include <unicode/uchar.h>
+
 #include "base/failure.h"
 
 namespace base {
@@ -175,6 +177,18 @@ bool equals_ignore_case(std::string_view a, std::string_view b) {
     if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
   }
   return true;
+}
+
+int compare_ordinal_ignore_case(std::string_view a, std::string_view b) {
+  const std::u16string left = utf8_to_utf16(a), right = utf8_to_utf16(b);
+  const auto upper = [](char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDFFF ? unit : static_cast<char16_t>(u_toupper(unit));
+  };
+  for (std::size_t i = 0; i < left.size() && i < right.size(); ++i) {
+    const char16_t x = upper(left[i]), y = upper(right[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return left.size() == right.size() ? 0 : left.size() < right.size() ? -1 : 1;
 }
 
 namespace {

@@ -37,6 +37,9 @@ constexpr char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<c
 std::string ascii_lower(std::string_view text);
 std::string ascii_upper(std::string_view text);
 bool equals_ignore_case(std::string_view a, std::string_view b);
+/// Negative, 0 or positive as `a` sorts before, with or after `b`: UTF-16 unit by unit after each is
+/// upper-cased as the invariant culture does, a prefix first. So "_" sorts after every letter.
+int compare_ordinal_ignore_case(std::string_view a, std::string_view b);
 
 /// Trims ASCII white space (space, tab, CR, LF, FF, VT).
 std::string_view trim(std::string_view text);

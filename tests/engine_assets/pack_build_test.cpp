@@ -1,15 +1,19 @@
-// vusk-pack build, run as the real tool: repeatable bytes, overrides, and its errors.
+// vusk-pack build, run as the real tool: repeatable bytes, overrides, the checksum list, and its errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "../engine_core/support.h"
+#include "base/digest.h"
 #include "base/file.h"
+#include "base/text.h"
 #include "base/zip.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/asset_bundle_manifest.h"
+#include "launch/checksum_data.h"
 
 namespace {
 
@@ -75,6 +79,45 @@ TEST_F(PackBuild, SameInputSameBytesLaterSourcesWin) {
             (std::vector<std::string>{"assets/res/mat.assetbundle"}));
   manifest_bundle->Unload(true);
   EXPECT_TRUE(base::file_exists(a / "assetbundles/assets/res/core/assetbundleroutedata.asset.assetbundle"));
+}
+
+TEST_F(PackBuild, ChecksumListDescribesEveryFileThePatchFolderMirrors) {
+  put(game / "package/assetbundles/Extra/ABC.txt", "abc");  // a package file that lands among the bundles
+  const fs::path out = temp.path() / "out";
+  ASSERT_EQ(pack(sources() + " -o " + out.string() + " --version 1.2.3", temp.path()).first, 0);
+  auto bundle = engine::AssetBundle::LoadFromFile((out / "checksum.asset.assetbundle").string());
+  ASSERT_TRUE(bundle);
+  EXPECT_EQ(bundle->name(), "checksum.asset.assetbundle");
+  auto list = bundle->LoadAsset<VUSK::Engine::CResourceCheckSumData>("Assets/checksum.asset");
+  bundle->Unload(false);
+  ASSERT_TRUE(list);
+  std::map<std::string, base::Bytes> expected;  // names relative to assetbundles/, as in the patch folder
+  for (auto& [name, bytes] : files_of(out / "assetbundles")) expected[base::ascii_lower(name)] = bytes;
+  ASSERT_EQ(list->GlobalData.size(), expected.size());
+  for (size_t i = 0; i < list->GlobalData.size(); ++i) {
+    const VUSK::Engine::CheckSumData& r = list->GlobalData[i];
+    ASSERT_TRUE(expected.count(r.filename)) << r.filename;
+    const base::Bytes& bytes = expected.at(r.filename);
+    const base::Bytes md5 = base::digest(base::DigestKind::Md5, base::ByteView(bytes));
+    uint64_t halves[2] = {0, 0};
+    for (size_t b = 0; b < 16; ++b) halves[b / 8] = halves[b / 8] << 8 | md5[b];
+    EXPECT_EQ(r.filesize, static_cast<int32_t>(bytes.size())) << r.filename;
+    EXPECT_EQ(r.checksum1, halves[0]) << r.filename;
+    EXPECT_EQ(r.checksum2, halves[1]) << r.filename;
+    EXPECT_EQ(r.version, 20003);  // the game version of 1.2.3, as the client reckons it
+    EXPECT_EQ(r.patchVersion, 0);
+    if (i > 0) {
+      EXPECT_LT(list->GlobalData[i - 1].CompareTo(r), 0);
+    }
+  }
+  // Above 2^53, where a number held as a double would lose its low bits.
+  const auto abc = std::find_if(list->GlobalData.begin(), list->GlobalData.end(),
+                                [](const auto& r) { return r.filename == "extra/abc.txt"; });
+  ASSERT_NE(abc, list->GlobalData.end());
+  EXPECT_EQ(abc->checksum1, 0x900150983cd24fb0u);
+  EXPECT_EQ(abc->checksum2, 0xd6963f7d28e17f72u);
+  EXPECT_TRUE(expected.count("assets/res/syncload/vusklua.assetbundle"));
+  EXPECT_TRUE(expected.count("assetbundles"));
 }
 
 TEST_F(PackBuild, BrokenSourcesStopWithTheFileAndTheReason) {

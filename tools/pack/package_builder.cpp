@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <regex>
 #include <set>
@@ -12,11 +13,13 @@
 #include "base/json.h"
 #include "base/text.h"
 #include "base/zip.h"
+#include "checksum_list.h"
 #include "engine/assets/bundle_format.h"
 #include "engine/assets/data_asset.h"
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/template_loader.h"
+#include "host/timing/client_version.h"
 #include "script/runtime.h"
 
 namespace pack {
@@ -193,6 +196,30 @@ void stamp_version(const fs::path& output, const std::string& version) {
   base::write_file_atomic(file, std::string_view(config.dump(2) + "\n"));
 }
 
+// The app base list: every file the patch folder can stand in for, which is everything below
+// assetbundles/ (bundles, the script archive, package files copied there), named as the patch folder
+// names them. Its content belongs to the package's own game version, unpatched.
+void write_checksum_list(const fs::path& output) {
+  const fs::path config_file = output / "build_config.json";
+  std::string version = "0.0.0";  // the application's own until a package names one
+  if (base::file_exists(config_file)) {
+    const base::Json config = base::parse_json(base::read_file_text(config_file), true);
+    if (const auto it = config.find("version"); config.is_object() && it != config.end()) {
+      if (!it->is_string())
+        base::fail(base::FailureKind::Parse, "{}: \"version\" must be a text", config_file.string());
+      version = it->get<std::string>();
+    }
+  }
+  const std::string game = VUSK::Engine::CClientVersion::build_version_of(version);
+  int32_t game_version = 0;
+  const auto [end, failed] = std::from_chars(game.data(), game.data() + game.size(), game_version);
+  if (failed != std::errc() || end != game.data() + game.size())
+    base::fail(base::FailureKind::Argument, "version '{}': its game version {} does not fit 32 bits", version,
+               game);
+  const auto records = checksum_records(output / "assetbundles", game_version, 0);
+  write(output, kChecksumBundle, checksum_bundle(records, {}));
+}
+
 }  // namespace
 
 void build_package(const std::vector<fs::path>& sources, const fs::path& output,
@@ -214,6 +241,7 @@ void build_package(const std::vector<fs::path>& sources, const fs::path& output,
     build_scripts(scripts, staging);
     build_bundles(assets, staging);
     if (version) stamp_version(staging, *version);
+    write_checksum_list(staging);
   } catch (...) {
     base::remove_tree(staging);
     throw;

@@ -23,7 +23,16 @@ std::string CClientVersion::VersionInfo() { return development_ ? "Development B
 
 std::string CClientVersion::GetBuildVersion() {
   try {
-    const auto parts = base::split(engine::Application::current().version, ".");
+    return build_version_of(engine::Application::current().version);
+  } catch (const std::exception& e) {
+    engine::Log::write(engine::LogType::Error, e.what());
+    return g_VersionInfo;
+  }
+}
+
+std::string CClientVersion::build_version_of(std::string_view version) {
+  try {
+    const auto parts = base::split(version, ".");
     if (parts.size() < 3) return g_VersionInfo;
     const int64_t build = int64_t{part_or_zero(parts[1])} * 10000 + part_or_zero(parts[2]);
     return std::to_string(build);

@@ -1,6 +1,7 @@
 #pragma once
 // The client's version texts.
 #include <string>
+#include <string_view>
 
 namespace VUSK::Engine {
 
@@ -15,6 +16,8 @@ class CClientVersion {
   /// From the application's version a.b.c: the text of b * 10000 + c (a bad part counts as 0);
   /// g_VersionInfo when there are fewer than three parts or anything fails.
   static std::string GetBuildVersion();
+  /// The same for any version text (the packer stamps packages with it).
+  static std::string build_version_of(std::string_view version);
   /// Set by the command line's --development.
   static void set_development(bool development) { development_ = development; }
 
