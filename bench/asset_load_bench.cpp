@@ -1,13 +1,15 @@
 // Loading while frames run: 200 bundles of one 1024x1024 PNG picture each, packed by the real packer,
 // are opened and their pictures loaded as textures, asynchronously on the default background
 // workers, while the engine runs frames at 60 a second. Reported: the longest and the mean time a
-// frame spent on the main thread (the target: no frame over 8 ms), the frames and the seconds the
-// loading took.
+// frame spent on the main thread (the target: no frame over 8 ms), the longest in the thread's own
+// CPU time, and the frames and seconds the loading took.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -75,16 +77,26 @@ class Package {
     if (!::mkdtemp(pattern.data())) std::abort();
     root_ = pattern;
     const fs::path source = root_ / "source";
+    std::vector<fs::path> files;
     for (int i = 0; i < kBundles; ++i) {
       const std::string folder = "Res/Bench/Pictures" + std::to_string(i);
-      const fs::path file = source / "assets" / folder / "Picture.png";
-      base::create_folders(file.parent_path());
-      const base::Bytes png = bench::png_picture(kPictureSize, static_cast<uint32_t>(i));
-      base::write_file_atomic(file, base::ByteView(png));
+      files.push_back(source / "assets" / folder / "Picture.png");
+      base::create_folders(files.back().parent_path());
       pictures_.push_back(
           {(root_ / "package/assetbundles" / base::ascii_lower("assets/" + folder)).string() + ".assetbundle",
            "Assets/" + folder + "/Picture.png"});
     }
+    // Encoding the pictures is the slow part of setting up: a thread per core.
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> encoders;
+    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
+      encoders.emplace_back([&] {
+        for (size_t i; (i = next++) < files.size();) {
+          const base::Bytes png = bench::png_picture(kPictureSize, static_cast<uint32_t>(i));
+          base::write_file_atomic(files[i], base::ByteView(png));
+        }
+      });
+    for (auto& encoder : encoders) encoder.join();
     pack::build_package({source}, root_ / "package", "1.0.0");
   }
   ~Package() { base::remove_tree(root_); }
@@ -95,6 +107,12 @@ class Package {
   std::vector<Picture> pictures_;
 };
 
+double thread_seconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void run(benchmark::State& state, LoadLoop loop) {
   static const Package package;
   engine::ManualClock clock;
@@ -102,14 +120,17 @@ void run(benchmark::State& state, LoadLoop loop) {
   engine::Current<engine::Time>::Scope scope{time};
   engine::World world;
   engine::StepRunner runner{{}, &time};
-  double longest = 0, total = 0, seconds = 0;
+  double longest = 0, longest_cpu = 0, total = 0, seconds = 0;
   int frames = 0, loaded = 0;
   for (auto _ : state) {
     Loads loads;
     const auto start = std::chrono::steady_clock::now();
     auto next = start;
+    // One frame, timed on the main thread both by the clock on the wall and by the thread's own CPU
+    // time, which leaves out the time other threads held the core.
     const auto frame = [&](bool start_loads) {
       const auto begin = std::chrono::steady_clock::now();
+      const double cpu_begin = thread_seconds();
       clock.advance(kFrameSeconds);
       world.frame(kFrameSeconds);
       if (start_loads) loop(package.pictures(), runner, loads);
@@ -117,6 +138,7 @@ void run(benchmark::State& state, LoadLoop loop) {
       runner.advance(engine::FrameMoment::EndOfFrame);
       const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
       longest = std::max(longest, spent);
+      longest_cpu = std::max(longest_cpu, thread_seconds() - cpu_begin);
       total += spent;
       ++frames;
       next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -132,15 +154,17 @@ void run(benchmark::State& state, LoadLoop loop) {
     for (auto& bundle : engine::AssetBundle::GetAllLoadedAssetBundles()) bundle->Unload(true);
     state.ResumeTiming();
   }
+  const double runs = static_cast<double>(state.iterations());
   state.counters["longest_frame_ms"] = longest * 1000;
+  state.counters["longest_frame_cpu_ms"] = longest_cpu * 1000;
   state.counters["mean_frame_ms"] = frames ? total / frames * 1000 : 0;
-  state.counters["frames"] = frames;
-  state.counters["load_seconds"] = seconds / static_cast<double>(state.iterations());
-  state.counters["pictures"] = loaded / static_cast<double>(state.iterations());
+  state.counters["frames"] = frames / runs;
+  state.counters["load_seconds"] = seconds / runs;
+  state.counters["pictures"] = loaded / runs;
 }
 
 void BM_LoadPicturesWhileFramesRun(benchmark::State& state) { run(state, &load_each_directly); }
 
 }  // namespace
 
-BENCHMARK(BM_LoadPicturesWhileFramesRun)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPicturesWhileFramesRun)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -49,8 +49,8 @@ base::Bytes png_picture(int32_t size, uint32_t seed) {
       noise ^= noise << 13;
       noise ^= noise >> 17;
       noise ^= noise << 5;
-      rows.push_back(static_cast<uint8_t>(x * 255 / side + (noise & 7)));
-      rows.push_back(static_cast<uint8_t>(y * 255 / side + (noise >> 8 & 7)));
+      rows.push_back(static_cast<uint8_t>(x * 255 / side + (noise & 3)));
+      rows.push_back(static_cast<uint8_t>(y * 255 / side));
       rows.push_back(static_cast<uint8_t>((x + y + seed) & 0xff));
       rows.push_back(255);
     }

@@ -37,9 +37,9 @@ class AsyncOperation : public reflect::Object {
 };
 
 /// Where reading and decoding run: each job is handed over once and must be run once, on any
-/// thread, and must not wait for another job. By default a few worker threads, one fewer than the
-/// cores, take jobs in order, so that a burst of loads leaves the main thread a core of its own;
-/// tests install a queue they run by hand.
+/// thread, and must not wait for another job. By default worker threads, one fewer than the cores,
+/// take jobs in order, so that a burst of loads leaves the main thread a core of its own; tests
+/// install a queue they run by hand.
 using BackgroundRunner = std::function<void(std::function<void()> job)>;
 void set_background_runner(BackgroundRunner runner);
 void run_in_background(std::function<void()> job);
