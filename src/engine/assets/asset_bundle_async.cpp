@@ -107,12 +107,16 @@ Ref<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::string& asked, co
 }
 
 Step AssetBundle::complete_load(Ref<AssetBundle> self, std::string path, std::shared_ptr<PendingLoad> job) {
-  // A step stopped before the end must not leave later requests joining a load that never ends.
+  // A step stopped before the end must not leave later requests joining a load that never ends, nor
+  // its requests to be released by a worker that finishes after it.
   struct Forget {
     AssetBundle& bundle;
     const std::string& path;
-    const PendingLoad& job;
-    ~Forget() { bundle.forget_load(path, job); }
+    PendingLoad& job;
+    ~Forget() {
+      bundle.forget_load(path, job);
+      job.waiting.clear();
+    }
   } const forget{*self, path, *job};
   co_await NextFrame{};
   // A named wait: a temporary holding a capture in a co_await expression is not safe with every compiler.
