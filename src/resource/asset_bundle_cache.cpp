@@ -171,18 +171,18 @@ engine::Step ResourceManagerAssetBundle::LoadAssetBundleWithDependency(
 void ResourceManagerAssetBundle::DestroyAssetBundle(const std::string& assetPath, const Owner& owner,
                                                     bool ignoreError) {
   DestroyAssetBundleInternal(_route ? _route->LookupAssetBundleName(assetPath) : assetPath, owner,
-                             ignoreError);
+                             ignoreError, &assetPath);
 }
 
 void ResourceManagerAssetBundle::DestroyAssetBundleInternal(const std::string& name, const Owner& owner,
-                                                            bool ignoreError) {
+                                                            bool ignoreError, const std::string* assetPath) {
   const Entry entry = FindEntry(name);
   if (!entry) {
     complain(ignoreError, base::compose("Destroy Not Loaded AssetBundle assetBundleName: {0} owner: {1}",
                                         name, owner.text()));
     return;
   }
-  const bool removed = entry->DestroyReference(owner, ignoreError);
+  const bool removed = entry->DestroyReference(owner, ignoreError, assetPath);
   TryDestroyWrapperInternal(entry);
   if (!removed) {
     complain(ignoreError, base::compose("Destroy self AssetBundle Failed, assetBundleName: {0} owner: {1}",
