@@ -3,6 +3,7 @@
 #include "reflect/builder.h"
 
 VUSK_CLASS(VUSK::Engine::CEffectMgr, reflect::Object) {
-  type.static_property("Inst", +[] { return Self::m_Inst; });
+  type.static_property(
+      "Inst", +[] { return Self::m_Inst; });
   type.property("WorldFxRoot", &Self::get_WorldFxRoot);
 }

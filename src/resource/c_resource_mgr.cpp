@@ -9,9 +9,9 @@
 #include "engine/scene/world.h"
 #include "host/app/app_client.h"
 #include "host/app/game_main.h"
+#include "host/core/performance_mgr.h"
 #include "host/coroutine/coroutine_starter.h"
 #include "host/coroutine/waitable.h"
-#include "host/core/performance_mgr.h"
 #include "host/logging/d.h"
 #include "host/tick/tick_mgr.h"
 #include "reflect/builder.h"
@@ -145,8 +145,10 @@ void CResourceMgr::UnloadUnusedAssets() {
 }  // namespace VUSK::Engine
 
 VUSK_CLASS(VUSK::Engine::CResourceMgr, reflect::Object) {
-  type.static_property("Inst", +[] { return Self::m_Inst; });
-  type.static_property("m_Inst", +[] { return Self::m_Inst; });
+  type.static_property(
+      "Inst", +[] { return Self::m_Inst; });
+  type.static_property(
+      "m_Inst", +[] { return Self::m_Inst; });
   type.method("StartUp", &Self::StartUp);
   type.method("Destroy", &Self::Destroy);
   type.method("UnloadUnusedResource", &Self::UnloadUnusedResource);

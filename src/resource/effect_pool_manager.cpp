@@ -43,31 +43,34 @@ void EffectPoolManager::InitializePoolData() {
     }
     if (Enable_CACHE) {
       _lruCache = std::make_unique<Caching::LRUCache<Instance_t, Owner>>(
-          kLruCapacity, [this](const Instance_t& instance, const Owner& owner) { OnLRUCacheRemove(instance, owner); });
+          kLruCapacity,
+          [this](const Instance_t& instance, const Owner& owner) { OnLRUCacheRemove(instance, owner); });
     }
   } catch (const std::exception& failure) {
     D::LogException(failure);
   }
 }
 
-EffectPoolManager::SpawnPromise EffectPoolManager::New_SpawnEffect(const std::string& fxPath, const Owner& owner) {
+EffectPoolManager::SpawnPromise EffectPoolManager::New_SpawnEffect(const std::string& fxPath,
+                                                                   const Owner& owner) {
   SpawnPromise promise = Promise<Instance_t>::Create();
   ResourceManager::Instance()
       .GetAsset<engine::SceneObject>(fxPath, owner)
-      ->OnPromiseEvent(
-          [this, promise, fxPath, owner](const Instance_t& prefab) { OnTemplateLoaded(promise, fxPath, owner, prefab); },
-          [promise](PromiseFailure failure) {
-            if (promise->State() == PromiseState::Pending) promise->Reject(failure);
-          });
+      ->OnPromiseEvent([this, promise, fxPath, owner](
+                           const Instance_t& prefab) { OnTemplateLoaded(promise, fxPath, owner, prefab); },
+                       [promise](PromiseFailure failure) {
+                         if (promise->State() == PromiseState::Pending) promise->Reject(failure);
+                       });
   return promise;
 }
 
-void EffectPoolManager::OnTemplateLoaded(const SpawnPromise& promise, const std::string& fxPath, const Owner& owner,
-                                         const Instance_t& prefab) {
+void EffectPoolManager::OnTemplateLoaded(const SpawnPromise& promise, const std::string& fxPath,
+                                         const Owner& owner, const Instance_t& prefab) {
   Instance_t instance;
   try {
     if (!prefab) base::fail(base::FailureKind::NotFound, "New_SpawnEffect no template at fxPath: {}", fxPath);
-    if (IsPoolable(fxPath)) instance = TakeParked(prefab);
+    const bool poolable = IsPoolable(fxPath);
+    if (poolable) instance = TakeParked(prefab);
     if (instance) {
       // The instance already holds a reference; it now holds this get's and gives the old one back.
       auto holder = _instanceOwnerDict.find(instance);
@@ -78,7 +81,7 @@ void EffectPoolManager::OnTemplateLoaded(const SpawnPromise& promise, const std:
       ResourceManager::Instance().DestroyOrCancelAsset(fxPath, previous);
     } else {
       instance = Create(prefab, fxPath, owner);
-      if (IsPoolable(fxPath)) Touch(instance, fxPath, owner);
+      if (poolable) Touch(instance, fxPath, owner);
     }
   } catch (const std::exception&) {
     if (!instance) ResourceManager::Instance().DestroyOrCancelAsset(fxPath, owner);
@@ -208,7 +211,8 @@ void EffectPoolManager::ClearPoolEffect() {
 }
 
 VUSK_CLASS(EffectPoolManager, reflect::Object) {
-  type.static_property("Instance", +[] { return reflect::Ref<EffectPoolManager>(&EffectPoolManager::Instance()); });
+  type.static_property(
+      "Instance", +[] { return reflect::Ref<EffectPoolManager>(&EffectPoolManager::Instance()); });
   type.field("Enable_CACHE", &Self::Enable_CACHE);
   type.method("InitializePoolData", &Self::InitializePoolData);
   type.method("AddPoolSet", &Self::AddPoolSet);

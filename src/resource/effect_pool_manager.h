@@ -57,13 +57,17 @@ class EffectPoolManager : public reflect::Object {
   /// Never taken from the script table: the countdowns.
   const std::unordered_set<std::string> _blackList{
       "fx/ui/prefab/daojishi.prefab", "fx/ui/prefab/daojishi02.prefab", "fx/ui/prefab/daojishi03.prefab"};
-  std::unordered_set<std::string> _lruBlackList{
-      "fx/ui/prefab/taizhongyangxuanzhuan_you_hong.prefab", "fx/ui/prefab/taizhongyangxuanzhuan_you_huang.prefab",
-      "fx/ui/prefab/taizhongyangxuanzhuan_you_lan.prefab",  "fx/ui/prefab/taizhongyangxuanzhuan_you_lv.prefab",
-      "fx/ui/prefab/taizhongyangxuanzhuan_zuo_hong.prefab", "fx/ui/prefab/taizhongyangxuanzhuan_zuo_huang.prefab",
-      "fx/ui/prefab/taizhongyangxuanzhuan_zuo_lan.prefab",  "fx/ui/prefab/taizhongyangxuanzhuan_zuo_lv.prefab",
-      "fx/ui/prefab/vyk_kechu.prefab",                      "fx/ui/prefab/zhiyi_vyk.prefab",
-      "fx/ui/prefab/vyk_touxianshang.prefab"};
+  std::unordered_set<std::string> _lruBlackList{"fx/ui/prefab/taizhongyangxuanzhuan_you_hong.prefab",
+                                                "fx/ui/prefab/taizhongyangxuanzhuan_you_huang.prefab",
+                                                "fx/ui/prefab/taizhongyangxuanzhuan_you_lan.prefab",
+                                                "fx/ui/prefab/taizhongyangxuanzhuan_you_lv.prefab",
+                                                "fx/ui/prefab/taizhongyangxuanzhuan_zuo_hong.prefab",
+                                                "fx/ui/prefab/taizhongyangxuanzhuan_zuo_huang.prefab",
+                                                "fx/ui/prefab/taizhongyangxuanzhuan_zuo_lan.prefab",
+                                                "fx/ui/prefab/taizhongyangxuanzhuan_zuo_lv.prefab",
+                                                "fx/ui/prefab/vyk_kechu.prefab",
+                                                "fx/ui/prefab/zhiyi_vyk.prefab",
+                                                "fx/ui/prefab/vyk_touxianshang.prefab"};
   std::unordered_map<Instance_t, std::string> _instancePathDict;
   std::unordered_map<Instance_t, Instance_t> _instanceAssetDict;
   /// Parked instances per template, a stack.

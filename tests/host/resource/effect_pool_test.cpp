@@ -8,7 +8,6 @@
 #include "engine/log/log.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
-#include "engine/step/step_runner.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
 #include "fx/c_effect_mgr.h"
@@ -88,8 +87,6 @@ struct EffectPool : ::testing::Test {
   void frame() {
     clock.advance(0.02);
     world.frame(0.02);
-    for (auto moment : {engine::FrameMoment::Update, engine::FrameMoment::EndOfFrame})
-      engine::StepRunner::global().advance(moment);
   }
   EffectPoolManager::SpawnPromise request(const char* path, const ResourceOwner& owner) {
     auto promise = pool.New_SpawnEffect(path, owner);
@@ -107,7 +104,8 @@ struct EffectPool : ::testing::Test {
     return data ? data->list.size() : 0;
   }
   bool parked(const Instance& instance) const {
-    return !instance->activeSelf() && instance->transform().parent_object() == CEffectMgr::Inst().m_Root.get();
+    return !instance->activeSelf() &&
+           instance->transform().parent_object() == CEffectMgr::Inst().m_Root.get();
   }
   size_t errors() const {
     return std::count_if(logged.begin(), logged.end(),
@@ -285,7 +283,8 @@ TEST_F(EffectPool, RefusedGiveBacksLeaveTheInstanceAlone) {
   frame();
   EXPECT_TRUE(stranger.alive());
   EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const auto& e) {
-    return e.text.find("New_DespawnEffect not found fxPath, instance: Stranger (SceneObject)") != std::string::npos;
+    return e.text.find("New_DespawnEffect not found fxPath, instance: Stranger (SceneObject)") !=
+           std::string::npos;
   }));
 }
 

@@ -5,12 +5,11 @@
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/text_asset.h"
 #include "engine/scene/instantiate.h"
-#include "engine/step/step_runner.h"
 #include "host/app/app_fixture.h"
 #include "host/app/game_main.h"
+#include "host/core/performance_mgr.h"
 #include "host/coroutine/coroutine_starter.h"
 #include "host/coroutine/waitable.h"
-#include "host/core/performance_mgr.h"
 #include "host/lua/lumo_manager.h"
 #include "host/tick/tick_mgr.h"
 #include "resource/c_resource_mgr.h"
@@ -23,7 +22,8 @@ using VUSK::Engine::Common::LumoManager;
 using VUSK::Game::GameMain;
 
 struct FinishedLoad : WaitForResourceLoad {
-  FinishedLoad(std::string path, reflect::Ref<reflect::Object> resource) : WaitForResourceLoad(std::move(path)) {
+  FinishedLoad(std::string path, reflect::Ref<reflect::Object> resource)
+      : WaitForResourceLoad(std::move(path)) {
     Resource = std::move(resource);
   }
   bool IsReady() override { return true; }
@@ -52,12 +52,8 @@ struct InstancePool : apptest::Client {
     main_object = world.create_object("GameMain");
     main_object->AddComponent<GameMain>();
   }
-  /// One frame without elapsed time: component steps and the shared runner each take their turn.
-  void step() {
-    world.frame(0);
-    for (auto moment : {engine::FrameMoment::Update, engine::FrameMoment::EndOfFrame})
-      engine::StepRunner::global().advance(moment);
-  }
+  /// One frame without elapsed time, so that only the tick calls move the tick clock.
+  void step() { world.frame(0); }
   int32_t spent() const { return CPerformanceMgr::Inst().m_Consume; }
   reflect::ValueList run(const std::string& code) { return LumoManager::DoLuaScript(code); }
 };
@@ -104,7 +100,8 @@ TEST_F(InstancePool, ALimitKeepsIdleObjectsThatBatchesPrepare) {
   CResourceMgr::s_MaxPoolSize[load.Path] = 2;
   int32_t before = spent();
   auto first = pool.Instantiate(load, true, 5);
-  EXPECT_EQ(spent() - before, CResourceMgr::kInstantiateCost + CResourceMgr::kActivateCost);  // copies are free
+  EXPECT_EQ(spent() - before,
+            CResourceMgr::kInstantiateCost + CResourceMgr::kActivateCost);  // copies are free
   const auto& idle = pool.m_DeactivedPool.at(load.Path).list;
   ASSERT_EQ(idle.size(), 2u);
   for (const auto& copy : idle) {
@@ -197,7 +194,9 @@ struct Sweeps : InstancePool {
   ~Sweeps() override {
     if (bundle) bundle->Unload(true);
   }
-  uint64_t note_id() const { return bundle->LoadAsset<engine::TextAsset>("assets/res/ui/note.txt")->instance_id(); }
+  uint64_t note_id() const {
+    return bundle->LoadAsset<engine::TextAsset>("assets/res/ui/note.txt")->instance_id();
+  }
   bool swept(uint64_t& id) {
     const uint64_t now = note_id();
     const bool changed = now != id;
