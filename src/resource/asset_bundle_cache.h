@@ -141,6 +141,8 @@ class AssetBundleWrapper : public IPoolable {
   template <class T>
   reflect::Ref<T> GetAsset(const std::string& assetName) const;
 
+  /// Leaves every child set that holds this entry, and forgets its own children.
+  void UnLinkChildren();
   void ResetObject() override;
 
  private:
@@ -230,6 +232,8 @@ class ResourceManagerAssetBundle {
   void DestroyWrapper(const Entry& entry);
 
   bool IsDependenciesStillLoading(const std::string& name);
+  [[noreturn]] static void RefuseSync(const std::string& name, const Owner& owner);
+  reflect::Ref<engine::AssetBundle> BrandNewLoadAssetBundleSync(const std::string& name, const Owner& owner);
   Entry BrandNewLoadAssetBundleSyncInternal(const std::string& name, const Owner& owner);
   void AddDependencyOwner(const std::string& name, const Owner& owner, const std::string& errorIdentify);
   /// A memoised list, kept alive while a caller walks it, though a handler replaces the manifest.

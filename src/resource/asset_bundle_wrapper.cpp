@@ -207,9 +207,13 @@ void AssetBundleWrapper::ResetObject() {
     PromiseCacheManager::Instance().TryReturnPromise(promise);
   _cachedAssetPromiseDict.clear();
   _assetPendingPromiseDict.clear();
+  UnLinkChildren();
+  ++generation;
+}
+
+void AssetBundleWrapper::UnLinkChildren() {
   for (AssetBundleWrapper* child : _childSet) child->_parentSet.erase(this);
   for (AssetBundleWrapper* parent : _parentSet) parent->_childSet.erase(this);
   _childSet.clear();
   _parentSet.clear();
-  ++generation;
 }

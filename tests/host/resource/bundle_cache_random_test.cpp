@@ -39,12 +39,14 @@ struct RandomRun {
     };
     if (chance(0.1)) {  // a kind the asset is not: rejected
       resources.GetAsset<engine::Texture2D>(path, owner)
-          ->OnPromiseEvent([&outcome, react](const reflect::Ref<engine::Texture2D>&) { ++outcome.resolved, react(); },
-                           [count, react](PromiseFailure f) { count(f), react(); });
+          ->OnPromiseEvent(
+              [&outcome, react](const reflect::Ref<engine::Texture2D>&) { ++outcome.resolved, react(); },
+              [count, react](PromiseFailure f) { count(f), react(); });
     } else {
       resources.GetAsset<engine::TextAsset>(path, owner)
-          ->OnPromiseEvent([&outcome, react](const reflect::Ref<engine::TextAsset>&) { ++outcome.resolved, react(); },
-                           [count, react](PromiseFailure f) { count(f), react(); });
+          ->OnPromiseEvent(
+              [&outcome, react](const reflect::Ref<engine::TextAsset>&) { ++outcome.resolved, react(); },
+              [count, react](PromiseFailure f) { count(f), react(); });
     }
   }
 
@@ -94,7 +96,6 @@ TEST_F(Cache, RandomGetsCancelsAndReleasesSettleEveryRequestOnceAndUnloadEveryth
       EXPECT_TRUE(b->name() == "assetbundles" || b->name().find("assetbundleroutedata") != std::string::npos)
           << "seed " << seed << " left " << b->name();
     EXPECT_GT(run.outcomes.size(), 100u);
-
   }
 }
 

@@ -78,7 +78,8 @@ TEST_F(Cache, DamagedBundlesRejectTheirGetsAndTheClientGoesOn) {
   frames(10);
   EXPECT_EQ(cut.rejected, 1);
   EXPECT_EQ(garbled.rejected, 1);
-  EXPECT_EQ(cut.failure.rfind("Failed to load AssetBundle, assetBundleName: assets/res/b.assetbundle", 0), 0u);
+  EXPECT_EQ(cut.failure.rfind("Failed to load AssetBundle, assetBundleName: assets/res/b.assetbundle", 0),
+            0u);
   EXPECT_EQ(depends.text, "a1");  // a bundle whose dependencies failed still loads
   resources.DestroyOrCancelAllAsset("one");
   EXPECT_EQ(ResourceManagerAssetBundle::Instance().EntryCount(), 0u);
