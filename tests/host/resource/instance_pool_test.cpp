@@ -260,7 +260,6 @@ TEST_F(Sweeps, TheUnthrottledSweepRunsOnTheSharedStepHost) {
   pool.UnloadUnusedAssets();
   for (int i = 0; i < 10; ++i) step();
   EXPECT_TRUE(swept(id));
-  CoroutineStarter::instance = nullptr;  // a component must not outlive the engine's statics
 }
 
 TEST_F(InstancePool, ScriptsReachOnePoolUnderBothNamesAndSetItsLimits) {
