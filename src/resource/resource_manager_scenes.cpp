@@ -143,19 +143,19 @@ void ResourceManager::CleanupDontDestroyOnLoad() {
   // The loading window UniLoadingWnd would go too; this client has no such window.
 }
 
+Ref<engine::StepHandle> ResourceManager::LoadSceneForScripts(std::string sceneName, Ref<LoadingProgress> progress) {
+  return LoadScene(std::move(sceneName), std::move(progress)).unstarted();
+}
+
+Ref<engine::StepHandle> ResourceManager::UnLoadSceneForScripts(std::string sceneName) {
+  return UnLoadScene(std::move(sceneName)).unstarted();
+}
+
 void DescribeSceneOperations(reflect::TypeBuilder<ResourceManager>& type) {
   type.method("SafeQuitApplication", &ResourceManager::SafeQuitApplication);
-  type.method("SetActiveScene", &ResourceManager::SetActiveScene).hidden();  // replaceable only
-  type.method(
-      "LoadScene", +[](ResourceManager* self, std::string sceneName, Ref<LoadingProgress> progress) {
-        if (!self) base::fail(base::FailureKind::NullReference, "LoadScene needs the manager");
-        return self->LoadScene(std::move(sceneName), std::move(progress)).unstarted();
-      });
-  type.method(
-      "UnLoadScene", +[](ResourceManager* self, std::string sceneName) {
-        if (!self) base::fail(base::FailureKind::NullReference, "UnLoadScene needs the manager");
-        return self->UnLoadScene(std::move(sceneName)).unstarted();
-      });
+  type.method("LoadScene", &ResourceManager::LoadSceneForScripts);
+  type.method("UnLoadScene", &ResourceManager::UnLoadSceneForScripts);
+  type.method("SetActiveScene", &ResourceManager::SetActiveScene).hidden();  // replaceable, not exported
 }
 
 }  // namespace RoviraDezeri::Engine

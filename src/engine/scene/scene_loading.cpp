@@ -19,8 +19,7 @@ namespace {
 
 using reflect::Ref;
 
-constexpr std::string_view kSceneExtension = ".vello";
-// Shares of the operation's progress: the text is read, then the objects are built.
+/// The operation's progress once the text is read; building and placing the objects is the rest.
 constexpr float kParsed = 0.9f;
 
 struct SceneSource {
@@ -29,7 +28,7 @@ struct SceneSource {
 };
 
 std::optional<SceneSource> find_source(const std::string& name) {
-  const std::string file = "/" + base::ascii_lower(name) + std::string(kSceneExtension);
+  const std::string file = "/" + base::ascii_lower(name) + ".vello";
   for (const auto& bundle : AssetBundle::GetAllLoadedAssetBundles()) {
     for (const std::string& path : bundle->GetAllScenePaths()) {
       if (path.ends_with(file)) return SceneSource{bundle, path};
@@ -45,7 +44,7 @@ void refuse(const std::string& name, std::string_view why) {
 struct ParseJob {
   std::atomic<bool> ready{false};
   base::Json scene;
-  std::string failure;
+  std::optional<std::string> failure;
 };
 
 Step finish_later(Ref<AsyncOperation> operation) {
@@ -67,8 +66,8 @@ Step build(Ref<AsyncOperation> operation, SceneSource source, std::string name, 
            std::shared_ptr<ParseJob> job) {
   const WaitUntil parsed([job] { return job->ready.load(std::memory_order_acquire); });
   co_await parsed;
-  if (!job->failure.empty()) {
-    refuse(name, fmt::format("{}: {}", source.path, job->failure));
+  if (job->failure) {
+    refuse(name, fmt::format("{}: {}", source.path, *job->failure));
   } else {
     try {
       const auto roots = load_scene(job->scene, source.bundle->references());
