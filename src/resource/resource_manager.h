@@ -113,7 +113,8 @@ class ResourceManager : public reflect::Object {
   /// Starts the quit through the empty scene on the main-thread runner and returns at once.
   void SafeQuitApplication();
   /// LoadScene and UnLoadScene as scripts get them: unstarted, to start on a component.
-  reflect::Ref<engine::StepHandle> LoadSceneForScripts(std::string sceneName, reflect::Ref<LoadingProgress> progress);
+  reflect::Ref<engine::StepHandle> LoadSceneForScripts(std::string sceneName,
+                                                       reflect::Ref<LoadingProgress> progress);
   reflect::Ref<engine::StepHandle> UnLoadSceneForScripts(std::string sceneName);
 
   // Caller records: diagnostics that this client does not collect.

@@ -96,7 +96,8 @@ engine::Step ResourceManager::UnLoadScene(std::string sceneName) {
     const engine::NextFrame next;
     co_await next;
   }
-  if (_useBundle) ResourceManagerAssetBundle::Instance().DestroyAssetBundle(ScenePath(sceneName), kSceneOwner, false);
+  if (_useBundle)
+    ResourceManagerAssetBundle::Instance().DestroyAssetBundle(ScenePath(sceneName), kSceneOwner, false);
 }
 
 void ResourceManager::SetActiveScene(const std::string& sceneName) {
@@ -143,7 +144,8 @@ void ResourceManager::CleanupDontDestroyOnLoad() {
   // The loading window UniLoadingWnd would go too; this client has no such window.
 }
 
-Ref<engine::StepHandle> ResourceManager::LoadSceneForScripts(std::string sceneName, Ref<LoadingProgress> progress) {
+Ref<engine::StepHandle> ResourceManager::LoadSceneForScripts(std::string sceneName,
+                                                             Ref<LoadingProgress> progress) {
   return LoadScene(std::move(sceneName), std::move(progress)).unstarted();
 }
 

@@ -78,7 +78,8 @@ TEST_F(PackBuild, SameInputSameBytesLaterSourcesWin) {
   EXPECT_EQ(manifest->GetAllDependencies("assets/res/levels.assetbundle"),
             (std::vector<std::string>{"assets/res/mat.assetbundle"}));
   manifest_bundle->Unload(true);
-  auto levels = engine::AssetBundle::LoadFromFile((a / "assetbundles/assets/res/levels.assetbundle").string());
+  auto levels =
+      engine::AssetBundle::LoadFromFile((a / "assetbundles/assets/res/levels.assetbundle").string());
   ASSERT_TRUE(levels);
   EXPECT_EQ(levels->GetAllScenePaths(), (std::vector<std::string>{"assets/res/levels/battle.vello"}));
   levels->Unload(true);

@@ -33,7 +33,8 @@ const char* kBattle = R"({"roots": [
 base::Bytes bundle(const std::string& name, const std::vector<std::pair<std::string, std::string>>& assets) {
   engine::bundle_format::Contents contents{name, {}};
   for (const auto& [path, text] : assets)
-    contents.assets[path] = {engine::bundle_format::kind_for_path(path), {}, base::Bytes(text.begin(), text.end())};
+    contents.assets[path] = {
+        engine::bundle_format::kind_for_path(path), {}, base::Bytes(text.begin(), text.end())};
   return engine::bundle_format::encode(contents);
 }
 
@@ -51,13 +52,15 @@ struct SceneLoads : ::testing::Test {
     engine::Log::set_handler([this](const engine::LogEntry& e) {
       if (e.type == engine::LogType::Error || e.type == engine::LogType::Exception) errors.push_back(e);
     });
-    AssetBundle::LoadFromMemory(bundle("assets/res/mat.assetbundle",
-                                       {{"assets/res/mat/gold.mat", R"({"fields": {"renderQueue": 3000}})"}}));
-    AssetBundle::LoadFromMemory(bundle("assets/res/levels.assetbundle",
-                                       {{"assets/res/levels/battle.vello", kBattle},
-                                        {"assets/res/levels/broken.vello", R"({"roots": [{"name": )"},
-                                        {"assets/res/levels/stranger.vello", R"({"roots": [{"components": [{"type": "Nope"}]}]})"},
-                                        {"assets/res/levels/empty.vello", R"({"roots": [{"name": "Lonely", "components": [{"type": "Probe"}]}]})"}}));
+    AssetBundle::LoadFromMemory(bundle(
+        "assets/res/mat.assetbundle", {{"assets/res/mat/gold.mat", R"({"fields": {"renderQueue": 3000}})"}}));
+    AssetBundle::LoadFromMemory(
+        bundle("assets/res/levels.assetbundle",
+               {{"assets/res/levels/battle.vello", kBattle},
+                {"assets/res/levels/broken.vello", R"({"roots": [{"name": )"},
+                {"assets/res/levels/stranger.vello", R"({"roots": [{"components": [{"type": "Nope"}]}]})"},
+                {"assets/res/levels/empty.vello",
+                 R"({"roots": [{"name": "Lonely", "components": [{"type": "Probe"}]}]})"}}));
     record().lines.clear();
   }
   ~SceneLoads() override {
@@ -83,7 +86,8 @@ struct SceneLoads : ::testing::Test {
 TEST_F(SceneLoads, AdditiveLoadParsesInTheBackgroundThenBuildsAndWakesTheRootsInAnUpdate) {
   const Ref<AsyncOperation> load = SceneManager::LoadSceneAsync("Battle", LoadSceneMode::Additive);
   bool told = false;
-  load->completed.add(reflect::Delegate<void(Ref<AsyncOperation>)>::from([&](Ref<AsyncOperation>) { told = true; }));
+  load->completed.add(
+      reflect::Delegate<void(Ref<AsyncOperation>)>::from([&](Ref<AsyncOperation>) { told = true; }));
   frame();
   EXPECT_FALSE(load->isDone());  // the text is not read yet
   EXPECT_EQ(load->progress(), 0.f);
@@ -129,8 +133,11 @@ TEST_F(SceneLoads, SingleLoadReplacesEveryOtherSceneButKeepsPersistentObjects) {
   // The old scenes go before the new one wakes.
   std::string ends;
   for (const auto& line : record().lines)
-    if (line.find("Update") == std::string::npos && line.find("Start") == std::string::npos) ends += line + " ";
-  EXPECT_EQ(ends, "Goes.OnDisable Goes.OnDestroy AlsoGoes.OnDisable AlsoGoes.OnDestroy Lonely.Awake Lonely.OnEnable ");
+    if (line.find("Update") == std::string::npos && line.find("Start") == std::string::npos)
+      ends += line + " ";
+  EXPECT_EQ(
+      ends,
+      "Goes.OnDisable Goes.OnDestroy AlsoGoes.OnDisable AlsoGoes.OnDestroy Lonely.Awake Lonely.OnEnable ");
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "EMPTY");
   EXPECT_EQ(SceneManager::sceneCount(), 1);
   EXPECT_FALSE(extra->isLoaded());
@@ -157,7 +164,8 @@ TEST_F(SceneLoads, ALoadThatCannotHappenCompletesLaterWithoutASceneAndLogsWhy) {
     frame();
     EXPECT_TRUE(load->isDone()) << c.name;
     EXPECT_EQ(SceneManager::GetSceneByName(c.name), nullptr);
-    EXPECT_TRUE(logged(c.name) && logged(c.reason)) << c.name << ": " << (errors.empty() ? "" : errors[0].text);
+    EXPECT_TRUE(logged(c.name) && logged(c.reason))
+        << c.name << ": " << (errors.empty() ? "" : errors[0].text);
   }
   EXPECT_EQ(SceneManager::sceneCount(), 1);
 }

@@ -14,8 +14,8 @@ namespace engine::bundle_format {
 namespace {
 
 constexpr std::pair<AssetKind, std::string_view> kKindNames[] = {
-    {AssetKind::Text, "text"}, {AssetKind::Template, "template"}, {AssetKind::Material, "material"},
-    {AssetKind::Data, "data"}, {AssetKind::Texture, "texture"},   {AssetKind::Manifest, "manifest"},
+    {AssetKind::Text, "text"},   {AssetKind::Template, "template"}, {AssetKind::Material, "material"},
+    {AssetKind::Data, "data"},   {AssetKind::Texture, "texture"},   {AssetKind::Manifest, "manifest"},
     {AssetKind::Scene, "scene"},
 };
 

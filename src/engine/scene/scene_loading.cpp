@@ -118,7 +118,8 @@ Ref<AsyncOperation> SceneManager::UnloadSceneAsync(std::string name) {
   auto operation = reflect::make<AsyncOperation>();
   const Ref<Scene> scene(World::get().find_scene(name));
   if (!scene) {
-    Log::write(LogType::Error, fmt::format("Scene '{}' cannot be unloaded: no loaded scene has that name", name));
+    Log::write(LogType::Error,
+               fmt::format("Scene '{}' cannot be unloaded: no loaded scene has that name", name));
     StepRunner::global().start(finish_later(operation));
   } else {
     StepRunner::global().start(unload(operation, scene));

@@ -32,7 +32,8 @@ class SceneManager {
   /// and their Awake and OnEnable run. A Single load makes the new scene active and unloads every
   /// other scene first. The operation always completes in a later update: when no open bundle
   /// holds the scene or its text does not load, an error is logged and no scene is added.
-  static reflect::Ref<AsyncOperation> LoadSceneAsync(std::string name, LoadSceneMode mode = LoadSceneMode::Single);
+  static reflect::Ref<AsyncOperation> LoadSceneAsync(std::string name,
+                                                     LoadSceneMode mode = LoadSceneMode::Single);
   /// Unloads the first loaded scene of that name in the next update of the global step runner. The
   /// operation completes then; an unknown name or the last loaded scene is refused with a logged error.
   static reflect::Ref<AsyncOperation> UnloadSceneAsync(std::string name);

@@ -164,7 +164,8 @@ class Loader {
     if (!scene_) return roots_.front()->transform().Find(path);
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     for (const auto& root : roots_) {
       if (root->name() != first) continue;
       if (Transform* found = root->transform().Find(rest)) return found;

@@ -49,9 +49,9 @@ struct SceneOperations : ::testing::Test {
       {"name": "Main", "components": [{"type": "Probe", "fields": {"target": {"ref": "Table"}}}]},
       {"name": "Table", "components": [{"type": "Renderer",
         "fields": {"materials": [{"asset": "Assets/Res/Mat/Gold.mat"}]}}]}]})");
-    EventManager::AddListener(EnumEventType::OnLoadingSceneProces, reflect::Delegate<void(float)>::from([this](float v) {
-                                told.emplace_back(v, progress->Progress());
-                              }));
+    EventManager::AddListener(EnumEventType::OnLoadingSceneProces,
+                              reflect::Delegate<void(float)>::from(
+                                  [this](float v) { told.emplace_back(v, progress->Progress()); }));
   }
   ~SceneOperations() override { engine::set_background_runner({}); }
 
@@ -120,7 +120,8 @@ TEST_F(SceneOperations, ASceneWithoutItsBundleEndsTheLoadWithAnError) {
   content.install();
   const auto loading = host->StartCoroutine(manager.LoadScene("Nowhere", progress));
   ASSERT_TRUE(frames_until([&] { return loading->done(); }));
-  EXPECT_TRUE(logged("Failed to load AssetBundle, assetBundleName: assets/res/levels/nowhere.vello.assetbundle"));
+  EXPECT_TRUE(
+      logged("Failed to load AssetBundle, assetBundleName: assets/res/levels/nowhere.vello.assetbundle"));
   EXPECT_TRUE(logged("LoadScene failed, the bundle of scene Nowhere did not load"));
   EXPECT_TRUE(told.empty());
   EXPECT_EQ(SceneManager::sceneCount(), 1);
@@ -131,7 +132,8 @@ TEST_F(SceneOperations, ASceneWithoutItsBundleEndsTheLoadWithAnError) {
 TEST_F(SceneOperations, SafeQuitLoadsTheEmptySceneCleansThePersistentObjectsAndQuitsTwoFramesLater) {
   content.put("assets/Res/Levels/EmptyScene.vello", R"({"roots": [{"name": "Nothing"}]})");
   content.install();
-  for (const char* name : {"Main", "Vexo", "Keeper"}) engine::DontDestroyOnLoad(world.create_object(name).get());
+  for (const char* name : {"Main", "Vexo", "Keeper"})
+    engine::DontDestroyOnLoad(world.create_object(name).get());
   const auto loading = host->StartCoroutine(manager.LoadScene("Battle", progress));
   ASSERT_TRUE(frames_until([&] { return loading->done(); }));
 
