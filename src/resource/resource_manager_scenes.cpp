@@ -146,10 +146,12 @@ void ResourceManager::CleanupDontDestroyOnLoad() {
 
 Ref<engine::StepHandle> ResourceManager::LoadSceneForScripts(std::string sceneName,
                                                              Ref<LoadingProgress> progress) {
+  VUSK_HOTFIX(&ResourceManager::LoadSceneForScripts, sceneName, progress);
   return LoadScene(std::move(sceneName), std::move(progress)).unstarted();
 }
 
 Ref<engine::StepHandle> ResourceManager::UnLoadSceneForScripts(std::string sceneName) {
+  VUSK_HOTFIX(&ResourceManager::UnLoadSceneForScripts, sceneName);
   return UnLoadScene(std::move(sceneName)).unstarted();
 }
 
