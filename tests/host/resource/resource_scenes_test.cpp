@@ -181,11 +181,11 @@ TEST_F(SceneOperations, ScriptsStartTheStepsAndCanReplaceSetActiveScene) {
   script::ScriptState state;
   state.set_global("host", reflect::Value(host));
   state.run(R"(
-    RM = Host.RoviraDezeri.Engine.ResourceManager
+    RM = Host.ResourceManager
     local members = {}
     for _, name in ipairs(bridge.members(RM)) do members[name] = true end
     exported = members.LoadScene and members.UnLoadScene and members.SafeQuitApplication and not members.SetActiveScene
-    progress = Host.RoviraDezeri.Engine.LoadingProgress()
+    progress = Host.LoadingProgress()
     loading = host:StartCoroutine(RM.Instance:LoadScene("Battle", progress))
   )");
   ASSERT_TRUE(frames_until([&] { return state.run("return loading.done")[0].as_bool(); }));
