@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "host/utilities/utilities.h"
 #include "reflect/builder.h"
+#include "resource/resource_manager_scenes.h"
 
 namespace RoviraDezeri::Engine {
 
@@ -187,4 +188,5 @@ VUSK_CLASS(ResourceManager, reflect::Object) {
   type.method("DestroyOrCancelAssetIgnoreError", &Self::DestroyOrCancelAssetIgnoreError);
   type.method("DestroyOrCancelAllAsset", &Self::DestroyOrCancelAllAsset);
   type.method("GetReferenceDict", &Self::GetReferenceDict);
+  RoviraDezeri::Engine::DescribeSceneOperations(type);
 }

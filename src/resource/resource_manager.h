@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/step/step.h"
+#include "engine/step/step_handle.h"
 #include "host/events/events.h"
 #include "host/logging/d.h"
 #include "host/pools/simple_object_pool.h"
@@ -111,6 +112,10 @@ class ResourceManager : public reflect::Object {
   void SetActiveScene(const std::string& sceneName);
   /// Starts the quit through the empty scene on the main-thread runner and returns at once.
   void SafeQuitApplication();
+  /// LoadScene and UnLoadScene as scripts get them: unstarted, to start on a component.
+  reflect::Ref<engine::StepHandle> LoadSceneForScripts(std::string sceneName,
+                                                       reflect::Ref<LoadingProgress> progress);
+  reflect::Ref<engine::StepHandle> UnLoadSceneForScripts(std::string sceneName);
 
   // Caller records: diagnostics that this client does not collect.
   std::optional<CallerInfo> GenerateCallerInfo(const std::string&, const std::string&, int32_t) {

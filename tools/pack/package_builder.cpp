@@ -92,6 +92,7 @@ void check(Asset& asset, const std::map<std::string, Asset*>& by_path) {
       engine::load_object(text, reflect::type_of<engine::Material>(), asset.path, resolver);
     if (asset.entry.kind == AssetKind::Data)
       engine::load_object(text, reflect::type_of<engine::DataAsset>(), asset.path, resolver);
+    if (asset.entry.kind == AssetKind::Scene) engine::load_scene(engine::parse_scene(text), resolver);
   } catch (const std::exception& e) {
     engine::Log::set_handler(previous);
     base::fail(base::FailureKind::Parse, "{}: {}", asset.file.string(), e.what());

@@ -148,12 +148,7 @@ Ref<reflect::Object> AssetBundle::natural(const std::string& path, const bundle_
   const std::string_view text = base::as_text(entry.bytes);
   const AssetResolver resolver = [&](std::string_view ref, std::string_view kind,
                                      const reflect::TypeInfo& wanted) {
-    const reflect::TypeInfo* type = &wanted;
-    if (const reflect::TypeInfo* named = reflect::Registry::get().find(kind); named && named->is_a(wanted))
-      type = named;
-    for (const reflect::TypeInfo* t : reflect::Registry::get().types())
-      if (type == &wanted && t->name() == kind && t->is_a(wanted)) type = t;
-    Ref<reflect::Object> found = resolve_reference(std::string(ref), *type);
+    Ref<reflect::Object> found = resolve_reference(ref, kind, wanted);
     if (!found) keep = false;
     return found;
   };
@@ -180,15 +175,44 @@ Ref<reflect::Object> AssetBundle::natural(const std::string& path, const bundle_
     }
     case AssetKind::Manifest:
       return AssetBundleManifest::parse(text);
+    case AssetKind::Scene:
+      return {};  // not an object: SceneManager builds scenes from their source
   }
   return {};
 }
 
-Ref<reflect::Object> AssetBundle::resolve_reference(const std::string& path, const reflect::TypeInfo& type) {
-  if (Contains(path)) return LoadAsset(path, type);
+Ref<reflect::Object> AssetBundle::resolve_reference(std::string_view ref, std::string_view kind,
+                                                    const reflect::TypeInfo& wanted) {
+  const reflect::TypeInfo* type = &wanted;
+  if (const reflect::TypeInfo* named = reflect::Registry::get().find(kind); named && named->is_a(wanted))
+    type = named;
+  for (const reflect::TypeInfo* t : reflect::Registry::get().types())
+    if (type == &wanted && t->name() == kind && t->is_a(wanted)) type = t;
+  const std::string path(ref);
+  if (Contains(path)) return LoadAsset(path, *type);
   for (const auto& other : GetAllLoadedAssetBundles())
-    if (other.get() != this && other->Contains(path)) return other->LoadAsset(path, type);
+    if (other.get() != this && other->Contains(path)) return other->LoadAsset(path, *type);
   return {};
+}
+
+AssetResolver AssetBundle::references() {
+  return [self = Ref<AssetBundle>(this)](std::string_view ref, std::string_view kind,
+                                         const reflect::TypeInfo& wanted) {
+    return self->resolve_reference(ref, kind, wanted);
+  };
+}
+
+std::vector<std::string> AssetBundle::GetAllScenePaths() const {
+  std::vector<std::string> paths;
+  for (const auto& [path, entry] : contents_.assets)
+    if (entry.kind == AssetKind::Scene) paths.push_back(path);
+  return paths;
+}
+
+std::string AssetBundle::scene_source(const std::string& path) const {
+  const auto entry = contents_.assets.find(base::ascii_lower(path));
+  if (entry == contents_.assets.end() || entry->second.kind != AssetKind::Scene) return {};
+  return std::string(base::as_text(entry->second.bytes));
 }
 
 namespace {
@@ -311,6 +335,7 @@ VUSK_CLASS(engine::AssetBundle, reflect::Object) {
   type.property("name", &Self::name);
   type.method("Contains", &Self::Contains);
   type.method("GetAllAssetNames", &Self::GetAllAssetNames);
+  type.method("GetAllScenePaths", &Self::GetAllScenePaths);
   type.method("LoadAsset", &Self::load_asset_named).defaults(std::string());
   type.method("Unload", &Self::Unload);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/assets/async_operation.h"
 #include "engine/assets/bundle_format.h"
+#include "engine/scene/template_loader.h"
 #include "reflect/type.h"
 
 namespace engine {
@@ -42,6 +43,13 @@ class AssetBundle : public reflect::Object {
   bool unloaded() const { return unloaded_; }
   bool Contains(const std::string& path) const;
   std::vector<std::string> GetAllAssetNames() const;
+  /// The paths of the scenes (.vello) it holds; scenes load through SceneManager, not LoadAsset.
+  std::vector<std::string> GetAllScenePaths() const;
+  /// The text of the scene at `path` (any case), or "" when it holds no scene there.
+  std::string scene_source(const std::string& path) const;
+  /// Resolves the asset references of content from this bundle: its own assets first, then those
+  /// of the other open bundles. Holds the bundle while it lives.
+  AssetResolver references();
 
   /// The asset at `path` (any case) as `type`, or none when it is missing or of another kind. A
   /// picture is a Texture2D or a Sprite; a template is a SceneObject, or the root's component when
@@ -75,7 +83,9 @@ class AssetBundle : public reflect::Object {
 
   reflect::Ref<reflect::Object> natural(const std::string& path, const bundle_format::Entry& entry,
                                         bool& keep);
-  reflect::Ref<reflect::Object> resolve_reference(const std::string& path, const reflect::TypeInfo& type);
+  /// `kind` may name a class derived from `wanted` ("Sprite" for a texture field's picture).
+  reflect::Ref<reflect::Object> resolve_reference(std::string_view ref, std::string_view kind,
+                                                  const reflect::TypeInfo& wanted);
 
   bundle_format::Contents contents_;
   bool unloaded_ = false;

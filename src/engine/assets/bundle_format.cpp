@@ -14,8 +14,9 @@ namespace engine::bundle_format {
 namespace {
 
 constexpr std::pair<AssetKind, std::string_view> kKindNames[] = {
-    {AssetKind::Text, "text"}, {AssetKind::Template, "template"}, {AssetKind::Material, "material"},
-    {AssetKind::Data, "data"}, {AssetKind::Texture, "texture"},   {AssetKind::Manifest, "manifest"},
+    {AssetKind::Text, "text"},   {AssetKind::Template, "template"}, {AssetKind::Material, "material"},
+    {AssetKind::Data, "data"},   {AssetKind::Texture, "texture"},   {AssetKind::Manifest, "manifest"},
+    {AssetKind::Scene, "scene"},
 };
 
 bool ends_with(std::string_view text, std::string_view tail) {
@@ -31,6 +32,7 @@ AssetKind kind_for_path(std::string_view path) {
   if (ends_with(path, ".prefab")) return AssetKind::Template;
   if (ends_with(path, ".mat")) return AssetKind::Material;
   if (ends_with(path, ".asset")) return AssetKind::Data;
+  if (ends_with(path, ".vello")) return AssetKind::Scene;
   if (ends_with(path, ".png") || ends_with(path, ".jpg") || ends_with(path, ".jpeg"))
     return AssetKind::Texture;
   if (path == kManifestAsset) return AssetKind::Manifest;
