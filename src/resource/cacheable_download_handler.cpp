@@ -53,7 +53,8 @@ std::optional<base::Bytes> CacheableDownloadHandler::LoadCache(const std::string
   }
 }
 
-void CacheableDownloadHandler::SaveCache(const std::string& url, const std::string& etag, base::ByteView data) {
+void CacheableDownloadHandler::SaveCache(const std::string& url, const std::string& etag,
+                                         base::ByteView data) {
   try {
     const std::string path = GetCachePath(url);
     if (path.empty() || etag.empty() || data.empty()) return;

@@ -25,7 +25,8 @@ bool AssetWrapper::DestroyReference(const Owner& owner, bool ignoreError) {
   const auto found = std::find_if(_referenceList.begin(), _referenceList.end(),
                                   [&](const std::shared_ptr<RefData>& r) { return r->owner == owner; });
   if (found == _referenceList.end() || (*found)->internalRefList.empty()) {
-    const std::string text = base::compose("Destroy NO refs assetBundle: {0}, owner: {1}", path, owner.text());
+    const std::string text =
+        base::compose("Destroy NO refs assetBundle: {0}, owner: {1}", path, owner.text());
     ignoreError ? D::LogWarning(text) : D::LogError(text);
     return false;
   }
@@ -69,7 +70,8 @@ void AssetWrapper::ResolvePendingPromise(PromiseFailure failure) {
   ++settling;
   for (const Pending& request : _promiseDictBackup) {
     if (!IsContainTarget(request.owner, request.id)) {
-      request.promise.Reject(std::make_exception_ptr(EditorAssetNoRefException(path, request.owner, request.id)));
+      request.promise.Reject(
+          std::make_exception_ptr(EditorAssetNoRefException(path, request.owner, request.id)));
     } else if (_asset) {
       request.promise.Resolve(_asset);
     } else {
@@ -109,7 +111,8 @@ ResourceManagerAsset::Entry ResourceManagerAsset::FindEntry(const std::string& p
 
 AssetWrapper* ResourceManagerAsset::Find(const std::string& path) const { return FindEntry(path).get(); }
 
-void ResourceManagerAsset::OnResourceLoadFinish(const std::string& path, const reflect::Ref<reflect::Object>& asset,
+void ResourceManagerAsset::OnResourceLoadFinish(const std::string& path,
+                                                const reflect::Ref<reflect::Object>& asset,
                                                 PromiseFailure failure) {
   const Entry entry = FindEntry(path);
   if (!entry) {

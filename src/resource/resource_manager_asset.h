@@ -113,7 +113,8 @@ class ResourceManagerAsset final : public IResourceLoadFinish {
   /// The entry of a path, or null.
   AssetWrapper* Find(const std::string& path) const;
 
-  static inline SimpleObjectPool<AssetWrapper> _assetWrapperPool{[] { return std::make_shared<AssetWrapper>(); }};
+  static inline SimpleObjectPool<AssetWrapper> _assetWrapperPool{
+      [] { return std::make_shared<AssetWrapper>(); }};
   static inline SimpleObjectPool<RefData> _refDataPool{[] { return std::make_shared<RefData>(); }};
 
  private:
@@ -201,7 +202,8 @@ reflect::Ref<T> ResourceManagerAsset::GetAssetSync(IResourceLoader& loader, cons
   const int32_t id = GetNextId();
   if (const Entry entry = FindEntry(path)) {
     if (!entry->loadDone)
-      throw base::Failure(base::FailureKind::InvalidOperation, "GetAssetAssetSync got async loading. path: " + path);
+      throw base::Failure(base::FailureKind::InvalidOperation,
+                          "GetAssetAssetSync got async loading. path: " + path);
     entry->AddReference(owner, id);
     return entry->GetAsset<T>();
   }

@@ -39,7 +39,8 @@ AssetWebRequestDiskCacheTextureLoader& AssetWebRequestDiskCacheTextureLoader::In
   return *instance;
 }
 
-void AssetWebRequestDiskCacheTextureLoader::BrandNewLoadAsset(const std::string& path, const reflect::Value& param,
+void AssetWebRequestDiskCacheTextureLoader::BrandNewLoadAsset(const std::string& path,
+                                                              const reflect::Value& param,
                                                               IResourceLoadFinish& caller) {
   engine::StepRunner::simple().start(Load(path, param, &caller));
 }
@@ -93,8 +94,8 @@ engine::Step AssetWebRequestDiskCacheTextureLoader::Load(std::string url, reflec
   caller->OnResourceLoadFinish(url, texture, failure);
 }
 
-reflect::Ref<reflect::Object> AssetWebRequestDiskCacheTextureLoader::BrandNewLoadAssetSync(const std::string&,
-                                                                                            const reflect::Value&) {
+reflect::Ref<reflect::Object> AssetWebRequestDiskCacheTextureLoader::BrandNewLoadAssetSync(
+    const std::string&, const reflect::Value&) {
   throw base::Failure(base::FailureKind::NotSupported, "The method or operation is not implemented.");
 }
 
@@ -117,7 +118,8 @@ std::string AssetWebRequestDiskCacheTextureLoader::GetBitmojiLocalFilePath(const
   return engine::Folders::current().temporary_cache() + "/cache_web_texture/" + FileName(url);
 }
 
-void AssetWebRequestDiskCacheTextureLoader::SaveSafeByteToDisk(const std::string& path, base::ByteView bytes) {
+void AssetWebRequestDiskCacheTextureLoader::SaveSafeByteToDisk(const std::string& path,
+                                                               base::ByteView bytes) {
   try {
     const std::filesystem::path file(path);
     if (!base::folder_exists(file.parent_path())) base::create_folders(file.parent_path());
@@ -142,8 +144,9 @@ void AssetWebRequestDiskCacheTextureLoader::TryCleanWebTexturesCache(int32_t fil
   }
 }
 
-void AssetWebRequestDiskCacheTextureLoader::WritePlayfabEvent(const reflect::Value& param, const std::string& url,
-                                                              bool success, const std::string& reason) {
+void AssetWebRequestDiskCacheTextureLoader::WritePlayfabEvent(const reflect::Value& param,
+                                                              const std::string& url, bool success,
+                                                              const std::string& reason) {
   WebTextureLoader::WritePlayfabEvent(param, url, success, reason);
 }
 

@@ -13,9 +13,11 @@ class AssetWebRequestDiskCacheTextureLoader final : public IResourceLoader {
  public:
   static AssetWebRequestDiskCacheTextureLoader& Instance();
 
-  void BrandNewLoadAsset(const std::string& path, const reflect::Value& param, IResourceLoadFinish& caller) override;
+  void BrandNewLoadAsset(const std::string& path, const reflect::Value& param,
+                         IResourceLoadFinish& caller) override;
   /// Fails: pictures load only in the background.
-  reflect::Ref<reflect::Object> BrandNewLoadAssetSync(const std::string& path, const reflect::Value& param) override;
+  reflect::Ref<reflect::Object> BrandNewLoadAssetSync(const std::string& path,
+                                                      const reflect::Value& param) override;
   void DestroyAsset(const reflect::Ref<reflect::Object>& asset) override;
 
   /// The temporary cache folder, "/cache_other_texture/" and the address's file name.

@@ -20,8 +20,8 @@ namespace {
 /// "RoviraDezeri.Engine.WWWAssetException": the failure's class, as analytics name it.
 std::string class_name(const std::exception& failure) {
   int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(typeid(failure).name(), nullptr, nullptr, &status),
-                                                   &std::free);
+  std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(typeid(failure).name(), nullptr, nullptr, &status), &std::free);
   std::string text = status == 0 && name ? name.get() : typeid(failure).name();
   for (size_t at; (at = text.find("::")) != std::string::npos;) text.replace(at, 2, ".");
   return text;
@@ -65,8 +65,11 @@ void WebTextureImage::SetMaterialImage(const std::optional<std::string>& url) {
   const std::string address = *url;
   WebTextureManager::Instance()
       .GetWWWTexture(address, _guid, _cacheToDisk, _playfabKey)
-      ->OnPromiseEvent([self, address](const reflect::Ref<engine::Texture2D>& arrived) { self->OnTexture(address, arrived); },
-                       [self, address](PromiseFailure failure) { self->OnFailure(address, failure); });
+      ->OnPromiseEvent(
+          [self, address](const reflect::Ref<engine::Texture2D>& arrived) {
+            self->OnTexture(address, arrived);
+          },
+          [self, address](PromiseFailure failure) { self->OnFailure(address, failure); });
 }
 
 void WebTextureImage::OnTexture(const std::string& url, const reflect::Ref<engine::Texture2D>& arrived) {

@@ -43,7 +43,8 @@ engine::Step WebTextureLoader::Load(std::string url, reflect::Value param, IReso
   caller->OnResourceLoadFinish(url, texture, failure);
 }
 
-reflect::Ref<reflect::Object> WebTextureLoader::BrandNewLoadAssetSync(const std::string&, const reflect::Value&) {
+reflect::Ref<reflect::Object> WebTextureLoader::BrandNewLoadAssetSync(const std::string&,
+                                                                      const reflect::Value&) {
   throw base::Failure(base::FailureKind::NotSupported, "The method or operation is not implemented.");
 }
 

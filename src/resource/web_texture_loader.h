@@ -15,9 +15,11 @@ class WebTextureLoader final : public IResourceLoader {
 
   /// Runs the download as a step on the per-frame runner; `param` is the analytics event name
   /// (a text; anything else means none).
-  void BrandNewLoadAsset(const std::string& path, const reflect::Value& param, IResourceLoadFinish& caller) override;
+  void BrandNewLoadAsset(const std::string& path, const reflect::Value& param,
+                         IResourceLoadFinish& caller) override;
   /// Fails: pictures download only in the background.
-  reflect::Ref<reflect::Object> BrandNewLoadAssetSync(const std::string& path, const reflect::Value& param) override;
+  reflect::Ref<reflect::Object> BrandNewLoadAssetSync(const std::string& path,
+                                                      const reflect::Value& param) override;
   void DestroyAsset(const reflect::Ref<reflect::Object>& asset) override;
 
   /// Posts {"url", "success"[, "reason"]} under the event name; nothing without a non-empty name.

@@ -7,7 +7,8 @@
 #include "resource/web_texture_manager.h"
 
 WebTextureLRU::WebTextureLRU()
-    : _cache(SIZE_TEXTURE, [this](const std::string& url, const std::string& guid) { OnItemRemove(url, guid); }),
+    : _cache(SIZE_TEXTURE,
+             [this](const std::string& url, const std::string& guid) { OnItemRemove(url, guid); }),
       _guid(CacheString + Utilities::GetNewGUID()) {}
 
 WebTextureLRU& WebTextureLRU::Instance() {

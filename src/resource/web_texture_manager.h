@@ -16,8 +16,11 @@ class WebTextureManager : public reflect::Object {
   /// One reference of `guid` on the address. `cacheToDisk` picks the loader that keeps a file of
   /// the picture, and `playfabKey` names the loader's analytics event; both count only when the
   /// address is neither loaded nor loading.
-  AssetPromise<engine::Texture2D> GetWWWTexture(const std::string& url, const RoviraDezeri::Engine::ResourceOwner& guid,
-                                                bool cacheToDisk, const std::optional<std::string>& playfabKey);
+  AssetPromise<engine::Texture2D> GetWWWTexture(const std::string& url,
+                                                const RoviraDezeri::Engine::ResourceOwner& guid,
+                                                bool cacheToDisk,
+                                                const std::optional<std::string>& playfabKey);
   /// Releases one reference; an address the cache does not know fails unless `ignoreError`.
-  void DestroyWWWTexture(const std::string& url, const RoviraDezeri::Engine::ResourceOwner& guid, bool ignoreError);
+  void DestroyWWWTexture(const std::string& url, const RoviraDezeri::Engine::ResourceOwner& guid,
+                         bool ignoreError);
 };

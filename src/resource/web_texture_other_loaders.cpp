@@ -19,7 +19,8 @@ void AssetEditorLoader::BrandNewLoadAsset(const std::string&, const reflect::Val
   not_implemented();
 }
 
-reflect::Ref<reflect::Object> AssetEditorLoader::BrandNewLoadAssetSync(const std::string&, const reflect::Value&) {
+reflect::Ref<reflect::Object> AssetEditorLoader::BrandNewLoadAssetSync(const std::string&,
+                                                                       const reflect::Value&) {
   not_implemented();
 }
 
@@ -27,11 +28,14 @@ void AssetEditorLoader::DestroyAsset(const reflect::Ref<reflect::Object>& asset)
   if (!asset) D::LogWarning("DestroyAsset asset == null, Please Check Editor Resources");
 }
 
-void NotSupportODR::Download(const std::string&, reflect::Delegate<void()>, reflect::Delegate<void(float, std::string)>,
+void NotSupportODR::Download(const std::string&, reflect::Delegate<void()>,
+                             reflect::Delegate<void(float, std::string)>,
                              reflect::Delegate<void(bool, std::string)>) {
   not_implemented();
 }
 
 void NotSupportODR::IsDownloaded(const std::string&, reflect::Delegate<void(bool)>) { not_implemented(); }
 
-void NotSupportODR::GetDownloadSize(const std::string&, reflect::Delegate<void(int32_t)>) { not_implemented(); }
+void NotSupportODR::GetDownloadSize(const std::string&, reflect::Delegate<void(int32_t)>) {
+  not_implemented();
+}

@@ -12,8 +12,10 @@ class AssetEditorLoader final : public IResourceLoader {
  public:
   static AssetEditorLoader& Instance();
   /// Both loads fail as not implemented.
-  void BrandNewLoadAsset(const std::string& path, const reflect::Value& param, IResourceLoadFinish& caller) override;
-  reflect::Ref<reflect::Object> BrandNewLoadAssetSync(const std::string& path, const reflect::Value& param) override;
+  void BrandNewLoadAsset(const std::string& path, const reflect::Value& param,
+                         IResourceLoadFinish& caller) override;
+  reflect::Ref<reflect::Object> BrandNewLoadAssetSync(const std::string& path,
+                                                      const reflect::Value& param) override;
   /// Warns about a missing asset.
   void DestroyAsset(const reflect::Ref<reflect::Object>& asset) override;
 
@@ -29,7 +31,8 @@ class IODR {
                         reflect::Delegate<void(float, std::string)> downloading,
                         reflect::Delegate<void(bool, std::string)> downloadEnd) = 0;
   virtual void IsDownloaded(const std::string& assetPackName, reflect::Delegate<void(bool)> callback) = 0;
-  virtual void GetDownloadSize(const std::string& assetPackName, reflect::Delegate<void(int32_t)> callback) = 0;
+  virtual void GetDownloadSize(const std::string& assetPackName,
+                               reflect::Delegate<void(int32_t)> callback) = 0;
 };
 
 /// Every operation fails as not implemented and calls none of its callbacks.

@@ -11,15 +11,16 @@
 
 namespace {
 
+using reflect::Ref;
 using RoviraDezeri::Engine::EditorAssetNoRefException;
 using RoviraDezeri::Engine::ResourceOwner;
-using reflect::Ref;
 using Texture = engine::Texture2D;
 
 /// Loads that end when the test says so.
 class HandLoader final : public IResourceLoader {
  public:
-  void BrandNewLoadAsset(const std::string& path, const reflect::Value& param, IResourceLoadFinish& caller) override {
+  void BrandNewLoadAsset(const std::string& path, const reflect::Value& param,
+                         IResourceLoadFinish& caller) override {
     starts.push_back(path);
     params.push_back(param);
     caller_ = &caller;
@@ -36,7 +37,8 @@ class HandLoader final : public IResourceLoader {
     return texture;
   }
   void fail(const std::string& path, const std::string& why) {
-    caller_->OnResourceLoadFinish(path, {}, std::make_exception_ptr(RoviraDezeri::Engine::WWWAssetException(why)));
+    caller_->OnResourceLoadFinish(path, {},
+                                  std::make_exception_ptr(RoviraDezeri::Engine::WWWAssetException(why)));
   }
 
   std::vector<std::string> starts;
@@ -61,7 +63,8 @@ struct LoaderAssets : ::testing::Test {
   ResourceManagerAsset& cache = ResourceManagerAsset::Instance();
   std::vector<std::shared_ptr<Outcome>> outcomes;
 
-  std::shared_ptr<Outcome> get(const std::string& path, const ResourceOwner& owner, IResourceLoader* by = nullptr) {
+  std::shared_ptr<Outcome> get(const std::string& path, const ResourceOwner& owner,
+                               IResourceLoader* by = nullptr) {
     auto outcome = std::make_shared<Outcome>();
     cache.GetAsset<Texture>(by ? *by : loader, path, owner, reflect::Value("event"))
         ->OnPromiseEvent(
@@ -192,7 +195,8 @@ TEST_F(LoaderAssets, ComplaintsAndOtherRoads) {
   EXPECT_EQ(loader.starts.back(), "http://x/g.png");
 
   // Outside bundle mode the facade lists these references.
-  EXPECT_EQ(RoviraDezeri::Engine::ResourceManager::Instance().GetReferenceDict()["http://x/g.png"].size(), 2u);
+  EXPECT_EQ(RoviraDezeri::Engine::ResourceManager::Instance().GetReferenceDict()["http://x/g.png"].size(),
+            2u);
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
 #include "../../engine_core/support.h"
 #include "../../support/http_server.h"
 #include "base/file.h"
-#include <nlohmann/json.hpp>
 
 #include "base/json.h"
 #include "engine/scene/world.h"
@@ -28,13 +28,13 @@ namespace {
 using reflect::Ref;
 using Loader = AssetWebRequestDiskCacheTextureLoader;
 
-const std::string kPng = {'\x89', 'P',    'N',    'G',    '\r',   '\n',   '\x1a', '\n',   0,      0,      0,
-                          '\r',   'I',    'H',    'D',    'R',    0,      0,      0,      2,      0,      0,
-                          0,      2,      8,      6,      0,      0,      0,      'r',    '\xb6', '\r',   '$',
-                          0,      0,      0,      '\x13', 'I',    'D',    'A',    'T',    'x',    '\x9c', 'c',
-                          '\xf8', '\xcf', '\xc0', 0,      'B',    '`',    '\xea', '?',    '\x10', '4',    0,
-                          0,      'I',    'I',    '\t',   'x',    '\xce', '(',    '\x96', '=',    0,      0,
-                          0,      0,      'I',    'E',    'N',    'D',    '\xae', 'B',    '`',    '\x82'};
+const std::string kPng = {'\x89', 'P',    'N',    'G',    '\r', '\n',   '\x1a', '\n',   0,      0,      0,
+                          '\r',   'I',    'H',    'D',    'R',  0,      0,      0,      2,      0,      0,
+                          0,      2,      8,      6,      0,    0,      0,      'r',    '\xb6', '\r',   '$',
+                          0,      0,      0,      '\x13', 'I',  'D',    'A',    'T',    'x',    '\x9c', 'c',
+                          '\xf8', '\xcf', '\xc0', 0,      'B',  '`',    '\xea', '?',    '\x10', '4',    0,
+                          0,      'I',    'I',    '\t',   'x',  '\xce', '(',    '\x96', '=',    0,      0,
+                          0,      0,      'I',    'E',    'N',  'D',    '\xae', 'B',    '`',    '\x82'};
 
 struct WebTextures : ::testing::Test {
   core_test::LogCapture log;
@@ -48,9 +48,8 @@ struct WebTextures : ::testing::Test {
     server.routes().Get(R"(/pic/(\d+)\.png)", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(kPng, "image/png");
     });
-    server.routes().Get("/missing.png", [](const httplib::Request&, httplib::Response& response) {
-      response.status = 404;
-    });
+    server.routes().Get("/missing.png",
+                        [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
     server.routes().Get("/garbled.png", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(kPng.substr(0, 45), "image/png");
     });
@@ -124,6 +123,12 @@ TEST_F(WebTextures, ImagesShareOneDownloadAndKeepTheirPictures) {
   show(*a, "");
   EXPECT_FALSE(ResourceManagerAsset::Instance().Find(pic(2)));
   EXPECT_EQ(a->heard.size(), 2u);
+
+  // A destroyed image gives its reference back.
+  show(*b, pic(5), false);
+  ASSERT_TRUE(until([&] { return b->heard.size() == 2; }));
+  engine::DestroyImmediate(b->image->gameObject());
+  EXPECT_FALSE(ResourceManagerAsset::Instance().Find(pic(5)));
 }
 
 TEST_F(WebTextures, SwitchingBeforeArrivalShowsOnlyTheNewestAndReportsNoFailure) {
@@ -192,7 +197,8 @@ TEST_F(WebTextures, TheLruKeepsTheTwentyAddressesShownLast) {
 TEST_F(WebTextures, TheDiskCacheDownloadsOncePerDevice) {
   const std::string url = pic(7);
   const std::string file = Loader::GetLocalFilePath(url);
-  EXPECT_EQ(file, engine::Folders::current().temporary_cache() + "/cache_other_texture/" + Loader::FileName(url));
+  EXPECT_EQ(file,
+            engine::Folders::current().temporary_cache() + "/cache_other_texture/" + Loader::FileName(url));
   EXPECT_EQ(Loader::FileName(url), Loader::FileName(std::string(url)));
   EXPECT_NE(Loader::FileName(url), Loader::FileName(pic(8)));
   auto a = image("A");
@@ -243,7 +249,8 @@ TEST_F(WebTextures, CleanUpKeepsWhatFitsTheBudgetInListingOrder) {
   std::vector<std::filesystem::path> listed;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) listed.push_back(entry.path());
   const int sizes[] = {60, 50, 10};
-  for (size_t i = 0; i < listed.size(); ++i) std::ofstream(listed[i], std::ios::trunc) << std::string(sizes[i], 'x');
+  for (size_t i = 0; i < listed.size(); ++i)
+    std::ofstream(listed[i], std::ios::trunc) << std::string(sizes[i], 'x');
   Loader::TryCleanWebTexturesCache(100);
   EXPECT_TRUE(base::file_exists(listed[0]));
   EXPECT_FALSE(base::path_exists(listed[1]));
@@ -261,7 +268,8 @@ TEST_F(WebTextures, LoadersThatCannotLoadHere) {
   EXPECT_THROW(WebTextureLoader::Instance().BrandNewLoadAssetSync("x", {}), base::Failure);
   NotSupportODR odr;
   bool called = false;
-  EXPECT_THROW(odr.Download("pack", reflect::Delegate<void()>::from([&] { called = true; }), {}, {}), base::Failure);
+  EXPECT_THROW(odr.Download("pack", reflect::Delegate<void()>::from([&] { called = true; }), {}, {}),
+               base::Failure);
   EXPECT_THROW(odr.IsDownloaded("pack", reflect::Delegate<void(bool)>::from([&](bool) { called = true; })),
                base::Failure);
   EXPECT_THROW(odr.GetDownloadSize("pack", {}), base::Failure);
