@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "host/utilities/utilities.h"
 #include "reflect/builder.h"
+#include "resource/resource_manager_asset.h"
 #include "resource/resource_manager_scenes.h"
 
 namespace RoviraDezeri::Engine {
@@ -108,7 +109,7 @@ const ResourceManager::OwnerData* ResourceManager::FindOwner(const ResourceOwner
 
 std::map<std::string, std::vector<ResourceReference>> ResourceManager::GetReferenceDict() {
   if (_useBundle) return ResourceManagerAssetBundle::Instance().GetReferenceDict();
-  return {};  // FIXME-MERGE loader-backed assets
+  return ResourceManagerAsset::Instance().GetReferenceDict();
 }
 
 // ---- paths ----
