@@ -130,7 +130,6 @@ class AssetBundleWrapper : public IPoolable {
   void ResolvePendingAssetPromise(const AssetKey& key, const reflect::Ref<reflect::Object>& asset,
                                   PromiseFailure failure);
   bool IsAssetLoading(const AssetKey& key) const;
-  bool IsAnyAssetLoading() const;
   template <class T>
   reflect::Ref<T> GetAsset(const std::string& assetName) const;
 
@@ -138,7 +137,8 @@ class AssetBundleWrapper : public IPoolable {
 
  private:
   static std::unordered_set<AssetBundleWrapper*> _hashSetCache;
-  static void CollectAllChildWrapper(const std::string& rootName, std::unordered_set<AssetBundleWrapper*>& collected,
+  static void CollectAllChildWrapper(const std::string& rootName,
+                                     std::unordered_set<AssetBundleWrapper*>& collected,
                                      const std::unordered_set<AssetBundleWrapper*>& children);
 };
 
@@ -159,16 +159,19 @@ class ResourceManagerAssetBundle {
   /// once (shared) when the bundle is loaded.
   AssetPromise<engine::AssetBundle> GetAssetBundle(const std::string& assetBundleName, const Owner& owner);
   /// Fails when the bundle or one of its dependencies is loading asynchronously.
-  reflect::Ref<engine::AssetBundle> GetAssetBundleSync(const std::string& assetBundleName, const Owner& owner);
+  reflect::Ref<engine::AssetBundle> GetAssetBundleSync(const std::string& assetBundleName,
+                                                       const Owner& owner);
   /// Releases one reference of the owner on the bundle holding `assetPath` and on its dependencies.
   void DestroyAssetBundle(const std::string& assetPath, const Owner& owner, bool ignoreError);
   std::map<std::string, std::vector<RoviraDezeri::Engine::ResourceReference>> GetReferenceDict() const;
 
   // Assets inside cached bundles; `assetPath` is the lower-case asset path, `assetName` the path too.
   template <class T>
-  AssetPromise<T> GetAssetBundleAsset(const std::string& assetPath, const std::string& assetName, const Owner& owner);
+  AssetPromise<T> GetAssetBundleAsset(const std::string& assetPath, const std::string& assetName,
+                                      const Owner& owner);
   template <class T>
-  AssetPromise<T> GetAssetBundleAssetFromCache(const std::string& assetBundleName, const std::string& assetName);
+  AssetPromise<T> GetAssetBundleAssetFromCache(const std::string& assetBundleName,
+                                               const std::string& assetName);
   template <class T>
   AssetPromise<T> GetAssetBundleAssetNoCache(const std::string& assetBundleName, const std::string& assetName,
                                              const Owner& owner);
@@ -183,7 +186,8 @@ class ResourceManagerAssetBundle {
 
   static inline SimpleObjectPool<RefData> _refDataPool{[] { return std::make_shared<RefData>(); }};
   static inline SimpleObjectPool<AssetData> _assetDataPool{[] { return std::make_shared<AssetData>(); }};
-  static inline SimpleObjectPool<AssetDataList> _assetDataListPool{[] { return std::make_shared<AssetDataList>(); }};
+  static inline SimpleObjectPool<AssetDataList> _assetDataListPool{
+      [] { return std::make_shared<AssetDataList>(); }};
   static inline SimpleObjectPool<AssetBundleWrapper> _assetBundleWrapperPool{
       [] { return std::make_shared<AssetBundleWrapper>(); }};
   static inline SimpleObjectPool<AssetBundleWrapperList> _assetBundleWrapperListPool{
@@ -197,10 +201,10 @@ class ResourceManagerAssetBundle {
                                                            int32_t ownerId, bool includeDep);
   AssetPromise<engine::AssetBundle> BrandNewLoadAssetBundle(const std::string& name, const Owner& owner,
                                                             int32_t ownerId, bool includeDep);
-  AssetPromise<engine::AssetBundle> DelayRetrieveAssetBundle(const Entry& entry, const Owner& owner, int32_t ownerId,
-                                                             bool includeDep);
-  AssetPromise<engine::AssetBundle> RetrieveAssetBundle(const Entry& entry, const Owner& owner, int32_t ownerId,
-                                                        bool includeDep);
+  AssetPromise<engine::AssetBundle> DelayRetrieveAssetBundle(const Entry& entry, const Owner& owner,
+                                                             int32_t ownerId, bool includeDep);
+  AssetPromise<engine::AssetBundle> RetrieveAssetBundle(const Entry& entry, const Owner& owner,
+                                                        int32_t ownerId, bool includeDep);
   /// One reference of the owner on each dependency entry, linked as this entry's parents; an
   /// absent dependency (a newer manifest lists it) is loaded.
   void ReferenceDependencies(const Entry& entry, const Owner& owner);
@@ -211,14 +215,20 @@ class ResourceManagerAssetBundle {
   static bool IsAllPromisesFinish(const AssetBundleWrapperList& list);
   void DestroyAssetBundleInternal(const std::string& name, const Owner& owner, bool ignoreError);
   void TryDestroyWrapper(const std::string& name, bool includeDep);
-  void TryDestroyWrapperInternal(const Entry& entry, bool isChild);
+  void TryDestroyWrapperInternal(const Entry& entry);
   void DestroyWrapper(const Entry& entry);
 
-  reflect::Ref<engine::AssetBundle> GetAssetBundleSyncLocked(const std::string& name, const Owner& owner);
-  bool IsDependenciesStillLoading(const std::string& name) const;
+  bool IsDependenciesStillLoading(const std::string& name);
   Entry BrandNewLoadAssetBundleSyncInternal(const std::string& name, const Owner& owner);
   void AddDependencyOwner(const std::string& name, const Owner& owner, const std::string& errorIdentify);
-  const std::vector<std::string>& Dependencies(const std::string& name);
+  /// A memoised list, kept alive while a caller walks it, though a handler replaces the manifest.
+  struct DependencyList {
+    reflect::Ref<RoviraDezeri::Engine::AssetBundleManifestCache> keep;
+    const std::vector<std::string>* list = nullptr;
+    auto begin() const { return list->begin(); }
+    auto end() const { return list->end(); }
+  };
+  DependencyList Dependencies(const std::string& name);
   Entry FindEntry(const std::string& name) const;
   static PromiseFailure Failure(const std::string& message);
 

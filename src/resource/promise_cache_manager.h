@@ -45,11 +45,11 @@ using AssetPromise = std::shared_ptr<Promise<reflect::Ref<T>>>;
 
 /// The kinds with a pool, in the order they are tried.
 using PooledAssetKinds =
-    std::tuple<engine::AnimationClip, engine::AudioClip, engine::AudioMixer, engine::ComputeShader, engine::Font,
-               engine::GUISkin, engine::Material, engine::Mesh, engine::PhysicMaterial, engine::SceneObject,
-               engine::Shader, engine::Sprite, engine::Texture2D, engine::VideoClip, engine::SpriteAtlas,
-               engine::TextAsset, engine::RuntimeAnimatorController, engine::AssetBundle, CGlobalFxInfo,
-               SpriteAtlasMapAsset, TimelineScriptObject, CSceneColoringInfo>;
+    std::tuple<engine::AnimationClip, engine::AudioClip, engine::AudioMixer, engine::ComputeShader,
+               engine::Font, engine::GUISkin, engine::Material, engine::Mesh, engine::PhysicMaterial,
+               engine::SceneObject, engine::Shader, engine::Sprite, engine::Texture2D, engine::VideoClip,
+               engine::SpriteAtlas, engine::TextAsset, engine::RuntimeAnimatorController, engine::AssetBundle,
+               CGlobalFxInfo, SpriteAtlasMapAsset, TimelineScriptObject, CSceneColoringInfo>;
 
 template <class T, class Kinds = PooledAssetKinds>
 inline constexpr bool is_pooled_asset_kind = false;

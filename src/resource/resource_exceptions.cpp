@@ -4,18 +4,23 @@
 
 namespace RoviraDezeri::Engine {
 
-AssetBundleNoRefException::AssetBundleNoRefException(const std::string& assetBundleName, const ResourceOwner& owner,
-                                                     int32_t id)
+AssetBundleNoRefException::AssetBundleNoRefException(const std::string& assetBundleName,
+                                                     const ResourceOwner& owner, int32_t id)
     : ResourceCancelException(base::compose(
-          "Load AssetBundle done but all refs destroyed assetBundleName: {0}, owner: {1}, id: {2}", assetBundleName, owner.text(), id)) {}
+          "Load AssetBundle done but all refs destroyed assetBundleName: {0}, owner: {1}, id: {2}",
+          assetBundleName, owner.text(), id)) {}
 
 AssetNoRefException::AssetNoRefException(const std::string& assetBundleName, const std::string& assetName,
                                          const ResourceOwner& owner, int32_t id)
     : ResourceCancelException(base::compose(
-          "Load Assets done but ALL refs destroyed assetBundleName: {0}, assetName: {1}, owner: {2}, id: {3}", assetBundleName, assetName, owner.text(), id)) {}
+          "Load Assets done but ALL refs destroyed assetBundleName: {0}, assetName: {1}, owner: {2}, id: {3}",
+          assetBundleName, assetName, owner.text(), id)) {}
 
-EditorAssetNoRefException::EditorAssetNoRefException(const std::string& path, const ResourceOwner& owner, int32_t id)
-    : ResourceCancelException(base::compose("Load Assets done but ALL refs destroyed path: {0}, owner: {1}, id: {2}", path, owner.text(), id)) {}
+EditorAssetNoRefException::EditorAssetNoRefException(const std::string& path, const ResourceOwner& owner,
+                                                     int32_t id)
+    : ResourceCancelException(base::compose(
+          "Load Assets done but ALL refs destroyed path: {0}, owner: {1}, id: {2}", path, owner.text(), id)) {
+}
 
 bool IsResourceCancel(const std::exception_ptr& failure) {
   if (!failure) return false;

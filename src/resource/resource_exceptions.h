@@ -12,7 +12,8 @@ namespace RoviraDezeri::Engine {
 
 class ResourceCancelException : public base::Failure {
  public:
-  explicit ResourceCancelException(const std::string& message) : base::Failure(base::FailureKind::Cancelled, message) {}
+  explicit ResourceCancelException(const std::string& message)
+      : base::Failure(base::FailureKind::Cancelled, message) {}
 };
 
 class AssetBundleNoRefException : public ResourceCancelException {
@@ -22,8 +23,8 @@ class AssetBundleNoRefException : public ResourceCancelException {
 
 class AssetNoRefException : public ResourceCancelException {
  public:
-  AssetNoRefException(const std::string& assetBundleName, const std::string& assetName, const ResourceOwner& owner,
-                      int32_t id);
+  AssetNoRefException(const std::string& assetBundleName, const std::string& assetName,
+                      const ResourceOwner& owner, int32_t id);
 };
 
 class EditorAssetNoRefException : public ResourceCancelException {
@@ -36,7 +37,8 @@ class WWWAssetException : public base::Failure {
  public:
   WWWAssetException() : base::Failure("") {}
   explicit WWWAssetException(const std::string& message) : base::Failure(message) {}
-  WWWAssetException(const std::string& message, std::exception_ptr inner) : base::Failure(message), inner_(inner) {}
+  WWWAssetException(const std::string& message, std::exception_ptr inner)
+      : base::Failure(message), inner_(inner) {}
   std::exception_ptr inner() const { return inner_; }
 
  private:

@@ -75,7 +75,8 @@ class ResourceManager : public reflect::Object {
   /// Calls back with the asset, or with none after logging a failure; a cancellation calls nothing.
   /// May call back inside the call.
   template <class T>
-  void GetAsset(const std::string& path, const ResourceOwner& owner, std::function<void(const reflect::Ref<T>&)> onComplete);
+  void GetAsset(const std::string& path, const ResourceOwner& owner,
+                std::function<void(const reflect::Ref<T>&)> onComplete);
   /// The asset at once, or none (logged). Fails to the caller when the bundle or the asset is loading
   /// asynchronously.
   template <class T>
@@ -112,7 +113,9 @@ class ResourceManager : public reflect::Object {
   void SafeQuitApplication();
 
   // Caller records: diagnostics that this client does not collect.
-  std::optional<CallerInfo> GenerateCallerInfo(const std::string&, const std::string&, int32_t) { return std::nullopt; }
+  std::optional<CallerInfo> GenerateCallerInfo(const std::string&, const std::string&, int32_t) {
+    return std::nullopt;
+  }
   bool IsExcludeMethod(const std::string&) const { return true; }
   void InitialzieExcludeSet() {}
 
@@ -129,10 +132,19 @@ class ResourceManager : public reflect::Object {
                                    const std::optional<CallerInfo>& callerInfo);
   template <class T>
   reflect::Ref<T> GetAssetSyncInternal(const std::string& path, const ResourceOwner& owner);
+  /// `assetBundleName` is the lower-case asset path; the cache finds its bundle through the route.
+  template <class T>
+  AssetPromise<T> GetAssetFromAssetBundle(const std::string& assetBundleName, const std::string& assetName,
+                                          const ResourceOwner& owner);
+  template <class T>
+  reflect::Ref<T> GetAssetFromAssetBundleSync(const std::string& assetBundleName,
+                                              const std::string& assetName, const ResourceOwner& owner);
   bool Refused(const std::string& path, const ResourceOwner& owner) const;
-  void AddReference(const std::string& path, const ResourceOwner& owner, const std::optional<CallerInfo>& callerInfo);
+  void AddReference(const std::string& path, const ResourceOwner& owner,
+                    const std::optional<CallerInfo>& callerInfo);
   void RemoveReference(const std::string& path, const ResourceOwner& owner, bool ignoreError);
-  void DestroyAssetInternal(const std::string& path, const ResourceOwner& owner, bool removeRef, bool ignoreError);
+  void DestroyAssetInternal(const std::string& path, const ResourceOwner& owner, bool removeRef,
+                            bool ignoreError);
   static std::string ScenePath(const std::string& sceneName);
   engine::Step SafeQuitApplicationInternal(std::string sceneName);
   engine::Step LoadSceneInternal(std::string sceneName, reflect::Ref<LoadingProgress> progress);
@@ -191,16 +203,30 @@ AssetPromise<T> ResourceManager::GetAssetInternal(const std::string& path, const
                                                   const std::optional<CallerInfo>& callerInfo) {
   AddReference(path, owner, callerInfo);
   if (!_useBundle)
-    return Promise<reflect::Ref<T>>::Rejected(
-        std::make_exception_ptr(base::Failure(base::FailureKind::InvalidOperation, "None Editor can't load Asset")));
-  return ResourceManagerAssetBundle::Instance().GetAssetBundleAsset<T>(GetAssetBundleName(path), path, owner);
+    return Promise<reflect::Ref<T>>::Rejected(std::make_exception_ptr(
+        base::Failure(base::FailureKind::InvalidOperation, "None Editor can't load Asset")));
+  return GetAssetFromAssetBundle<T>(GetAssetBundleName(path), path, owner);
+}
+
+template <class T>
+AssetPromise<T> ResourceManager::GetAssetFromAssetBundle(const std::string& assetBundleName,
+                                                         const std::string& assetName,
+                                                         const ResourceOwner& owner) {
+  return ResourceManagerAssetBundle::Instance().GetAssetBundleAsset<T>(assetBundleName, assetName, owner);
+}
+
+template <class T>
+reflect::Ref<T> ResourceManager::GetAssetFromAssetBundleSync(const std::string& assetBundleName,
+                                                             const std::string& assetName,
+                                                             const ResourceOwner& owner) {
+  return ResourceManagerAssetBundle::Instance().GetAssetBundleAssetSync<T>(assetBundleName, assetName, owner);
 }
 
 template <class T>
 reflect::Ref<T> ResourceManager::GetAssetSyncInternal(const std::string& path, const ResourceOwner& owner) {
   if (!_useBundle)
     throw base::Failure(base::FailureKind::NotSupported, "The method or operation is not implemented.");
-  return ResourceManagerAssetBundle::Instance().GetAssetBundleAssetSync<T>(GetAssetBundleName(path), path, owner);
+  return GetAssetFromAssetBundleSync<T>(GetAssetBundleName(path), path, owner);
 }
 
 }  // namespace RoviraDezeri::Engine

@@ -21,7 +21,8 @@ class ResourceOwner {
     if (object) value_ = reflect::Ref<reflect::Object>(const_cast<reflect::Object*>(object));
   }
   template <class T>
-  ResourceOwner(const reflect::Ref<T>& object) : ResourceOwner(static_cast<const reflect::Object*>(object.get())) {}
+  ResourceOwner(const reflect::Ref<T>& object)
+      : ResourceOwner(static_cast<const reflect::Object*>(object.get())) {}
 
   /// No owner at all; an empty name counts as none too.
   bool empty() const;
