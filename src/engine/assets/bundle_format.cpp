@@ -68,8 +68,8 @@ Contents decode(base::ByteView bytes) {
       const auto kind = kind_from_name(item.at("kind").get<std::string>());
       if (!kind)
         base::fail(base::FailureKind::Parse, "bundle {}: asset '{}' of unknown kind", contents.name, path);
-      Entry entry{*kind, item.value("dependencies", std::vector<std::string>()),
-                  item.value("atlases", std::vector<std::string>()), {}};
+      Entry entry{*kind, item.value("dependencies", std::vector<std::string>()), {},
+                  item.value("atlases", std::vector<std::string>())};
       if (!zip.find(path))
         base::fail(base::FailureKind::Parse, "bundle {}: no entry '{}'", contents.name, path);
       entry.bytes = zip.read(path);

@@ -29,8 +29,8 @@ std::optional<AssetKind> kind_from_name(std::string_view name);
 struct Entry {
   AssetKind kind = AssetKind::Text;
   std::vector<std::string> dependencies;  ///< asset paths it refers to, lower case
-  std::vector<std::string> atlases;       ///< a picture's late-bound atlases, by tag
   base::Bytes bytes;
+  std::vector<std::string> atlases;  ///< the late-bound atlases that pack a picture, by tag
 };
 
 struct Contents {
