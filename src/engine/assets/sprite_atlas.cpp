@@ -34,7 +34,9 @@ bool SpriteAtlas::CanBindTo(const Ref<Sprite>& sprite) const {
 }
 
 void SpriteAtlas::add(Ref<Sprite> sprite) {
-  if (sprite) sprites_[base::ascii_lower(sprite->name)] = std::move(sprite);
+  if (!sprite) return;
+  std::string key = base::ascii_lower(sprite->name);
+  sprites_[std::move(key)] = std::move(sprite);
 }
 
 namespace {
@@ -107,7 +109,9 @@ Source parse(std::string_view json) {
   Source source;
   try {
     source.includeInBuild = root.value("includeInBuild", true);
-    for (const base::Json& item : root.at("packables")) {
+    const base::Json& packables = root.at("packables");
+    if (!packables.is_array()) base::fail(base::FailureKind::Parse, "'packables' is a list of asset paths");
+    for (const base::Json& item : packables) {
       std::string path = base::ascii_lower(item.get<std::string>());
       while (path.ends_with('/')) path.pop_back();
       if (path.empty()) base::fail(base::FailureKind::Parse, "an empty packable");
