@@ -26,6 +26,8 @@ struct Client : ::testing::Test {
   test_support::PackagedContent content;
 
   Client() { world.create_object("CoroutineStarter")->AddComponent<CoroutineStarter>(); }
+  // The kept host must not outlive the engine's statics at exit.
+  ~Client() override { CoroutineStarter::instance = nullptr; }
 
   void frame() {
     clock.advance(0.016);
