@@ -27,8 +27,8 @@ std::shared_ptr<Promise<>> AtlasCacheManager::LoadSpritePathMapNew() {
             // An asset of another kind at the path arrives as none: that is no map either.
             if (!asset) {
               ResourceManager::Instance().DestroyOrCancelAsset(SPRITE_MAP_ASSET_NAME, self);
-              failed(std::make_exception_ptr(
-                  base::Failure(base::FailureKind::NotFound, SPRITE_MAP_ASSET_NAME + " is no SpriteAtlasMapAsset")));
+              failed(std::make_exception_ptr(base::Failure(
+                  base::FailureKind::NotFound, SPRITE_MAP_ASSET_NAME + " is no SpriteAtlasMapAsset")));
               return;
             }
             D::Log("End load LoadSpritePathMap data success!");

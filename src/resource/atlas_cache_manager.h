@@ -9,7 +9,8 @@
 
 class AtlasCacheManager final : public reflect::Object {
  public:
-  static inline const std::string SPRITE_MAP_ASSET_NAME = "Assets/Res/UI/UIAtlas_CN/SpriteAtlasMapAsset.asset";
+  static inline const std::string SPRITE_MAP_ASSET_NAME =
+      "Assets/Res/UI/UIAtlas_CN/SpriteAtlasMapAsset.asset";
 
   static AtlasCacheManager& Instance();
 

@@ -9,8 +9,8 @@
 #include "resource/resource_manager.h"
 #include "scene/render_object.h"
 
-using RoviraDezeri::Engine::ResourceManager;
 using reflect::Ref;
+using RoviraDezeri::Engine::ResourceManager;
 using TexturePromise = AssetPromise<engine::Texture2D>;
 
 namespace {
@@ -68,7 +68,8 @@ void NewCardResourceManager::RegisterTexturesLuaTable(const std::string& categor
   RegisterTextures(category, names);
 }
 
-void NewCardResourceManager::RegisterTextures(const std::string& category, const std::vector<std::string>& names) {
+void NewCardResourceManager::RegisterTextures(const std::string& category,
+                                              const std::vector<std::string>& names) {
   VUSK_HOTFIX(&NewCardResourceManager::RegisterTextures, category, names);
   if (_categoryTextureDict.contains(category)) {
     D::LogError("!!! Category already Added: " + category);

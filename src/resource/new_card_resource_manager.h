@@ -24,7 +24,8 @@ class NewCardResourceManager final : public reflect::Object {
   static inline const std::string CARDTEXTURE_DIR_NAME = "Assets/Res/Character/NPC/VYKCard/Model/Textures/";
   static inline const std::string DefaultTextureKey = "Default";
   static inline const std::string ExtraGoResourceKey = "ExtraGoResourceKey";
-  static inline const std::string TORNADO_ASSET_NAME = "Assets/Res/Character/NPC/InGameEffect/Prefab/Tornado.prefab";
+  static inline const std::string TORNADO_ASSET_NAME =
+      "Assets/Res/Character/NPC/InGameEffect/Prefab/Tornado.prefab";
   static inline const std::string BLACKHOLE_ASSET_NAME =
       "Assets/Res/Character/NPC/InGameEffect/Prefab/BlackHole.prefab";
   static inline const std::vector<std::string> ExtraPreloadArray = {TORNADO_ASSET_NAME, BLACKHOLE_ASSET_NAME};
@@ -86,7 +87,8 @@ class NewCardResourceManager final : public reflect::Object {
   bool Current(const std::string& category, uint64_t registration) const;
 
   std::unordered_map<std::string, NameSet> _categoryTextureDict;
-  std::unordered_map<std::string, std::unordered_map<std::string, reflect::Ref<engine::Texture2D>>> _nameTextureDict;
+  std::unordered_map<std::string, std::unordered_map<std::string, reflect::Ref<engine::Texture2D>>>
+      _nameTextureDict;
   std::unordered_map<std::string, LoadStatus> _categoryStatus;
   std::unordered_map<std::string, std::unordered_map<std::string, std::vector<Waiting>>> _callbackDict;
   int32_t _currentLoadCount = 0;

@@ -23,8 +23,8 @@ std::string SpriteAtlasLateBindingManager::RouteAtlasTag(const std::string& tag)
 std::shared_ptr<Promise<>> SpriteAtlasLateBindingManager::PreloadResource() {
   const reflect::Ref<SpriteAtlasLateBindingManager> self(this);
   if (!_initialize) {
-    engine::SpriteAtlasManager::atlasRequested.add(
-        reflect::Delegate<void(std::string, AtlasCallback)>(this, &SpriteAtlasLateBindingManager::OnAtlasRequested));
+    engine::SpriteAtlasManager::atlasRequested.add(reflect::Delegate<void(std::string, AtlasCallback)>(
+        this, &SpriteAtlasLateBindingManager::OnAtlasRequested));
     _initialize = true;
   }
   const std::vector<std::string>& list = Utilities::IsLowEndIOSDevice() ? _ldList : _hdList;
@@ -91,9 +91,10 @@ void SpriteAtlasLateBindingManager::OnAtlasRequested(std::string originTag, Atla
 }
 
 VUSK_CLASS(SpriteAtlasLateBindingManager, reflect::Object) {
-  type.static_property("Instance", +[] {
-    return reflect::Ref<SpriteAtlasLateBindingManager>(&SpriteAtlasLateBindingManager::Instance());
-  });
+  type.static_property(
+      "Instance", +[] {
+        return reflect::Ref<SpriteAtlasLateBindingManager>(&SpriteAtlasLateBindingManager::Instance());
+      });
   type.static_field("LOW_END_SUFFIX", &SpriteAtlasLateBindingManager::LOW_END_SUFFIX);
   type.static_field("NO_NEED_ATLAS_TAG", &SpriteAtlasLateBindingManager::NO_NEED_ATLAS_TAG);
   type.method("OnAtlasRequested", &Self::OnAtlasRequested);

@@ -33,9 +33,10 @@ class SpriteAtlasLateBindingManager final : public reflect::Object {
   bool _initialize = false;
   std::unordered_map<std::string, reflect::Ref<engine::SpriteAtlas>> _dict;
   std::unordered_map<std::string, AtlasPromise> _promiseDict;
-  const std::vector<std::string> _hdList = {
-      "Assets/Res/UI/UIAtlas/Atlas_Activity.spriteatlas", "Assets/Res/UI/UIAtlas/Atlas_FxUse.spriteatlas",
-      "Assets/Res/UI/UIAtlas/Atlas_General.spriteatlas", "Assets/Res/UI/UIAtlas/Atlas_StoryLevel.spriteatlas"};
+  const std::vector<std::string> _hdList = {"Assets/Res/UI/UIAtlas/Atlas_Activity.spriteatlas",
+                                            "Assets/Res/UI/UIAtlas/Atlas_FxUse.spriteatlas",
+                                            "Assets/Res/UI/UIAtlas/Atlas_General.spriteatlas",
+                                            "Assets/Res/UI/UIAtlas/Atlas_StoryLevel.spriteatlas"};
   const std::vector<std::string> _ldList = {"Assets/Res/UI/UIAtlas/Atlas_Activity_LD.spriteatlas",
                                             "Assets/Res/UI/UIAtlas/Atlas_FxUse_LD.spriteatlas",
                                             "Assets/Res/UI/UIAtlas/Atlas_General_LD.spriteatlas",

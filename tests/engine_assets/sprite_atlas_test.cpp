@@ -125,8 +125,9 @@ TEST_F(Atlases, ARequestNobodyAnswersLeavesTheSpriteWaiting) {
 TEST_F(Atlases, PackerMapsEverySpriteNameToItsPicture) {
   build();
   // Atlas pictures are tagged with the late-bound atlases that pack them, and with no other.
-  EXPECT_EQ(entry("assets/res/ui/sprite/general.assetbundle", "assets/res/ui/sprite/general/icon_gold.png").atlases,
-            (std::vector<std::string>{"Atlas_General", "Atlas_General_LD"}));
+  EXPECT_EQ(
+      entry("assets/res/ui/sprite/general.assetbundle", "assets/res/ui/sprite/general/icon_gold.png").atlases,
+      (std::vector<std::string>{"Atlas_General", "Atlas_General_LD"}));
   EXPECT_TRUE(entry("assets/res/ui/sprite/common.assetbundle", "assets/res/ui/sprite/common/empty.png")
                   .atlases.empty());
   EXPECT_EQ(entry("assets/res/ui/uiatlas.assetbundle", "assets/res/ui/uiatlas/atlas_general.spriteatlas")
@@ -134,7 +135,8 @@ TEST_F(Atlases, PackerMapsEverySpriteNameToItsPicture) {
             (std::vector<std::string>{"assets/res/ui/sprite/general/icon_gold.png",
                                       "assets/res/ui/sprite/general/sub/icon_gem.png"}));
 
-  const auto map = entry("assets/res/ui/uiatlas_cn.assetbundle", "assets/res/ui/uiatlas_cn/spriteatlasmapasset.asset");
+  const auto map =
+      entry("assets/res/ui/uiatlas_cn.assetbundle", "assets/res/ui/uiatlas_cn/spriteatlasmapasset.asset");
   const base::Json written = base::parse_json(base::as_text(map.bytes));
   EXPECT_EQ(written.at("type"), "SpriteAtlasMapAsset");
   // Names as the files spell them, in name order; a picture outside atlases and "Sprites" is none.
@@ -146,7 +148,8 @@ TEST_F(Atlases, PackerMapsEverySpriteNameToItsPicture) {
   EXPECT_EQ(written.at("fields").at("map"), expected);
 
   // A map the content brings is packed as it is.
-  const std::string own = R"({"type": "SpriteAtlasMapAsset", "fields": {"map": [{"name": "x", "path": "y"}]}})";
+  const std::string own =
+      R"({"type": "SpriteAtlasMapAsset", "fields": {"map": [{"name": "x", "path": "y"}]}})";
   put("assets/Res/UI/UIAtlas_CN/SpriteAtlasMapAsset.asset", own);
   build();
   EXPECT_EQ(base::as_text(entry("assets/res/ui/uiatlas_cn.assetbundle",
@@ -164,8 +167,10 @@ TEST_F(Atlases, BrokenAtlasesAndSharedSpriteNamesStopTheBuild) {
   const Case cases[] = {
       {"assets/Res/UI/UIAtlas/Bad.spriteatlas", R"({"packables": ["Assets/Res/UI/Nothing"]})",
        "packable 'assets/res/ui/nothing' gives no picture"},
-      {"assets/Res/UI/UIAtlas/Bad.spriteatlas", R"({"packables": "Assets/Res/UI/Sprite"})", "Bad.spriteatlas"},
-      {"assets/Res/UI/Other/Sprites/Icon_Gold.png", test_support::png(1, 1), "sprite name 'Icon_Gold' is given by both"},
+      {"assets/Res/UI/UIAtlas/Bad.spriteatlas", R"({"packables": "Assets/Res/UI/Sprite"})",
+       "Bad.spriteatlas"},
+      {"assets/Res/UI/Other/Sprites/Icon_Gold.png", test_support::png(1, 1),
+       "sprite name 'Icon_Gold' is given by both"},
   };
   for (const Case& c : cases) {
     put(c.file, c.text);

@@ -169,7 +169,8 @@ Asset sprite_map(const std::vector<Asset>& assets) {
   std::set<std::string> sprites;
   for (const Asset& a : assets) {
     by_path[a.path] = &a;
-    if (a.entry.kind == AssetKind::SpriteAtlas) sprites.insert(a.entry.dependencies.begin(), a.entry.dependencies.end());
+    if (a.entry.kind == AssetKind::SpriteAtlas)
+      sprites.insert(a.entry.dependencies.begin(), a.entry.dependencies.end());
     if (a.entry.kind == AssetKind::Texture && ("/" + a.path).find("/sprites/") != std::string::npos)
       sprites.insert(a.path);
   }

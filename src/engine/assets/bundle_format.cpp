@@ -14,8 +14,12 @@ namespace engine::bundle_format {
 namespace {
 
 constexpr std::pair<AssetKind, std::string_view> kKindNames[] = {
-    {AssetKind::Text, "text"}, {AssetKind::Template, "template"}, {AssetKind::Material, "material"},
-    {AssetKind::Data, "data"}, {AssetKind::Texture, "texture"},   {AssetKind::Manifest, "manifest"},
+    {AssetKind::Text, "text"},
+    {AssetKind::Template, "template"},
+    {AssetKind::Material, "material"},
+    {AssetKind::Data, "data"},
+    {AssetKind::Texture, "texture"},
+    {AssetKind::Manifest, "manifest"},
     {AssetKind::SpriteAtlas, "spriteatlas"},
 };
 
@@ -68,7 +72,9 @@ Contents decode(base::ByteView bytes) {
       const auto kind = kind_from_name(item.at("kind").get<std::string>());
       if (!kind)
         base::fail(base::FailureKind::Parse, "bundle {}: asset '{}' of unknown kind", contents.name, path);
-      Entry entry{*kind, item.value("dependencies", std::vector<std::string>()), {},
+      Entry entry{*kind,
+                  item.value("dependencies", std::vector<std::string>()),
+                  {},
                   item.value("atlases", std::vector<std::string>())};
       if (!zip.find(path))
         base::fail(base::FailureKind::Parse, "bundle {}: no entry '{}'", contents.name, path);

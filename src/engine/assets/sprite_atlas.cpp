@@ -135,8 +135,7 @@ std::vector<std::string> expand(const Source& source, const std::vector<std::str
         given = true;
       }
     }
-    if (!given)
-      base::fail(base::FailureKind::NotFound, "packable '{}' gives no picture", packable);
+    if (!given) base::fail(base::FailureKind::NotFound, "packable '{}' gives no picture", packable);
   }
   return {packed.begin(), packed.end()};
 }
@@ -152,6 +151,4 @@ VUSK_CLASS(engine::SpriteAtlas, reflect::Object) {
   type.method("CanBindTo", &Self::CanBindTo);
 }
 
-VUSK_CLASS(engine::SpriteAtlasManager, void) {
-  type.method("Bound", &engine::SpriteAtlasManager::Bound);
-}
+VUSK_CLASS(engine::SpriteAtlasManager, void) { type.method("Bound", &engine::SpriteAtlasManager::Bound); }

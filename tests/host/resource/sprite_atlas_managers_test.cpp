@@ -100,11 +100,13 @@ TEST_F(AtlasManagers, RequestsAreAnsweredWhenThePreloadBringsTheAtlasAndAtOnceAf
   ASSERT_TRUE(frames_until([&] { return bool(shown); }));
 
   // The waiting requests in their order; the low-definition and unknown tags never.
-  EXPECT_EQ(lua.run("return table.concat(got, ',')")[0].as_text(), "first:atlas_general,second:atlas_general");
+  EXPECT_EQ(lua.run("return table.concat(got, ',')")[0].as_text(),
+            "first:atlas_general,second:atlas_general");
   // The third is the engine's own request for the sprite, late or at once as the loads fall.
   EXPECT_EQ(logged("resolve tag: Atlas_General"), 3u);
   ASSERT_TRUE(shown->texture);  // bound through the engine's own request
-  EXPECT_EQ(shown->texture.get(), binding._dict.at("Atlas_General")->GetSprite("General_Icon")->texture.get());
+  EXPECT_EQ(shown->texture.get(),
+            binding._dict.at("Atlas_General")->GetSprite("General_Icon")->texture.get());
   EXPECT_EQ(binding._dict.size(), 4u);
   EXPECT_EQ(binding._promiseDict.size(), 1u);  // "Atlas_Unknown" waits for ever
 
@@ -112,7 +114,8 @@ TEST_F(AtlasManagers, RequestsAreAnsweredWhenThePreloadBringsTheAtlasAndAtOnceAf
   EXPECT_EQ(lua.run(R"(
     mgr:OnAtlasRequested("Atlas_FxUse", function(atlas) got[#got + 1] = atlas.name end)
     return got[#got]
-  )")[0].as_text(),
+  )")[0]
+                .as_text(),
             "atlas_fxuse");
   EXPECT_EQ(logged("!!! OnAtlasRequested resolve tag: Atlas_FxUse"), 1u);
   // The handler is registered once however often the preload runs.
