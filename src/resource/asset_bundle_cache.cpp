@@ -171,18 +171,18 @@ engine::Step ResourceManagerAssetBundle::LoadAssetBundleWithDependency(
 void ResourceManagerAssetBundle::DestroyAssetBundle(const std::string& assetPath, const Owner& owner,
                                                     bool ignoreError) {
   DestroyAssetBundleInternal(_route ? _route->LookupAssetBundleName(assetPath) : assetPath, owner,
-                             ignoreError);
+                             ignoreError, &assetPath);
 }
 
 void ResourceManagerAssetBundle::DestroyAssetBundleInternal(const std::string& name, const Owner& owner,
-                                                            bool ignoreError) {
+                                                            bool ignoreError, const std::string* assetPath) {
   const Entry entry = FindEntry(name);
   if (!entry) {
     complain(ignoreError, base::compose("Destroy Not Loaded AssetBundle assetBundleName: {0} owner: {1}",
                                         name, owner.text()));
     return;
   }
-  const bool removed = entry->DestroyReference(owner, ignoreError);
+  const bool removed = entry->DestroyReference(owner, ignoreError, assetPath);
   TryDestroyWrapperInternal(entry);
   if (!removed) {
     complain(ignoreError, base::compose("Destroy self AssetBundle Failed, assetBundleName: {0} owner: {1}",
@@ -238,18 +238,18 @@ void ResourceManagerAssetBundle::DestroyWrapper(const Entry& entry) {
 reflect::Ref<engine::AssetBundle> ResourceManagerAssetBundle::GetAssetBundleSync(
     const std::string& assetBundleName, const Owner& owner) {
   const std::string& name = assetBundleName;
-  const auto refuse = [&]() -> reflect::Ref<engine::AssetBundle> {
-    throw base::Failure(
-        base::FailureKind::InvalidOperation,
-        base::compose("Fail to LoaAssetSync assetBundle: {0}, owner: {1}", name, owner.text()));
-  };
   if (const Entry entry = FindEntry(name)) {
-    if (!entry->loadDone) return refuse();
+    if (!entry->loadDone) RefuseSync(name, owner);
     entry->AddReference(owner, GetNextId());
     AddDependencyOwner(name, owner, "GetAssetBundleSync");
     return entry->assetBundle;
   }
-  if (IsDependenciesStillLoading(name)) return refuse();
+  return BrandNewLoadAssetBundleSync(name, owner);
+}
+
+reflect::Ref<engine::AssetBundle> ResourceManagerAssetBundle::BrandNewLoadAssetBundleSync(
+    const std::string& name, const Owner& owner) {
+  if (IsDependenciesStillLoading(name)) RefuseSync(name, owner);
   const Entry entry = BrandNewLoadAssetBundleSyncInternal(name, owner);
   const DependencyList dependencies = Dependencies(name);
   for (const std::string& dependency : dependencies) {
@@ -262,6 +262,11 @@ reflect::Ref<engine::AssetBundle> ResourceManagerAssetBundle::GetAssetBundleSync
     dep->LinkChildAssetBundleWrapper(entry.get());
   }
   return entry->assetBundle;
+}
+
+void ResourceManagerAssetBundle::RefuseSync(const std::string& name, const Owner& owner) {
+  throw base::Failure(base::FailureKind::InvalidOperation,
+                      base::compose("Fail to LoaAssetSync assetBundle: {0}, owner: {1}", name, owner.text()));
 }
 
 bool ResourceManagerAssetBundle::IsDependenciesStillLoading(const std::string& name) {

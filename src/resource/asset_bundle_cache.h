@@ -100,13 +100,21 @@ class AssetBundleWrapper : public IPoolable {
   std::unordered_set<AssetBundleWrapper*> _childSet;
   /// The entries whose child sets hold this one, so that a destroyed entry leaves them all.
   std::unordered_set<AssetBundleWrapper*> _parentSet;
+  /// Asset requests in flight: the id of each, with its asset path.
+  std::vector<std::pair<int32_t, std::string>> _assetRequestIds;
+  void ForgetAssetRequest(int32_t id) {
+    std::erase_if(_assetRequestIds, [id](const auto& request) { return request.first == id; });
+  }
   /// Counts the entry's uses; a recycled entry is not the one a waiting load listed.
   uint32_t generation = 0;
   /// While pending requests are settled the entry is not destroyed; the caller tests afterwards.
   int settling = 0;
 
   void AddReference(const Owner& owner, int32_t id);
-  bool DestroyReference(const Owner& owner, bool ignoreError);
+  /// Removes the owner's oldest id. Releasing an asset path (`assetPath`) removes instead the id of
+  /// the owner's oldest request for that path still in flight, or else its oldest id that is no
+  /// other path's request in flight, so that the release cancels its own request and no other.
+  bool DestroyReference(const Owner& owner, bool ignoreError, const std::string* assetPath = nullptr);
   RefData* FindRefData(const Owner& owner);
   bool IsContainTarget(const Owner& owner, int32_t id);
   bool IsAllDestroyed() const { return _referenceList.empty(); }
@@ -133,9 +141,13 @@ class AssetBundleWrapper : public IPoolable {
   template <class T>
   reflect::Ref<T> GetAsset(const std::string& assetName) const;
 
+  /// Leaves every child set that holds this entry, and forgets its own children.
+  void UnLinkChildren();
   void ResetObject() override;
 
  private:
+  std::vector<int32_t>::iterator ChooseReleasedId(std::vector<int32_t>& ids,
+                                                  const std::string& assetPath) const;
   static std::unordered_set<AssetBundleWrapper*> _hashSetCache;
   static void CollectAllChildWrapper(const std::string& rootName,
                                      std::unordered_set<AssetBundleWrapper*>& collected,
@@ -213,12 +225,15 @@ class ResourceManagerAssetBundle {
                                              std::shared_ptr<AssetBundleWrapperList> list);
   engine::Step LoadBundleFile(Entry entry, std::string name, PromiseFailure& failure);
   static bool IsAllPromisesFinish(const AssetBundleWrapperList& list);
-  void DestroyAssetBundleInternal(const std::string& name, const Owner& owner, bool ignoreError);
+  void DestroyAssetBundleInternal(const std::string& name, const Owner& owner, bool ignoreError,
+                                  const std::string* assetPath = nullptr);
   void TryDestroyWrapper(const std::string& name, bool includeDep);
   void TryDestroyWrapperInternal(const Entry& entry);
   void DestroyWrapper(const Entry& entry);
 
   bool IsDependenciesStillLoading(const std::string& name);
+  [[noreturn]] static void RefuseSync(const std::string& name, const Owner& owner);
+  reflect::Ref<engine::AssetBundle> BrandNewLoadAssetBundleSync(const std::string& name, const Owner& owner);
   Entry BrandNewLoadAssetBundleSyncInternal(const std::string& name, const Owner& owner);
   void AddDependencyOwner(const std::string& name, const Owner& owner, const std::string& errorIdentify);
   /// A memoised list, kept alive while a caller walks it, though a handler replaces the manifest.

@@ -2,6 +2,7 @@
 // The typed half of the bundle cache: assets loaded from cached bundles, once per name and kind,
 // held by the bundle's references and destroyed with the bundle.
 #include "base/format.h"
+#include "base/text.h"
 #include "resource/asset_bundle_cache.h"
 
 template <class T>
@@ -71,7 +72,13 @@ AssetPromise<T> ResourceManagerAssetBundle::GetAssetBundleAssetNoCache(const std
               engine::StepRunner::global().start(
                   LoadAssetFromBundle<T>(bundle, entry, assetBundleName, assetName));
           },
-          [promise](PromiseFailure failure) { promise->Reject(failure); });
+          [this, promise, assetBundleName, id](PromiseFailure failure) {
+            if (const Entry entry = FindEntry(assetBundleName)) entry->ForgetAssetRequest(id);
+            promise->Reject(failure);
+          });
+  // In flight until its asset arrives: a release of this path cancels this request.
+  if (promise->State() == PromiseState::Pending)
+    FindEntry(assetBundleName)->_assetRequestIds.emplace_back(id, base::ascii_lower(assetName));
   return promise;
 }
 

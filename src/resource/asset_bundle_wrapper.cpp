@@ -25,7 +25,8 @@ void AssetBundleWrapper::AddReference(const Owner& owner, int32_t id) {
   data->internalRefList.push_back(id);
 }
 
-bool AssetBundleWrapper::DestroyReference(const Owner& owner, bool ignoreError) {
+bool AssetBundleWrapper::DestroyReference(const Owner& owner, bool ignoreError,
+                                          const std::string* assetPath) {
   const auto found = std::find_if(_referenceList.begin(), _referenceList.end(),
                                   [&](const std::shared_ptr<RefData>& r) { return r->owner == owner; });
   const auto complain = [&](std::string_view format) {
@@ -41,13 +42,29 @@ bool AssetBundleWrapper::DestroyReference(const Owner& owner, bool ignoreError) 
     complain("Destroy NO refs count == 0 assetBundle: {0}, owner: {1}");
     return false;
   }
-  ids.erase(ids.begin());
+  ids.erase(assetPath ? ChooseReleasedId(ids, *assetPath) : ids.begin());
   if (ids.empty()) {
     auto data = std::move(*found);
     _referenceList.erase(found);
     ResourceManagerAssetBundle::_refDataPool.Return(std::move(data));
   }
   return true;
+}
+
+std::vector<int32_t>::iterator AssetBundleWrapper::ChooseReleasedId(std::vector<int32_t>& ids,
+                                                                    const std::string& assetPath) const {
+  const auto request_of = [this](int32_t id) -> const std::string* {
+    for (const auto& [requestId, path] : _assetRequestIds)
+      if (requestId == id) return &path;
+    return nullptr;
+  };
+  for (auto it = ids.begin(); it != ids.end(); ++it) {
+    const std::string* path = request_of(*it);
+    if (path && *path == assetPath) return it;
+  }
+  for (auto it = ids.begin(); it != ids.end(); ++it)
+    if (!request_of(*it)) return it;
+  return ids.begin();
 }
 
 RefData* AssetBundleWrapper::FindRefData(const Owner& owner) {
@@ -156,6 +173,7 @@ void AssetBundleWrapper::ResolvePendingAssetPromise(const AssetKey& key,
   _assetPendingPromiseDict.erase(found);
   ++settling;
   for (const auto& request : list->list) {
+    ForgetAssetRequest(request->id);
     if (!IsContainTarget(request->owner, request->id)) {
       request->promise.Reject(std::make_exception_ptr(
           RoviraDezeri::Engine::AssetBundleNoRefException(assetBundleName, request->owner, request->id)));
@@ -183,14 +201,19 @@ void AssetBundleWrapper::ResetObject() {
   if (_cachedPromise) PromiseCacheManager::Instance().Return<engine::AssetBundle>(std::move(_cachedPromise));
   _cachedPromise = nullptr;
   _assetBundlePendingPromiseDict.clear();
+  _assetRequestIds.clear();
   _assetDict.clear();
   for (auto& [key, promise] : _cachedAssetPromiseDict)
     PromiseCacheManager::Instance().TryReturnPromise(promise);
   _cachedAssetPromiseDict.clear();
   _assetPendingPromiseDict.clear();
+  UnLinkChildren();
+  ++generation;
+}
+
+void AssetBundleWrapper::UnLinkChildren() {
   for (AssetBundleWrapper* child : _childSet) child->_parentSet.erase(this);
   for (AssetBundleWrapper* parent : _parentSet) parent->_childSet.erase(this);
   _childSet.clear();
   _parentSet.clear();
-  ++generation;
 }

@@ -1,13 +1,15 @@
 #pragma once
 // A client that loads from a package the test writes: a world on a manual clock with the shared step
-// host, the global step runner driven each frame, a script state and the log recorded.
+// host, the background work run by hand before each frame, a script state and the log recorded.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <string>
 
 #include "../../engine_core/support.h"
+#include "engine/assets/async_operation.h"
 #include "engine/scene/world.h"
-#include "engine/step/step_runner.h"
 #include "engine/time/time.h"
 #include "host/coroutine/coroutine_starter.h"
 #include "script/state.h"
@@ -25,20 +27,29 @@ struct Client : ::testing::Test {
   script::ScriptState lua;
   test_support::PackagedContent content;
 
-  Client() { world.create_object("CoroutineStarter")->AddComponent<CoroutineStarter>(); }
-  // The kept host must not outlive the engine's statics at exit.
-  ~Client() override { CoroutineStarter::instance = nullptr; }
+  std::deque<std::function<void()>> jobs;
+
+  Client() {
+    engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
+    world.create_object("CoroutineStarter")->AddComponent<CoroutineStarter>();
+  }
+  ~Client() override {
+    engine::set_background_runner({});
+    CoroutineStarter::instance = nullptr;  // the kept host must not outlive the engine's statics at exit
+  }
 
   void frame() {
+    while (!jobs.empty()) {
+      auto job = std::move(jobs.front());
+      jobs.pop_front();
+      job();
+    }
     clock.advance(0.016);
     world.frame(0.016);
-    for (auto moment : {engine::FrameMoment::Update, engine::FrameMoment::EndOfFrame})
-      engine::StepRunner::global().advance(moment);
   }
-  /// Frames until `done`; bundles open on a background thread, so the count is not fixed.
   template <class F>
   bool frames_until(F done) {
-    for (int i = 0; i < 20000 && !done(); ++i) frame();
+    for (int i = 0; i < 100 && !done(); ++i) frame();
     return done();
   }
   size_t logged(const std::string& text) {
