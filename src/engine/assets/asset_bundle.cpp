@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "engine/assets/asset_bundle_manifest.h"
 #include "engine/assets/data_asset.h"
+#include "engine/assets/sprite_atlas.h"
 #include "engine/assets/text_asset.h"
 #include "engine/assets/texture.h"
 #include "engine/log/log.h"
@@ -32,6 +33,14 @@ void error(std::string text) { Log::write(LogType::Error, std::move(text)); }
 std::string stem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
 const std::string kSpriteSuffix = "#sprite";
+
+Ref<Sprite> whole_sprite(const Ref<Texture2D>& texture) {
+  auto sprite = reflect::make<Sprite>();
+  sprite->name = texture->name;
+  sprite->texture = texture;
+  sprite->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+  return sprite;
+}
 
 }  // namespace
 
@@ -129,14 +138,14 @@ Ref<reflect::Object> AssetBundle::LoadAsset(const std::string& asked, const refl
   if (object->type_info().is_a(type)) return object;
   if (auto texture = object.as<Texture2D>(); texture && reflect::type_of<Sprite>().is_a(type)) {
     Ref<reflect::Object>& cached = loaded_[path + kSpriteSuffix];
-    if (!cached || cached->destroyed()) {
-      auto sprite = reflect::make<Sprite>();
-      sprite->name = texture->name;
-      sprite->texture = texture;
-      sprite->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
-      cached = sprite;
-    }
-    return cached;
+    if (cached && !cached->destroyed()) return cached;
+    auto sprite = whole_sprite(texture);
+    const std::vector<std::string>& atlases = entry->second.atlases;
+    if (!atlases.empty()) sprite->texture = {};  // shows once one of its atlases is handed over
+    cached = sprite;
+    // Handlers of the request run inside; they may load from this bundle or unload it.
+    if (!atlases.empty()) SpriteAtlasManager::Attach(sprite, atlases);
+    return sprite;
   }
   if (auto root = object.as<SceneObject>(); root && type.is_a(reflect::type_of<Component>()))
     return root->GetComponent(type);
@@ -177,6 +186,22 @@ Ref<reflect::Object> AssetBundle::natural(const std::string& path, const bundle_
       return AssetBundleManifest::parse(text);
     case AssetKind::Scene:
       return {};  // not an object: SceneManager builds scenes from their source
+    case AssetKind::SpriteAtlas: {
+      // The packer lists the atlas's pictures as its dependencies; a folder packs those below it.
+      const auto source = sprite_atlas_format::parse(text);
+      auto atlas = reflect::make<SpriteAtlas>();
+      atlas->name = stem(path);
+      for (const std::string& picture : sprite_atlas_format::expand(source, entry.dependencies)) {
+        auto texture = resolver(picture, "", reflect::type_of<Texture2D>()).as<Texture2D>();
+        if (texture) {
+          atlas->add(whole_sprite(texture));
+        } else {
+          Log::write(LogType::Warning,
+                     fmt::format("AssetBundle '{}': atlas '{}' misses picture '{}'", name(), path, picture));
+        }
+      }
+      return atlas;
+    }
   }
   return {};
 }
