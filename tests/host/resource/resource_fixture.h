@@ -35,7 +35,6 @@ struct Client : ::testing::Test {
   }
   ~Client() override {
     engine::set_background_runner({});
-    CoroutineStarter::instance = nullptr;  // the kept host must not outlive the engine's statics at exit
   }
 
   void frame() {
