@@ -20,6 +20,7 @@
 #include "resource/asset_bundle_manifest_cache.h"
 #include "resource/asset_bundle_route.h"
 #include "resource/promise_cache_manager.h"
+#include "resource/reference_list.h"
 #include "resource/resource_exceptions.h"
 #include "resource/resource_owner.h"
 
@@ -33,16 +34,6 @@ struct ResourceReference {
 };
 
 }  // namespace RoviraDezeri::Engine
-
-/// The ids one owner holds on one entry, oldest first. Exists only while it holds one.
-struct RefData : IPoolable {
-  RoviraDezeri::Engine::ResourceOwner owner;
-  std::vector<int32_t> internalRefList;
-  void ResetObject() override {
-    owner = {};
-    internalRefList.clear();
-  }
-};
 
 /// A request for an asset that waits for its load.
 struct AssetData : IPoolable {
@@ -86,7 +77,7 @@ class AssetBundleWrapper : public IPoolable {
     }
   };
 
-  std::vector<std::shared_ptr<RefData>> _referenceList;
+  ReferenceList _referenceList;
   std::string assetBundleName;
   reflect::Ref<engine::AssetBundle> assetBundle;
   bool loadDone = false;
@@ -110,13 +101,13 @@ class AssetBundleWrapper : public IPoolable {
   /// While pending requests are settled the entry is not destroyed; the caller tests afterwards.
   int settling = 0;
 
-  void AddReference(const Owner& owner, int32_t id);
+  void AddReference(const Owner& owner, int32_t id) { _referenceList.Add(owner, id); }
   /// Removes the owner's oldest id. Releasing an asset path (`assetPath`) removes instead the id of
   /// the owner's oldest request for that path still in flight, or else its oldest id that is no
   /// other path's request in flight, so that the release cancels its own request and no other.
   bool DestroyReference(const Owner& owner, bool ignoreError, const std::string* assetPath = nullptr);
-  RefData* FindRefData(const Owner& owner);
-  bool IsContainTarget(const Owner& owner, int32_t id);
+  RefData* FindRefData(const Owner& owner) { return _referenceList.Find(owner); }
+  bool IsContainTarget(const Owner& owner, int32_t id) { return _referenceList.Contains(owner, id); }
   bool IsAllDestroyed() const { return _referenceList.empty(); }
   bool CanDestroySelf() const;
   bool IsChildrenCanDestroy();
@@ -127,7 +118,7 @@ class AssetBundleWrapper : public IPoolable {
   void ResolvePendingAssetBundlePromise(PromiseFailure failure);
   void InitializeCachedAssetBundlePromise();
   BundlePromise GetAssetBundlePromise();
-  const std::vector<std::shared_ptr<RefData>>& GetReferenceList() const { return _referenceList; }
+  const std::vector<std::shared_ptr<RefData>>& GetReferenceList() const { return _referenceList.list(); }
 
   // The assets of the bundle.
   template <class T>
@@ -146,8 +137,12 @@ class AssetBundleWrapper : public IPoolable {
   void ResetObject() override;
 
  private:
-  std::vector<int32_t>::iterator ChooseReleasedId(std::vector<int32_t>& ids,
-                                                  const std::string& assetPath) const;
+  struct ReleaseOf {
+    const AssetBundleWrapper* entry;
+    const std::string* assetPath;
+  };
+  /// `context` is a ReleaseOf.
+  static std::vector<int32_t>::iterator ChooseReleasedId(std::vector<int32_t>& ids, const void* context);
   static std::unordered_set<AssetBundleWrapper*> _hashSetCache;
   static void CollectAllChildWrapper(const std::string& rootName,
                                      std::unordered_set<AssetBundleWrapper*>& collected,
@@ -196,7 +191,6 @@ class ResourceManagerAssetBundle {
   AssetBundleWrapper* Find(const std::string& assetBundleName) const;
   size_t EntryCount() const { return _assetBundleWrappers.size(); }
 
-  static inline SimpleObjectPool<RefData> _refDataPool{[] { return std::make_shared<RefData>(); }};
   static inline SimpleObjectPool<AssetData> _assetDataPool{[] { return std::make_shared<AssetData>(); }};
   static inline SimpleObjectPool<AssetDataList> _assetDataListPool{
       [] { return std::make_shared<AssetDataList>(); }};

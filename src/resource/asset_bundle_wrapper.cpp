@@ -14,69 +14,34 @@ void AssetDataList::ResetObject() {
   list.clear();
 }
 
-void AssetBundleWrapper::AddReference(const Owner& owner, int32_t id) {
-  RefData* data = FindRefData(owner);
-  if (!data) {
-    auto fresh = ResourceManagerAssetBundle::_refDataPool.Get();
-    fresh->owner = owner;
-    data = fresh.get();
-    _referenceList.push_back(std::move(fresh));
-  }
-  data->internalRefList.push_back(id);
-}
-
 bool AssetBundleWrapper::DestroyReference(const Owner& owner, bool ignoreError,
                                           const std::string* assetPath) {
-  const auto found = std::find_if(_referenceList.begin(), _referenceList.end(),
-                                  [&](const std::shared_ptr<RefData>& r) { return r->owner == owner; });
-  const auto complain = [&](std::string_view format) {
-    const std::string text = base::compose(format, assetBundleName, owner.text());
-    ignoreError ? D::LogWarning(text) : D::LogError(text);
-  };
-  if (found == _referenceList.end()) {
-    complain("Destroy NO refs assetBundle: {0}, owner: {1}");
-    return false;
-  }
-  auto& ids = (*found)->internalRefList;
-  if (ids.empty()) {
-    complain("Destroy NO refs count == 0 assetBundle: {0}, owner: {1}");
-    return false;
-  }
-  ids.erase(assetPath ? ChooseReleasedId(ids, *assetPath) : ids.begin());
-  if (ids.empty()) {
-    auto data = std::move(*found);
-    _referenceList.erase(found);
-    ResourceManagerAssetBundle::_refDataPool.Return(std::move(data));
-  }
-  return true;
+  const ReleaseOf release{this, assetPath};
+  const auto removal = _referenceList.Remove(owner, assetPath ? &ChooseReleasedId : nullptr, &release);
+  if (removal == ReferenceList::Removal::Removed) return true;
+  const std::string text = base::compose(removal == ReferenceList::Removal::NoOwner
+                                             ? "Destroy NO refs assetBundle: {0}, owner: {1}"
+                                             : "Destroy NO refs count == 0 assetBundle: {0}, owner: {1}",
+                                         assetBundleName, owner.text());
+  ignoreError ? D::LogWarning(text) : D::LogError(text);
+  return false;
 }
 
 std::vector<int32_t>::iterator AssetBundleWrapper::ChooseReleasedId(std::vector<int32_t>& ids,
-                                                                    const std::string& assetPath) const {
-  const auto request_of = [this](int32_t id) -> const std::string* {
-    for (const auto& [requestId, path] : _assetRequestIds)
+                                                                    const void* context) {
+  const auto& [entry, assetPath] = *static_cast<const ReleaseOf*>(context);
+  const auto request_of = [entry](int32_t id) -> const std::string* {
+    for (const auto& [requestId, path] : entry->_assetRequestIds)
       if (requestId == id) return &path;
     return nullptr;
   };
   for (auto it = ids.begin(); it != ids.end(); ++it) {
     const std::string* path = request_of(*it);
-    if (path && *path == assetPath) return it;
+    if (path && *path == *assetPath) return it;
   }
   for (auto it = ids.begin(); it != ids.end(); ++it)
     if (!request_of(*it)) return it;
   return ids.begin();
-}
-
-RefData* AssetBundleWrapper::FindRefData(const Owner& owner) {
-  for (auto& data : _referenceList)
-    if (data->owner == owner) return data.get();
-  return nullptr;
-}
-
-bool AssetBundleWrapper::IsContainTarget(const Owner& owner, int32_t id) {
-  const RefData* data = FindRefData(owner);
-  return data && std::find(data->internalRefList.begin(), data->internalRefList.end(), id) !=
-                     data->internalRefList.end();
 }
 
 bool AssetBundleWrapper::CanDestroySelf() const {
@@ -193,8 +158,7 @@ bool AssetBundleWrapper::IsAssetLoading(const AssetKey& key) const {
 }
 
 void AssetBundleWrapper::ResetObject() {
-  for (auto& data : _referenceList) ResourceManagerAssetBundle::_refDataPool.Return(std::move(data));
-  _referenceList.clear();
+  _referenceList.Clear();
   assetBundleName.clear();
   assetBundle = {};
   loadDone = false;

@@ -10,46 +10,11 @@ using RoviraDezeri::Engine::ResourceReference;
 
 // ---- entries ----
 
-void AssetWrapper::AddReference(const Owner& owner, int32_t id) {
-  RefData* data = FindRefData(owner);
-  if (!data) {
-    auto fresh = ResourceManagerAsset::_refDataPool.Get();
-    fresh->owner = owner;
-    data = fresh.get();
-    _referenceList.push_back(std::move(fresh));
-  }
-  data->internalRefList.push_back(id);
-}
-
 bool AssetWrapper::DestroyReference(const Owner& owner, bool ignoreError) {
-  const auto found = std::find_if(_referenceList.begin(), _referenceList.end(),
-                                  [&](const std::shared_ptr<RefData>& r) { return r->owner == owner; });
-  if (found == _referenceList.end() || (*found)->internalRefList.empty()) {
-    const std::string text =
-        base::compose("Destroy NO refs assetBundle: {0}, owner: {1}", path, owner.text());
-    ignoreError ? D::LogWarning(text) : D::LogError(text);
-    return false;
-  }
-  auto& ids = (*found)->internalRefList;
-  ids.erase(ids.begin());
-  if (ids.empty()) {
-    auto data = std::move(*found);
-    _referenceList.erase(found);
-    ResourceManagerAsset::_refDataPool.Return(std::move(data));
-  }
-  return true;
-}
-
-RefData* AssetWrapper::FindRefData(const Owner& owner) {
-  for (auto& data : _referenceList)
-    if (data->owner == owner) return data.get();
-  return nullptr;
-}
-
-bool AssetWrapper::IsContainTarget(const Owner& owner, int32_t id) {
-  const RefData* data = FindRefData(owner);
-  return data && std::find(data->internalRefList.begin(), data->internalRefList.end(), id) !=
-                     data->internalRefList.end();
+  if (_referenceList.Remove(owner) == ReferenceList::Removal::Removed) return true;
+  const std::string text = base::compose("Destroy NO refs assetBundle: {0}, owner: {1}", path, owner.text());
+  ignoreError ? D::LogWarning(text) : D::LogError(text);
+  return false;
 }
 
 void AssetWrapper::AddPendingPromise(const Owner& owner, int32_t id, AnyAssetPromise promise) {
@@ -90,8 +55,7 @@ void AssetWrapper::ResetObject() {
   loadDone = false;
   if (_promise) PromiseCacheManager::Instance().TryReturnPromise(_promise);
   _promise.reset();
-  for (auto& data : _referenceList) ResourceManagerAsset::_refDataPool.Return(std::move(data));
-  _referenceList.clear();
+  _referenceList.Clear();
   _promiseDict.clear();
   _promiseDictBackup.clear();
   settling = 0;

@@ -17,6 +17,7 @@
 #include "reflect/value.h"
 #include "resource/asset_bundle_cache.h"
 #include "resource/promise_cache_manager.h"
+#include "resource/reference_list.h"
 #include "resource/resource_exceptions.h"
 #include "resource/resource_owner.h"
 
@@ -60,16 +61,16 @@ class AssetWrapper : public IPoolable {
   reflect::Ref<reflect::Object> _asset;
   bool loadDone = false;
   AnyAssetPromise _promise;  ///< settled, shared by the requests after the load
-  std::vector<std::shared_ptr<RefData>> _referenceList;
+  ReferenceList _referenceList;
   std::vector<Pending> _promiseDict;  ///< requests waiting for the load, in arrival order
   std::vector<Pending> _promiseDictBackup;
   int settling = 0;  ///< while requests are settled the entry is not destroyed
 
-  void AddReference(const Owner& owner, int32_t id);
+  void AddReference(const Owner& owner, int32_t id) { _referenceList.Add(owner, id); }
   /// Removes the owner's oldest id; false (logged) when it holds none.
   bool DestroyReference(const Owner& owner, bool ignoreError);
-  RefData* FindRefData(const Owner& owner);
-  bool IsContainTarget(const Owner& owner, int32_t id);
+  RefData* FindRefData(const Owner& owner) { return _referenceList.Find(owner); }
+  bool IsContainTarget(const Owner& owner, int32_t id) { return _referenceList.Contains(owner, id); }
   bool IsAllDestroyed() const { return _referenceList.empty(); }
   bool CanDestroy() const { return loadDone && settling == 0; }
   template <class T>
@@ -83,7 +84,7 @@ class AssetWrapper : public IPoolable {
   void AddPendingPromise(const Owner& owner, int32_t id, AnyAssetPromise promise);
   void OnAssetLoadFinish(const reflect::Ref<reflect::Object>& asset, PromiseFailure failure);
   void ResolvePendingPromise(PromiseFailure failure);
-  const std::vector<std::shared_ptr<RefData>>& GetReferenceList() const { return _referenceList; }
+  const std::vector<std::shared_ptr<RefData>>& GetReferenceList() const { return _referenceList.list(); }
   void ResetObject() override;
 };
 
@@ -115,7 +116,6 @@ class ResourceManagerAsset final : public IResourceLoadFinish {
 
   static inline SimpleObjectPool<AssetWrapper> _assetWrapperPool{
       [] { return std::make_shared<AssetWrapper>(); }};
-  static inline SimpleObjectPool<RefData> _refDataPool{[] { return std::make_shared<RefData>(); }};
 
  private:
   using Entry = std::shared_ptr<AssetWrapper>;
