@@ -11,6 +11,7 @@
 #include "engine/storage/folders.h"
 #include "engine/web/web_request.h"
 #include "script/state.h"
+#include "support/picture.h"
 
 namespace {
 

@@ -9,19 +9,14 @@
 #include "../../support/http_server.h"
 #include "base/file.h"
 #include "resource/cacheable_download_handler.h"
+#include "support/picture.h"
 
 namespace {
 
 using reflect::Ref;
 using Handler = CacheableDownloadHandler;
 
-const std::string kPng = {'\x89', 'P',    'N',    'G',    '\r', '\n',   '\x1a', '\n',   0,      0,      0,
-                          '\r',   'I',    'H',    'D',    'R',  0,      0,      0,      2,      0,      0,
-                          0,      2,      8,      6,      0,    0,      0,      'r',    '\xb6', '\r',   '$',
-                          0,      0,      0,      '\x13', 'I',  'D',    'A',    'T',    'x',    '\x9c', 'c',
-                          '\xf8', '\xcf', '\xc0', 0,      'B',  '`',    '\xea', '?',    '\x10', '4',    0,
-                          0,      'I',    'I',    '\t',   'x',  '\xce', '(',    '\x96', '=',    0,      0,
-                          0,      0,      'I',    'E',    'N',  'D',    '\xae', 'B',    '`',    '\x82'};
+const std::string kPng = test_support::png(2, 2);
 
 struct Cacheable : ::testing::Test {
   core_test::LogCapture log;

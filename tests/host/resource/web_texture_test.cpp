@@ -22,19 +22,14 @@
 #include "resource/web_texture_lru.h"
 #include "resource/web_texture_manager.h"
 #include "resource/web_texture_other_loaders.h"
+#include "support/picture.h"
 
 namespace {
 
 using reflect::Ref;
 using Loader = AssetWebRequestDiskCacheTextureLoader;
 
-const std::string kPng = {'\x89', 'P',    'N',    'G',    '\r', '\n',   '\x1a', '\n',   0,      0,      0,
-                          '\r',   'I',    'H',    'D',    'R',  0,      0,      0,      2,      0,      0,
-                          0,      2,      8,      6,      0,    0,      0,      'r',    '\xb6', '\r',   '$',
-                          0,      0,      0,      '\x13', 'I',  'D',    'A',    'T',    'x',    '\x9c', 'c',
-                          '\xf8', '\xcf', '\xc0', 0,      'B',  '`',    '\xea', '?',    '\x10', '4',    0,
-                          0,      'I',    'I',    '\t',   'x',  '\xce', '(',    '\x96', '=',    0,      0,
-                          0,      0,      'I',    'E',    'N',  'D',    '\xae', 'B',    '`',    '\x82'};
+const std::string kPng = test_support::png(2, 2);
 
 struct WebTextures : ::testing::Test {
   core_test::LogCapture log;
