@@ -25,6 +25,16 @@ ResourceManager& ResourceManager::Instance() {
   return *instance;
 }
 
+void ResourceManager::Initialize(bool useAssetBundle) {
+  VUSK_HOTFIX(&ResourceManager::Initialize, useAssetBundle);
+  _useBundle = useAssetBundle;
+}
+
+bool ResourceManager::IsUseBundle() {
+  VUSK_HOTFIX(&ResourceManager::IsUseBundle);
+  return _useBundle;
+}
+
 bool ResourceManager::Refused(const std::string& path, const ResourceOwner& owner) const {
   // The checks log; a missing path or owner is refused even with them switched off.
   const bool nullPath = Utilities::IsNull(path.empty() ? Utilities::Text() : Utilities::Text(path));
@@ -36,16 +46,19 @@ bool ResourceManager::Refused(const std::string& path, const ResourceOwner& owne
 // ---- releasing ----
 
 void ResourceManager::DestroyOrCancelAsset(const std::string& path, const ResourceOwner& owner) {
+  VUSK_HOTFIX(&ResourceManager::DestroyOrCancelAsset, path, owner);
   if (Refused(path, owner)) return;
   DestroyAssetInternal(*UniformPath(path), owner, true, false);
 }
 
 void ResourceManager::DestroyOrCancelAssetIgnoreError(const std::string& path, const ResourceOwner& owner) {
+  VUSK_HOTFIX(&ResourceManager::DestroyOrCancelAssetIgnoreError, path, owner);
   if (Refused(path, owner)) return;
   DestroyAssetInternal(*UniformPath(path), owner, true, true);
 }
 
 void ResourceManager::DestroyOrCancelAllAsset(const ResourceOwner& owner) {
+  VUSK_HOTFIX(&ResourceManager::DestroyOrCancelAllAsset, owner);
   if (Utilities::IsNullObj(owner.empty() ? reflect::Value() : reflect::Value(owner.text())) || owner.empty())
     return;
   const auto found = _ownerAssetPathDict.find(owner);
@@ -108,6 +121,7 @@ const ResourceManager::OwnerData* ResourceManager::FindOwner(const ResourceOwner
 }
 
 std::map<std::string, std::vector<ResourceReference>> ResourceManager::GetReferenceDict() {
+  VUSK_HOTFIX(&ResourceManager::GetReferenceDict);
   if (_useBundle) return ResourceManagerAssetBundle::Instance().GetReferenceDict();
   return ResourceManagerAsset::Instance().GetReferenceDict();
 }
@@ -137,6 +151,7 @@ const std::string& ResourceManager::FixSABPath(const std::string& lowerFullPath)
 }
 
 void ResourceManager::RegisterSABRoutePath(const std::string& srcPath, const std::string& destPath) {
+  VUSK_HOTFIX(&ResourceManager::RegisterSABRoutePath, srcPath, destPath);
   _sabRouteDictionary.insert_or_assign(srcPath, destPath);
 }
 

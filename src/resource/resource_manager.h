@@ -63,8 +63,8 @@ class ResourceManager : public reflect::Object {
  public:
   static ResourceManager& Instance();
 
-  void Initialize(bool useAssetBundle) { _useBundle = useAssetBundle; }
-  bool IsUseBundle() const { return _useBundle; }
+  void Initialize(bool useAssetBundle);
+  bool IsUseBundle();
 
   // Loading. T is the asset's class; a pooled kind (see promise_cache_manager.h).
 

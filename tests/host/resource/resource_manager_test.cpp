@@ -109,6 +109,10 @@ TEST_F(Cache, ScriptsReleaseByOwnerAndListTheReferences) {
   EXPECT_TRUE(r[3].as_bool());
   EXPECT_TRUE(r[4].as_bool());
   EXPECT_EQ(ResourceManagerAssetBundle::Instance().EntryCount(), 0u);
+
+  // The manager's methods are replaceable, for native callers too.
+  state.run(R"(bridge.hotfix(Host.ResourceManager, "IsUseBundle", function() return false end))");
+  EXPECT_FALSE(resources.IsUseBundle());
 }
 
 struct Ornament : engine::Sprite {};
