@@ -17,7 +17,7 @@ void start_client(engine::World& world, const Options& options) {
   if (!options.settings.empty()) Settings::current().load_file(options.settings);
   VUSK::Engine::CClientVersion::set_development(options.development);
   VUSK::Engine::CAppClient::SetupStartupPlayerPrefs();
-  RoviraDezeri::Engine::ResourceManager::Instance().Initialize(true);  // assets come from the package
+  VUSK::Engine::PatchMgr::Inst().InitializeResourceManager();
 
   // The preferences record loads as a step; it is there within a frame or two.
   auto loader = world.create_object("LocalDataLoader")->AddComponent<engine::Component>();

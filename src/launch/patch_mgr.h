@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "engine/assets/asset_bundle.h"
 #include "engine/step/step_handle.h"
 #include "host/preferences/local_data.h"
 #include "reflect/delegate.h"
@@ -39,6 +40,12 @@ class PatchMgr : public reflect::Object {
   /// Removes the engine patch: the folder's contents go, so the next start runs the base engine.
   void CleanEnginePatch();
 
+  /// Bundle mode, then the bundle cache on the package's manifest and route. Once, at start-up,
+  /// before anything loads assets.
+  void InitializeResourceManager();
+  /// Logs a fatal error and leaves the cache without manifest and route when a file is missing.
+  void InitializeAssetBundleManager();
+
   uint32_t GetStartUpdateTime() const { return m_StartUpdateTime; }
   int32_t GetUpdateState() const { return m_UpdateState; }
   uint32_t GetEndUpdateTime() const { return m_EndUpdateTime; }
@@ -49,6 +56,8 @@ class PatchMgr : public reflect::Object {
   int32_t m_LocalPatchVersion = 0;
   uint32_t m_StartUpdateTime = 0, m_EndUpdateTime = 0, m_UpdateUseTime = 0;
   int32_t m_UpdateState = 0;
+  reflect::Ref<::engine::AssetBundle> manifestBundle;
+  reflect::Ref<::engine::AssetBundle> routeAssetBundle;
 
  private:
   ::engine::Step load_local_data(reflect::Delegate<void()> callback);

@@ -14,6 +14,7 @@
 #include "base/zip.h"
 #include "design_data_writer.h"
 #include "engine/storage/folders.h"
+#include "package_builder.h"
 #include "script/runtime.h"
 
 namespace {
@@ -45,11 +46,14 @@ struct Package {
     fs::remove_all(root);
     fs::remove_all(data);
     fs::create_directories(data / "data/LOG_ENABLE");  // every level is logged, print too
-    fs::create_directories(root / "assets/res/syncload");
-    base::write_file_atomic(root / "assets/res/syncload/data2.bytes",
+    const fs::path content = fs::path(engine::Folders::current().persistent()) / "content";
+    fs::remove_all(content);
+    fs::create_directories(content / "assets/Res/SyncLoad");
+    base::write_file_atomic(content / "assets/Res/SyncLoad/data2.bytes",
                             pack::write_design_data(base::Json::parse(R"({
       "tables": [{"id": 1, "columns": [{"name": "price", "type": "number"}, {"name": "title", "type": "text"}],
                   "rows": [{"key": 1001, "price": 12.5, "title": "Sword"}]}]})")));
+    pack::build_package({content}, root, std::nullopt);
   }
   void scripts(const std::string& main) {
     auto writer = base::ZipWriter::to_memory();

@@ -50,6 +50,8 @@ struct PackBuild : ::testing::Test {
     put(base / "assets/Res/Mat/Gold.mat", R"({"fields": {"renderQueue": 3000}})");
     put(base / "assets/Res/UI/Card.prefab", R"({"name": "Card", "components": [{"type": "Renderer",
       "fields": {"materials": [{"asset": "Assets/Res/Mat/Gold.mat"}]}}]})");
+    put(base / "assets/Res/Levels/Battle.vello", R"({"roots": [{"name": "Table", "components": [
+      {"type": "Renderer", "fields": {"materials": [{"asset": "Assets/Res/Mat/Gold.mat"}]}}]}]})");
     put(base / "package/IPConfig.txt", "base");
     put(game / "lua/main.lua", "print('game')");
     put(game / "package/IPConfig.txt", "game");
@@ -77,7 +79,14 @@ TEST_F(PackBuild, SameInputSameBytesLaterSourcesWin) {
   ASSERT_TRUE(manifest);
   EXPECT_EQ(manifest->GetAllDependencies("assets/res/ui.assetbundle"),
             (std::vector<std::string>{"assets/res/mat.assetbundle"}));
+  EXPECT_EQ(manifest->GetAllDependencies("assets/res/levels.assetbundle"),
+            (std::vector<std::string>{"assets/res/mat.assetbundle"}));
   manifest_bundle->Unload(true);
+  auto levels =
+      engine::AssetBundle::LoadFromFile((a / "assetbundles/assets/res/levels.assetbundle").string());
+  ASSERT_TRUE(levels);
+  EXPECT_EQ(levels->GetAllScenePaths(), (std::vector<std::string>{"assets/res/levels/battle.vello"}));
+  levels->Unload(true);
   EXPECT_TRUE(base::file_exists(a / "assetbundles/assets/res/core/assetbundleroutedata.asset.assetbundle"));
 }
 
@@ -136,6 +145,14 @@ TEST_F(PackBuild, BrokenSourcesStopWithTheFileAndTheReason) {
        R"({"components": [{"type": "Renderer", "fields": {"materials": [{"asset": "Assets/Missing.mat"}]}}]})",
        "Assets/Missing.mat"},
       {"assets/Res/Mat/Bad.mat", R"({"fields": {"renderQueue": "high"}})", "Bad.mat"},
+      {"assets/Res/Levels/Bad.vello", R"({"roots": [{"name": )", "Bad.vello"},
+      {"assets/Res/Levels/Bad.vello", R"({"root": []})", "\"roots\" must be a list"},
+      {"assets/Res/Levels/Bad.vello",
+       R"({"roots": [{"name": "A", "components": [{"type": "Renderer", "fields": {"materials": [{"ref": "B"}]}}]}]})",
+       "no node 'B' in the scene"},
+      {"assets/Res/Levels/Bad.vello",
+       R"({"roots": [{"components": [{"type": "Renderer", "fields": {"materials": [{"asset": "Assets/Gone.mat"}]}}]}]})",
+       "Assets/Gone.mat"},
   };
   for (const Case& c : cases) {
     const fs::path broken = temp.path() / "broken";

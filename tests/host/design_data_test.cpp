@@ -13,6 +13,7 @@
 #include "host/logging/d.h"
 #include "resource/resource_manager.h"
 #include "script/state.h"
+#include "support/package.h"
 
 namespace {
 
@@ -26,23 +27,21 @@ const char* kSource = R"({"tables": [
 struct DesignData : ::testing::Test {
   std::vector<std::string> lines;
   engine::Log::Handler previous = engine::Log::handler();
-  std::filesystem::path packaged =
-      std::filesystem::path(engine::Folders::current().persistent()) / "packaged";
-  std::filesystem::path file = packaged / "assets/res/syncload/data2.bytes";
+  base::Bytes shipped;
   script::ScriptState state;
 
   DesignData() {
     engine::Log::set_handler([this](const engine::LogEntry& e) { lines.push_back(e.text); });
     D::curLevel = D::INFO;
-    engine::Folders::current().set_packaged(packaged);
-    RoviraDezeri::Engine::ResourceManager::Instance().Initialize(true);
-    std::filesystem::remove_all(packaged);
   }
   ~DesignData() override { engine::Log::set_handler(previous); }
 
   void ship(const base::Bytes& bytes) {
-    base::create_folders(file.parent_path());
-    base::write_file_atomic(file, base::ByteView(bytes));
+    test_support::PackagedContent content;
+    content.put("assets/Res/SyncLoad/data2.bytes",
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    content.install();
+    shipped = bytes;
   }
   void ship_source(const char* json) { ship(pack::write_design_data(base::Json::parse(json))); }
   // Log lines without their time prefix.
@@ -93,7 +92,7 @@ TEST_F(DesignData, TextsAreScrambledByTheirFilePosition) {
   ship_source(
       R"({"tables": [{"id": 1, "columns": [{"name": "a", "type": "text"}, {"name": "b", "type": "text"}],
                    "rows": [{"key": 1, "a": "same text", "b": "same text!"}]}]})");
-  const base::Bytes bytes = base::read_file_bytes(file);
+  const base::Bytes bytes = shipped;
   const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   EXPECT_EQ(all.find("same"), std::string::npos);
   const size_t first = all.size() - 9 - 4 - 10;  // the two texts end the file, each after its length
@@ -110,7 +109,7 @@ TEST_F(DesignData, TextsAreScrambledByTheirFilePosition) {
 TEST_F(DesignData, AMissingFileLogsOnceEachAndKeepsTheIndex) {
   ship_source(kSource);
   state.run("Host.CBinDesignDataLoaderV2.Instance:Init()");
-  std::filesystem::remove(file);
+  test_support::PackagedContent().install();  // a package without the file
   messages();
   auto r =
       state.run("local d = Host.CBinDesignDataLoaderV2.Instance d:Init() return d:ReadDataNumber(1, 11, 0)");

@@ -16,6 +16,7 @@
 #include "checksum_list.h"
 #include "engine/assets/bundle_format.h"
 #include "engine/assets/data_asset.h"
+#include "engine/assets/sprite_atlas.h"
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/template_loader.h"
@@ -35,15 +36,23 @@ constexpr const char* kRouteBundle = "assets/res/core/assetbundleroutedata.asset
 constexpr const char* kRouteAsset = "assets/res/core/assetbundleroutedata.asset";
 constexpr const char* kManifestBundle = "assetbundles";
 
+constexpr const char* kSpriteMapAsset = "assets/res/ui/uiatlas_cn/spriteatlasmapasset.asset";
+constexpr const char* kSpriteMapSource = "Assets/Res/UI/UIAtlas_CN/SpriteAtlasMapAsset.asset";
+
+struct Source {
+  fs::path file;
+  std::string relative;  // as the source folder spells it
+};
+
 // Relative path (as key, lower-cased where lookups ignore case) to the file that wins.
-using Files = std::map<std::string, fs::path>;
+using Files = std::map<std::string, Source>;
 
 void collect(const fs::path& root, bool lower, Files& files) {
   if (!base::folder_exists(root)) return;
   for (const auto& item : fs::recursive_directory_iterator(root)) {
     if (!item.is_regular_file()) continue;
     const std::string relative = fs::relative(item.path(), root).generic_string();
-    files[lower ? base::ascii_lower(relative) : relative] = item.path();
+    files[lower ? base::ascii_lower(relative) : relative] = {item.path(), relative};
   }
 }
 
@@ -70,7 +79,10 @@ struct Asset {
   std::string bundle;
   engine::bundle_format::Entry entry;
   fs::path file;
+  std::string spelled;  // "Assets/Res/UI/Prefab/Loading.prefab"; empty for what the packer writes
 };
+
+std::string stem(const std::string& path) { return fs::path(path).stem().string(); }
 
 // Loads the asset as the client would, recording what it refers to; a reference that no packed
 // asset answers is an error.
@@ -86,6 +98,7 @@ void check(Asset& asset, const std::map<std::string, Asset*>& by_path) {
     refs.insert(lower);
     return {};
   };
+  if (asset.entry.kind == AssetKind::SpriteAtlas) return;  // its pictures are listed already
   // Missing assets are expected here: the resolver answers none for every reference.
   const engine::Log::Handler previous = engine::Log::handler();
   engine::Log::set_handler([](const engine::LogEntry&) {});
@@ -95,6 +108,7 @@ void check(Asset& asset, const std::map<std::string, Asset*>& by_path) {
       engine::load_object(text, reflect::type_of<engine::Material>(), asset.path, resolver);
     if (asset.entry.kind == AssetKind::Data)
       engine::load_object(text, reflect::type_of<engine::DataAsset>(), asset.path, resolver);
+    if (asset.entry.kind == AssetKind::Scene) engine::load_scene(engine::parse_scene(text), resolver);
   } catch (const std::exception& e) {
     engine::Log::set_handler(previous);
     base::fail(base::FailureKind::Parse, "{}: {}", asset.file.string(), e.what());
@@ -117,20 +131,84 @@ std::vector<std::string> manifest_order(const std::map<std::string, std::set<std
   return order;
 }
 
+Asset make_asset(const std::string& path, base::Bytes bytes) {
+  Asset asset;
+  asset.path = path;
+  asset.bundle = fs::path(path).parent_path().generic_string() + ".assetbundle";
+  asset.entry.kind = engine::bundle_format::kind_for_path(path);
+  asset.entry.bytes = std::move(bytes);
+  return asset;
+}
+
+// Each atlas lists the pictures it packs as its dependencies, and a late-bound one tags them.
+void pack_atlases(std::vector<Asset>& assets) {
+  std::vector<std::string> pictures;
+  std::map<std::string, Asset*> by_path;
+  for (Asset& a : assets) {
+    by_path[a.path] = &a;
+    if (a.entry.kind == AssetKind::Texture) pictures.push_back(a.path);
+  }
+  for (Asset& atlas : assets) {
+    if (atlas.entry.kind != AssetKind::SpriteAtlas) continue;
+    engine::sprite_atlas_format::Source source;
+    try {
+      source = engine::sprite_atlas_format::parse(base::as_text(atlas.entry.bytes));
+      atlas.entry.dependencies = engine::sprite_atlas_format::expand(source, pictures);
+    } catch (const std::exception& e) {
+      base::fail(base::FailureKind::Parse, "{}: {}", atlas.file.string(), e.what());
+    }
+    if (source.includeInBuild) continue;
+    for (const std::string& picture : atlas.entry.dependencies) {
+      auto& tags = by_path.at(picture)->entry.atlases;
+      tags.push_back(stem(atlas.spelled));
+      std::sort(tags.begin(), tags.end());
+    }
+  }
+}
+
+// Every picture an atlas packs or a "Sprites" folder holds, by its name; a name that two pictures
+// share would leave one of them unreachable.
+Asset sprite_map(const std::vector<Asset>& assets) {
+  std::map<std::string, const Asset*> by_path;
+  std::set<std::string> sprites;
+  for (const Asset& a : assets) {
+    by_path[a.path] = &a;
+    if (a.entry.kind == AssetKind::SpriteAtlas)
+      sprites.insert(a.entry.dependencies.begin(), a.entry.dependencies.end());
+    if (a.entry.kind == AssetKind::Texture && ("/" + a.path).find("/sprites/") != std::string::npos)
+      sprites.insert(a.path);
+  }
+  std::map<std::string, const Asset*> by_name;
+  for (const std::string& path : sprites) {
+    const Asset* picture = by_path.at(path);
+    const auto [it, fresh] = by_name.emplace(stem(picture->spelled), picture);
+    if (!fresh)
+      base::fail(base::FailureKind::Argument, "sprite name '{}' is given by both {} and {}", it->first,
+                 it->second->file.string(), picture->file.string());
+  }
+  base::Json map = base::Json::array();
+  for (const auto& [name, picture] : by_name) map.push_back({{"name", name}, {"path", picture->spelled}});
+  const base::Json asset = {{"type", "SpriteAtlasMapAsset"}, {"fields", {{"map", std::move(map)}}}};
+  const std::string text = asset.dump(1);
+  Asset out = make_asset(kSpriteMapAsset, base::Bytes(text.begin(), text.end()));
+  out.file = kSpriteMapSource;
+  return out;
+}
+
 void build_bundles(const Files& files, const fs::path& output) {
   std::vector<Asset> assets;
-  for (const auto& [relative, file] : files) {
-    Asset asset;
-    asset.path = "assets/" + relative;
+  for (const auto& [relative, source] : files) {
+    Asset asset = make_asset("assets/" + relative, base::read_file_bytes(source.file));
     if (asset.path == kRouteAsset)
-      base::fail(base::FailureKind::Argument, "{}: the route data is written by the packer", file.string());
-    const std::string folder = fs::path(asset.path).parent_path().generic_string();
-    asset.bundle = folder + ".assetbundle";
-    asset.entry.kind = engine::bundle_format::kind_for_path(asset.path);
-    asset.entry.bytes = base::read_file_bytes(file);
-    asset.file = file;
+      base::fail(base::FailureKind::Argument, "{}: the route data is written by the packer",
+                 source.file.string());
+    asset.file = source.file;
+    asset.spelled = "Assets/" + source.relative;
     assets.push_back(std::move(asset));
   }
+  pack_atlases(assets);
+  if (std::none_of(assets.begin(), assets.end(), [](const Asset& a) { return a.path == kSpriteMapAsset; }))
+    assets.push_back(sprite_map(assets));
   std::map<std::string, Asset*> by_path;
   for (Asset& a : assets) by_path[a.path] = &a;
   std::map<std::string, engine::bundle_format::Contents> bundles;
@@ -154,7 +232,7 @@ void build_bundles(const Files& files, const fs::path& output) {
   const base::Json route = {{"type", "VUSK.Engine.AssetBundleRouteData"},
                             {"fields", {{"list", std::move(list)}}}};
   engine::bundle_format::Contents route_bundle{kRouteBundle, {}};
-  route_bundle.assets[kRouteAsset] = {AssetKind::Data, {}, base::Bytes()};
+  route_bundle.assets[kRouteAsset].kind = AssetKind::Data;
   const std::string route_text = route.dump(1);
   route_bundle.assets[kRouteAsset].bytes.assign(route_text.begin(), route_text.end());
   bundles[kRouteBundle] = std::move(route_bundle);
@@ -166,8 +244,9 @@ void build_bundles(const Files& files, const fs::path& output) {
         {{"name", name}, {"dependencies", std::vector<std::string>(deps[name].begin(), deps[name].end())}});
   const std::string manifest_text = base::Json{{"bundles", std::move(manifest_list)}}.dump(1);
   engine::bundle_format::Contents manifest{kManifestBundle, {}};
-  manifest.assets[std::string(engine::bundle_format::kManifestAsset)] = {
-      AssetKind::Manifest, {}, base::Bytes(manifest_text.begin(), manifest_text.end())};
+  auto& manifest_entry = manifest.assets[std::string(engine::bundle_format::kManifestAsset)];
+  manifest_entry.kind = AssetKind::Manifest;
+  manifest_entry.bytes.assign(manifest_text.begin(), manifest_text.end());
   bundles[kManifestBundle] = std::move(manifest);
 
   for (const auto& [name, contents] : bundles)
@@ -176,9 +255,9 @@ void build_bundles(const Files& files, const fs::path& output) {
 
 void build_scripts(const Files& files, const fs::path& output) {
   std::map<std::string, base::Bytes> entries;
-  for (const auto& [relative, file] : files) {
+  for (const auto& [relative, source] : files) {
     if (!ends_with(relative, ".lua")) continue;
-    base::Bytes bytes = base::read_file_bytes(file);
+    base::Bytes bytes = base::read_file_bytes(source.file);
     if (!bytes.empty()) script::tolua_scramble(bytes.data(), bytes.size());
     entries[kScriptPrefix + relative.substr(0, relative.size() - 4) + ".bytes"] = std::move(bytes);
   }
@@ -237,7 +316,8 @@ void build_package(const std::vector<fs::path>& sources, const fs::path& output,
   base::remove_tree(staging);
   base::create_folders(staging);
   try {
-    for (const auto& [relative, file] : package) write(staging, relative, base::read_file_bytes(file));
+    for (const auto& [relative, source] : package)
+      write(staging, relative, base::read_file_bytes(source.file));
     build_scripts(scripts, staging);
     build_bundles(assets, staging);
     if (version) stamp_version(staging, *version);

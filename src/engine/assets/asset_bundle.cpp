@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "engine/assets/asset_bundle_manifest.h"
 #include "engine/assets/data_asset.h"
+#include "engine/assets/sprite_atlas.h"
 #include "engine/assets/text_asset.h"
 #include "engine/assets/texture.h"
 #include "engine/log/log.h"
@@ -33,6 +34,14 @@ void error(std::string text) { Log::write(LogType::Error, std::move(text)); }
 std::string stem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
 const std::string kSpriteSuffix = "#sprite";
+
+Ref<Sprite> whole_sprite(const Ref<Texture2D>& texture) {
+  auto sprite = reflect::make<Sprite>();
+  sprite->name = texture->name;
+  sprite->texture = texture;
+  sprite->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+  return sprite;
+}
 
 }  // namespace
 
@@ -134,7 +143,7 @@ Ref<reflect::Object> AssetBundle::natural(const std::string& path, const bundle_
   Ref<reflect::Object> object;
   bool keep = true;
   try {
-    object = build(path, entry.kind, *prepared, keep);
+    object = build(path, entry, *prepared, keep);
   } catch (const base::Failure& e) {
     error(fmt::format("AssetBundle '{}': cannot load '{}': {}", name(), path, e.what()));
   }
@@ -143,38 +152,49 @@ Ref<reflect::Object> AssetBundle::natural(const std::string& path, const bundle_
   return object;
 }
 
-Ref<reflect::Object> AssetBundle::build(const std::string& path, AssetKind kind, PreparedAsset& prepared,
-                                        bool& keep) {
+Ref<reflect::Object> AssetBundle::build(const std::string& path, const bundle_format::Entry& entry,
+                                        PreparedAsset& prepared, bool& keep) {
   if (!prepared.failure.empty()) base::fail(base::FailureKind::Parse, "{}", prepared.failure);
-  if (!prepared.json) return std::move(prepared.object);
-  const AssetResolver resolver = [&](std::string_view ref, std::string_view kind_name,
+  if (prepared.object) return std::move(prepared.object);
+  const AssetResolver resolver = [&](std::string_view ref, std::string_view kind,
                                      const reflect::TypeInfo& wanted) {
-    const reflect::TypeInfo* type = &wanted;
-    if (const reflect::TypeInfo* named = reflect::Registry::get().find(kind_name);
-        named && named->is_a(wanted))
-      type = named;
-    for (const reflect::TypeInfo* t : reflect::Registry::get().types())
-      if (type == &wanted && t->name() == kind_name && t->is_a(wanted)) type = t;
-    Ref<reflect::Object> found = resolve_reference(std::string(ref), *type);
+    Ref<reflect::Object> found = resolve_reference(ref, kind, wanted);
     if (!found) keep = false;
     return found;
   };
-  const base::Json& json = *prepared.json;
-  switch (kind) {
+  switch (entry.kind) {
     case AssetKind::Template:
-      return load_parsed_template(json, resolver);
+      return load_parsed_template(*prepared.json, resolver);
     case AssetKind::Material: {
-      auto material = load_parsed_object(json, reflect::type_of<Material>(), path, resolver).as<Material>();
+      auto material =
+          load_parsed_object(*prepared.json, reflect::type_of<Material>(), path, resolver).as<Material>();
       if (material && material->name.empty()) material->name = stem(path);
       return material;
     }
     case AssetKind::Data: {
-      auto data = load_parsed_object(json, reflect::type_of<DataAsset>(), path, resolver).as<DataAsset>();
+      auto data =
+          load_parsed_object(*prepared.json, reflect::type_of<DataAsset>(), path, resolver).as<DataAsset>();
       if (data) data->OnLoaded();
       return data;
     }
+    case AssetKind::SpriteAtlas: {
+      // The packer lists the atlas's pictures as its dependencies; a folder packs those below it.
+      const auto source = sprite_atlas_format::parse(base::as_text(entry.bytes));
+      auto atlas = reflect::make<SpriteAtlas>();
+      atlas->name = stem(path);
+      for (const std::string& picture : sprite_atlas_format::expand(source, entry.dependencies)) {
+        auto texture = resolver(picture, "", reflect::type_of<Texture2D>()).as<Texture2D>();
+        if (texture) {
+          atlas->add(whole_sprite(texture));
+        } else {
+          Log::write(LogType::Warning,
+                     fmt::format("AssetBundle '{}': atlas '{}' misses picture '{}'", name(), path, picture));
+        }
+      }
+      return atlas;
+    }
     default:
-      return {};
+      return {};  // a scene is not an object: SceneManager builds scenes from their source
   }
 }
 
@@ -183,14 +203,14 @@ Ref<reflect::Object> AssetBundle::as_kind(const std::string& path, const Ref<ref
   if (object->type_info().is_a(type)) return object;
   if (auto texture = object.as<Texture2D>(); texture && reflect::type_of<Sprite>().is_a(type)) {
     Ref<reflect::Object>& cached = loaded_[path + kSpriteSuffix];
-    if (!cached || cached->destroyed()) {
-      auto sprite = reflect::make<Sprite>();
-      sprite->name = texture->name;
-      sprite->texture = texture;
-      sprite->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
-      cached = sprite;
-    }
-    return cached;
+    if (cached && !cached->destroyed()) return cached;
+    auto sprite = whole_sprite(texture);
+    const std::vector<std::string>& atlases = contents_->assets.at(path).atlases;
+    if (!atlases.empty()) sprite->texture = {};  // shows once one of its atlases is handed over
+    cached = sprite;
+    // Handlers of the request run inside; they may load from this bundle or unload it.
+    if (!atlases.empty()) SpriteAtlasManager::Attach(sprite, atlases);
+    return sprite;
   }
   if (auto root = object.as<SceneObject>(); root && type.is_a(reflect::type_of<Component>()))
     return root->GetComponent(type);
@@ -204,9 +224,36 @@ AssetBundle* AssetBundle::owner_of(const std::string& path) {
   return nullptr;
 }
 
-Ref<reflect::Object> AssetBundle::resolve_reference(const std::string& path, const reflect::TypeInfo& type) {
+Ref<reflect::Object> AssetBundle::resolve_reference(std::string_view ref, std::string_view kind,
+                                                    const reflect::TypeInfo& wanted) {
+  const reflect::TypeInfo* type = &wanted;
+  if (const reflect::TypeInfo* named = reflect::Registry::get().find(kind); named && named->is_a(wanted))
+    type = named;
+  for (const reflect::TypeInfo* t : reflect::Registry::get().types())
+    if (type == &wanted && t->name() == kind && t->is_a(wanted)) type = t;
+  const std::string path(ref);
   AssetBundle* owner = owner_of(path);
-  return owner ? owner->LoadAsset(path, type) : Ref<reflect::Object>();
+  return owner ? owner->LoadAsset(path, *type) : Ref<reflect::Object>();
+}
+
+AssetResolver AssetBundle::references() {
+  return [self = Ref<AssetBundle>(this)](std::string_view ref, std::string_view kind,
+                                         const reflect::TypeInfo& wanted) {
+    return self->resolve_reference(ref, kind, wanted);
+  };
+}
+
+std::vector<std::string> AssetBundle::GetAllScenePaths() const {
+  std::vector<std::string> paths;
+  for (const auto& [path, entry] : contents_->assets)
+    if (entry.kind == AssetKind::Scene) paths.push_back(path);
+  return paths;
+}
+
+std::string AssetBundle::scene_source(const std::string& path) const {
+  const auto entry = contents_->assets.find(base::ascii_lower(path));
+  if (entry == contents_->assets.end() || entry->second.kind != AssetKind::Scene) return {};
+  return std::string(base::as_text(entry->second.bytes));
 }
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {
@@ -265,6 +312,7 @@ VUSK_CLASS(engine::AssetBundle, reflect::Object) {
   type.property("name", &Self::name);
   type.method("Contains", &Self::Contains);
   type.method("GetAllAssetNames", &Self::GetAllAssetNames);
+  type.method("GetAllScenePaths", &Self::GetAllScenePaths);
   type.method("LoadAsset", &Self::load_asset_named).defaults(std::string());
   type.method("Unload", &Self::Unload);
 }

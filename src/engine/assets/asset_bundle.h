@@ -11,6 +11,7 @@
 #include "engine/assets/async_operation.h"
 #include "engine/assets/bundle_format.h"
 #include "engine/assets/prepared_asset.h"
+#include "engine/scene/template_loader.h"
 #include "reflect/type.h"
 
 namespace engine {
@@ -43,10 +44,19 @@ class AssetBundle : public reflect::Object {
   bool unloaded() const { return unloaded_; }
   bool Contains(const std::string& path) const;
   std::vector<std::string> GetAllAssetNames() const;
+  /// The paths of the scenes (.vello) it holds; scenes load through SceneManager, not LoadAsset.
+  std::vector<std::string> GetAllScenePaths() const;
+  /// The text of the scene at `path` (any case), or "" when it holds no scene there.
+  std::string scene_source(const std::string& path) const;
+  /// Resolves the asset references of content from this bundle: its own assets first, then those
+  /// of the other open bundles. Holds the bundle while it lives.
+  AssetResolver references();
 
   /// The asset at `path` (any case) as `type`, or none when it is missing or of another kind. A
   /// picture is a Texture2D or a Sprite; a template is a SceneObject, or the root's component when
-  /// a component class is asked for. A damaged asset gives none and logs why.
+  /// a component class is asked for. A damaged asset gives none and logs why. The sprite of a picture
+  /// that a late-bound atlas packs has no texture until the atlas is handed over (SpriteAtlasManager);
+  /// making it raises the atlas request inside this call.
   reflect::Ref<reflect::Object> LoadAsset(const std::string& path, const reflect::TypeInfo& type);
   template <class T>
   reflect::Ref<T> LoadAsset(const std::string& path) {
@@ -84,15 +94,17 @@ class AssetBundle : public reflect::Object {
   /// `prepared`, from what a load in flight prepared, or from the entry itself.
   reflect::Ref<reflect::Object> natural(const std::string& path, const bundle_format::Entry& entry,
                                         PreparedAsset* prepared);
-  reflect::Ref<reflect::Object> build(const std::string& path, AssetKind kind, PreparedAsset& prepared,
-                                      bool& keep);
+  reflect::Ref<reflect::Object> build(const std::string& path, const bundle_format::Entry& entry,
+                                      PreparedAsset& prepared, bool& keep);
   /// `object` as `type`: itself, a sprite of a texture, or a template root's component.
   reflect::Ref<reflect::Object> as_kind(const std::string& path, const reflect::Ref<reflect::Object>& object,
                                         const reflect::TypeInfo& type);
   reflect::Ref<reflect::Object> loaded(const std::string& path) const;
   /// The open bundle a reference to `path` is resolved in: this one first, then the others in order.
   AssetBundle* owner_of(const std::string& path);
-  reflect::Ref<reflect::Object> resolve_reference(const std::string& path, const reflect::TypeInfo& type);
+  /// `kind` may name a class derived from `wanted` ("Sprite" for a texture field's picture).
+  reflect::Ref<reflect::Object> resolve_reference(std::string_view ref, std::string_view kind,
+                                                  const reflect::TypeInfo& wanted);
 
   PreparedAsset* take_supplied(const std::string& path);
   void gather(const std::string& path, PendingLoad& job);

@@ -14,8 +14,9 @@ namespace engine::bundle_format {
 namespace {
 
 constexpr std::pair<AssetKind, std::string_view> kKindNames[] = {
-    {AssetKind::Text, "text"}, {AssetKind::Template, "template"}, {AssetKind::Material, "material"},
-    {AssetKind::Data, "data"}, {AssetKind::Texture, "texture"},   {AssetKind::Manifest, "manifest"},
+    {AssetKind::Text, "text"},   {AssetKind::Template, "template"},       {AssetKind::Material, "material"},
+    {AssetKind::Data, "data"},   {AssetKind::Texture, "texture"},         {AssetKind::Manifest, "manifest"},
+    {AssetKind::Scene, "scene"}, {AssetKind::SpriteAtlas, "spriteatlas"},
 };
 
 bool ends_with(std::string_view text, std::string_view tail) {
@@ -31,8 +32,10 @@ AssetKind kind_for_path(std::string_view path) {
   if (ends_with(path, ".prefab")) return AssetKind::Template;
   if (ends_with(path, ".mat")) return AssetKind::Material;
   if (ends_with(path, ".asset")) return AssetKind::Data;
+  if (ends_with(path, ".vello")) return AssetKind::Scene;
   if (ends_with(path, ".png") || ends_with(path, ".jpg") || ends_with(path, ".jpeg"))
     return AssetKind::Texture;
+  if (ends_with(path, ".spriteatlas")) return AssetKind::SpriteAtlas;
   if (path == kManifestAsset) return AssetKind::Manifest;
   return AssetKind::Text;
 }
@@ -66,7 +69,10 @@ Contents decode(base::ByteView bytes) {
       const auto kind = kind_from_name(item.at("kind").get<std::string>());
       if (!kind)
         base::fail(base::FailureKind::Parse, "bundle {}: asset '{}' of unknown kind", contents.name, path);
-      Entry entry{*kind, item.value("dependencies", std::vector<std::string>()), {}};
+      Entry entry{*kind,
+                  item.value("dependencies", std::vector<std::string>()),
+                  {},
+                  item.value("atlases", std::vector<std::string>())};
       if (!zip.find(path))
         base::fail(base::FailureKind::Parse, "bundle {}: no entry '{}'", contents.name, path);
       entry.bytes = zip.read(path);
@@ -84,6 +90,7 @@ base::Bytes encode(const Contents& contents) {
   for (const auto& [path, entry] : contents.assets) {
     base::Json item = {{"path", path}, {"kind", std::string(kind_name(entry.kind))}};
     if (!entry.dependencies.empty()) item["dependencies"] = entry.dependencies;
+    if (!entry.atlases.empty()) item["atlases"] = entry.atlases;
     assets.push_back(std::move(item));
   }
   const base::Json index = {{"format", kVersion}, {"name", contents.name}, {"assets", std::move(assets)}};

@@ -37,6 +37,9 @@ PreparedAsset prepare_asset(std::string_view path, const bundle_format::Entry& e
       case AssetKind::Manifest:
         prepared.object = AssetBundleManifest::parse(text);
         break;
+      case AssetKind::Scene:        // not an object
+      case AssetKind::SpriteAtlas:  // a short list: its pictures are the heavy part, prepared on their own
+        break;
     }
   } catch (const std::exception& e) {
     prepared.failure = e.what();

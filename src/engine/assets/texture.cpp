@@ -35,6 +35,14 @@ void Texture2D::SetPixel(int32_t x, int32_t y, const Color& color) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(std::clamp(parts[i], 0.f, 1.f) * 255.f + 0.5f);
 }
 
+std::optional<PictureSize> Texture2D::peek_size(base::ByteView bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+  int width = 0, height = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels))
+    return std::nullopt;
+  return PictureSize{width, height};
+}
+
 reflect::Ref<Texture2D> Texture2D::decode(base::ByteView bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return {};
   int width = 0, height = 0, channels = 0;
@@ -63,9 +71,16 @@ VUSK_ENUM(engine::TextureFormat) {
   type.value("ARGB32", engine::TextureFormat::ARGB32);
 }
 
+VUSK_ENUM(engine::TextureWrapMode) {
+  type.value("Repeat", engine::TextureWrapMode::Repeat);
+  type.value("Clamp", engine::TextureWrapMode::Clamp);
+  type.value("Mirror", engine::TextureWrapMode::Mirror);
+}
+
 VUSK_CLASS(engine::Texture2D, reflect::Object) {
   type.constructor<int32_t, int32_t>();
   type.field("name", &Self::name);
+  type.field("wrapMode", &Self::wrapMode);
   type.property("width", &Self::width);
   type.property("height", &Self::height);
   type.property("format", &Self::format);

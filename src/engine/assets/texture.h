@@ -12,6 +12,13 @@
 namespace engine {
 
 enum class TextureFormat : int32_t { Alpha8 = 1, RGB24 = 3, RGBA32 = 4, ARGB32 = 5 };
+enum class TextureWrapMode : int32_t { Repeat = 0, Clamp = 1, Mirror = 2 };
+
+/// The size a picture's header claims.
+struct PictureSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
 
 class Texture2D : public reflect::Object {
  public:
@@ -19,6 +26,7 @@ class Texture2D : public reflect::Object {
   Texture2D(int32_t width, int32_t height, TextureFormat format = TextureFormat::RGBA32);
 
   std::string name;
+  TextureWrapMode wrapMode = TextureWrapMode::Repeat;
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
   TextureFormat format() const { return format_; }
@@ -32,6 +40,9 @@ class Texture2D : public reflect::Object {
   /// PNG or JPEG bytes, decoded; none for anything else. Decoded pictures read as ARGB32. Pure: any
   /// thread may call it.
   static reflect::Ref<Texture2D> decode(base::ByteView bytes);
+  /// The size in a PNG or JPEG header, read without decoding; none when the header is not one.
+  /// Lets a caller refuse an absurd size before decode allocates for it.
+  static std::optional<PictureSize> peek_size(base::ByteView bytes);
 
  private:
   size_t offset(int32_t x, int32_t y) const;

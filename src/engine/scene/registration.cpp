@@ -69,5 +69,13 @@ VUSK_CLASS(engine::SceneManager, void) {
   type.method("CreateScene", &Self::CreateScene);
   type.method("GetSceneByName", &Self::GetSceneByName);
   type.method("UnloadScene", &Self::UnloadScene);
+  type.method("LoadSceneAsync", &Self::LoadSceneAsync)
+      .defaults(static_cast<int64_t>(engine::LoadSceneMode::Single));
+  type.method("UnloadSceneAsync", &Self::UnloadSceneAsync);
   type.static_property("sceneCount", &Self::sceneCount);
+}
+
+VUSK_ENUM(engine::LoadSceneMode) {
+  type.value("Single", engine::LoadSceneMode::Single);
+  type.value("Additive", engine::LoadSceneMode::Additive);
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/json.h"
 #include "engine/log/log.h"
 #include "engine/scene/json_stack.h"
 #include "engine/scene/layer_mask.h"
@@ -52,12 +53,14 @@ struct Pending {
 
 class Loader {
  public:
-  explicit Loader(const AssetResolver& assets) : assets_(assets) {}
+  Loader(const AssetResolver& assets, bool scene) : assets_(assets), scene_(scene) {}
+
+  const std::vector<reflect::Ref<SceneObject>>& roots() const { return roots_; }
 
   reflect::Ref<SceneObject> build(const Json& node, Transform* parent, const std::string& path) {
     if (!node.is_object()) bad(path, "an object is expected");
     auto object = reflect::make<SceneObject>(node.value("name", std::string("GameObject")));
-    if (!parent) root_ = object;
+    if (!parent) roots_.push_back(object);
     const std::string here = path.empty() ? object->name() : path + "/" + object->name();
     if (parent) object->transform().SetParent(parent, false);
     object->SetActive(node.value("active", true));
@@ -140,8 +143,8 @@ class Loader {
       return asset.get();
     }
     const std::string path = ref["ref"].get<std::string>();
-    Transform* target = root_->transform().Find(path);
-    if (!target) bad(node, "no node '" + path + "' in the template");
+    Transform* target = find_node(path);
+    if (!target) bad(node, "no node '" + path + "' in the " + (scene_ ? "scene" : "template"));
     SceneObject& object = *target->object();
     const reflect::TypeInfo* component = &wanted;
     if (ref.contains("component")) {
@@ -156,8 +159,23 @@ class Loader {
     return found[index].get();
   }
 
+  // A template's paths start below its root; a scene's first name picks one of its roots.
+  Transform* find_node(std::string_view path) const {
+    if (!scene_) return roots_.front()->transform().Find(path);
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (const auto& root : roots_) {
+      if (root->name() != first) continue;
+      if (Transform* found = root->transform().Find(rest)) return found;
+    }
+    return nullptr;
+  }
+
   const AssetResolver& assets_;
-  reflect::Ref<SceneObject> root_;
+  const bool scene_;
+  std::vector<reflect::Ref<SceneObject>> roots_;
   std::vector<Pending> pending_;
   std::vector<reflect::Ref<reflect::Object>> held_;
 };
@@ -188,7 +206,7 @@ reflect::Ref<SceneObject> load_template(std::string_view text, const AssetResolv
 }
 
 reflect::Ref<SceneObject> load_parsed_template(const Json& json, const AssetResolver& assets) {
-  Loader loader(assets);
+  Loader loader(assets, false);
   reflect::Ref<SceneObject> root;
   try {
     root = loader.build(json, nullptr, "");
@@ -197,6 +215,26 @@ reflect::Ref<SceneObject> load_parsed_template(const Json& json, const AssetReso
     base::fail(base::FailureKind::Parse, "template: {}", e.what());
   }
   return root;
+}
+
+base::Json parse_scene(std::string_view text) {
+  base::Json json = base::parse_json(text);
+  if (!json.is_object()) base::fail(base::FailureKind::Parse, "scene: an object is expected");
+  const auto roots = json.find("roots");
+  if (roots == json.end() || !roots->is_array())
+    base::fail(base::FailureKind::Parse, "scene: \"roots\" must be a list of nodes");
+  return json;
+}
+
+std::vector<reflect::Ref<SceneObject>> load_scene(const base::Json& scene, const AssetResolver& assets) {
+  Loader loader(assets, true);
+  try {
+    for (const Json& node : scene.at("roots")) loader.build(node, nullptr, "");
+    loader.set_fields();
+  } catch (const nlohmann::json::exception& e) {
+    base::fail(base::FailureKind::Parse, "scene: {}", e.what());
+  }
+  return loader.roots();
 }
 
 reflect::Ref<reflect::Object> load_object(std::string_view text, const reflect::TypeInfo& base,

@@ -4,7 +4,9 @@
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string_view>
+#include <vector>
 
+#include "base/json.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -20,6 +22,14 @@ reflect::Ref<SceneObject> load_template(std::string_view json, const AssetResolv
 /// The same from text parsed already (off the main thread, say); `json` must outlive the call only.
 reflect::Ref<SceneObject> load_parsed_template(const nlohmann::ordered_json& json,
                                                const AssetResolver& assets = {});
+
+/// Reads a scene (the .vello format: `{"roots": [node, ...]}`, nodes as in a template). Pure, so it
+/// may run on any thread. Throws base::Failure of kind Parse for bad JSON or a missing root list.
+base::Json parse_scene(std::string_view json);
+/// Builds a parsed scene's roots, in order, as inert trees in no scene; no hooks run. A reference
+/// `{"ref": "Main/Camera"}` is the child "Camera" of the first root named "Main" that has one.
+/// Throws base::Failure of kind Parse naming the node and field, as load_template does.
+std::vector<reflect::Ref<SceneObject>> load_scene(const base::Json& scene, const AssetResolver& assets = {});
 
 /// A data object (material, data asset): `{"type": class, "fields": {...}}`, `type` defaulting to
 /// `base`; the class must derive from `base` and not be a component. Only asset references are

@@ -173,6 +173,8 @@ void World::frame(double unscaled_seconds) {
 void World::host_steps(Component& component) { step_hosts_.emplace_back(&component); }
 
 void World::advance_steps(FrameMoment moment) {
+  StepRunner::global().advance(moment);
+  StepRunner::simple().advance(moment);
   std::erase_if(step_hosts_, [](const auto& c) { return c->destroyed(); });
   const auto hosts = step_hosts_;
   for (const auto& c : hosts) {

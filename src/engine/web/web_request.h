@@ -1,15 +1,111 @@
 #pragma once
-// A web request as its callers see it once it has ended: the error text, null when it succeeded.
+// A web request: a method, headers and an optional body sent to an address, the answer's status,
+// headers and body given to a download handler. The transfer runs off the main thread; the answer
+// is delivered, and the request completes, in a main-thread step.
+//
+//   auto request = engine::WebRequest::Get(url);
+//   request->timeout = 10;
+//   request->SendWebRequest();
+//   const engine::WaitUntil done = request->wait();
+//   co_await done;
+//   if (!request->error) use(request->downloadHandler->GetData());
+//   request->Dispose();
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "reflect/object.h"
+#include "base/bytes.h"
+#include "engine/assets/async_operation.h"
+#include "engine/web/download_handler.h"
 
 namespace engine {
 
-class WebRequest final : public reflect::Object {
+namespace web {
+struct Transfer;
+}
+
+enum class WebResult : int32_t {
+  InProgress = 0,
+  Success = 1,
+  ConnectionError = 2,
+  ProtocolError = 3,
+  DataProcessingError = 4
+};
+
+/// Addresses: http and https (also every redirect), and "file://" (or a plain absolute path) to a
+/// file inside the client's own folders; anything else ends as a connection error. Main thread only.
+class WebRequest : public AsyncOperation {
  public:
+  using Headers = std::vector<std::pair<std::string, std::string>>;
+
+  WebRequest() = default;
+  WebRequest(std::string url, std::string method);
+
+  /// Requests with a memory handler; the texture request decodes its body as a picture.
+  static reflect::Ref<WebRequest> Get(const std::string& url);
+  static reflect::Ref<WebRequest> Head(const std::string& url);
+  static reflect::Ref<WebRequest> Post(const std::string& url, base::Bytes body,
+                                       const std::string& contentType = "application/octet-stream");
+  static reflect::Ref<WebRequest> GetTexture(const std::string& url);
+
+  std::string url;
+  std::string method = "GET";
+  base::Bytes uploadData;
+  /// Seconds of real time from sending until the request gives up; 0 waits for ever.
+  int32_t timeout = 0;
+  /// Redirects followed at most; 0 follows none.
+  int32_t redirectLimit = 32;
+  reflect::Ref<DownloadHandler> downloadHandler;
+
+  /// Replaces an earlier value of the same name (case-blind). A name or value holding CR or LF,
+  /// or an empty name, fails with Argument.
+  void SetRequestHeader(const std::string& name, const std::string& value);
+  std::optional<std::string> GetRequestHeader(const std::string& name) const;
+
+  /// Starts the transfer. Its answer is delivered by a step on `runner` (the global runner when
+  /// null), never before the next frame. A request is sent once; again fails with InvalidOperation.
+  void SendWebRequest(StepRunner* runner);
+  void SendWebRequest() { SendWebRequest(nullptr); }
+  /// Ends a running request at once, as a connection error "Request aborted".
+  void Abort();
+  /// Aborts a running request and lets the download handler go (its Dispose).
+  void Dispose();
+
+  /// The answer. The status and headers are readable by the first body block.
+  int64_t responseCode() const { return responseCode_; }
+  /// Case-blind; repeated headers are joined with ", ". None when absent.
+  std::optional<std::string> GetResponseHeader(const std::string& name) const;
+  const Headers& GetResponseHeaders() const { return responseHeaders_; }
+  WebResult result() const { return result_; }
+  /// Body bytes delivered to the handler so far.
+  uint64_t downloadedBytes() const { return downloadedBytes_; }
+  float downloadProgress() const;
+  /// The handler's data as text or bytes; empty without a handler.
+  std::string text() const;
+  base::Bytes data() const;
+
+  /// Null while running and on success; otherwise why it failed: the transport's message, the
+  /// status line of an HTTP error (status 400 or above), or the handler's failure.
   std::optional<std::string> error;
+
+ private:
+  bool deliver();  // one main-thread turn; true once complete
+  void complete(WebResult result, std::optional<std::string> error);
+  static Step pump(reflect::Ref<WebRequest> request);
+
+  Headers requestHeaders_;
+  std::shared_ptr<web::Transfer> transfer_;
+  bool sent_ = false;
+  bool answered_ = false;
+  double deadline_ = 0;
+  int64_t responseCode_ = 0;
+  Headers responseHeaders_;
+  int64_t contentLength_ = -1;
+  uint64_t downloadedBytes_ = 0;
+  WebResult result_ = WebResult::InProgress;
 };
 
 }  // namespace engine

@@ -14,7 +14,8 @@ class CoroutineStarter : public engine::Component {
 
   void Awake() override;
 
-  static inline reflect::Ref<CoroutineStarter> instance;
+  /// Never destroyed: a component must not be released after the engine's statics are gone.
+  static inline reflect::Ref<CoroutineStarter>& instance = *new reflect::Ref<CoroutineStarter>();
   static inline bool initialized = false;
 };
 

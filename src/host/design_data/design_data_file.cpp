@@ -1,6 +1,7 @@
 #include "host/design_data/design_data_file.h"
 
 #include "base/text.h"
+#include "engine/assets/text_asset.h"
 #include "host/design_data/design_data_key.h"
 #include "host/logging/d.h"
 #include "host/pools/scratch.h"
@@ -11,7 +12,7 @@ namespace design_data {
 std::optional<base::Bytes> fetch(const std::string& owner) {
   auto& resources = RoviraDezeri::Engine::ResourceManager::Instance();
   D::Log("Begin load binary data");
-  reflect::Ref<engine::TextAsset> asset = resources.GetAssetSync(kPath, owner);
+  reflect::Ref<engine::TextAsset> asset = resources.GetAssetSync<engine::TextAsset>(kPath, owner);
   D::Log("End load binary data");
   std::optional<base::Bytes> bytes;
   if (asset.none()) {

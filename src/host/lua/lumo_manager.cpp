@@ -3,6 +3,7 @@
 #include "engine/app/application.h"
 #include "host/logging/d.h"
 #include "reflect/builder.h"
+#include "resource/effect_pool_manager.h"
 #include "script/runtime.h"
 #include "ui/facade/ui_manager.h"
 
@@ -117,6 +118,7 @@ void LumoManager::RunLuaScript_DoFile() {
     slots.OnGetSpecialTextForAR =
         decltype(slots.OnGetSpecialTextForAR)(global_function(*m_LuaEnv, "GetSpecialTextForAR"));
   }
+  EffectPoolManager::Instance().InitializePoolData();
 }
 
 reflect::ValueList LumoManager::DoLuaScript(const std::string& text) {

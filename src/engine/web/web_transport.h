@@ -1,0 +1,50 @@
+#pragma once
+// The network side of web requests, private to the web facility: one background thread drives
+// every transfer; the main thread reads what it produced under the transfer's lock.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/bytes.h"
+
+namespace engine::web {
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+enum class TransferEnd { Running, Completed, Failed };
+
+/// One request on the wire. The order is fixed before the transfer starts; after that the main
+/// thread only reads the answer, under `lock`.
+struct Transfer {
+  // The order.
+  std::string url;
+  std::string method = "GET";
+  Headers headers;
+  base::Bytes body;
+  int32_t redirect_limit = 32;
+  std::optional<std::string> local_file;  ///< an already checked path, read instead of a URL
+  std::atomic<bool> cancelled{false};
+
+  // The answer, written by the network thread.
+  std::mutex lock;
+  bool answered = false;  ///< the final answer's status and headers are in
+  int64_t code = 0;
+  std::string status_line;
+  Headers response_headers;
+  int64_t content_length = -1;
+  std::vector<base::Bytes> blocks;  ///< body not yet taken by the main thread
+  TransferEnd end = TransferEnd::Running;
+  std::string error;
+};
+
+/// Hands the transfer to the network thread (started on first use, joined at process exit).
+void start(std::shared_ptr<Transfer> transfer);
+/// Stops a running transfer; the network thread lets go of it soon after.
+void cancel(const std::shared_ptr<Transfer>& transfer);
+
+}  // namespace engine::web

@@ -1,0 +1,117 @@
+#pragma once
+// Bundles packed by the real packer, a hand-written manifest for the dependency shapes a test needs,
+// and frames with the background work run by hand between them.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "../../engine_core/support.h"
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/text_asset.h"
+#include "engine/assets/texture.h"
+#include "engine/scene/world.h"
+#include "resource/asset_bundle_cache.h"
+#include "resource/resource_manager.h"
+#include "support/package.h"
+
+namespace cache_test {
+
+using RoviraDezeri::Engine::ResourceManager;
+using RoviraDezeri::Engine::ResourceOwner;
+
+inline std::string bundle(const std::string& folder) { return "assets/res/" + folder + ".assetbundle"; }
+inline std::string asset(const std::string& folder, const std::string& name) {
+  return "assets/res/" + folder + "/" + name + ".bytes";
+}
+
+/// Folders a to d, x and y, each one bundle holding "<folder>1.bytes" and "<folder>2.bytes". a
+/// needs b and c; x and y need each other; d needs "gone", which has no file.
+struct Cache : ::testing::Test {
+  core_test::LogCapture log;
+  engine::World world;
+  std::deque<std::function<void()>> jobs;
+  std::string package;
+
+  Cache() {
+    engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
+    test_support::PackagedContent content;
+    for (const char* folder : {"a", "b", "c", "d", "x", "y"})
+      for (const char* n : {"1", "2"})
+        content.put(std::string("assets/Res/") + folder + "/" + folder + n + ".bytes",
+                    std::string(folder) + n);
+    package = content.install().string();
+    auto& cache = ResourceManagerAssetBundle::Instance();
+    cache.Initialize(engine::AssetBundleManifest::parse(R"({"bundles": [
+        {"name": "assets/res/b.assetbundle", "dependencies": []},
+        {"name": "assets/res/c.assetbundle", "dependencies": []},
+        {"name": "assets/res/a.assetbundle", "dependencies": ["assets/res/b.assetbundle", "assets/res/c.assetbundle"]},
+        {"name": "assets/res/x.assetbundle", "dependencies": ["assets/res/y.assetbundle"]},
+        {"name": "assets/res/y.assetbundle", "dependencies": ["assets/res/x.assetbundle"]},
+        {"name": "assets/res/d.assetbundle", "dependencies": ["assets/res/gone.assetbundle"]}]})"),
+                     reflect::Ref<RoviraDezeri::Engine::IAssetBundleRoute>(cache.RouteData()));
+  }
+  ~Cache() override { engine::set_background_runner({}); }
+
+  void frame() {
+    while (!jobs.empty()) {
+      auto job = std::move(jobs.front());
+      jobs.pop_front();
+      job();
+    }
+    world.frame(0.016);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  static AssetBundleWrapper* entry(const std::string& folder) {
+    return ResourceManagerAssetBundle::Instance().Find(bundle(folder));
+  }
+  static size_t references(const std::string& folder) {
+    size_t n = 0;
+    if (auto* e = entry(folder))
+      for (const auto& r : e->GetReferenceList()) n += r->internalRefList.size();
+    return n;
+  }
+  bool logged(const std::string& text) {
+    for (const auto& e : log.entries())
+      if (e.text.find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+/// What became of one get.
+struct Outcome {
+  int resolved = 0;
+  int rejected = 0;
+  int cancelled = 0;
+  std::string text;
+  std::string failure;
+  int settled() const { return resolved + rejected + cancelled; }
+};
+
+template <class T>
+void watch(const AssetPromise<T>& promise, Outcome& outcome) {
+  promise->OnPromiseEvent(
+      [&outcome](const reflect::Ref<T>& asset) {
+        ++outcome.resolved;
+        if constexpr (std::is_same_v<T, engine::TextAsset>) {
+          if (asset) outcome.text = std::string(asset->bytes.begin(), asset->bytes.end());
+        }
+      },
+      [&outcome](PromiseFailure failure) {
+        if (RoviraDezeri::Engine::IsResourceCancel(failure)) {
+          ++outcome.cancelled;
+        } else {
+          ++outcome.rejected;
+        }
+        try {
+          std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+          outcome.failure = e.what();
+        }
+      });
+}
+
+}  // namespace cache_test
