@@ -1,7 +1,8 @@
 # Warnings as errors, strict float maths, the fast linker and the compiler cache when present.
 add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers -fno-fast-math
                     -ffp-contract=off
-                    -Wno-restrict)  # GCC 12 reports false overlaps in inlined string copies at -O2
+                    -Wno-restrict  # GCC 12 reports false overlaps in inlined string copies at -O2
+                    -Wno-maybe-uninitialized)  # and unset members of variants moved under -O1 and up
 
 find_program(VUSK_CCACHE ccache)
 if(VUSK_CCACHE)
