@@ -33,9 +33,7 @@ struct Client : ::testing::Test {
     engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
     world.create_object("CoroutineStarter")->AddComponent<CoroutineStarter>();
   }
-  ~Client() override {
-    engine::set_background_runner({});
-  }
+  ~Client() override { engine::set_background_runner({}); }
 
   void frame() {
     while (!jobs.empty()) {
