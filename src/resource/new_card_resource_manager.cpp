@@ -13,20 +13,6 @@ using reflect::Ref;
 using RoviraDezeri::Engine::ResourceManager;
 using TexturePromise = AssetPromise<engine::Texture2D>;
 
-namespace {
-
-// A caller's callback may fail; the others still run.
-template <class F>
-void guarded(const F& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    D::LogException(e);
-  }
-}
-
-}  // namespace
-
 NewCardResourceManager& NewCardResourceManager::Instance() {
   static const Ref<NewCardResourceManager> instance = reflect::make<NewCardResourceManager>();
   return *instance;
@@ -162,7 +148,7 @@ void NewCardResourceManager::GetTextureAsync(const std::string& textureName, con
   }
   if (const auto loaded = textures->second.find(name); loaded != textures->second.end()) {
     const Ref<engine::Texture2D> texture = loaded->second;
-    guarded([&] { callback(guid, texture); });
+    D::Guarded([&] { callback(guid, texture); });
     return;
   }
   AddToCallBack(key, name, guid, std::move(callback));
@@ -185,7 +171,7 @@ void NewCardResourceManager::TriggerCallback(const std::string& category, const 
   // Taken out first: a callback may ask again or remove the category.
   const std::vector<Waiting> waiting = std::move(found->second);
   names->second.erase(found);
-  for (const Waiting& w : waiting) guarded([&] { w.callback(w.guid, texture); });
+  for (const Waiting& w : waiting) D::Guarded([&] { w.callback(w.guid, texture); });
 }
 
 NewCardResourceManager::LoadStatus NewCardResourceManager::GetLoadStatus(const std::string& category) {

@@ -28,6 +28,16 @@ class D {
   /// Written unless the level is OFF, without the time prefix.
   static void LogException(const std::exception& exception, Context context = {});
   static void LogException(std::string_view text, Context context = {});
+  /// Runs `call`; a failure is logged instead of reaching the caller, so that the calls after it
+  /// still run.
+  template <class F>
+  static void Guarded(const F& call) {
+    try {
+      call();
+    } catch (const std::exception& e) {
+      LogException(e);
+    }
+  }
 
   /// Once per process: reads the switch folder and fixes the level.
   static void Init();

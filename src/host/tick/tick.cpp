@@ -7,19 +7,10 @@ namespace {
 
 constexpr const char* kNoFunction = "Trying to call a tick function, but function is nil";
 
-template <class F>
-void guarded(const F& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    D::LogException(e);
-  }
-}
-
 }  // namespace
 
 void CTick::OnTick() {
-  guarded([&] { m_Action(); });
+  D::Guarded([&] { m_Action(); });
   NextTickTime += Interval;  // a loop timer keeps its phase
   if (Type == ETickType::Once) Valid = false;
 }
@@ -29,7 +20,7 @@ void CLuaTick::OnTick() {
     D::LogError(reflect::Value(kNoFunction));
     return;
   }
-  guarded([&] { tickFunc(); });
+  D::Guarded([&] { tickFunc(); });
   NextTickTime += Interval;
   if (Type == ETickType::Once) {
     tickFunc = nullptr;
@@ -38,7 +29,7 @@ void CLuaTick::OnTick() {
 }
 
 void UpdateTick::OnTick(uint32_t deltaTime) {
-  guarded([&] { m_Action(deltaTime); });
+  D::Guarded([&] { m_Action(deltaTime); });
   if (m_Type == ETickType::Once) Valid = false;
 }
 
@@ -47,7 +38,7 @@ void CLuaUpdateTick::OnTick(uint32_t) {
     D::LogError(reflect::Value(kNoFunction));
     return;
   }
-  guarded([&] { tickFunc(); });
+  D::Guarded([&] { tickFunc(); });
   if (m_Type == ETickType::Once) {
     tickFunc = nullptr;
     Valid = false;
