@@ -45,6 +45,16 @@ std::shared_ptr<BundleWait> GetSceneBundle(const std::string& scenePath) {
   return wait;
 }
 
+/// Gets the scene's bundle and waits until it has loaded (`loaded` true) or failed.
+engine::Step WaitForSceneBundle(std::string scenePath, bool& loaded) {
+  const auto bundle = GetSceneBundle(scenePath);
+  while (!bundle->settled()) {
+    const engine::NextFrame next;
+    co_await next;
+  }
+  loaded = bundle->loaded;
+}
+
 engine::Step NextFrames(int count) {
   for (int i = 0; i < count; ++i) {
     const engine::NextFrame next;
@@ -60,13 +70,11 @@ std::string ResourceManager::ScenePath(const std::string& sceneName) {
 
 engine::Step ResourceManager::LoadScene(std::string sceneName, Ref<LoadingProgress> progress) {
   if (_useBundle) {
-    const auto bundle = GetSceneBundle(ScenePath(sceneName));
-    while (!bundle->settled()) {
-      const engine::NextFrame next;
-      co_await next;
-    }
+    bool loaded = false;
+    engine::Step wait = WaitForSceneBundle(ScenePath(sceneName), loaded);
+    co_await std::move(wait);
     // A scene without its bundle cannot load; the step ends instead of waiting for ever.
-    if (bundle->failed) {
+    if (!loaded) {
       D::LogErrorFormat("LoadScene failed, the bundle of scene {0} did not load", {sceneName});
       co_return;
     }
@@ -113,13 +121,11 @@ void ResourceManager::SafeQuitApplication() {
 
 engine::Step ResourceManager::SafeQuitApplicationInternal(std::string sceneName) {
   if (_useBundle) {
-    const auto bundle = GetSceneBundle(ScenePath(sceneName));
-    while (!bundle->settled()) {
-      const engine::NextFrame next;
-      co_await next;
-    }
+    bool loaded = false;
+    engine::Step wait = WaitForSceneBundle(ScenePath(sceneName), loaded);
+    co_await std::move(wait);
     // The quit must not hang on a missing scene: the application's own quit tears everything down.
-    if (bundle->failed) {
+    if (!loaded) {
       D::LogErrorFormat("SafeQuitApplication: the bundle of scene {0} did not load, quitting without it",
                         {sceneName});
       engine::Application::current().quit(0);
