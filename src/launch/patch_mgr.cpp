@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "base/text.h"
 #include "engine/storage/folders.h"
 #include "engine/storage/preferences.h"
-#include "base/text.h"
 #include "host/logging/d.h"
 #include "host/settings/settings.h"
 #include "host/timing/client_version.h"
@@ -36,7 +36,8 @@ void PatchMgr::CleanEnginePatch() {
     std::filesystem::remove_all(entry.path());
 }
 
-std::string PatchMgr::GetPublicNoticeURL(bool backup, const std::string& backupKey, const std::string& key) const {
+std::string PatchMgr::GetPublicNoticeURL(bool backup, const std::string& backupKey,
+                                         const std::string& key) const {
   const Settings& settings = Settings::current();
   const std::string& wanted = backup ? backupKey : key;
   std::string url;

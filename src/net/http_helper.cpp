@@ -85,9 +85,9 @@ std::string HTTPHelper::getPolicy(const std::string& s3Bucket, const std::string
   return policy.dump();
 }
 
-Ref<engine::StepHandle> HTTPHelper::PostFile_S3(const std::string& s3Bucket, const std::string& key,
-                                                const std::string& path,
-                                                reflect::Delegate<void(bool, std::string)> onUploadFinishCallback) {
+Ref<engine::StepHandle> HTTPHelper::PostFile_S3(
+    const std::string& s3Bucket, const std::string& key, const std::string& path,
+    reflect::Delegate<void(bool, std::string)> onUploadFinishCallback) {
   return DoPostFile(s3Bucket, key, path, std::move(onUploadFinishCallback)).unstarted();
 }
 
@@ -97,8 +97,8 @@ engine::Step HTTPHelper::DoPostFile(std::string s3Bucket, std::string key, std::
   try {
     const std::string policy = base::base64_encode(base::as_bytes(getPolicy(s3Bucket, key)));
     const std::string secret = Settings::current().get_string("s3_form.secret");
-    const std::string signature =
-        base::base64_encode(base::hmac(base::DigestKind::Sha1, base::as_bytes(secret), base::as_bytes(policy)));
+    const std::string signature = base::base64_encode(
+        base::hmac(base::DigestKind::Sha1, base::as_bytes(secret), base::as_bytes(policy)));
     auto form = reflect::make<engine::WebForm>();  // BuildPostRequest_S3
     form->AddField("key", key);
     form->AddField("acl", "public-read");
@@ -109,7 +109,8 @@ engine::Step HTTPHelper::DoPostFile(std::string s3Bucket, std::string key, std::
     const std::string file = path + "/" + key;
     form->AddBinaryData("file", base::read_file_bytes(file), std::filesystem::path(file).filename().string(),
                         "text/plain");
-    held.request = WebRequest::PostMultipart(Settings::current().get_string("s3_form.endpoint") + "/" + s3Bucket, form);
+    held.request =
+        WebRequest::PostMultipart(Settings::current().get_string("s3_form.endpoint") + "/" + s3Bucket, form);
   } catch (const std::exception& e) {
     D::LogException(e);
     if (onUploadFinishCallback) onUploadFinishCallback(false, key);
@@ -124,8 +125,8 @@ engine::Step HTTPHelper::DoPostFile(std::string s3Bucket, std::string key, std::
   if (ok) {
     D::LogWarning(reflect::Value("[DoPostFile]: success"));
   } else {
-    D::LogWarning(reflect::Value("[DoPostFile]: Error " + request.error.value_or("") + " code =" +
-                                 std::to_string(code) + " " + request.text()));
+    D::LogWarning(reflect::Value("[DoPostFile]: Error " + request.error.value_or("") +
+                                 " code =" + std::to_string(code) + " " + request.text()));
   }
   if (onUploadFinishCallback) onUploadFinishCallback(ok, key);
 }
@@ -156,7 +157,8 @@ engine::Step HTTPHelper::DownloadServerList(std::string serverListUrl) {
   const std::string text = request.text();
   if (succeeded(request)) {
     s_ServerListStep = nullptr;
-    if (text.empty()) D::LogError(reflect::Value("DownloadServerlist Error: Server List Download Failed!! =========="));
+    if (text.empty())
+      D::LogError(reflect::Value("DownloadServerlist Error: Server List Download Failed!! =========="));
     if (m_ServerListDownloadOk) {
       const reflect::Delegate<void(std::string)> ok(m_ServerListDownloadOk);
       ok(text);
@@ -194,21 +196,24 @@ engine::Step HTTPHelper::SimpleHttpGetImpl(std::string url, ScriptCallback callb
   const WebRequest& request = *held.request;
   const bool ok = succeeded(request);
   if (!ok)
-    D::LogError(reflect::Value(name + " error, code: " + std::to_string(request.responseCode()) + ", url: " + url +
-                               ", error: " + request.error.value_or("")));
+    D::LogError(reflect::Value(name + " error, code: " + std::to_string(request.responseCode()) +
+                               ", url: " + url + ", error: " + request.error.value_or("")));
   if (callback) {
     const ScriptCallback once = std::move(callback);
     once(ok, request.text());
   }
 }
 
-void HTTPHelper::SimpleHttpPost(const std::string& url, const Ref<reflect::Table>& postData, ScriptCallback callback) {
+void HTTPHelper::SimpleHttpPost(const std::string& url, const Ref<reflect::Table>& postData,
+                                ScriptCallback callback) {
   auto form = reflect::make<engine::WebForm>();
-  string_pairs(postData, [&](const std::string& key, const std::string& value) { form->AddField(key, value); });
+  string_pairs(postData,
+               [&](const std::string& key, const std::string& value) { form->AddField(key, value); });
   run_on_main(SimpleHttpPostImpl(url, std::move(form), std::move(callback)));
 }
 
-engine::Step HTTPHelper::SimpleHttpPostImpl(std::string url, Ref<engine::WebForm> form, ScriptCallback callback) {
+engine::Step HTTPHelper::SimpleHttpPostImpl(std::string url, Ref<engine::WebForm> form,
+                                            ScriptCallback callback) {
   Release held{WebRequest::PostForm(url, form)};
   held.request->SendWebRequest();
   const engine::WaitUntil done = held.request->wait();
@@ -226,21 +231,25 @@ engine::Step HTTPHelper::SimpleHttpPostImpl(std::string url, Ref<engine::WebForm
   }
 }
 
-void HTTPHelper::SimpleHttpPostHeaderRawBody(const std::string& url, int32_t timeout, const std::string& rawBodyString,
-                                             const Ref<reflect::Table>& headerLuaTable, ScriptCallback action) {
+void HTTPHelper::SimpleHttpPostHeaderRawBody(const std::string& url, int32_t timeout,
+                                             const std::string& rawBodyString,
+                                             const Ref<reflect::Table>& headerLuaTable,
+                                             ScriptCallback action) {
   Ref<WebRequest> request;
   try {
     request = WebRequest::Post(url, base::Bytes(rawBodyString.begin(), rawBodyString.end()));
     request->timeout = timeout;
-    string_pairs(headerLuaTable,
-                 [&](const std::string& name, const std::string& value) { request->SetRequestHeader(name, value); });
+    string_pairs(headerLuaTable, [&](const std::string& name, const std::string& value) {
+      request->SetRequestHeader(name, value);
+    });
   } catch (const std::exception& e) {
     // A header holding a line break, say: refused, and told like any failed request.
     D::LogException(e);
     if (action) action(false, e.what());
     return;
   }
-  engine::StepRunner::simple().start(SimpleHttpPostAuthRawBodyInternal(std::move(request), std::move(action)));
+  engine::StepRunner::simple().start(
+      SimpleHttpPostAuthRawBodyInternal(std::move(request), std::move(action)));
 }
 
 engine::Step HTTPHelper::SimpleHttpPostAuthRawBodyInternal(Ref<WebRequest> sent, ScriptCallback action) {
@@ -277,11 +286,11 @@ engine::Step HTTPHelper::LoadBulletin(int32_t eType, LoadCompletedHandler handle
     co_return;
   }
   const std::string processed = base::replace_all(url, "%BUILDTYPEFLAG%", "android");
-  const std::string base = processed.ends_with(".txt") ? processed.substr(0, processed.size() - 4) : processed;
-  const std::string language =
-      VUSK::Engine::CAppClient::Inst && VUSK::Engine::CAppClient::Inst->m_LocalData
-          ? VUSK::Engine::CAppClient::Inst->m_LocalData->m_Language
-          : std::string();
+  const std::string base =
+      processed.ends_with(".txt") ? processed.substr(0, processed.size() - 4) : processed;
+  const std::string language = VUSK::Engine::CAppClient::Inst && VUSK::Engine::CAppClient::Inst->m_LocalData
+                                   ? VUSK::Engine::CAppClient::Inst->m_LocalData->m_Language
+                                   : std::string();
 
   struct Outcome {
     std::optional<base::Bytes> body;
@@ -303,7 +312,8 @@ engine::Step HTTPHelper::LoadBulletin(int32_t eType, LoadCompletedHandler handle
   }
   if (!last.ok) {
     if (handler.OnLoadFail)
-      handler.OnLoadFail(language + "-----" + processed + "-----" + std::to_string(last.code) + ":" + last.error);
+      handler.OnLoadFail(language + "-----" + processed + "-----" + std::to_string(last.code) + ":" +
+                         last.error);
     co_return;
   }
   const std::string content(base::as_text(*last.body));
@@ -320,12 +330,13 @@ engine::Step HTTPHelper::LoadBulletin(int32_t eType, LoadCompletedHandler handle
 
 // Files.
 
-void HTTPHelper::DownloadFileFromURL(const std::string& url, reflect::Delegate<void(bool, reflect::Value)> callback) {
+void HTTPHelper::DownloadFileFromURL(const std::string& url,
+                                     reflect::Delegate<void(bool, reflect::Value)> callback) {
   DownloadAction report([url, callback = std::move(callback)](std::optional<base::Bytes> body, bool ok,
-                                                                            int64_t code, std::string error) mutable {
+                                                              int64_t code, std::string error) mutable {
     if (!ok)
-      D::LogError(reflect::Value("DownloadFileFromURL error, code: " + std::to_string(code) + ", url: " + url +
-                                 ",error: " + error));
+      D::LogError(reflect::Value("DownloadFileFromURL error, code: " + std::to_string(code) +
+                                 ", url: " + url + ",error: " + error));
     if (!callback) return;
     reflect::Value bytes;
     if (body) {
@@ -399,7 +410,8 @@ engine::Step HTTPHelper::LoadTextureCache(std::string url, TextureAction action)
   held.request->SendWebRequest();
   const engine::NextFrame next;
   while (!held.request->isDone()) co_await next;
-  if (held.request->result() == WebResult::ConnectionError || held.request->result() == WebResult::ProtocolError) {
+  if (held.request->result() == WebResult::ConnectionError ||
+      held.request->result() == WebResult::ProtocolError) {
     D::LogError(reflect::Value(held.request->error.value_or("")));
     if (action) action(nullptr);
   } else if (action) {

@@ -42,9 +42,9 @@ class HTTPHelper : public engine::Component {
   /// An unstarted step: a signed form upload of the file `path` + "/" + `key` to the bucket at the
   /// object-storage endpoint of the settings ("s3_form.endpoint", ".access_key_id", ".secret").
   /// Calls back (success, key); 200, 201 and 204 are successes.
-  static reflect::Ref<engine::StepHandle> PostFile_S3(const std::string& s3Bucket, const std::string& key,
-                                                      const std::string& path,
-                                                      reflect::Delegate<void(bool, std::string)> onUploadFinishCallback);
+  static reflect::Ref<engine::StepHandle> PostFile_S3(
+      const std::string& s3Bucket, const std::string& key, const std::string& path,
+      reflect::Delegate<void(bool, std::string)> onUploadFinishCallback);
   /// The policy document of a form upload: expiry a day from now (UTC) and the four conditions.
   static std::string getPolicy(const std::string& s3Bucket, const std::string& key);
 
@@ -58,19 +58,24 @@ class HTTPHelper : public engine::Component {
                              ScriptCallback callback);
   /// The text's bytes as the body; the table's string pairs as headers. Success is neither a
   /// connection error nor a status of 400 or more: (true, body) or (false, error text).
-  static void SimpleHttpPostHeaderRawBody(const std::string& url, int32_t timeout, const std::string& rawBodyString,
-                                          const reflect::Ref<reflect::Table>& headerLuaTable, ScriptCallback action);
+  static void SimpleHttpPostHeaderRawBody(const std::string& url, int32_t timeout,
+                                          const std::string& rawBodyString,
+                                          const reflect::Ref<reflect::Table>& headerLuaTable,
+                                          ScriptCallback action);
 
   /// An unstarted step that loads the notice of `eType` (its language variant first, except for
   /// type 3) and reports whether its text changed since the last load.
   static reflect::Ref<engine::StepHandle> LoadBulletinInfo(int32_t eType, LoadCompletedHandler handler,
                                                            const std::string& urlName);
   /// The time-stamped address with a 10 s time-out; (success, bytes or nil) to the script.
-  static void DownloadFileFromURL(const std::string& url, reflect::Delegate<void(bool, reflect::Value)> callback);
-  static reflect::Ref<engine::StepHandle> DownloadFileFromURLImpl(const std::string& url, DownloadAction action);
+  static void DownloadFileFromURL(const std::string& url,
+                                  reflect::Delegate<void(bool, reflect::Value)> callback);
+  static reflect::Ref<engine::StepHandle> DownloadFileFromURLImpl(const std::string& url,
+                                                                  DownloadAction action);
   /// Unstarted steps giving the picture at the address to `action`, or none.
   static reflect::Ref<engine::StepHandle> LoadTextureFromURL(const std::string& url, TextureAction action);
-  static reflect::Ref<engine::StepHandle> LoadTextureFromURLCache(const std::string& url, TextureAction action);
+  static reflect::Ref<engine::StepHandle> LoadTextureFromURLCache(const std::string& url,
+                                                                  TextureAction action);
 
   static std::string GetPlatformStr() { return "android"; }
   /// A player id holds its host in its last four decimal digits, its number on the host above.
@@ -85,8 +90,10 @@ class HTTPHelper : public engine::Component {
   static engine::Step DownloadServerList(std::string serverListUrl);
   static engine::Step SimpleHttpGetImpl(std::string url, ScriptCallback callback, int32_t timeout,
                                         std::string name);
-  static engine::Step SimpleHttpPostImpl(std::string url, reflect::Ref<engine::WebForm> form, ScriptCallback callback);
-  static engine::Step SimpleHttpPostAuthRawBodyInternal(reflect::Ref<engine::WebRequest> request, ScriptCallback action);
+  static engine::Step SimpleHttpPostImpl(std::string url, reflect::Ref<engine::WebForm> form,
+                                         ScriptCallback callback);
+  static engine::Step SimpleHttpPostAuthRawBodyInternal(reflect::Ref<engine::WebRequest> request,
+                                                        ScriptCallback action);
   static engine::Step LoadBulletin(int32_t eType, LoadCompletedHandler handler, std::string urlName);
   static engine::Step DownloadFile(std::string url, DownloadAction action);
   static engine::Step LoadTexture(std::string url, TextureAction action);

@@ -43,12 +43,13 @@ void IPCountryServiceMgr::StartLoadIPInfo() { m_IPCountryCo = run_shared(LoadCou
 
 std::shared_ptr<Promise<>> IPCountryServiceMgr::WaitForFinishNew() {
   auto promise = Promise<>::Create();
-  run_shared(wait_for(reflect::Ref<IPCountryServiceMgr>(this), promise, engine::Time::current().frame_count()));
+  run_shared(
+      wait_for(reflect::Ref<IPCountryServiceMgr>(this), promise, engine::Time::current().frame_count()));
   return promise;
 }
 
-engine::Step IPCountryServiceMgr::wait_for(reflect::Ref<IPCountryServiceMgr> self, std::shared_ptr<Promise<>> promise,
-                                           int32_t asked) {
+engine::Step IPCountryServiceMgr::wait_for(reflect::Ref<IPCountryServiceMgr> self,
+                                           std::shared_ptr<Promise<>> promise, int32_t asked) {
   const engine::NextFrame next;
   if (self->m_IPCountryCo) {
     const reflect::Ref<engine::StepHandle> lookup = self->m_IPCountryCo;
@@ -80,7 +81,8 @@ engine::Step IPCountryServiceMgr::LoadCountryCodeWithRetry() {
   }
   // Start-up waits for this lookup: without a configured service there is nothing to wait for.
   if (GEO_DETAIL_URL_Format().empty()) {
-    D::LogError(reflect::Value("LoadCountryCodeWithRetry: no geo-IP address in the settings (geoip.detail_url_format)"));
+    D::LogError(reflect::Value(
+        "LoadCountryCodeWithRetry: no geo-IP address in the settings (geoip.detail_url_format)"));
     co_return;
   }
   int32_t attempt = 0;
@@ -89,9 +91,10 @@ engine::Step IPCountryServiceMgr::LoadCountryCodeWithRetry() {
     engine::Step one = LoadIPInfo();
     co_await std::move(one);
   } while (!m_Complete && attempt < RETRY_TIME);
-  D::LogFormat("!!! LoadCountryCodeWithRetry CountryCode: {0} RegionCode: {1}, requestTime = {2}, tryTime: {3}",
-               {reflect::Value(m_UserCountryCode), reflect::Value(m_UserRegionCode),
-                reflect::Value(m_GeoIPRequestTime), reflect::Value(attempt)});
+  D::LogFormat(
+      "!!! LoadCountryCodeWithRetry CountryCode: {0} RegionCode: {1}, requestTime = {2}, tryTime: {3}",
+      {reflect::Value(m_UserCountryCode), reflect::Value(m_UserRegionCode),
+       reflect::Value(m_GeoIPRequestTime), reflect::Value(attempt)});
 }
 
 engine::Step IPCountryServiceMgr::LoadIPInfo() {
@@ -138,7 +141,9 @@ std::string IPCountryServiceMgr::GetGeoIPURL() const {
   return Extensions::MakeTimestampURL(url).value_or(url);
 }
 
-std::string IPCountryServiceMgr::GetUnixSeconds() { return std::to_string(VUSK::Engine::Utility::TotalSeconds(engine::utc_now())); }
+std::string IPCountryServiceMgr::GetUnixSeconds() {
+  return std::to_string(VUSK::Engine::Utility::TotalSeconds(engine::utc_now()));
+}
 
 void IPCountryServiceMgr::SetupSuccessGeoIP(reflect::Ref<engine::WebRequest> request) {
   if (request->error || request->responseCode() != 200) {

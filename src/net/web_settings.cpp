@@ -5,7 +5,6 @@
 
 void ApplyWebSettings() {
   const Settings& settings = Settings::current();
-  engine::WebRequest::SetTrustStore(settings.has("web.trust_store")
-                                        ? std::optional(settings.get_string("web.trust_store"))
-                                        : std::nullopt);
+  engine::WebRequest::SetTrustStore(
+      settings.has("web.trust_store") ? std::optional(settings.get_string("web.trust_store")) : std::nullopt);
 }

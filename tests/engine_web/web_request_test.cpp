@@ -78,7 +78,7 @@ struct WebRequests : ::testing::Test {
       response.set_content(huge_png(10000), "image/png");
     });
     server.routes().Post("/raw", [](const httplib::Request& request, httplib::Response& response,
-                                     const httplib::ContentReader& read) {
+                                    const httplib::ContentReader& read) {
       std::string body;
       read([&](const char* data, size_t length) {
         body.append(data, length);

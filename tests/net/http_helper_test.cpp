@@ -30,7 +30,8 @@ struct HttpHelpers : apptest::Client {
 
   HttpHelpers() {
     Settings::current().load_text(R"({"web": {"timestamp_exempt_prefixes": []},
-                                      "s3_form": {"endpoint": ")" + server.url("") + R"(",
+                                      "s3_form": {"endpoint": ")" +
+                                  server.url("") + R"(",
                                                   "access_key_id": "AKID", "secret": "shh"}})");
     fresh_record();
     HubSdkManager::m_QmtrQueue.clear();
@@ -51,9 +52,8 @@ struct HttpHelpers : apptest::Client {
                                request.get_header_value("Authorization"),
                            "text/plain");
     });
-    server.routes().Post("/nothing", [](const httplib::Request&, httplib::Response& response) {
-      response.status = 204;
-    });
+    server.routes().Post("/nothing",
+                         [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
     server.stall("/stalled");
   }
   ~HttpHelpers() override {
@@ -111,7 +111,8 @@ TEST_F(HttpHelpers, SimpleRequestsCallTheScriptBack) {
   EXPECT_TRUE(lua("return got[1]")[0].as_bool());
   EXPECT_EQ(lua("return got[2]")[0].as_text(), "echo 1");
 
-  lua("Host.HTTPHelper.QASimpleHttpGet('" + url("/missing") + "', function(ok, text) qa = {ok, text} end, 5)");
+  lua("Host.HTTPHelper.QASimpleHttpGet('" + url("/missing") +
+      "', function(ok, text) qa = {ok, text} end, 5)");
   until("qa");
   EXPECT_FALSE(lua("return qa[1]")[0].as_bool());
   EXPECT_EQ(lua("return qa[2]")[0].as_text(), "gone");
@@ -172,8 +173,9 @@ TEST_F(HttpHelpers, FileDownloadsGiveBytesOrNilAndReportFailures) {
 }
 
 TEST_F(HttpHelpers, PlayerIdsSplitIntoHostAndNumber) {
-  auto r = lua("return Host.HTTPHelper.GetHostByPlayerId(9007199254740123), "
-               "Host.HTTPHelper.GetUserNumByPlayerId(9007199254740123), Host.HTTPHelper.GetPlatformStr()");
+  auto r =
+      lua("return Host.HTTPHelper.GetHostByPlayerId(9007199254740123), "
+          "Host.HTTPHelper.GetUserNumByPlayerId(9007199254740123), Host.HTTPHelper.GetPlatformStr()");
   EXPECT_EQ(r[0].as_int(), 123);
   EXPECT_EQ(r[1].as_int(), 900719925474);
   EXPECT_EQ(r[2].as_text(), "android");
@@ -187,8 +189,8 @@ struct Notices : HttpHelpers {
   Notices() {
     handler.OnLoadCompleted = reflect::Delegate<void(std::string, bool)>::from(
         [this](std::string text, bool changed) { told.push_back(text + (changed ? " changed" : " same")); });
-    handler.OnLoadFail =
-        reflect::Delegate<void(std::string)>::from([this](std::string why) { told.push_back("fail " + why); });
+    handler.OnLoadFail = reflect::Delegate<void(std::string)>::from(
+        [this](std::string why) { told.push_back("fail " + why); });
     server.routes().Get("/notice.txt", [](const httplib::Request&, httplib::Response& response) {
       response.set_content("hello players", "text/plain");
     });
@@ -199,9 +201,12 @@ struct Notices : HttpHelpers {
       response.set_content("at noon (EN)", "text/plain");
     });
     Settings::current().load_text(R"({"web": {"timestamp_exempt_prefixes": []}, "build_config": {
-        "publicnotice_url": ")" + url("/notice.txt") + R"(",
-        "server_stop_notice_url": ")" + url("/%BUILDTYPEFLAG%/stop") + R"(",
-        "server_stop_time_url": ")" + url("/android/stop") + R"(",
+        "publicnotice_url": ")" + url("/notice.txt") +
+                                  R"(",
+        "server_stop_notice_url": ")" +
+                                  url("/%BUILDTYPEFLAG%/stop") + R"(",
+        "server_stop_time_url": ")" +
+                                  url("/android/stop") + R"(",
         "server_close_notice_url": ""}})");
     VUSK::Engine::CAppClient::Inst->m_LocalData->m_Language = "EN";
   }
@@ -220,7 +225,8 @@ TEST_F(Notices, TheLanguageVariantComesFirstAndChangesAreTold) {
   EXPECT_EQ(server.hits("/notice_EN.txt"), 2);
   // The failed variant is visible in analytics.
   bool posted = false;
-  for (const auto& record : HubSdkManager::m_QmtrQueue) posted |= record.find("notice_EN.txt") != std::string::npos;
+  for (const auto& record : HubSdkManager::m_QmtrQueue)
+    posted |= record.find("notice_EN.txt") != std::string::npos;
   EXPECT_TRUE(posted);
 }
 
@@ -241,7 +247,8 @@ TEST_F(Notices, TypesPickTheirAddressesAndFailuresAreTold) {
   told.clear();
   Settings::current().load_text(R"({"build_config": {"publicnotice_url": ")" + url("/absent.txt") + R"("}})");
   load(0);
-  EXPECT_EQ(told, std::vector<std::string>{"fail EN-----" + url("/absent.txt") + "-----404:HTTP/1.1 404 Not Found"});
+  EXPECT_EQ(told, std::vector<std::string>{"fail EN-----" + url("/absent.txt") +
+                                           "-----404:HTTP/1.1 404 Not Found"});
 }
 
 TEST_F(HttpHelpers, FormUploadsAreSignedAndAcceptTheStorageSuccesses) {
@@ -281,8 +288,9 @@ TEST_F(HttpHelpers, FormUploadsAreSignedAndAcceptTheStorageSuccesses) {
   EXPECT_EQ(fields[2], "Content-Type==application/octet-stream");
   EXPECT_EQ(fields[3], "AWSAccessKeyId==AKID");
   const std::string policy = fields[4].substr(std::string("policy==").size());
-  EXPECT_EQ(fields[5], "signature==" + base::base64_encode(base::hmac(base::DigestKind::Sha1, base::as_bytes(std::string("shh")),
-                                                                   base::as_bytes(policy))));
+  EXPECT_EQ(fields[5], "signature==" + base::base64_encode(base::hmac(base::DigestKind::Sha1,
+                                                                      base::as_bytes(std::string("shh")),
+                                                                      base::as_bytes(policy))));
   EXPECT_EQ(fields[6], "file=a.png=picture");
   const base::Bytes document = base::base64_decode(policy);
   // 2026-03-04 05:06:07 UTC and a day.

@@ -25,7 +25,8 @@ struct GeoIP : apptest::Client {
       const std::string t = request.get_param_value("t");
       tokens_ok.push_back(
           request.get_param_value("token") ==
-                  base::digest_hex(base::DigestKind::Md5, base::as_bytes(t + "salt-agreed-with-the-service!!")) &&
+                      base::digest_hex(base::DigestKind::Md5,
+                                       base::as_bytes(t + "salt-agreed-with-the-service!!")) &&
                   request.has_param("timestamp")
               ? t
               : "bad");
@@ -42,7 +43,8 @@ struct GeoIP : apptest::Client {
 
   void configure(const std::string& format) {
     Settings::current().load_text(R"({"web": {"timestamp_exempt_prefixes": []}, "geoip": {
-        "detail_url_format": ")" + format + R"(", "token_salt": "salt-agreed-with-the-service!!"}})");
+        "detail_url_format": ")" + format +
+                                  R"(", "token_salt": "salt-agreed-with-the-service!!"}})");
   }
   /// Runs the lookup to its end, with frames of `seconds`; the promise resolves the frame after.
   void run(double seconds = 0.016) {

@@ -39,8 +39,8 @@ SelfSigned make_self_signed(const std::filesystem::path& folder, const std::stri
   X509_gmtime_adj(X509_getm_notAfter(c), 86400);
   X509_set_pubkey(c, key.get());
   X509_NAME* name = X509_get_subject_name(c);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                             -1, 0);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                             -1, -1, 0);
   X509_set_issuer_name(c, name);
   add_extension(c, NID_basic_constraints, "critical,CA:TRUE");
   add_extension(c, NID_subject_alt_name, "IP:127.0.0.1");

@@ -103,7 +103,8 @@ reflect::Ref<WebRequest> WebRequest::PostForm(const std::string& url, const refl
   return Post(url, base::Bytes(body.begin(), body.end()), "application/x-www-form-urlencoded");
 }
 
-reflect::Ref<WebRequest> WebRequest::PostMultipart(const std::string& url, const reflect::Ref<WebForm>& form) {
+reflect::Ref<WebRequest> WebRequest::PostMultipart(const std::string& url,
+                                                   const reflect::Ref<WebForm>& form) {
   auto request = reflect::make<WebRequest>(url, "POST");
   request->multipartForm = form;
   request->downloadHandler = reflect::make<DownloadHandlerBuffer>();

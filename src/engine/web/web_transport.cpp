@@ -202,8 +202,8 @@ class Network {
       return;
     }
     if (!well_formed(transfer->url)) {
-      end_transfer(*transfer, TransferEnd::Failed, "Malformed address: '" +
-                                                       transfer->url + "' is not an http or https URL");
+      end_transfer(*transfer, TransferEnd::Failed,
+                   "Malformed address: '" + transfer->url + "' is not an http or https URL");
       return;
     }
     auto easy = std::make_unique<Easy>();

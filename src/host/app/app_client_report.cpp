@@ -1,11 +1,11 @@
 // Data reports of the application object, and its script registration.
 #include <nlohmann/json.hpp>
 
+#include "engine/web/web_request.h"
 #include "host/app/app_client.h"
 #include "host/logging/d.h"
 #include "host/preferences/local_data.h"
 #include "host/settings/settings.h"
-#include "engine/web/web_request.h"
 #include "platform/hub_sdk_manager.h"
 #include "reflect/builder.h"
 #include "ui/facade/ui_manager.h"
