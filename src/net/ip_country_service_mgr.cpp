@@ -80,9 +80,10 @@ engine::Step IPCountryServiceMgr::LoadCountryCodeWithRetry() {
     co_return;
   }
   // Start-up waits for this lookup: without a configured service there is nothing to wait for.
-  if (GEO_DETAIL_URL_Format().empty()) {
-    D::LogError(reflect::Value(
-        "LoadCountryCodeWithRetry: no geo-IP address in the settings (geoip.detail_url_format)"));
+  if (GEO_DETAIL_URL_Format().empty() || TOKEN_SALT().empty()) {
+    D::LogError(
+        reflect::Value("LoadCountryCodeWithRetry: the settings name no geo-IP service "
+                       "(geoip.detail_url_format, geoip.token_salt)"));
     co_return;
   }
   int32_t attempt = 0;

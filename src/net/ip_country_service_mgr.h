@@ -23,7 +23,8 @@ class IPCountryServiceMgr final : public reflect::Object {
   /// The address format from the settings ("geoip.detail_url_format", "...v1/ipdetail?t={0}&token={1}");
   /// empty when unset.
   static std::string GEO_DETAIL_URL_Format();
-  /// The text agreed with the service and mixed into the token ("geoip.token_salt").
+  /// The text agreed with the service and mixed into the token ("geoip.token_salt"). Without it, or
+  /// without the format, the lookup ends at once and asks nothing.
   static std::string TOKEN_SALT();
 
   /// Empty until a lookup has answered.

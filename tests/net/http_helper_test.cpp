@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <thread>
+
 #include "../host/app/app_fixture.h"
 #include "../support/http_server.h"
 #include "../support/picture.h"
@@ -66,12 +68,14 @@ struct HttpHelpers : apptest::Client {
   }
 
   reflect::ValueList lua(const std::string& code) { return LumoManager::DoLuaScript(code); }
-  /// Frames until the script global `name` is set (the loopback answer arrives meanwhile).
-  reflect::Value until(const std::string& name, double seconds = 0.016) {
-    for (int i = 0; i < 200'000; ++i) {
+  /// Frames until the script global `name` is set (the loopback answer arrives meanwhile). They
+  /// take no time by default, so that a slow answer never meets a time-out.
+  reflect::Value until(const std::string& name, double seconds = 0) {
+    for (int i = 0; i < 1'000'000; ++i) {
       reflect::Value value = lua("return " + name)[0];
       if (!value.is_nil()) return value;
       frame(seconds);
+      std::this_thread::yield();
     }
     ADD_FAILURE() << name << " never set";
     return {};
@@ -120,7 +124,7 @@ TEST_F(HttpHelpers, SimpleRequestsCallTheScriptBack) {
 
   // No function: the request still goes out.
   lua("Host.HTTPHelper.SimpleHttpGet('" + url("/empty") + "', nil, 5)");
-  for (int i = 0; i < 100'000 && server.hits("/empty") == 0; ++i) frame(0.016);
+  for (int i = 0; i < 100'000 && server.hits("/empty") == 0; ++i) frame(0);
   EXPECT_EQ(server.hits("/empty"), 1);
 
   lua("Host.HTTPHelper.SimpleHttpPost('" + url("/form") +
@@ -213,7 +217,10 @@ struct Notices : HttpHelpers {
   void load(int32_t type, const std::string& name = "") {
     auto step = HTTPHelper::LoadBulletinInfo(type, handler, name);
     VUSK::Game::GameMain::Inst->StartCoroutine(step);
-    for (int i = 0; i < 200'000 && !step->done(); ++i) frame(0.016);
+    for (int i = 0; i < 1'000'000 && !step->done(); ++i) {
+      frame(0);
+      std::this_thread::yield();
+    }
     ASSERT_TRUE(step->done());
   }
 };
@@ -279,7 +286,10 @@ TEST_F(HttpHelpers, FormUploadsAreSignedAndAcceptTheStorageSuccesses) {
     fields.clear();
     auto step = HTTPHelper::PostFile_S3("bucket", "shots/a.png", folder, report);
     VUSK::Game::GameMain::Inst->StartCoroutine(step);
-    for (int i = 0; i < 200'000 && !step->done(); ++i) frame(0.016);
+    for (int i = 0; i < 1'000'000 && !step->done(); ++i) {
+      frame(0);
+      std::this_thread::yield();
+    }
   }
   EXPECT_EQ(results, (std::vector<std::string>{"ok shots/a.png", "ok shots/a.png", "failed shots/a.png"}));
   ASSERT_EQ(fields.size(), 7u);
@@ -318,7 +328,10 @@ TEST_F(HttpHelpers, PicturesLoadFreshOrFromTheRevalidatedCache) {
                      &HTTPHelper::LoadTextureFromURLCache, &HTTPHelper::LoadTextureFromURL}) {
     const bool missing = make == &HTTPHelper::LoadTextureFromURL && got.size() == 3;
     auto step = host->StartCoroutine(make(missing ? url("/missing") : url("/pic.png"), keep));
-    for (int i = 0; i < 200'000 && !step->done(); ++i) frame(0.016);
+    for (int i = 0; i < 1'000'000 && !step->done(); ++i) {
+      frame(0);
+      std::this_thread::yield();
+    }
   }
   ASSERT_EQ(got.size(), 4u);
   for (int i = 0; i < 3; ++i) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "../host/app/app_fixture.h"
 #include "../support/http_server.h"
 #include "base/digest.h"
@@ -47,10 +49,14 @@ struct GeoIP : apptest::Client {
                                   R"(", "token_salt": "salt-agreed-with-the-service!!"}})");
   }
   /// Runs the lookup to its end, with frames of `seconds`; the promise resolves the frame after.
-  void run(double seconds = 0.016) {
+  /// Frames take no time by default, so that a slow loopback answer never spends the budget.
+  void run(double seconds = 0) {
     manager->StartLoadIPInfo();
     auto promise = manager->WaitForFinishNew();
-    for (int i = 0; i < 200'000 && !manager->m_IPCountryCo->done(); ++i) frame(seconds);
+    for (int i = 0; i < 1'000'000 && !manager->m_IPCountryCo->done(); ++i) {
+      frame(seconds);
+      std::this_thread::yield();
+    }
     ASSERT_TRUE(manager->m_IPCountryCo->done());
     EXPECT_EQ(promise->State(), PromiseState::Pending);
     frame(seconds);
@@ -105,22 +111,30 @@ TEST_F(GeoIP, UnusableAnswersAreRetriedThreeTimesAndNothingIsStored) {
 TEST_F(GeoIP, ASilentServiceEndsTheLookupAfterTenSecondsOfFrameTime) {
   configure(server.url("/never?t={0}&token={1}"));
   manager->StartLoadIPInfo();
-  for (int i = 0; i < 36; ++i) frame(0.25);
+  frame(0.25);
+  for (int i = 0; i < 10'000'000 && server.hits("/never") == 0; ++i) std::this_thread::yield();
+  for (int i = 0; i < 35; ++i) frame(0.25);
   EXPECT_FALSE(manager->m_IPCountryCo->done());
   for (int i = 0; i < 8; ++i) frame(0.25);
   EXPECT_TRUE(manager->m_IPCountryCo->done());
   EXPECT_TRUE(manager->m_Complete);
   EXPECT_GT(manager->GetGeoIPRequestTime(), 10.f);
-  EXPECT_EQ(server.hits("/never"), 1);  // no further attempt
+  EXPECT_EQ(server.hits("/never"), 1);
+  EXPECT_TRUE(logged_text("tryTime: 1"));  // no further attempt
   EXPECT_EQ(manager->GetCountryCode(), "US");
   EXPECT_TRUE(logged_text("!!! return default GetCountryCode US"));
 }
 
 TEST_F(GeoIP, WithoutAConfiguredServiceTheLookupEndsAtOnce) {
-  Settings::current().load_text("{}");
-  run();
-  EXPECT_TRUE(tokens_ok.empty());
-  EXPECT_EQ(manager->GetCountryCode(), "US");
+  for (const std::string& settings :
+       {std::string("{}"),
+        R"({"geoip": {"detail_url_format": ")" + server.url("/v1/ipdetail?t={0}&token={1}") + R"("}})"}) {
+    Settings::current().load_text(settings);
+    manager = reflect::make<IPCountryServiceMgr>();
+    run();
+    EXPECT_TRUE(tokens_ok.empty()) << settings;
+    EXPECT_EQ(manager->GetCountryCode(), "US");
+  }
 
   // Never started: the promise still resolves, a frame later.
   auto idle = reflect::make<IPCountryServiceMgr>();
