@@ -8,6 +8,7 @@
 #include "host/settings/settings.h"
 #include "host/timing/client_version.h"
 #include "launch/patch_mgr.h"
+#include "net/web_settings.h"
 #include "resource/resource_manager.h"
 
 namespace app {
@@ -15,6 +16,7 @@ namespace app {
 void start_client(engine::World& world, const Options& options) {
   D::Init();
   if (!options.settings.empty()) Settings::current().load_file(options.settings);
+  ApplyWebSettings();
   VUSK::Engine::CClientVersion::set_development(options.development);
   VUSK::Engine::CAppClient::SetupStartupPlayerPrefs();
   VUSK::Engine::PatchMgr::Inst().InitializeResourceManager();

@@ -2,8 +2,11 @@
 
 #include <filesystem>
 
+#include "base/text.h"
 #include "engine/storage/folders.h"
 #include "engine/storage/preferences.h"
+#include "host/logging/d.h"
+#include "host/settings/settings.h"
 #include "host/timing/client_version.h"
 #include "reflect/builder.h"
 
@@ -31,6 +34,22 @@ void PatchMgr::CleanEnginePatch() {
   if (!std::filesystem::is_directory(folder, error)) return;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     std::filesystem::remove_all(entry.path());
+}
+
+std::string PatchMgr::GetPublicNoticeURL(bool backup, const std::string& backupKey,
+                                         const std::string& key) const {
+  const Settings& settings = Settings::current();
+  const std::string& wanted = backup ? backupKey : key;
+  std::string url;
+  if (settings.has("build_config." + wanted)) {
+    url = settings.get_string("build_config." + wanted);
+  } else {
+    D::LogErrorFormat("buildConfig has no this key:{0}", {reflect::Value(wanted)});
+  }
+  if (!url.empty()) return url;
+  const char* templateKey = backup ? "notice.backup_url_template" : "notice.url_template";
+  if (!settings.has(templateKey)) return {};
+  return base::replace_all(settings.get_string(templateKey), "{0}", "");
 }
 
 std::string PatchMgr::get_GameVersion() const {
@@ -90,6 +109,7 @@ VUSK_CLASS(PatchMgr, reflect::Object) {
   type.method("LoadLocalData", &Self::LoadLocalData);
   type.method("AsyncLocalConfig", &Self::AsyncLocalConfig);
   type.method("GetFilePatchStatus", &Self::GetFilePatchStatus);
+  type.method("GetPublicNoticeURL", &Self::GetPublicNoticeURL);
   type.property("PatchPath", &Self::get_PatchPath);
   type.property("GameVersion", &Self::get_GameVersion);
   type.method("CleanEnginePatch", &Self::CleanEnginePatch);

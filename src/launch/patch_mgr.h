@@ -27,6 +27,12 @@ class PatchMgr : public reflect::Object {
   reflect::Ref<::engine::StepHandle> AsyncLocalConfig(
       reflect::Delegate<void(reflect::Ref<LocalData>)> callback);
 
+  /// The notice address of the build configuration (the settings' "build_config") under `key`, or
+  /// under `backupKey` when `backup`; when that is empty, the settings' "notice.url_template" (or
+  /// "notice.backup_url_template") with "{0}" left empty. An absent key logs an error and counts as
+  /// empty; no template is built in.
+  std::string GetPublicNoticeURL(bool backup, const std::string& backupKey, const std::string& key) const;
+
   /// NotPatched for a path that is not in the patched map.
   EnumFilePatchStatus GetFilePatchStatus(const std::string& path) const;
   /// The local patch folder, ending in "/": a patched file's full path is this text followed by

@@ -77,6 +77,37 @@ struct WebRequests : ::testing::Test {
     server.routes().Get("/huge", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(huge_png(10000), "image/png");
     });
+    server.routes().Post("/raw", [](const httplib::Request& request, httplib::Response& response,
+                                    const httplib::ContentReader& read) {
+      std::string body;
+      read([&](const char* data, size_t length) {
+        body.append(data, length);
+        return true;
+      });
+      response.set_content(body, "text/plain");
+      response.set_header("X-Type", request.get_header_value("Content-Type"));
+    });
+    // Lists the parts of a multipart body in arrival order: "name|file name|type|data;" each.
+    server.routes().Post("/parts", [](const httplib::Request& request, httplib::Response& response,
+                                      const httplib::ContentReader& read) {
+      std::string listed;
+      if (request.is_multipart_form_data()) {
+        read(
+            [&](const httplib::MultipartFormData& part) {
+              listed += part.name + "|" + part.filename + "|" + part.content_type + "|";
+              return true;
+            },
+            [&](const char* data, size_t length) {
+              listed.append(data, length);
+              return true;
+            });
+      }
+      response.set_content(listed, "text/plain");
+      response.set_header("X-Type", request.get_header_value("Content-Type"));
+    });
+    server.routes().Get("/digits", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("0123456789abcdef", "application/octet-stream");
+    });
     server.routes().Get("/big", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(std::string(300000, 'b'), "application/octet-stream");
     });
@@ -113,7 +144,7 @@ TEST_F(WebRequests, AnAnswerArrivesInALaterFrameWithStatusHeadersAndBody) {
   };
   runner.start(waiter(request, resumed));
   request->SendWebRequest(&runner);
-  EXPECT_FALSE(request->isDone());  // never inside the sending call
+  EXPECT_FALSE(told);  // never inside the sending call
   ASSERT_TRUE(settle(request));
   frame();
   EXPECT_TRUE(told);
@@ -145,7 +176,9 @@ TEST_F(WebRequests, FailuresAreToldApartFromHttpErrors) {
       {server.url("/missing"), WebResult::ProtocolError, 404, "404 Not Found"},
       {refused, WebResult::ConnectionError, 0, ""},
       {"", WebResult::ConnectionError, 0, ""},
-      {"not a url", WebResult::ConnectionError, 0, ""},
+      {"not a url", WebResult::ConnectionError, 0, "Malformed"},
+      {"127.0.0.1/hello", WebResult::ConnectionError, 0, "Malformed"},  // no scheme is guessed
+      {"http://", WebResult::ConnectionError, 0, "Malformed"},
       {"ftp://127.0.0.1/x", WebResult::ConnectionError, 0, ""},
       {server.url("/to-file"), WebResult::ConnectionError, 0, ""},  // a redirect may not leave HTTP
       {"file:///etc/hostname", WebResult::ConnectionError, 0, "outside the client's folders"},
@@ -325,6 +358,78 @@ TEST_F(WebRequests, ScriptsSendAndReadRequests) {
   EXPECT_EQ(r[2].as_text(), "hello lua");
   EXPECT_TRUE(r[3].is_nil());
   EXPECT_FALSE(state.run("return pcall(function() request:SetRequestHeader('A', 'b\\nc') end)")[0].as_bool());
+}
+
+TEST_F(WebRequests, PolledRequestsCompleteWithoutFrames) {
+  // A caller that blocks the main thread polls; no frame runs meanwhile.
+  WebRequest* owner = nullptr;
+  auto request = reflect::make<WebRequest>(server.url("/big"), "GET");
+  owner = request.get();
+  auto recorder = reflect::make<Recorder>(owner);
+  request->downloadHandler = recorder;
+  request->SendWebRequest(&runner);
+  for (int i = 0; i < 10'000'000 && !request->isDone(); ++i) std::this_thread::yield();
+  ASSERT_TRUE(request->isDone());
+  EXPECT_EQ(frames.time.frame_count(), 0);
+  EXPECT_EQ(request->result(), WebResult::Success);
+  EXPECT_EQ(recorder->code_at_first, 200);
+  EXPECT_EQ(recorder->bytes, 300000);
+  EXPECT_EQ(recorder->completions, 1);
+  frame();
+  frame();
+  EXPECT_EQ(recorder->completions, 1);  // the frame step finds it done and delivers nothing again
+}
+
+TEST_F(WebRequests, FormsAreUrlEncodedOrMultipartInOrder) {
+  auto fields = reflect::make<engine::WebForm>();
+  fields->AddField("a b", "1&2=3");
+  fields->AddField("name", "\xc3\xa9");
+  auto encoded = fetch(WebRequest::PostForm(server.url("/raw"), fields));
+  EXPECT_EQ(encoded->text(), "a%20b=1%262%3D3&name=%C3%A9");
+  EXPECT_EQ(encoded->GetResponseHeader("X-Type"), "application/x-www-form-urlencoded");
+
+  auto form = reflect::make<engine::WebForm>();
+  form->AddField("key", "voices/a.amr");
+  form->AddBinaryData("file", base::Bytes{'x', 0, 'y'}, "a.amr", "text/plain");
+  form->AddField("file", "second");  // a text part may share a file part's name
+  form->AddField("acl", "public-read");
+  auto multipart = fetch(WebRequest::PostMultipart(server.url("/parts"), form));
+  ASSERT_EQ(multipart->result(), WebResult::Success) << multipart->error.value_or("");
+  const std::string type = multipart->GetResponseHeader("X-Type").value_or("");
+  EXPECT_TRUE(type.starts_with("multipart/form-data; boundary=")) << type;
+  EXPECT_EQ(multipart->text(), "key|||voices/a.amr" + std::string("file|a.amr|text/plain|x\0y", 25) +
+                                   "file|||second" + "acl|||public-read");
+
+  auto texts = reflect::make<engine::WebForm>();  // no file at all
+  texts->AddField("only", "text");
+  EXPECT_EQ(fetch(WebRequest::PostMultipart(server.url("/parts"), texts))->text(), "only|||text");
+  EXPECT_THROW(WebRequest::PostForm(server.url("/raw"), form), base::Failure);  // files have no URL form
+}
+
+TEST_F(WebRequests, RangesAskForPartOfTheBody) {
+  auto request = WebRequest::Get(server.url("/digits"));
+  request->SetRequestHeader("Range", "bytes=10-");
+  fetch(request);
+  EXPECT_EQ(request->responseCode(), 206);
+  EXPECT_EQ(request->result(), WebResult::Success);
+  EXPECT_EQ(request->text(), "abcdef");
+}
+
+TEST_F(WebRequests, PackagedFilesArriveInALaterFrame) {
+  core_test::TempFolder packaged;
+  engine::Folders::current().set_packaged(packaged.path());
+  base::write_file_atomic(packaged.path() / "version.txt", std::string_view("1.2.3\n"));
+  auto request = WebRequest::Get(packaged.path().string() + "/version.txt");
+  request->SendWebRequest(&runner);
+  for (int i = 0; i < 10'000; ++i) ASSERT_FALSE(request->isDone());  // read meanwhile, held back
+  ASSERT_TRUE(settle(request));
+  EXPECT_EQ(request->result(), WebResult::Success);
+  EXPECT_EQ(request->text(), "1.2.3\n");
+
+  auto missing = fetch(WebRequest::Get(packaged.path().string() + "/none.txt"));
+  EXPECT_TRUE(missing->data().empty());
+  EXPECT_TRUE(missing->error);
+  engine::Folders::current().set_packaged({});
 }
 
 }  // namespace

@@ -4,19 +4,27 @@
 
 namespace test_support {
 
-HttpServer::HttpServer() {
-  server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+HttpServer::HttpServer() : server_(std::make_unique<httplib::Server>()) { listen(); }
+
+HttpServer::HttpServer(const std::string& certificate_file, const std::string& key_file)
+    : server_(std::make_unique<httplib::SSLServer>(certificate_file.c_str(), key_file.c_str())), tls_(true) {
+  if (!server_->is_valid()) throw std::runtime_error("the test server cannot load its certificate");
+  listen();
+}
+
+void HttpServer::listen() {
+  server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
     std::lock_guard guard(lock_);
     seen_.push_back({request.method, request.path, request.headers});
     return httplib::Server::HandlerResponse::Unhandled;
   });
   // One request a connection: a kept-alive connection would hold the server's stop for seconds.
-  server_.set_keep_alive_max_count(1);
-  port_ = server_.bind_to_any_port("127.0.0.1");
+  server_->set_keep_alive_max_count(1);
+  port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("the test server cannot bind a loopback port");
-  thread_ = std::thread([this] { server_.listen_after_bind(); });
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
   // stop() is lost on a server that has not begun to listen, so wait for it here.
-  while (!server_.is_running()) std::this_thread::yield();
+  while (!server_->is_running()) std::this_thread::yield();
 }
 
 HttpServer::~HttpServer() {
@@ -25,12 +33,12 @@ HttpServer::~HttpServer() {
     closing_ = true;
   }
   released_.notify_all();
-  server_.stop();
+  server_->stop();
   thread_.join();
 }
 
 std::string HttpServer::url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + path;
+  return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_) + path;
 }
 
 std::vector<HttpServer::Seen> HttpServer::seen() const {
@@ -46,7 +54,7 @@ int HttpServer::hits(const std::string& path) const {
 }
 
 void HttpServer::stall(const std::string& path) {
-  server_.Get(path, [this](const httplib::Request&, httplib::Response& response) {
+  server_->Get(path, [this](const httplib::Request&, httplib::Response& response) {
     std::unique_lock guard(lock_);
     released_.wait(guard, [this] { return closing_; });
     response.status = 503;

@@ -10,6 +10,7 @@
 #include <httplib.h>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,14 +27,17 @@ class HttpServer {
     httplib::Headers headers;
   };
 
+  /// Plain HTTP.
   HttpServer();
+  /// HTTPS with the certificate and key of these PEM files.
+  HttpServer(const std::string& certificate_file, const std::string& key_file);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
-  httplib::Server& routes() { return server_; }
+  httplib::Server& routes() { return *server_; }
   int port() const { return port_; }
-  /// "http://127.0.0.1:PORT" followed by `path`.
+  /// "http://127.0.0.1:PORT" (https for a TLS server) followed by `path`.
   std::string url(const std::string& path) const;
 
   std::vector<Seen> seen() const;
@@ -44,7 +48,10 @@ class HttpServer {
   void stall(const std::string& path);
 
  private:
-  httplib::Server server_;
+  void listen();
+
+  std::unique_ptr<httplib::Server> server_;
+  bool tls_ = false;
   int port_ = 0;
   std::thread thread_;
   mutable std::mutex lock_;

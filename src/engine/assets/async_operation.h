@@ -14,9 +14,17 @@ class StepRunner;
 
 class AsyncOperation : public reflect::Object {
  public:
-  bool isDone() const { return done_; }
+  /// Polls the work first (see poll), so a caller that blocks the main thread and asks again and
+  /// again sees it end without frames running.
+  bool isDone() const {
+    if (!done_) const_cast<AsyncOperation*>(this)->poll();
+    return done_;
+  }
   /// 0 to 1; it reaches 1 only when done.
-  float progress() const { return done_ ? 1.f : progress_.load(std::memory_order_relaxed); }
+  float progress() const {
+    if (!done_) const_cast<AsyncOperation*>(this)->poll();
+    return done_ ? 1.f : progress_.load(std::memory_order_relaxed);
+  }
   /// Handlers added after completion are not run; test isDone first.
   reflect::Multicast<reflect::Ref<AsyncOperation>> completed;
 
@@ -30,6 +38,13 @@ class AsyncOperation : public reflect::Object {
 
   /// Main thread only, by the work's owner: marks the operation done and runs the handlers.
   void finish();
+
+ protected:
+  /// Main thread: takes in what the work has produced so far, and may finish. Called from isDone
+  /// and progress; the default has nothing to take in.
+  virtual void poll() {}
+  /// Whether finish() has run, without polling.
+  bool finished() const { return done_; }
 
  private:
   std::atomic<float> progress_{0};

@@ -65,7 +65,14 @@ void refuse_line_breaks(const std::string& text, const char* what) {
     base::fail(base::FailureKind::Argument, "A request header {} must not hold CR, LF or NUL", what);
 }
 
+std::optional<std::string>& trust_store() {
+  static std::optional<std::string> file;
+  return file;
+}
+
 }  // namespace
+
+void WebRequest::SetTrustStore(std::optional<std::string> pemFile) { trust_store() = std::move(pemFile); }
 
 WebRequest::WebRequest(std::string url, std::string method)
     : url(std::move(url)), method(std::move(method)) {}
@@ -87,6 +94,19 @@ reflect::Ref<WebRequest> WebRequest::Post(const std::string& url, base::Bytes bo
   auto request = reflect::make<WebRequest>(url, "POST");
   request->uploadData = std::move(body);
   request->SetRequestHeader("Content-Type", contentType);
+  request->downloadHandler = reflect::make<DownloadHandlerBuffer>();
+  return request;
+}
+
+reflect::Ref<WebRequest> WebRequest::PostForm(const std::string& url, const reflect::Ref<WebForm>& form) {
+  const std::string body = form.live().UrlEncoded();
+  return Post(url, base::Bytes(body.begin(), body.end()), "application/x-www-form-urlencoded");
+}
+
+reflect::Ref<WebRequest> WebRequest::PostMultipart(const std::string& url,
+                                                   const reflect::Ref<WebForm>& form) {
+  auto request = reflect::make<WebRequest>(url, "POST");
+  request->multipartForm = form;
   request->downloadHandler = reflect::make<DownloadHandlerBuffer>();
   return request;
 }
@@ -126,8 +146,16 @@ void WebRequest::SendWebRequest(StepRunner* runner) {
   transfer_->headers = requestHeaders_;
   transfer_->body = uploadData;
   transfer_->redirect_limit = redirectLimit;
+  transfer_->trust_store = trust_store();
+  if (multipartForm) {
+    auto& parts = transfer_->multipart.emplace();
+    for (const auto& part : multipartForm->parts())
+      parts.push_back({part.name, part.data, part.fileName, part.contentType});
+  }
+  sent_frame_ = Time::current().frame_count();
   deadline_ = Time::current().realtime_since_startup() + timeout;
   if (auto path = local_path(url)) {
+    local_ = true;
     if (!path->empty() && inside_client_folders(*path)) {
       transfer_->local_file = std::move(*path);
       web::start(transfer_);
@@ -149,8 +177,21 @@ Step WebRequest::pump(reflect::Ref<WebRequest> request) {
   } while (!request->deliver());
 }
 
+void WebRequest::poll() {
+  // A local file is never there in the frame it was asked for, as callers written for the
+  // asynchronous case expect.
+  if (!sent_ || delivering_ || (local_ && Time::current().frame_count() == sent_frame_)) return;
+  deliver();
+}
+
 bool WebRequest::deliver() {
-  if (isDone()) return true;
+  if (finished()) return true;
+  if (delivering_) return false;
+  delivering_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{delivering_};
   std::vector<base::Bytes> blocks;
   web::TransferEnd end;
   std::string failure, status;
@@ -213,7 +254,7 @@ void WebRequest::complete(WebResult outcome, std::optional<std::string> why) {
 }
 
 void WebRequest::Abort() {
-  if (!sent_ || isDone()) return;
+  if (!sent_ || finished()) return;
   web::cancel(transfer_);
   complete(WebResult::ConnectionError, "Request aborted");
 }
@@ -233,7 +274,7 @@ std::optional<std::string> WebRequest::GetResponseHeader(const std::string& name
 }
 
 float WebRequest::downloadProgress() const {
-  if (isDone()) return 1.f;
+  if (finished()) return 1.f;
   if (downloadHandler) {
     if (const float own = downloadHandler->GetProgress(); own >= 0) return std::min(own, 1.f);
   }
@@ -262,6 +303,8 @@ VUSK_CLASS(engine::WebRequest, engine::AsyncOperation) {
   type.method("Get", &Self::Get);
   type.method("Head", &Self::Head);
   type.method("Post", &Self::Post).defaults("application/octet-stream");
+  type.method("PostForm", &Self::PostForm);
+  type.method("PostMultipart", &Self::PostMultipart);
   type.method("GetTexture", &Self::GetTexture);
   type.field("url", &Self::url);
   type.field("method", &Self::method);
@@ -269,6 +312,7 @@ VUSK_CLASS(engine::WebRequest, engine::AsyncOperation) {
   type.field("timeout", &Self::timeout);
   type.field("redirectLimit", &Self::redirectLimit);
   type.field("downloadHandler", &Self::downloadHandler);
+  type.field("multipartForm", &Self::multipartForm);
   type.field("error", &Self::error);
   type.method("SetRequestHeader", &Self::SetRequestHeader);
   type.method("GetRequestHeader", &Self::GetRequestHeader);

@@ -1,7 +1,8 @@
 #pragma once
 // A web request: a method, headers and an optional body sent to an address, the answer's status,
 // headers and body given to a download handler. The transfer runs off the main thread; the answer
-// is delivered, and the request completes, in a main-thread step.
+// is delivered, and the request completes, on the main thread: when it is polled (isDone, progress,
+// a wait), or else in a step in a later frame.
 //
 //   auto request = engine::WebRequest::Get(url);
 //   request->timeout = 10;
@@ -20,6 +21,7 @@
 #include "base/bytes.h"
 #include "engine/assets/async_operation.h"
 #include "engine/web/download_handler.h"
+#include "engine/web/web_form.h"
 
 namespace engine {
 
@@ -36,7 +38,10 @@ enum class WebResult : int32_t {
 };
 
 /// Addresses: http and https (also every redirect), and "file://" (or a plain absolute path) to a
-/// file inside the client's own folders; anything else ends as a connection error. Main thread only.
+/// file inside the client's own folders, such as a packaged file; anything else, an empty or
+/// malformed address too, ends as a connection error. HTTPS certificates are always checked,
+/// against the system's store or the one set with SetTrustStore. A transfer that moves no byte for
+/// 60 seconds ends as a connection error. Main thread only.
 class WebRequest : public AsyncOperation {
  public:
   using Headers = std::vector<std::pair<std::string, std::string>>;
@@ -49,7 +54,15 @@ class WebRequest : public AsyncOperation {
   static reflect::Ref<WebRequest> Head(const std::string& url);
   static reflect::Ref<WebRequest> Post(const std::string& url, base::Bytes body,
                                        const std::string& contentType = "application/octet-stream");
+  /// The form's fields URL-encoded (application/x-www-form-urlencoded); a file part fails with Argument.
+  static reflect::Ref<WebRequest> PostForm(const std::string& url, const reflect::Ref<WebForm>& form);
+  /// The form as multipart/form-data, its parts in order.
+  static reflect::Ref<WebRequest> PostMultipart(const std::string& url, const reflect::Ref<WebForm>& form);
   static reflect::Ref<WebRequest> GetTexture(const std::string& url);
+
+  /// A PEM file of the certificates HTTPS servers are checked against, in place of the system's;
+  /// none restores the system's. Applies to requests sent afterwards. Not for scripts.
+  static void SetTrustStore(std::optional<std::string> pemFile);
 
   std::string url;
   std::string method = "GET";
@@ -59,14 +72,18 @@ class WebRequest : public AsyncOperation {
   /// Redirects followed at most; 0 follows none.
   int32_t redirectLimit = 32;
   reflect::Ref<DownloadHandler> downloadHandler;
+  /// Sent as multipart/form-data instead of uploadData when set.
+  reflect::Ref<WebForm> multipartForm;
 
-  /// Replaces an earlier value of the same name (case-blind). A name or value holding CR or LF,
+  /// Replaces an earlier value of the same name (case-blind). "Range" asks for part of the body; a
+  /// partial answer (206) is a success. A name or value holding CR or LF,
   /// or an empty name, fails with Argument.
   void SetRequestHeader(const std::string& name, const std::string& value);
   std::optional<std::string> GetRequestHeader(const std::string& name) const;
 
-  /// Starts the transfer. Its answer is delivered by a step on `runner` (the global runner when
-  /// null), never before the next frame. A request is sent once; again fails with InvalidOperation.
+  /// Starts the transfer. Its answer is delivered by a poll after this call returns, or by a step on
+  /// `runner` (the global runner when null) in a later frame; a local file's never in the frame it
+  /// was sent. A request is sent once; again fails with InvalidOperation.
   void SendWebRequest(StepRunner* runner);
   void SendWebRequest() { SendWebRequest(nullptr); }
   /// Ends a running request at once, as a connection error "Request aborted".
@@ -91,6 +108,9 @@ class WebRequest : public AsyncOperation {
   /// status line of an HTTP error (status 400 or above), or the handler's failure.
   std::optional<std::string> error;
 
+ protected:
+  void poll() override;
+
  private:
   bool deliver();  // one main-thread turn; true once complete
   void complete(WebResult result, std::optional<std::string> error);
@@ -100,6 +120,9 @@ class WebRequest : public AsyncOperation {
   std::shared_ptr<web::Transfer> transfer_;
   bool sent_ = false;
   bool answered_ = false;
+  bool delivering_ = false;  // a handler that polls its own request does not re-enter
+  bool local_ = false;
+  int32_t sent_frame_ = 0;
   double deadline_ = 0;
   int64_t responseCode_ = 0;
   Headers responseHeaders_;

@@ -29,6 +29,7 @@ struct Easy {
   std::shared_ptr<Transfer> transfer;
   CURL* handle = nullptr;
   curl_slist* headers = nullptr;
+  curl_mime* mime = nullptr;
   char error[CURL_ERROR_SIZE] = {};
   // The header block being read; a redirect starts a new one.
   std::string status_line;
@@ -37,6 +38,7 @@ struct Easy {
 
   ~Easy() {
     if (handle) curl_easy_cleanup(handle);
+    curl_mime_free(mime);
     curl_slist_free_all(headers);
   }
 
@@ -84,6 +86,27 @@ void end_transfer(Transfer& transfer, TransferEnd end, std::string error) {
   std::lock_guard guard(transfer.lock);
   transfer.end = end;
   transfer.error = std::move(error);
+}
+
+/// Whether the address is a whole http or https URL with a host. Nothing is guessed: "host/path"
+/// or "" is refused rather than tried as a name.
+bool well_formed(const std::string& url) {
+  CURLU* parsed = curl_url();
+  if (!parsed) return false;
+  bool good = false;
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+      const std::string lower = base::ascii_lower(scheme);
+      good = (lower == "http" || lower == "https") && host[0] != 0;
+    }
+    curl_free(scheme);
+    curl_free(host);
+  }
+  curl_url_cleanup(parsed);
+  return good;
 }
 
 /// A file named by the client itself: read whole, answered as a 200.
@@ -178,6 +201,11 @@ class Network {
       read_local(*transfer);
       return;
     }
+    if (!well_formed(transfer->url)) {
+      end_transfer(*transfer, TransferEnd::Failed,
+                   "Malformed address: '" + transfer->url + "' is not an http or https URL");
+      return;
+    }
     auto easy = std::make_unique<Easy>();
     easy->transfer = transfer;
     if (!(easy->handle = curl_easy_init())) {
@@ -220,13 +248,33 @@ class Network {
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, t.redirect_limit > 0 ? 1L : 0L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(std::max(t.redirect_limit, 0)));
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (t.trust_store) {
+      // The configured file is the whole trust store: the system's certificates are not consulted.
+      curl_easy_setopt(h, CURLOPT_CAINFO, t.trust_store->c_str());
+      curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Easy::on_header);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &easy);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Easy::on_body);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &easy);
 
     const std::string method = base::ascii_upper(t.method);
-    if (method == "HEAD") {
+    if (t.multipart) {
+      easy.mime = curl_mime_init(h);
+      for (const auto& part : *t.multipart) {
+        curl_mimepart* added = curl_mime_addpart(easy.mime);
+        curl_mime_name(added, part.name.c_str());
+        curl_mime_data(added, reinterpret_cast<const char*>(part.data.data()), part.data.size());
+        if (part.file_name) curl_mime_filename(added, part.file_name->c_str());
+        if (!part.type.empty()) curl_mime_type(added, part.type.c_str());
+      }
+      curl_easy_setopt(h, CURLOPT_MIMEPOST, easy.mime);
+      if (method != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, t.method.c_str());
+    } else if (method == "HEAD") {
       curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
     } else if (method != "GET" || !t.body.empty()) {
       if (method != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, t.method.c_str());
@@ -240,7 +288,7 @@ class Network {
       typed |= base::ascii_lower(name) == "content-type";
       easy.headers = curl_slist_append(easy.headers, (name + ": " + value).c_str());
     }
-    if (!t.body.empty() && !typed)
+    if (!t.body.empty() && !t.multipart && !typed)
       easy.headers = curl_slist_append(easy.headers, "Content-Type: application/octet-stream");
     easy.headers = curl_slist_append(easy.headers, "Expect:");  // no 100-continue round trip
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.headers);
@@ -255,6 +303,14 @@ class Network {
 };
 
 }  // namespace
+
+std::string escape(std::string_view text) {
+  char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+  if (!escaped) return {};
+  std::string out(escaped);
+  curl_free(escaped);
+  return out;
+}
 
 void start(std::shared_ptr<Transfer> transfer) { Network::get().submit(std::move(transfer)); }
 

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,17 @@ using Headers = std::vector<std::pair<std::string, std::string>>;
 
 enum class TransferEnd { Running, Completed, Failed };
 
+/// One part of a multipart body; a file part has a file name.
+struct MimePart {
+  std::string name;
+  base::Bytes data;
+  std::optional<std::string> file_name;
+  std::string type;
+};
+
+/// A transfer that moves no byte for this long ends as a network error.
+constexpr long kStallSeconds = 60;
+
 /// One request on the wire. The order is fixed before the transfer starts; after that the main
 /// thread only reads the answer, under `lock`.
 struct Transfer {
@@ -26,6 +38,8 @@ struct Transfer {
   std::string method = "GET";
   Headers headers;
   base::Bytes body;
+  std::optional<std::vector<MimePart>> multipart;  ///< sent instead of `body` when set
+  std::optional<std::string> trust_store;          ///< a PEM file trusted instead of the system's
   int32_t redirect_limit = 32;
   std::optional<std::string> local_file;  ///< an already checked path, read instead of a URL
   std::atomic<bool> cancelled{false};
@@ -41,6 +55,9 @@ struct Transfer {
   TransferEnd end = TransferEnd::Running;
   std::string error;
 };
+
+/// Percent-encoding of a form name or value.
+std::string escape(std::string_view text);
 
 /// Hands the transfer to the network thread (started on first use, joined at process exit).
 void start(std::shared_ptr<Transfer> transfer);

@@ -1,11 +1,11 @@
 // Data reports of the application object, and its script registration.
 #include <nlohmann/json.hpp>
 
+#include "engine/web/web_request.h"
 #include "host/app/app_client.h"
 #include "host/logging/d.h"
 #include "host/preferences/local_data.h"
 #include "host/settings/settings.h"
-#include "net/http_helper.h"
 #include "platform/hub_sdk_manager.h"
 #include "reflect/builder.h"
 #include "ui/facade/ui_manager.h"
@@ -22,22 +22,23 @@ void CAppClient::SentQMTRLogInfo(const std::string& type, const std::string& jso
 }
 
 engine::Step CAppClient::PostQMTR(std::string type, std::string json) {
-  HTTPRequest request;
-  request.method = "POST";
+  reflect::Ref<engine::WebRequest> request;
   try {
-    request.url = Settings::current().get_string("qmtr.collect_url");
+    request = engine::WebRequest::Post(Settings::current().get_string("qmtr.collect_url"),
+                                       base::Bytes(json.begin(), json.end()), "application/json");
+    request->SetRequestHeader("source", "jkeavms_k3");
+    request->SetRequestHeader("project", "po95");
+    request->SetRequestHeader("method", "POST");
+    request->SetRequestHeader("type", type);
   } catch (const std::exception& failure) {
     D::LogException(failure);  // no endpoint configured: the report is dropped like any failed one
     co_return;
   }
-  request.body = std::move(json);
-  request.headers = {{"source", "jkeavms_k3"},
-                     {"project", "po95"},
-                     {"method", "POST"},
-                     {"Content-Type", "application/json"},
-                     {"type", type}};
   // Failures are ignored: a lost report is not retried.
-  co_await HTTPHelper::Send(request);
+  request->SendWebRequest();
+  const engine::WaitUntil done = request->wait();
+  co_await done;
+  request->Dispose();
 }
 
 }  // namespace VUSK::Engine

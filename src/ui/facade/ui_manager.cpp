@@ -19,8 +19,8 @@ void UIManager::RegLuaGlobalFunctions(VUSK::Engine::Common::LuaEnv& environment)
     return value.kind() == reflect::Value::Kind::Callable ? value.as_callable()
                                                           : reflect::Ref<reflect::Callable>();
   };
-  HTTPHelper::m_ServerListDownloadOk = fetch("ServerListDownloadOk");
-  HTTPHelper::m_ServerListDownloadFailed = fetch("ServerListDownloadFailed");
+  VUSK::Engine::Network::HTTPHelper::m_ServerListDownloadOk = fetch("ServerListDownloadOk");
+  VUSK::Engine::Network::HTTPHelper::m_ServerListDownloadFailed = fetch("ServerListDownloadFailed");
   const std::pair<const char*, reflect::Ref<reflect::Callable>*> fields[] = {
       {"LoadWidgetOkCallback", &LoadWidgetOkCallback},
       {"LoadWidgetFailCallback", &LoadWidgetFailCallback},
