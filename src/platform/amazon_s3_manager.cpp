@@ -39,16 +39,15 @@ void call(const AmazonS3Manager::PostCallback& callback, bool ok, const std::str
   if (callback) callback(ok, text);
 }
 
-/// `folder` + `key` when that stays inside the folder, else none.
+/// `folder` + `key` when that stays inside the folder the joined text names, else none. The texts
+/// are joined as they are, so a folder without its final "/" receives names beside it.
 std::optional<std::string> path_inside(const std::string& folder, const std::string& key) {
   namespace fs = std::filesystem;
   const std::string joined = folder + key;
-  const fs::path base = fs::path(folder.empty() ? "." : folder).lexically_normal();
-  const fs::path target = fs::path(joined).lexically_normal();
-  const fs::path relative = target.lexically_relative(base);
-  if (key.empty() || relative.empty() || relative == "." || *relative.begin() == ".." ||
-      relative.is_absolute())
-    return std::nullopt;
+  const fs::path receiving = fs::path(folder + "x").parent_path();
+  const fs::path base = (receiving.empty() ? fs::path(".") : receiving).lexically_normal();
+  const fs::path relative = fs::path(joined).lexically_normal().lexically_relative(base);
+  if (key.empty() || relative.empty() || relative == "." || *relative.begin() == "..") return std::nullopt;
   return joined;
 }
 

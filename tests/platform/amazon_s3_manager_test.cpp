@@ -55,6 +55,13 @@ struct Storage : ::testing::Test {
     }
     return done();
   }
+  /// A few more frames, for callbacks that must not come.
+  void settle() {
+    for (int i = 0; i < 20; ++i) {
+      clock.advance(0.016);
+      world.frame(0.016);
+    }
+  }
   size_t logged(const std::string& text) {
     size_t n = 0;
     for (const auto& e : log.entries()) n += e.text.find(text) != std::string::npos;
@@ -110,12 +117,13 @@ TEST_F(Storage, RefusalsComeAtOnceWithoutARequest) {
   Heard empty, blank, leaving, login;
   storage->PostObjectFromBytes({}, "none.png", "kj1-h5share", "img", empty.callback());
   storage->PostObjectFromBase64(std::nullopt, "none.png", "kj1-h5share", "img", blank.callback());
-  storage->GetObject("../../outside.txt", Manager::_Cache_dir, "kj1-h5share", leaving.callback());
+  for (const char* key : {"../../outside.txt", "voices/../../outside.txt", "voices/.."})
+    storage->GetObject(key, Manager::_Cache_dir, "kj1-h5share", leaving.callback());
   // Captured login data travels only encrypted; this store speaks plain http.
   storage->PostLoginInfo({1, 2, 3}, "7_id.bin", login.callback());
   EXPECT_EQ(empty.calls, (std::vector<std::pair<bool, std::string>>{{false, "none.png"}}));
   EXPECT_EQ(blank.calls, (std::vector<std::pair<bool, std::string>>{{false, "none.png"}}));
-  EXPECT_EQ(leaving.calls, (std::vector<std::pair<bool, std::string>>{{false, ""}}));
+  EXPECT_EQ(leaving.calls, (std::vector<std::pair<bool, std::string>>(3, {false, ""})));
   EXPECT_EQ(login.calls, (std::vector<std::pair<bool, std::string>>{{false, "7_id.bin"}}));
   EXPECT_THROW(storage->PostObjectFromBase64("not base64!", "x", "kj1-h5share", "", blank.callback()),
                base::Failure);
@@ -123,7 +131,7 @@ TEST_F(Storage, RefusalsComeAtOnceWithoutARequest) {
   Heard unknown;
   storage->PostObjectFromBytes({1}, "x.png", "no-such-bucket", "", unknown.callback());
   EXPECT_EQ(logged("bucket name=no-such-bucket can't find in BucketTokens"), 1u);
-  for (int i = 0; i < 5; ++i) until([] { return false; });
+  settle();
   EXPECT_TRUE(unknown.calls.empty());
   EXPECT_TRUE(store.server.seen().empty());
 }
@@ -139,7 +147,7 @@ TEST_F(Storage, DownloadsThatFailCallBackOnceAndTheSecondKeyStandsIn) {
   storage->GetContent("version1.txt", "version2.txt", "vyk-patch", keep);
   storage->GetContent("gone1.txt", "gone2.txt", "vyk-patch", keep);
   ASSERT_TRUE(until([&] { return !missing.calls.empty() && contents.size() == 2; }));
-  for (int i = 0; i < 5; ++i) until([] { return false; });
+  settle();
   EXPECT_EQ(missing.calls, (std::vector<std::pair<bool, std::string>>{{false, ""}}));
   ASSERT_EQ(contents.size(), 2u);
   const std::pair<bool, std::optional<std::string>> found{true, "1.2.3"}, none{false, std::nullopt};
