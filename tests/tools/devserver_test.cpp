@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "../engine_core/support.h"
@@ -62,6 +68,43 @@ TEST_F(DevServer, FilesComeWithTagsRangesAndNotModified) {
 TEST_F(DevServer, AMissingFolderOrABadPortIsRefused) {
   EXPECT_THROW(devserver::FileSite(root, -1), std::runtime_error);
   EXPECT_THROW(devserver::FileSite(folder.path() / "absent", 0), std::runtime_error);
+}
+
+TEST_F(DevServer, TheProgramPrintsItsAddressAndStopsOnATerminateSignal) {
+  const std::string program = std::string(VUSK_TEST_BINARY_DIR) + "/bin/vusk-devserver";
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    execl(program.c_str(), program.c_str(), "--root", root.c_str(), "--port", "0", nullptr);
+    _exit(127);
+  }
+  close(out[1]);
+  FILE* output = fdopen(out[0], "r");
+  char line[512] = {};
+  ASSERT_TRUE(fgets(line, sizeof line, output));
+  int port = 0;
+  ASSERT_EQ(std::sscanf(std::strstr(line, "http://127.0.0.1:"), "http://127.0.0.1:%d", &port), 1) << line;
+  httplib::Client client("127.0.0.1", port);
+  auto answer = client.Get("/game/version.txt");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->body, "abcdefghij");
+  kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  fclose(output);
+
+  const std::string refused = program + " --root " + (folder.path() / "absent").string() + " 2>&1";
+  FILE* bad = popen(refused.c_str(), "r");
+  std::string said;
+  while (fgets(line, sizeof line, bad)) said += line;
+  const int bad_status = pclose(bad);
+  EXPECT_TRUE(WIFEXITED(bad_status) && WEXITSTATUS(bad_status) != 0);
+  EXPECT_NE(said.find("absent"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ struct Upload {
   bool require_tls = false;
 };
 
+/// A client must outlive the requests it has sent (listings ask for their next page through it).
 class Client {
  public:
   explicit Client(Config config, engine::StepRunner* runner = nullptr);
