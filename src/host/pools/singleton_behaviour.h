@@ -44,5 +44,6 @@ class SingletonBehaviour : public engine::Component {
   static bool ShuttingDown() {
     return isShuttingDown || engine::Application::current().is_quitting() || !engine::World::current();
   }
-  static inline reflect::Ref<T> instance;
+  // Never destroyed: a component must not be released after the engine's statics are gone.
+  static inline reflect::Ref<T>& instance = *new reflect::Ref<T>();
 };

@@ -1,0 +1,236 @@
+// Object storage by role against a loopback store: voice uploads and downloads into the cache,
+// key folders, refusals made before any request, the policy document, and the scripts' road.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "../engine_core/support.h"
+#include "base/file.h"
+#include "base/json.h"
+#include "engine/scene/world.h"
+#include "engine/storage/folders.h"
+#include "engine/time/clock.h"
+#include "host/settings/settings.h"
+#include "platform/amazon_s3_manager.h"
+#include "s3_fake.h"
+#include "script/state.h"
+
+namespace {
+
+using Manager = AmazonS3Manager;
+
+struct Storage : ::testing::Test {
+  s3_test::FakeStore store;
+  core_test::LogCapture log;
+  engine::ManualClock clock;
+  engine::Time time{clock};
+  engine::Current<engine::Time>::Scope time_scope{time};
+  engine::World world;
+  core_test::TempFolder folder;
+
+  Storage() { configure(store.endpoint()); }
+
+  static void configure(const std::string& endpoint) {
+    base::Json settings = {{"object_storage",
+                            {{"endpoint", endpoint},
+                             {"region", s3_test::kRegion},
+                             {"access_key_id", s3_test::kKeys.access_key_id},
+                             {"secret_access_key", s3_test::kKeys.secret_access_key},
+                             {"buckets",
+                              {{"voice", "ze1-vizavu"},
+                               {"app_client", "kj1-appclient"},
+                               {"world_map", "kj1-ar"},
+                               {"patch", "vyk-patch"},
+                               {"h5share", "kj1-h5share"}}}}}};
+    Settings::current().load_text(base::dump_json(settings));
+  }
+
+  template <class F>
+  bool until(F done) {
+    for (int i = 0; i < 1'000'000 && !done(); ++i) {
+      clock.advance(0.016);
+      world.frame(0.016);
+      std::this_thread::yield();
+    }
+    return done();
+  }
+  /// A few more frames, for callbacks that must not come.
+  void settle() {
+    for (int i = 0; i < 20; ++i) {
+      clock.advance(0.016);
+      world.frame(0.016);
+    }
+  }
+  size_t logged(const std::string& text) {
+    size_t n = 0;
+    for (const auto& e : log.entries()) n += e.text.find(text) != std::string::npos;
+    return n;
+  }
+  /// A callback that records what it heard.
+  struct Heard {
+    std::vector<std::pair<bool, std::string>> calls;
+    Manager::PostCallback callback() {
+      return Manager::PostCallback::from([this](bool ok, std::string text) { calls.emplace_back(ok, text); });
+    }
+  };
+};
+
+TEST_F(Storage, AVoiceGoesUpPublicAndComesBackIntoTheVoiceCache) {
+  Manager* storage = Manager::Instance();
+  ASSERT_TRUE(storage);
+  EXPECT_EQ(Manager::_Cache_dir, engine::Folders::current().temporary_cache() + "/");
+  EXPECT_EQ(Manager::_Voice_Cache_dir, Manager::_Cache_dir + "voices/");
+  EXPECT_EQ(storage->_BucketTokens.size(), 5u);
+
+  const auto recording = folder.path() / "rec.ogg";
+  base::write_file_atomic(recording, std::string_view("OggS voice"));
+  Heard up;
+  storage->PostVoice(recording.string(), "u1_8.ogg", up.callback());
+  ASSERT_TRUE(until([&] { return !up.calls.empty(); }));
+  EXPECT_EQ(up.calls, (std::vector<std::pair<bool, std::string>>{{true, "u1_8.ogg"}}));
+  const auto stored = store.objects().at("ze1-vizavu/voices/u1_8.ogg");
+  EXPECT_EQ(stored.body, "OggS voice");
+  EXPECT_EQ(stored.acl, "public-read");
+
+  Heard down;
+  storage->GetVoice("u1_8.ogg", Manager::_Cache_dir, down.callback());
+  ASSERT_TRUE(until([&] { return !down.calls.empty(); }));
+  const std::string path = Manager::_Voice_Cache_dir + "u1_8.ogg";
+  EXPECT_EQ(down.calls, (std::vector<std::pair<bool, std::string>>{{true, path}}));
+  EXPECT_EQ(base::read_file_text(path), "OggS voice");
+  EXPECT_EQ(logged("fetching voices/u1_8.ogg from bucket ze1-vizavu"), 1u);
+
+  // The folder goes before the stem only when there is one; the private road keeps its access.
+  Heard plain, map, login;
+  storage->PostObjectFromBytes({'p'}, "whole.png", "kj1-h5share", "", plain.callback());
+  storage->PostWorldMap({'m'}, "m.bin", map.callback());
+  ASSERT_TRUE(until([&] { return !plain.calls.empty() && !map.calls.empty(); }));
+  EXPECT_EQ(plain.calls[0], std::make_pair(true, std::string("whole.png")));
+  EXPECT_TRUE(store.objects().contains("kj1-h5share/whole.png"));
+  EXPECT_EQ(store.objects().at("kj1-ar/worldmap/m.bin").acl, "public-read");
+  EXPECT_EQ(store.refused(), 0);
+}
+
+TEST_F(Storage, RefusalsComeAtOnceWithoutARequest) {
+  Manager* storage = Manager::Instance();
+  Heard empty, blank, leaving, login;
+  storage->PostObjectFromBytes({}, "none.png", "kj1-h5share", "img", empty.callback());
+  storage->PostObjectFromBase64(std::nullopt, "none.png", "kj1-h5share", "img", blank.callback());
+  for (const char* key : {"../../outside.txt", "voices/../../outside.txt", "voices/.."})
+    storage->GetObject(key, Manager::_Cache_dir, "kj1-h5share", leaving.callback());
+  // Captured login data travels only encrypted; this store speaks plain http.
+  storage->PostLoginInfo({1, 2, 3}, "7_id.bin", login.callback());
+  EXPECT_EQ(empty.calls, (std::vector<std::pair<bool, std::string>>{{false, "none.png"}}));
+  EXPECT_EQ(blank.calls, (std::vector<std::pair<bool, std::string>>{{false, "none.png"}}));
+  EXPECT_EQ(leaving.calls, (std::vector<std::pair<bool, std::string>>(3, {false, ""})));
+  EXPECT_EQ(login.calls, (std::vector<std::pair<bool, std::string>>{{false, "7_id.bin"}}));
+  EXPECT_THROW(storage->PostObjectFromBase64("not base64!", "x", "kj1-h5share", "", blank.callback()),
+               base::Failure);
+
+  Heard unknown;
+  storage->PostObjectFromBytes({1}, "x.png", "no-such-bucket", "", unknown.callback());
+  EXPECT_EQ(logged("bucket name=no-such-bucket can't find in BucketTokens"), 1u);
+  settle();
+  EXPECT_TRUE(unknown.calls.empty());
+  EXPECT_TRUE(store.server.seen().empty());
+}
+
+TEST_F(Storage, DownloadsThatFailCallBackOnceAndTheSecondKeyStandsIn) {
+  Manager* storage = Manager::Instance();
+  store.put("vyk-patch", "version2.txt", "1.2.3");
+  Heard missing;
+  storage->GetObject("absent.txt", Manager::_Cache_dir, "vyk-patch", missing.callback());
+  std::vector<std::pair<bool, std::optional<std::string>>> contents;
+  auto keep = Manager::ContentCallback::from(
+      [&](bool ok, std::optional<std::string> text) { contents.emplace_back(ok, text); });
+  storage->GetContent("version1.txt", "version2.txt", "vyk-patch", keep);
+  storage->GetContent("gone1.txt", "gone2.txt", "vyk-patch", keep);
+  ASSERT_TRUE(until([&] { return !missing.calls.empty() && contents.size() == 2; }));
+  settle();
+  EXPECT_EQ(missing.calls, (std::vector<std::pair<bool, std::string>>{{false, ""}}));
+  ASSERT_EQ(contents.size(), 2u);
+  const std::pair<bool, std::optional<std::string>> found{true, "1.2.3"}, none{false, std::nullopt};
+  EXPECT_TRUE((contents[0] == found && contents[1] == none) || (contents[0] == none && contents[1] == found));
+  EXPECT_EQ(logged("Failed to download remote version file:gone2.txt"), 1u);
+}
+
+TEST_F(Storage, ListingsAndDeletesAreLogged) {
+  Manager* storage = Manager::Instance();
+  store.put("kj1-ar", "worldmap/a.bin", "a");
+  store.put("kj1-ar", "worldmap/b.bin", "b");
+  storage->DeleteObject("worldmap/b.bin", "kj1-ar");
+  ASSERT_TRUE(until([&] { return logged("[DeleteObject] worldmap/b.bin") == 1; }));
+  storage->GetObjects("kj1-ar");
+  ASSERT_TRUE(until([&] { return logged("[GetObjects] successed") == 1; }));
+  EXPECT_EQ(logged("worldmap/a.bin"), 1u);
+  EXPECT_EQ(logged("worldmap/b.bin"), 1u);  // only the delete line
+  storage->GetBucketList("kj1-ar");
+  ASSERT_TRUE(
+      until([&] { return logged("bucket = ze1-vizavu, created date = 2026-02-03T04:05:06.000Z") == 1; }));
+}
+
+TEST_F(Storage, WithoutAnEndpointCallsFailAtOnce) {
+  configure("");
+  Manager* storage = Manager::Instance();
+  Heard heard;
+  storage->PostObjectFromBytes({1}, "x.png", "kj1-h5share", "img", heard.callback());
+  EXPECT_EQ(heard.calls, (std::vector<std::pair<bool, std::string>>{{false, "x.png"}}));
+  EXPECT_EQ(logged("PostObjectAsync error: Object storage is not configured"), 1u);
+}
+
+TEST_F(Storage, ThePolicyDocument) {
+  engine::Current<engine::UtcClock>::get().set(engine::UtcClock::TimePoint(
+      std::chrono::sys_days(std::chrono::year(2026) / 12 / 29) + std::chrono::hours(1)));
+  const base::Json policy = base::parse_json(Manager::GetPostPolicy(" kj1-ar ", "a/b/c.png", " image/png "));
+  engine::Current<engine::UtcClock>::get().use_system();
+  EXPECT_EQ(base::dump_json(policy),
+            R"({"expiration":"2026-12-30T01:00:00Z","conditions":[{"bucket":"kj1-ar"},)"
+            R"(["starts-with","$key","a/b/"],{"acl":"private"},["eq","$Content-Type","image/png"]]})");
+  EXPECT_EQ(base::parse_json(Manager::GetPostPolicy("b", "c.png", "t"))["conditions"][1][2], "");
+  const struct {
+    const char* bucket;
+    const char* key;
+    const char* type;
+    const char* error;
+  } bad[] = {
+      {"b", " /c.png", "t", "uploadFileName cannot start with / "},
+      {"", "/c.png", "", "uploadFileName cannot start with / "},
+      {" ", "c.png", "", "bucketName cannot be null or empty. It's required to build post policy"},
+      {"b", "", "", "uploadFileName cannot be null or empty. It's required to build post policy"},
+      {"b", "c.png", " ", "contentType cannot be null or empty. It's required to build post policy"},
+  };
+  for (const auto& c : bad) {
+    try {
+      Manager::GetPostPolicy(c.bucket, c.key, c.type);
+      ADD_FAILURE() << c.key;
+    } catch (const base::Failure& failure) {
+      EXPECT_EQ(failure.kind(), base::FailureKind::Argument);
+      EXPECT_NE(std::string(failure.what()).find(c.error), std::string::npos) << failure.what();
+    }
+  }
+}
+
+TEST_F(Storage, ScriptsUploadAndReadThroughTheBridge) {
+  script::ScriptState lua;
+  lua.run(R"(
+    local storage = Host.AmazonS3Manager.Instance()
+    heard = {}
+    storage:PostObjectFromBytes({104, 105}, 'hi.txt', storage.s3Bucket_WorldMap, 'notes', function(ok, key)
+      heard.posted = tostring(ok) .. ' ' .. key
+      storage:GetContent('notes/hi.txt', storage.s3Bucket_WorldMap, function(ok2, text)
+        heard.read = tostring(ok2) .. ' ' .. text
+      end)
+    end)
+    policy_ok, policy_error = pcall(Host.AmazonS3Manager.GetPostPolicy, 'b', '/x', 't')
+  )");
+  ASSERT_TRUE(until([&] { return lua.global("heard.read").kind() != reflect::Value::Kind::Nil; }));
+  EXPECT_EQ(lua.global("heard.posted").as_text(), "true hi.txt");
+  EXPECT_EQ(lua.global("heard.read").as_text(), "true hi");
+  EXPECT_FALSE(lua.global("policy_ok").as_bool());
+  EXPECT_NE(lua.global("policy_error").as_text().find("uploadFileName cannot start with / "),
+            std::string::npos);
+  EXPECT_EQ(lua.run("return Host.AmazonS3Manager.s3Bucket_loginInfo_directory")[0].as_text(), "logininfo");
+}
+
+}  // namespace
