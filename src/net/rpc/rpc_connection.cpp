@@ -16,60 +16,64 @@ using Network::NetworkMgr_MainThread;
 using Network::NetworkMgr_NetworkThread;
 
 void RPCConnection::Connect(const std::string& ip, uint16_t port) {
-  if (m_Stream) return;
+  if (IsAlive()) return;
   const reflect::Ref<RPCConnection> self(this);
-  m_Stream = NetworkMgr_MainThread::Inst().CreateTCPClient(ip, port, std::make_shared<RPCStreamHandler_MainThread>(self),
-                                                           std::make_shared<RPCStreamParser_NetworkThread>(self));
-  m_Stream->DropSend(true);
+  auto stream = NetworkMgr_MainThread::Inst().CreateTCPClient(
+      ip, port, std::make_shared<RPCStreamHandler_MainThread>(self), std::make_shared<RPCStreamParser_NetworkThread>(self));
+  stream->DropSend(true);
+  m_Stream = stream;
 }
 
 void RPCConnection::Shutdown() {
-  if (!m_Stream) return;
-  m_Stream->Shutdown();
-  m_Stream = nullptr;
+  if (auto stream = Stream()) stream->Shutdown();
+  m_Stream.reset();
 }
 
 void RPCConnection::CloseRecv() {
-  if (m_Stream) m_Stream->CloseRecv();
+  if (auto stream = Stream()) stream->CloseRecv();
 }
 
 void RPCConnection::DropSend(bool drop) {
-  if (m_Stream) m_Stream->DropSend(drop);
+  if (auto stream = Stream()) stream->DropSend(drop);
 }
 
 void RPCConnection::SetNetworkEncryptCipher(int64_t cipher) {
-  if (m_Stream) m_Stream->SetNetworkEncryptCipher(static_cast<uint8_t>(cipher & 0xFF));
+  if (auto stream = Stream()) stream->SetNetworkEncryptCipher(static_cast<uint8_t>(cipher & 0xFF));
 }
 
 void RPCConnection::SendData(reflect::Ref<Common::CBuffer> data) {
-  if (m_Stream)
-    m_Stream->Send(std::move(data));
+  if (auto stream = Stream())
+    stream->Send(std::move(data));
   else
     Common::CBufferMgr::Inst().ReleaseBuffer(std::move(data));
 }
 
+namespace {
+
+std::string query(const std::shared_ptr<Network::INetworkStream>& stream,
+                  std::string (Network::INetworkStream_NetworkThread::*end_point)()) {
+  return stream ? NetworkMgr_NetworkThread::Inst().QueryStream(stream->GetStreamId(), end_point) : std::string();
+}
+
+}  // namespace
+
 std::string RPCConnection::GetLocalEndPointAddress() {
-  if (!m_Stream) return {};
-  return NetworkMgr_NetworkThread::Inst().QueryStream(StreamId(),
-                                                      &Network::INetworkStream_NetworkThread::GetLocalEndPointAddress);
+  return query(Stream(), &Network::INetworkStream_NetworkThread::GetLocalEndPointAddress);
 }
 
 std::string RPCConnection::GetLocalAddressPtr() {
-  if (!m_Stream) return {};
-  return NetworkMgr_NetworkThread::Inst().QueryStream(StreamId(),
-                                                      &Network::INetworkStream_NetworkThread::GetLocalEndPointStr);
+  return query(Stream(), &Network::INetworkStream_NetworkThread::GetLocalEndPointStr);
 }
 
 std::string RPCConnection::GetRemoteAddressPtr() {
-  if (!m_Stream) return {};
-  return NetworkMgr_NetworkThread::Inst().QueryStream(StreamId(),
-                                                      &Network::INetworkStream_NetworkThread::GetRemoteEndPointStr);
+  return query(Stream(), &Network::INetworkStream_NetworkThread::GetRemoteEndPointStr);
 }
 
 void RPCConnection::CheckLocalIpAvailable(const std::string& host, const std::string& checkLocalIp) {
-  if (!m_Stream) return;
+  auto stream = Stream();
+  if (!stream) return;
   NetworkMgr_NetworkThread::Inst().AddCommand(
-      std::make_unique<Network::CheckLocalIPAvailable_NetworkThread>(StreamId(), host, checkLocalIp));
+      std::make_unique<Network::CheckLocalIPAvailable_NetworkThread>(stream->GetStreamId(), host, checkLocalIp));
 }
 
 void RPCConnection::SetGameConn() { CAppClient::GasConn = reflect::Ref<reflect::Object>(this); }

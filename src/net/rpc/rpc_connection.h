@@ -29,7 +29,9 @@ class RPCConnection : public reflect::Object {
   reflect::Delegate<void(reflect::Ref<RPCConnection>)> onDisconnected;
   reflect::Delegate<void(reflect::Ref<RPCConnection>, bool)> onCheckLocalIPAvailable;
   int32_t test = 0;
-  std::shared_ptr<Network::INetworkStream> m_Stream;
+  /// The main-side stream. Its entry in the stream map owns it, and through its handler this
+  /// connection, so the connection lives as long as its stream's events can arrive.
+  std::weak_ptr<Network::INetworkStream> m_Stream;
   int64_t m_RpcTableSNO = 0;
   CLuaUnpackInfoTable m_LuaUnpackInfoTable;
   CLuaUnpackInfoTable m_LuaPackInfoTable;
@@ -46,7 +48,7 @@ class RPCConnection : public reflect::Object {
   void DropSend(bool drop);
   /// The low 8 bits start both cipher states.
   void SetNetworkEncryptCipher(int64_t cipher);
-  bool IsAlive() const { return m_Stream != nullptr; }
+  bool IsAlive() const { return !m_Stream.expired(); }
   /// Takes the buffer over.
   void SendData(reflect::Ref<Common::CBuffer> data);
   std::string GetLocalEndPointAddress();
@@ -77,7 +79,7 @@ class RPCConnection : public reflect::Object {
   static void set_MAX_RPCID(int32_t id) { MAX_RPCID.store(id); }
 
  private:
-  int32_t StreamId() const { return m_Stream ? m_Stream->GetStreamId() : 0; }
+  std::shared_ptr<Network::INetworkStream> Stream() const { return m_Stream.lock(); }
 
   std::vector<LuaRPC> _cacheList;  ///< network thread only
 };
