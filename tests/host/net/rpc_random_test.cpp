@@ -11,11 +11,13 @@ namespace {
 using test_support::RpcNet;
 using VUSK::Engine::Network::NetworkMgr_NetworkThread;
 
-// Mostly well-formed headers of registered ids with random values after them, some whole calls,
+// A few whole calls, then mostly well-formed headers of registered ids with random values after them, some whole calls,
 // and some noise.
 base::Bytes random_stream(std::mt19937& random) {
   std::uniform_int_distribution<int> byte(0, 255), kind(0, 9), tail(0, 24), id(1, 4);
   base::Bytes out;
+  for (int whole = 0; whole < 5; ++whole)
+    out.insert(out.end(), {1, 0, 0, 0, 0, 0, static_cast<uint8_t>(byte(random)), 0, 0, 0});
   while (out.size() < 400) {
     const int k = kind(random);
     if (k < 6) {
