@@ -2,6 +2,7 @@
 
 #include "host/app/app_client.h"
 #include "host/events/event_manager.h"
+#include "host/logging/d.h"
 #include "host/pools/scratch.h"
 #include "net/buffer/buffer_mgr.h"
 #include "net/network/commands.h"
@@ -117,10 +118,16 @@ std::vector<LuaRPC>* RPCConnection::VUSKParse(Common::CBuffer& data) {
   while (data.DataLength() >= 2) {
     uint16_t id = 0;
     data.TryGet(id, Common::CBuffer::FromIndex{0});
-    if (id > MAX_RPCID.load(std::memory_order_relaxed)) return nullptr;
+    if (id > MAX_RPCID.load(std::memory_order_relaxed)) {
+      D::LogError(reflect::Value("RPC call id " + std::to_string(id) + " is over the limit"));
+      return nullptr;
+    }
     if (data.DataLength() < kHeader) break;
     const auto info = m_LuaUnpackInfoTable.GetUnPackInfo(id);
-    if (info.none()) return nullptr;
+    if (info.none()) {
+      D::LogError(reflect::Value("RPC call id " + std::to_string(id) + " is not registered"));
+      return nullptr;
+    }
     LuaRPC rpc;
     rpc.id = id;
     int64_t read = 0;

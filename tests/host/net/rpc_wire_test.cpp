@@ -167,3 +167,23 @@ TEST_F(SlowReader, PartlyWrittenSendsAreEncipheredOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Far more than one read takes and more than the receive buffer holds: every call arrives, in order.
+TEST_F(RpcNet, ALongEncipheredStreamArrivesInOrder) {
+  open();
+  encipher(0x5A);
+  lua("receive(1, 'i') last, ordered = 0, true");
+  lua("conn:ResetUnPackFunc(1, function(_, c, i) ordered = ordered and i == last + 1 last = i end)");
+  constexpr int kCalls = 60000;
+  base::Bytes stream;
+  for (int i = 1; i <= kCalls; ++i)
+    stream.insert(stream.end(), {1, 0, 0, 0, 0, 0, uint8_t(i), uint8_t(i >> 8), uint8_t(i >> 16), 0});
+  std::thread writer([&] { send_to_client(stream); });
+  EXPECT_TRUE(pump_until("last == " + std::to_string(kCalls) + " or count('disconnected') > 0", std::chrono::seconds(60)));
+  writer.join();
+  EXPECT_TRUE(truthy("ordered and last == " + std::to_string(kCalls))) << lua("return last")[0].as_int();
+}
+
+}  // namespace
