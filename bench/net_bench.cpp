@@ -96,7 +96,8 @@ struct Connected {
       conn = Host.RPCConnection()
       conn.onConnected = function() connected = true end
       conn:AddUnPackFunc(1, 'Bench', 'Call', 'i', function(_, c, i) handled = handled + 1 end)
-      conn:Connect('127.0.0.1', )" + std::to_string(port) + ")");
+      conn:Connect('127.0.0.1', )" +
+                      std::to_string(port) + ")");
     peer = accept_within(listener, 10000);
     if (!pump_until("connected", std::chrono::seconds(10))) throw std::runtime_error("not connected");
     Lumo::DoLuaScript("conn:DropSend(false) conn:SetNetworkEncryptCipher(" + std::to_string(kSeed) + ")");
@@ -159,7 +160,8 @@ void BM_BareReadOfTheSameBytes(benchmark::State& state) {
       got += static_cast<size_t>(n);
     }
     writer.join();
-    calls_per_second = static_cast<double>(got / kCallBytes) / std::chrono::duration<double>(Clock::now() - start).count();
+    calls_per_second =
+        static_cast<double>(got / kCallBytes) / std::chrono::duration<double>(Clock::now() - start).count();
   }
   state.counters["calls_per_s"] = calls_per_second;
   ::close(client);
@@ -185,7 +187,8 @@ void BM_PackSteadyAllocations(benchmark::State& state) {
     allocations += bench::heap_allocations() - before;
   }
   // The script call itself allocates a few blocks; the packs add none.
-  state.counters["allocations_per_pack"] = static_cast<double>(allocations) / (double(kPacks) * state.iterations());
+  state.counters["allocations_per_pack"] =
+      static_cast<double>(allocations) / (double(kPacks) * state.iterations());
   state.SetItemsProcessed(state.iterations() * kPacks);
   Lumo::DoLuaScript("conn:DropSend(false)");
 }

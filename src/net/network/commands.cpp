@@ -69,7 +69,8 @@ void CheckLocalIPAvailable_NetworkThread::Execute() {
     try {
       result = host_has_local_ip(host, local);
     } catch (const SocketFailure& failure) {
-      D::LogError(reflect::Value("socket error: " + std::to_string(failure.ErrorCode()) + "\t" + failure.what()));
+      D::LogError(
+          reflect::Value("socket error: " + std::to_string(failure.ErrorCode()) + "\t" + failure.what()));
     } catch (const std::exception& failure) {
       D::LogError(reflect::Value(std::string("error: ") + failure.what()));
     }

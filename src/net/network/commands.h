@@ -35,7 +35,8 @@ class CreateTCPClient_NetworkThread final : public StreamCommand {
 
 class Send_NetworkThread final : public StreamCommand {
  public:
-  Send_NetworkThread(int32_t streamId, reflect::Ref<CBuffer> data) : StreamCommand(streamId), m_Data(std::move(data)) {}
+  Send_NetworkThread(int32_t streamId, reflect::Ref<CBuffer> data)
+      : StreamCommand(streamId), m_Data(std::move(data)) {}
   void Execute() override;
 
  private:
@@ -56,7 +57,8 @@ class CloseRecv_NetworkThread final : public StreamCommand {
 
 class SetNetworkEncryptCipher_NetworkThread final : public StreamCommand {
  public:
-  SetNetworkEncryptCipher_NetworkThread(int32_t streamId, uint8_t cipher) : StreamCommand(streamId), m_Cipher(cipher) {}
+  SetNetworkEncryptCipher_NetworkThread(int32_t streamId, uint8_t cipher)
+      : StreamCommand(streamId), m_Cipher(cipher) {}
   void Execute() override;
 
  private:
@@ -94,7 +96,8 @@ class OnDisconnected_MainThread final : public StreamCommand {
 
 class OnDataReceived_MainThread final : public StreamCommand {
  public:
-  OnDataReceived_MainThread(int32_t streamId, LuaRPC data) : StreamCommand(streamId), m_Data(std::move(data)) {}
+  OnDataReceived_MainThread(int32_t streamId, LuaRPC data)
+      : StreamCommand(streamId), m_Data(std::move(data)) {}
   void Execute() override;
 
  private:

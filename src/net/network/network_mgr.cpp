@@ -40,7 +40,8 @@ void NetworkMgr_MainThread::RemoveStream(int32_t streamId) {
   }
 }
 
-std::shared_ptr<INetworkStream_MainThread> NetworkMgr_MainThread::GetNetworkStreamByStreamId(int32_t streamId) {
+std::shared_ptr<INetworkStream_MainThread> NetworkMgr_MainThread::GetNetworkStreamByStreamId(
+    int32_t streamId) {
   std::lock_guard hold(m_MapLock);
   auto it = m_Id2Stream.find(streamId);
   return it == m_Id2Stream.end() ? nullptr : it->second;
@@ -50,7 +51,8 @@ using MainStream = NetworkMgr_MainThread::NetworkStream_MainThread;
 
 void MainStream::Send(reflect::Ref<CBuffer> data) {
   if (m_Connected && !m_SendClosed && !m_DropSend) {
-    NetworkMgr_NetworkThread::Inst().AddCommand(std::make_unique<Send_NetworkThread>(m_StreamId, std::move(data)));
+    NetworkMgr_NetworkThread::Inst().AddCommand(
+        std::make_unique<Send_NetworkThread>(m_StreamId, std::move(data)));
   } else {
     Common::CBufferMgr::Inst().ReleaseBuffer(std::move(data));
   }
@@ -178,8 +180,8 @@ void NetworkMgr_NetworkThread::Loop() {
       m_CommandList.Execute();
       if (!Poll()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } catch (const SocketFailure& failure) {
-      D::LogError(reflect::Value("Network socket Exception errorCode: " + std::to_string(failure.ErrorCode()) +
-                                 ", e: " + failure.what()));
+      D::LogError(reflect::Value("Network socket Exception errorCode: " +
+                                 std::to_string(failure.ErrorCode()) + ", e: " + failure.what()));
     } catch (const std::exception& failure) {
       D::LogError(reflect::Value(std::string("Network Thread Exception !!!\n") + failure.what()));
     }

@@ -61,7 +61,9 @@ class NetworkMgr_MainThread::NetworkStream_MainThread final : public INetworkStr
   void OnConnectFailed() override { m_Handler->OnConnectFailed(*this); }
   void OnDisconnected() override;
   void OnDataReceived(LuaRPC data) override { m_Handler->OnDataReceived(*this, std::move(data)); }
-  void OnCheckLocalIPAvailable(bool available) override { m_Handler->OnCheckLocalIPAvailable(*this, available); }
+  void OnCheckLocalIPAvailable(bool available) override {
+    m_Handler->OnCheckLocalIPAvailable(*this, available);
+  }
   void Destroy();
   void TryDestroy();
 

@@ -12,7 +12,9 @@ using TcpStream = NetworkMgr_NetworkThread::TCPNetworkStream_NetworkThread;
 
 namespace {
 
-void post_main(std::unique_ptr<ICommand> command) { NetworkMgr_MainThread::Inst().AddCommand(std::move(command)); }
+void post_main(std::unique_ptr<ICommand> command) {
+  NetworkMgr_MainThread::Inst().AddCommand(std::move(command));
+}
 
 void release(reflect::Ref<CBuffer> buffer) { Common::CBufferMgr::Inst().ReleaseBuffer(std::move(buffer)); }
 
@@ -20,7 +22,8 @@ constexpr const char* kMappedPrefix = "::ffff:";
 
 }  // namespace
 
-TcpStream::TCPNetworkStream_NetworkThread(int32_t streamId, std::shared_ptr<INetworkStreamParser_NetworkThread> parser)
+TcpStream::TCPNetworkStream_NetworkThread(int32_t streamId,
+                                          std::shared_ptr<INetworkStreamParser_NetworkThread> parser)
     : m_StreamId(streamId), m_Parser(std::move(parser)) {}
 
 void TcpStream::Connect(const std::string& ip, uint16_t port) {
@@ -73,7 +76,9 @@ void TcpStream::SetNetworkEncryptCipher(uint8_t cipher) {
   m_EnableEncrypt = true;
 }
 
-void TcpStream::DropSend(bool) { throw base::Failure(base::FailureKind::NotSupported, "not implement DropSend"); }
+void TcpStream::DropSend(bool) {
+  throw base::Failure(base::FailureKind::NotSupported, "not implement DropSend");
+}
 
 bool TcpStream::MakeRoom(int32_t count) {
   if (m_RecvBuffer.optimizeAndResize(count)) return m_RecvBuffer.writeableBytes() > 0;
@@ -92,7 +97,8 @@ bool TcpStream::Poll() {
     if (want_read && m_RecvBuffer.writeableBytes() <= 0) room = MakeRoom(1);
     if (want_read && !room) {
       // A message longer than the cap could never complete.
-      D::LogError(reflect::Value("Network stream " + std::to_string(m_StreamId) + ": message over the receive cap"));
+      D::LogError(
+          reflect::Value("Network stream " + std::to_string(m_StreamId) + ": message over the receive cap"));
       OnError();
       return true;
     }
@@ -149,7 +155,8 @@ void TcpStream::OnWrite() {
   }
   size_t sent_buffers = 0;
   for (auto& buffer : m_SendList) {
-    if (m_EnableEncrypt && !(sent_buffers == 0 && m_IsFirstWriteBufferEncrypted)) buffer->Encrypt(m_WriteCipher);
+    if (m_EnableEncrypt && !(sent_buffers == 0 && m_IsFirstWriteBufferEncrypted))
+      buffer->Encrypt(m_WriteCipher);
     const int32_t unread = buffer->DataLength();
     const int32_t sent = m_Socket.Send(buffer->Data().data() + buffer->Offset(), unread);
     if (sent < unread) {

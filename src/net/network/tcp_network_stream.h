@@ -9,7 +9,8 @@ namespace VUSK::Engine::Network {
 
 class NetworkMgr_NetworkThread::TCPNetworkStream_NetworkThread final : public INetworkStream_NetworkThread {
  public:
-  TCPNetworkStream_NetworkThread(int32_t streamId, std::shared_ptr<INetworkStreamParser_NetworkThread> parser);
+  TCPNetworkStream_NetworkThread(int32_t streamId,
+                                 std::shared_ptr<INetworkStreamParser_NetworkThread> parser);
 
   int32_t GetStreamId() const override { return m_StreamId; }
   /// Queued when connected and the send side is open; else the buffer goes back to the pool.

@@ -29,7 +29,8 @@ int64_t clamp_number(double value, double low, double high) {
 // A number letter's value: truncated toward zero, clamped to int32 (to uint32 for `unsigned_range`).
 int64_t integer_arg(lua_State* L, int index, bool unsigned_range) {
   const double low = unsigned_range ? 0.0 : std::numeric_limits<int32_t>::min();
-  const double high = unsigned_range ? std::numeric_limits<uint32_t>::max() : std::numeric_limits<int32_t>::max();
+  const double high =
+      unsigned_range ? std::numeric_limits<uint32_t>::max() : std::numeric_limits<int32_t>::max();
   if (lua_isinteger(L, index)) {
     const lua_Integer i = lua_tointeger(L, index);
     return std::clamp<int64_t>(i, static_cast<int64_t>(low), static_cast<int64_t>(high));
@@ -71,7 +72,8 @@ class Packer {
 
  private:
   [[noreturn]] void over_cap() {
-    luaL_error(L, "RPC %d: the call is over the buffer cap of %d bytes", int(m_FuncId), CBuffer::MAX_BUFFER_SIZE);
+    luaL_error(L, "RPC %d: the call is over the buffer cap of %d bytes", int(m_FuncId),
+               CBuffer::MAX_BUFFER_SIZE);
     std::abort();  // luaL_error does not return
   }
 
@@ -144,12 +146,22 @@ int CRPC::l_pack(lua_State* L) {
     const char letter = format[k];
     if (IsSeparator(letter)) continue;
     switch (letter) {
-      case 'b': out.put(static_cast<bool>(lua_toboolean(L, value))); break;
-      case 'C': out.put(static_cast<uint8_t>(integer_arg(L, value, false))); break;
+      case 'b':
+        out.put(static_cast<bool>(lua_toboolean(L, value)));
+        break;
+      case 'C':
+        out.put(static_cast<uint8_t>(integer_arg(L, value, false)));
+        break;
       case 'c':  // two bytes, although a receiver reads one
-      case 'h': out.put(static_cast<int16_t>(integer_arg(L, value, false))); break;
-      case 'H': out.put(static_cast<uint16_t>(integer_arg(L, value, false))); break;
-      case 'i': out.put(static_cast<int32_t>(integer_arg(L, value, false))); break;
+      case 'h':
+        out.put(static_cast<int16_t>(integer_arg(L, value, false)));
+        break;
+      case 'H':
+        out.put(static_cast<uint16_t>(integer_arg(L, value, false)));
+        break;
+      case 'i':
+        out.put(static_cast<int32_t>(integer_arg(L, value, false)));
+        break;
       case 'I': {
         const bool negative = lua_isnumber(L, value) && lua_tonumber(L, value) < 0;
         if (negative)
@@ -158,13 +170,26 @@ int CRPC::l_pack(lua_State* L) {
           out.put(static_cast<uint32_t>(integer_arg(L, value, true)));
         break;
       }
-      case 'f': out.put(static_cast<float>(luaL_checknumber(L, value))); break;
-      case 'd': out.put(static_cast<double>(luaL_checknumber(L, value))); break;
-      case 's': out.put_block<uint8_t>(script::tolua_tolstring(L, value), letter); break;
-      case 'S': out.put_block<uint16_t>(script::tolua_tolstring(L, value), letter); break;
-      case 'U': out.put_block<uint16_t>(script::Serializable_GetStrByStringOrUData(L, value), letter); break;
-      case 'A': out.put_block<int32_t>(script::tolua_tolstring(L, value), letter); break;
-      default: return luaL_error(L, "bad argment");
+      case 'f':
+        out.put(static_cast<float>(luaL_checknumber(L, value)));
+        break;
+      case 'd':
+        out.put(static_cast<double>(luaL_checknumber(L, value)));
+        break;
+      case 's':
+        out.put_block<uint8_t>(script::tolua_tolstring(L, value), letter);
+        break;
+      case 'S':
+        out.put_block<uint16_t>(script::tolua_tolstring(L, value), letter);
+        break;
+      case 'U':
+        out.put_block<uint16_t>(script::Serializable_GetStrByStringOrUData(L, value), letter);
+        break;
+      case 'A':
+        out.put_block<int32_t>(script::tolua_tolstring(L, value), letter);
+        break;
+      default:
+        return luaL_error(L, "bad argment");
     }
     ++value;
   }
@@ -175,7 +200,8 @@ int CRPC::l_pack(lua_State* L) {
     return 0;
   }
   RPCConnection* conn = connection_at(L, 2);
-  if (!conn) return luaL_error(L, "need a RPCConnection as 2nd argument, got %s", box->type->full_name().c_str());
+  if (!conn)
+    return luaL_error(L, "need a RPCConnection as 2nd argument, got %s", box->type->full_name().c_str());
   const int64_t serial = lua_tointeger(L, lua_upvalueindex(4));
   if (conn->m_RpcTableSNO == 0 || serial == 0 || conn->m_RpcTableSNO == serial) {
     return script::guarded(L, "RPCConnection.SendData", [&] {
@@ -186,7 +212,8 @@ int CRPC::l_pack(lua_State* L) {
   return 0;
 }
 
-int CRPC::l_unpack(CBuffer& buffer, int beginindex, int64_t& nReadLen, const std::string& lpszArgFormat, LuaRPC& rpc) {
+int CRPC::l_unpack(CBuffer& buffer, int beginindex, int64_t& nReadLen, const std::string& lpszArgFormat,
+                   LuaRPC& rpc) {
   rpc.datas.assign(lpszArgFormat.size(), reflect::Value());
   int32_t at = beginindex;
   int count = 0;
@@ -195,25 +222,48 @@ int CRPC::l_unpack(CBuffer& buffer, int beginindex, int64_t& nReadLen, const std
     reflect::Value& slot = rpc.datas[static_cast<size_t>(count)];
     bool ok = false;
     switch (letter) {
-      case 'b': ok = read_number<bool, bool>(buffer, at, slot); break;
-      case 'C': ok = read_number<uint8_t>(buffer, at, slot); break;
+      case 'b':
+        ok = read_number<bool, bool>(buffer, at, slot);
+        break;
+      case 'C':
+        ok = read_number<uint8_t>(buffer, at, slot);
+        break;
       case 'c': {
         uint8_t byte = 0;
         ok = buffer.TryGet(byte, at);
         slot = reflect::Value(int64_t{static_cast<int8_t>(byte)});
         break;
       }
-      case 'h': ok = read_number<int16_t>(buffer, at, slot); break;
-      case 'H': ok = read_number<uint16_t>(buffer, at, slot); break;
-      case 'i': ok = read_number<int32_t>(buffer, at, slot); break;
-      case 'I': ok = read_number<uint32_t>(buffer, at, slot); break;
-      case 'f': ok = read_number<float, double>(buffer, at, slot); break;
-      case 'd': ok = read_number<double, double>(buffer, at, slot); break;
-      case 's': ok = read_block<uint8_t>(buffer, at, slot); break;
+      case 'h':
+        ok = read_number<int16_t>(buffer, at, slot);
+        break;
+      case 'H':
+        ok = read_number<uint16_t>(buffer, at, slot);
+        break;
+      case 'i':
+        ok = read_number<int32_t>(buffer, at, slot);
+        break;
+      case 'I':
+        ok = read_number<uint32_t>(buffer, at, slot);
+        break;
+      case 'f':
+        ok = read_number<float, double>(buffer, at, slot);
+        break;
+      case 'd':
+        ok = read_number<double, double>(buffer, at, slot);
+        break;
+      case 's':
+        ok = read_block<uint8_t>(buffer, at, slot);
+        break;
       case 'S':
-      case 'U': ok = read_block<uint16_t>(buffer, at, slot); break;
-      case 'A': ok = read_block<int32_t>(buffer, at, slot); break;
-      default: throw base::Failure(base::FailureKind::Argument, "CRPC.l_unpack:bad argment");
+      case 'U':
+        ok = read_block<uint16_t>(buffer, at, slot);
+        break;
+      case 'A':
+        ok = read_block<int32_t>(buffer, at, slot);
+        break;
+      default:
+        throw base::Failure(base::FailureKind::Argument, "CRPC.l_unpack:bad argment");
     }
     if (!ok) {
       nReadLen = 0;

@@ -28,8 +28,8 @@ class CRPC {
   /// Reads the values of one format from `beginindex` past the read position. The count of values
   /// read, or -1 when bytes are missing. Throws on a character that is no format letter or a
   /// negative length.
-  static int l_unpack(Common::CBuffer& buffer, int beginindex, int64_t& nReadLen, const std::string& lpszArgFormat,
-                      LuaRPC& rpc);
+  static int l_unpack(Common::CBuffer& buffer, int beginindex, int64_t& nReadLen,
+                      const std::string& lpszArgFormat, LuaRPC& rpc);
 
   static bool IsTypeLetter(char c);
   static bool IsSeparator(char c) { return c == ' ' || c == ','; }

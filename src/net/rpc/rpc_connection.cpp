@@ -20,7 +20,8 @@ void RPCConnection::Connect(const std::string& ip, uint16_t port) {
   if (IsAlive()) return;
   const reflect::Ref<RPCConnection> self(this);
   auto stream = NetworkMgr_MainThread::Inst().CreateTCPClient(
-      ip, port, std::make_shared<RPCStreamHandler_MainThread>(self), std::make_shared<RPCStreamParser_NetworkThread>(self));
+      ip, port, std::make_shared<RPCStreamHandler_MainThread>(self),
+      std::make_shared<RPCStreamParser_NetworkThread>(self));
   stream->DropSend(true);
   m_Stream = stream;
 }
@@ -53,7 +54,8 @@ namespace {
 
 std::string query(const std::shared_ptr<Network::INetworkStream>& stream,
                   std::string (Network::INetworkStream_NetworkThread::*end_point)()) {
-  return stream ? NetworkMgr_NetworkThread::Inst().QueryStream(stream->GetStreamId(), end_point) : std::string();
+  return stream ? NetworkMgr_NetworkThread::Inst().QueryStream(stream->GetStreamId(), end_point)
+                : std::string();
 }
 
 }  // namespace
@@ -73,8 +75,8 @@ std::string RPCConnection::GetRemoteAddressPtr() {
 void RPCConnection::CheckLocalIpAvailable(const std::string& host, const std::string& checkLocalIp) {
   auto stream = Stream();
   if (!stream) return;
-  NetworkMgr_NetworkThread::Inst().AddCommand(
-      std::make_unique<Network::CheckLocalIPAvailable_NetworkThread>(stream->GetStreamId(), host, checkLocalIp));
+  NetworkMgr_NetworkThread::Inst().AddCommand(std::make_unique<Network::CheckLocalIPAvailable_NetworkThread>(
+      stream->GetStreamId(), host, checkLocalIp));
 }
 
 void RPCConnection::SetGameConn() { CAppClient::GasConn = reflect::Ref<reflect::Object>(this); }
@@ -83,13 +85,14 @@ void RPCConnection::ClearGameConn() {
   if (CAppClient::GasConn.get() == this) CAppClient::GasConn = nullptr;
 }
 
-void RPCConnection::AddUnPackFunc(int16_t nFuncId, const std::string& lpszTableName, const std::string& lpszFuncName,
-                                  const std::string& lpszArgFormat, reflect::Ref<reflect::Callable> nRef) {
+void RPCConnection::AddUnPackFunc(int16_t nFuncId, const std::string& lpszTableName,
+                                  const std::string& lpszFuncName, const std::string& lpszArgFormat,
+                                  reflect::Ref<reflect::Callable> nRef) {
   m_LuaUnpackInfoTable.AddUnPackFunc(nFuncId, lpszTableName, lpszFuncName, lpszArgFormat, std::move(nRef));
 }
 
-void RPCConnection::AddPackFunc(int16_t nFuncId, const std::string& lpszTableName, const std::string& lpszFuncName,
-                                const std::string& lpszArgFormat) {
+void RPCConnection::AddPackFunc(int16_t nFuncId, const std::string& lpszTableName,
+                                const std::string& lpszFuncName, const std::string& lpszArgFormat) {
   m_LuaPackInfoTable.AddUnPackFunc(nFuncId, lpszTableName, lpszFuncName, lpszArgFormat, {});
 }
 
@@ -149,12 +152,24 @@ class DispatchArgs final : public reflect::CallArgs {
   int push(reflect::Stack& stack) override {
     for (const reflect::Value& v : m_Args) {
       switch (v.kind()) {
-        case reflect::Value::Kind::Bool: stack.push_bool(v.as_bool()); break;
-        case reflect::Value::Kind::Integer: stack.push_int(v.as_int()); break;
-        case reflect::Value::Kind::Number: stack.push_number(v.as_number()); break;
-        case reflect::Value::Kind::Text: stack.push_text(v.as_text()); break;
-        case reflect::Value::Kind::Object: stack.push_object(v.as_object().get()); break;
-        default: stack.push_nil(); break;
+        case reflect::Value::Kind::Bool:
+          stack.push_bool(v.as_bool());
+          break;
+        case reflect::Value::Kind::Integer:
+          stack.push_int(v.as_int());
+          break;
+        case reflect::Value::Kind::Number:
+          stack.push_number(v.as_number());
+          break;
+        case reflect::Value::Kind::Text:
+          stack.push_text(v.as_text());
+          break;
+        case reflect::Value::Kind::Object:
+          stack.push_object(v.as_object().get());
+          break;
+        default:
+          stack.push_nil();
+          break;
       }
     }
     return static_cast<int>(m_Args.size());
@@ -170,7 +185,8 @@ class DispatchArgs final : public reflect::CallArgs {
 void RPCConnection::DispatchRpc(uint16_t rpcId, std::vector<reflect::Value>& datas) {
   const auto info = m_LuaUnpackInfoTable.GetUnPackInfo(rpcId);
   if (info.none() || info->m_luaFunc.none()) return;
-  std::vector<reflect::Value>& args = ObjectArrayPool::Instance().GetObjectArray(static_cast<int32_t>(datas.size()) + 2);
+  std::vector<reflect::Value>& args =
+      ObjectArrayPool::Instance().GetObjectArray(static_cast<int32_t>(datas.size()) + 2);
   args[1] = reflect::Value(reflect::Ref<RPCConnection>(this));
   for (size_t i = 0; i < datas.size(); ++i) args[i + 2] = std::move(datas[i]);
   const reflect::Ref<reflect::Callable> function = info->m_luaFunc;
@@ -199,7 +215,9 @@ void Handler::OnDisconnected(Network::INetworkStream&) {
   EventManager::Broadcast(EnumEventType::Disconnect);
 }
 
-void Handler::OnDataReceived(Network::INetworkStream&, LuaRPC data) { m_Conn->DispatchRpc(data.id, data.datas); }
+void Handler::OnDataReceived(Network::INetworkStream&, LuaRPC data) {
+  m_Conn->DispatchRpc(data.id, data.datas);
+}
 
 void Handler::OnCheckLocalIPAvailable(Network::INetworkStream&, bool result) {
   if (m_Conn->onCheckLocalIPAvailable) m_Conn->onCheckLocalIPAvailable(m_Conn, result);

@@ -66,7 +66,9 @@ class RPCConnection : public reflect::Object {
                    const std::string& lpszArgFormat);
   void ResetUnPackFunc(int16_t nFuncId, reflect::Ref<reflect::Callable> nRef);
   bool TryGetLuaRpcFormat(uint16_t rpcid, std::optional<std::string>& define) const;
-  reflect::Ref<LuaUnPackInfo> GetLuaUnPackInfo(uint16_t rpcid) const { return m_LuaUnpackInfoTable.GetUnPackInfo(rpcid); }
+  reflect::Ref<LuaUnPackInfo> GetLuaUnPackInfo(uint16_t rpcid) const {
+    return m_LuaUnpackInfoTable.GetUnPackInfo(rpcid);
+  }
   /// Recorded only: incoming calls never go through these tables.
   void RegisterLuaRPC(uint16_t gas2dazRpcId, const std::string& define, Callback rpcHandler);
 
@@ -98,7 +100,8 @@ class RPCConnection::RPCStreamHandler_MainThread final : public Network::INetwor
   reflect::Ref<RPCConnection> m_Conn;
 };
 
-class RPCConnection::RPCStreamParser_NetworkThread final : public Network::INetworkStreamParser_NetworkThread {
+class RPCConnection::RPCStreamParser_NetworkThread final
+    : public Network::INetworkStreamParser_NetworkThread {
  public:
   explicit RPCStreamParser_NetworkThread(reflect::Ref<RPCConnection> conn) : m_Conn(std::move(conn)) {}
   std::vector<LuaRPC>* VUSKParse(Common::CBuffer& buffer) override { return m_Conn->VUSKParse(buffer); }

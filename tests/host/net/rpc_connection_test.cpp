@@ -91,7 +91,8 @@ TEST_F(RpcNet, CloseRecvReportsAtOnceAndNothingIsReadAfterIt) {
 TEST_F(RpcNet, EndPointsAndTheLocalAddressCheck) {
   EXPECT_EQ(lua("return Host.RPCConnection():GetRemoteAddressPtr()")[0].as_text(), "");
   open();
-  EXPECT_EQ(lua("return conn:GetRemoteAddressPtr()")[0].as_text(), "::ffff:127.0.0.1:" + std::to_string(server.port()));
+  EXPECT_EQ(lua("return conn:GetRemoteAddressPtr()")[0].as_text(),
+            "::ffff:127.0.0.1:" + std::to_string(server.port()));
   EXPECT_EQ(lua("return conn:GetLocalEndPointAddress()")[0].as_text(), "::ffff:127.0.0.1");
   EXPECT_TRUE(truthy("conn:GetLocalAddressPtr():match('^::ffff:127%.0%.0%.1:%d+$')"));
   lua(R"(
@@ -114,12 +115,16 @@ TEST_F(RpcNet, PackingErrorsRaiseInTheScriptAndSendNothing) {
       {"rpc_create_pack_cclosure(5, 'i9', conn, 0)(nil, conn, 1)", "bad argment"},
       {"rpc_create_pack_cclosure(5, 'i', conn, 0)(nil, conn, 'x')", "number expected"},
       {"rpc_create_pack_cclosure(5, 's', conn, 0)(nil, conn, string.rep('x', 256))", "over its length field"},
-      {"rpc_create_pack_cclosure(5, 'S', conn, 0)(nil, conn, string.rep('x', 65536))", "over its length field"},
-      {"rpc_create_pack_cclosure(5, 'U', conn, 0)(nil, conn, string.rep('x', 65536))", "over its length field"},
-      {"rpc_create_pack_cclosure(5, 'A', conn, 0)(nil, conn, string.rep('x', 524288))", "over the buffer cap"},
+      {"rpc_create_pack_cclosure(5, 'S', conn, 0)(nil, conn, string.rep('x', 65536))",
+       "over its length field"},
+      {"rpc_create_pack_cclosure(5, 'U', conn, 0)(nil, conn, string.rep('x', 65536))",
+       "over its length field"},
+      {"rpc_create_pack_cclosure(5, 'A', conn, 0)(nil, conn, string.rep('x', 524288))",
+       "over the buffer cap"},
       {"rpc_create_pack_cclosure(5, 'i', nil, 0)", "need a EventPipeHandler as 3rd argument\n"},
       {"rpc_create_pack_cclosure(5, 'i', Host.VUSK.Engine.Common.CBuffer(), 0)", "RPCConnection"},
-      {"rpc_create_pack_cclosure(5, 'i', conn, 0)(nil, Host.VUSK.Engine.Common.CBuffer(), 1)", "RPCConnection"},
+      {"rpc_create_pack_cclosure(5, 'i', conn, 0)(nil, Host.VUSK.Engine.Common.CBuffer(), 1)",
+       "RPCConnection"},
   };
   for (const auto& c : cases) {
     const reflect::ValueList r = lua(std::string("return pcall(function() ") + c.call + " end)");
@@ -158,11 +163,12 @@ TEST_P(RpcProtocolError, EndsInDisconnected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rpc, RpcProtocolError,
-    ::testing::Values(ProtocolError{"id_above_the_limit", "receive(1, 'i')", "11 27"},
-                      ProtocolError{"unregistered_id", "receive(1, 'i')", "05 00 00 00 00 00"},
-                      ProtocolError{"no_format_letter", "receive(30, 'i9')", "1e 00 00 00 00 00 01 00 00 00 00"},
-                      ProtocolError{"negative_length", "receive(31, 'A')", "1f 00 00 00 00 00 ff ff ff ff"},
-                      ProtocolError{"over_the_receive_cap", "receive(32, 'A')", "20 00 00 00 00 00 c0 27 09 00"}),
+    ::testing::Values(
+        ProtocolError{"id_above_the_limit", "receive(1, 'i')", "11 27"},
+        ProtocolError{"unregistered_id", "receive(1, 'i')", "05 00 00 00 00 00"},
+        ProtocolError{"no_format_letter", "receive(30, 'i9')", "1e 00 00 00 00 00 01 00 00 00 00"},
+        ProtocolError{"negative_length", "receive(31, 'A')", "1f 00 00 00 00 00 ff ff ff ff"},
+        ProtocolError{"over_the_receive_cap", "receive(32, 'A')", "20 00 00 00 00 00 c0 27 09 00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RpcNet, TheLimitIdItselfWorksAfterAWarning) {
@@ -172,7 +178,8 @@ TEST_F(RpcNet, TheLimitIdItselfWorksAfterAWarning) {
   send_to_client(hex("10 27 00 00 00 00 05 00 0b 00 00 00 00 00"));
   ASSERT_TRUE(pump_until("#got == 2"));
   EXPECT_TRUE(truthy("got[1].id == 10000 and got[1][1] == 5 and got[2].id == 11 and got[2].n == 0"));
-  EXPECT_TRUE(truthy("select(2, conn:TryGetLuaRpcFormat(10000)) == 'h' and conn:GetLuaUnPackInfo(10000).m_nArgs == 1"));
+  EXPECT_TRUE(truthy(
+      "select(2, conn:TryGetLuaRpcFormat(10000)) == 'h' and conn:GetLuaUnPackInfo(10000).m_nArgs == 1"));
   EXPECT_FALSE(truthy("conn:TryGetLuaRpcFormat(12)"));
 }
 

@@ -11,8 +11,8 @@ namespace {
 using test_support::RpcNet;
 using VUSK::Engine::Network::NetworkMgr_NetworkThread;
 
-// A few whole calls, then mostly well-formed headers of registered ids with random values after them, some whole calls,
-// and some noise.
+// A few whole calls, then mostly well-formed headers of registered ids with random values after them, some
+// whole calls, and some noise.
 base::Bytes random_stream(std::mt19937& random) {
   std::uniform_int_distribution<int> byte(0, 255), kind(0, 9), tail(0, 24), id(1, 4);
   base::Bytes out;

@@ -40,18 +40,23 @@ const Letter kLetters[] = {
     {"S", "'a\\0b'", "03 00 61 00 62", "03 00 61 00 62", "g[1] == 'a\\0b'"},
     {"U", "'hi'", "02 00 68 69", "00 00", "g[1] == ''"},
     {"A", "nil", "00 00 00 00", "01 00 00 00 ff", "g[1] == '\\255'"},
-    {"i,i", "1, 2", "01 00 00 00 02 00 00 00", "01 00 00 00 02 00 00 00", "g[1] == 1 and g[2] == 2 and g.n == 3"},
+    {"i,i", "1, 2", "01 00 00 00 02 00 00 00", "01 00 00 00 02 00 00 00",
+     "g[1] == 1 and g[2] == 2 and g.n == 3"},
     {"b C c h H i I f d s S U A", "false, 1, 2, 3, 4, 5, 6, 0, 0, 'x', 'y', 'z', 'w'",
-     "00 01 02 00 03 00 04 00 05 00 00 00 06 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 78 01 00 79 01 00 7a 01 "
+     "00 01 02 00 03 00 04 00 05 00 00 00 06 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 78 01 00 79 01 "
+     "00 7a 01 "
      "00 00 00 77",
-     "01 01 ff 03 00 04 00 05 00 00 00 06 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 78 01 00 79 01 00 7a 01 00 "
+     "01 01 ff 03 00 04 00 05 00 00 00 06 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 78 01 00 79 01 00 "
+     "7a 01 00 "
      "00 00 77",
      "g[1] == true and g[3] == -1 and g[7] == 6 and g[10] == 'x' and g[13] == 'w' and g.n == 25"},
     {"", "", "", "", "g.n == 0"},
 };
 constexpr int kFirstId = 20;
 
-std::string header(int id) { return to_hex(hex(fmt::format("{:02x} {:02x} 00 00 00 00", id & 0xFF, id >> 8))); }
+std::string header(int id) {
+  return to_hex(hex(fmt::format("{:02x} {:02x} 00 00 00 00", id & 0xFF, id >> 8)));
+}
 
 std::string joined(const std::string& a, const std::string& b) { return b.empty() ? a : a + " " + b; }
 
@@ -73,8 +78,9 @@ class RpcWire : public RpcNet, public ::testing::WithParamInterface<int> {
   void expect_received() {
     ASSERT_TRUE(pump_until(fmt::format("#got == {}", std::size(kLetters)))) << lua("return #got")[0].as_int();
     for (size_t k = 0; k < std::size(kLetters); ++k) {
-      EXPECT_TRUE(truthy(fmt::format("(function(g) return g.id == {} and g.first == nil and g.same and ({}) end)(got[{}])",
-                                     kFirstId + k, kLetters[k].check, k + 1)))
+      EXPECT_TRUE(truthy(
+          fmt::format("(function(g) return g.id == {} and g.first == nil and g.same and ({}) end)(got[{}])",
+                      kFirstId + k, kLetters[k].check, k + 1)))
           << kLetters[k].format;
     }
   }
@@ -85,8 +91,8 @@ TEST_P(RpcWire, EveryLetterGoesOutAsItsBytesAndComesBackAsItsValue) {
   if (GetParam() >= 0) encipher(static_cast<uint8_t>(GetParam()));
   register_letters("conn");
   for (size_t k = 0; k < std::size(kLetters); ++k) {
-    lua(fmt::format("rpc_create_pack_cclosure({}, '{}', conn, 0)(nil, conn{}{})", kFirstId + k, kLetters[k].format,
-                    *kLetters[k].values ? ", " : "", kLetters[k].values));
+    lua(fmt::format("rpc_create_pack_cclosure({}, '{}', conn, 0)(nil, conn{}{})", kFirstId + k,
+                    kLetters[k].format, *kLetters[k].values ? ", " : "", kLetters[k].values));
   }
   for (size_t k = 0; k < std::size(kLetters); ++k) {
     const std::string expected = joined(header(kFirstId + int(k)), kLetters[k].sent);
@@ -115,7 +121,8 @@ TEST_F(RpcNet, AStreamCutAtEveryByteParsesToTheSameCalls) {
   lua("parsed = Host.RPCConnection()");
   for (size_t k = 0; k < std::size(kLetters); ++k)
     lua(fmt::format("conn = parsed receive({}, '{}')", kFirstId + k, kLetters[k].format));
-  auto connection = reflect::Ref<RPCConnection>(dynamic_cast<RPCConnection*>(lua("return parsed")[0].as_object().get()));
+  auto connection =
+      reflect::Ref<RPCConnection>(dynamic_cast<RPCConnection*>(lua("return parsed")[0].as_object().get()));
   const base::Bytes stream = received_stream();
   for (size_t cut = 0; cut <= stream.size(); ++cut) {
     CBuffer buffer;
@@ -154,12 +161,13 @@ TEST_F(SlowReader, PartlyWrittenSendsAreEncipheredOnce) {
   encipher(0x33);
   constexpr int kCalls = 1500;
   const std::string block(3000, 'q');
-  lua(fmt::format("local send = rpc_create_pack_cclosure(9, 'i A', conn, 0) local block = string.rep('q', {}) "
-                  "for i = 1, {} do send(nil, conn, i, block) end",
-                  block.size(), kCalls));
+  lua(fmt::format(
+      "local send = rpc_create_pack_cclosure(9, 'i A', conn, 0) local block = string.rep('q', {}) "
+      "for i = 1, {} do send(nil, conn, i, block) end",
+      block.size(), kCalls));
   for (int i = 1; i <= kCalls; ++i) {
-    base::Bytes expected = hex(fmt::format("09 00 00 00 00 00 {:02x} {:02x} {:02x} {:02x} b8 0b 00 00", i & 0xFF,
-                                           (i >> 8) & 0xFF, (i >> 16) & 0xFF, i >> 24));
+    base::Bytes expected = hex(fmt::format("09 00 00 00 00 00 {:02x} {:02x} {:02x} {:02x} b8 0b 00 00",
+                                           i & 0xFF, (i >> 8) & 0xFF, (i >> 16) & 0xFF, i >> 24));
     expected.insert(expected.end(), block.begin(), block.end());
     const base::Bytes got = client_bytes(expected.size());
     ASSERT_EQ(got, expected) << "call " << i;
@@ -181,7 +189,8 @@ TEST_F(RpcNet, ALongEncipheredStreamArrivesInOrder) {
   for (int i = 1; i <= kCalls; ++i)
     stream.insert(stream.end(), {1, 0, 0, 0, 0, 0, uint8_t(i), uint8_t(i >> 8), uint8_t(i >> 16), 0});
   std::thread writer([&] { send_to_client(stream); });
-  EXPECT_TRUE(pump_until("last == " + std::to_string(kCalls) + " or count('disconnected') > 0", std::chrono::seconds(60)));
+  EXPECT_TRUE(pump_until("last == " + std::to_string(kCalls) + " or count('disconnected') > 0",
+                         std::chrono::seconds(60)));
   writer.join();
   EXPECT_TRUE(truthy("ordered and last == " + std::to_string(kCalls))) << lua("return last")[0].as_int();
 }
