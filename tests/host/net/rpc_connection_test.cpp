@@ -33,7 +33,13 @@ TEST_F(RpcNet, ARefusedConnectIsReportedAndTheConnectionStaysUntilShutdown) {
 
 TEST_F(RpcNet, ExitCutsAConnectInProgressShort) {
   lua("open(" + std::to_string(test_support::refused_port()) + ")");
-  VUSK::Engine::Network::NetworkMgr_MainThread::Inst().Loop();
+  // The network side registers the stream just before it starts connecting.
+  bool connecting = false;
+  for (int turn = 0; turn < 1000000 && !connecting; ++turn) {
+    connecting = NetworkMgr_NetworkThread::Inst().GetNetworkStreamByStreamId(1) != nullptr;
+    std::this_thread::yield();
+  }
+  ASSERT_TRUE(connecting);
   const auto start = std::chrono::steady_clock::now();
   VUSK::Engine::CAppClient::IsRunning = false;
   NetworkMgr_NetworkThread::Inst().Join();
