@@ -1,5 +1,7 @@
 #include "platform/native_utility.h"
 
+#include <arpa/inet.h>
+
 #include <filesystem>
 
 #include "engine/storage/folders.h"
@@ -120,6 +122,15 @@ void NativeUtility::RefreshPicture(const std::string& filePath) {
   VUSK_HOTFIX_STATIC(&NativeUtility::RefreshPicture, filePath);
 }
 
+std::string NativeUtility::Convert2IPV6(const std::string& address) {
+  VUSK_HOTFIX_STATIC(&NativeUtility::Convert2IPV6, address);
+  in_addr v4{};
+  if (inet_pton(AF_INET, address.c_str(), &v4) != 1) return address;
+  char text[INET_ADDRSTRLEN] = {};
+  inet_ntop(AF_INET, &v4, text, sizeof text);
+  return std::string("::ffff:") + text;
+}
+
 VUSK_CLASS(NativeUtility, void) {
   type.method("LoadUUIDFromLocal", &Self::LoadUUIDFromLocal);
   type.method("SaveUUIDToLocal", &Self::SaveUUIDToLocal);
@@ -142,4 +153,5 @@ VUSK_CLASS(NativeUtility, void) {
   type.method("GetAbosolutePath", &Self::GetAbosolutePath);
   type.method("CopyTextToClipboard", &Self::CopyTextToClipboard);
   type.method("RefreshPicture", &Self::RefreshPicture);
+  type.method("Convert2IPV6", &Self::Convert2IPV6);
 }

@@ -35,4 +35,6 @@ class NativeUtility {
   static void CopyTextToClipboard(const std::string& text);
   /// The desktop has no media index to tell about a saved picture.
   static void RefreshPicture(const std::string& filePath);
+  /// A numeric IPv4 address as its IPv4-mapped IPv6 text; IPv6 addresses and host names unchanged.
+  static std::string Convert2IPV6(const std::string& address);
 };

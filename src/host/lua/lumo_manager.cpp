@@ -2,6 +2,7 @@
 
 #include "engine/app/application.h"
 #include "host/logging/d.h"
+#include "host/lua/reg_common.h"
 #include "reflect/builder.h"
 #include "resource/effect_pool_manager.h"
 #include "script/runtime.h"
@@ -98,6 +99,7 @@ void LumoManager::RegisterCFunction() {
   script::RegisterWrapDLLFun(native);
   script::PropertySerializer_Register(native);
   script::Serializable_Register(native);
+  RegCommon::RegFunctions(native);
 }
 
 void LumoManager::RunLuaScript_DoFile() {

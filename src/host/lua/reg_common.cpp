@@ -1,0 +1,12 @@
+#include "host/lua/reg_common.h"
+
+#include "lua.hpp"
+#include "net/rpc/crpc.h"
+
+namespace VUSK::Engine::Common {
+
+void RegCommon::RegFunctions(lua_State* state) {
+  lua_register(state, "rpc_create_pack_cclosure", &RPC::CRPC::l_create_pack_cclosure);
+}
+
+}  // namespace VUSK::Engine::Common
