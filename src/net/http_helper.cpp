@@ -430,6 +430,9 @@ VUSK_CLASS(VUSK::Engine::Network::HTTPHelper, engine::Component) {
   type.static_field("m_ServerListDownloadFailed", &Self::m_ServerListDownloadFailed);
   type.method("PostFile_S3", &Self::PostFile_S3);
   type.method("getPolicy", &Self::getPolicy);
+  type.method("UploadFBImage", &Self::UploadFBImage);
+  type.method("UploadFBImageByBase64", &Self::UploadFBImageByBase64);
+  type.method("UploadFBImageByBytes", &Self::UploadFBImageByBytes);
   type.method("GetServerlist", &Self::GetServerlist);
   type.method("SimpleHttpGet", &Self::SimpleHttpGet);
   type.method("QASimpleHttpGet", &Self::QASimpleHttpGet);

@@ -4,6 +4,7 @@
 // through its callback on the main thread; none blocks and none lets a failure escape.
 #include <cstdint>
 #include <functional>
+#include <istream>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,21 @@ class HTTPHelper : public engine::Component {
   static reflect::Ref<engine::StepHandle> PostFile_S3(
       const std::string& s3Bucket, const std::string& key, const std::string& path,
       reflect::Delegate<void(bool, std::string)> onUploadFinishCallback);
+  /// Uploads through the object store, readable by everyone, under `s3BucketPath` + "/" + `s3Key`
+  /// (the key alone for an empty folder). Each logs "[Upload] True|False <key>" and calls back
+  /// (success, key) when a callback is given.
+  static void UploadFBImage(const std::string& s3Key, const std::string& fileFullPath,
+                            const std::string& s3Bucket, const std::string& s3BucketPath,
+                            ScriptCallback callback);
+  static void UploadFBImageByBase64(const std::string& s3Key, const std::optional<std::string>& imgBase64,
+                                    const std::string& s3Bucket, const std::string& s3BucketPath,
+                                    ScriptCallback callback);
+  static void UploadFBImageByBytes(const std::string& s3Key, const base::Bytes& bytes,
+                                   const std::string& s3Bucket, const std::string& s3BucketPath,
+                                   ScriptCallback callback);
+  static void UploadStream(std::istream& stream, const std::string& s3Key, const std::string& s3Bucket,
+                           const std::string& s3BucketPath, ScriptCallback callback);
+
   /// The policy document of a form upload: expiry a day from now (UTC) and the four conditions.
   static std::string getPolicy(const std::string& s3Bucket, const std::string& key);
 

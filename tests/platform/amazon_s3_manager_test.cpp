@@ -233,4 +233,26 @@ TEST_F(Storage, ScriptsUploadAndReadThroughTheBridge) {
   EXPECT_EQ(lua.run("return Host.AmazonS3Manager.s3Bucket_loginInfo_directory")[0].as_text(), "logininfo");
 }
 
+TEST_F(Storage, TheHttpHelpersUploadPicturesThroughTheStore) {
+  script::ScriptState lua;
+  lua.run(R"(
+    local http = Host.VUSK.Engine.Network.HTTPHelper
+    local bucket = Host.AmazonS3Manager.Instance().s3Bucket_WorldMap
+    uploads = {}
+    http.UploadFBImageByBase64('a.png', 'aGk=', bucket, 'shots', function(ok, key) uploads[#uploads + 1] = tostring(ok) .. ' ' .. key end)
+    http.UploadFBImageByBytes('b.png', {104, 105}, bucket, '', function(ok, key) uploads[#uploads + 1] = tostring(ok) .. ' ' .. key end)
+    http.UploadFBImage('c.png', '/nowhere/c.png', bucket, 'shots', function(ok, key) uploads[#uploads + 1] = tostring(ok) .. ' ' .. key end)
+  )");
+  ASSERT_TRUE(until([&] { return lua.run("return #uploads")[0].as_int() == 3; }));
+  std::vector<std::string> heard;
+  for (int i = 1; i <= 3; ++i)
+    heard.push_back(lua.run("return uploads[" + std::to_string(i) + "]")[0].as_text());
+  std::sort(heard.begin(), heard.end());
+  EXPECT_EQ(heard, (std::vector<std::string>{"false c.png", "true a.png", "true b.png"}));
+  const auto entries = log.entries();
+  EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const auto& e) {
+    return e.text.find("[Upload] True a.png") != std::string::npos;
+  }));
+}
+
 }  // namespace
