@@ -433,6 +433,7 @@ VUSK_CLASS(VUSK::Engine::Network::HTTPHelper, engine::Component) {
   type.method("UploadFBImage", &Self::UploadFBImage);
   type.method("UploadFBImageByBase64", &Self::UploadFBImageByBase64);
   type.method("UploadFBImageByBytes", &Self::UploadFBImageByBytes);
+  type.method("UploadVoice", &Self::UploadVoice);
   type.method("GetServerlist", &Self::GetServerlist);
   type.method("SimpleHttpGet", &Self::SimpleHttpGet);
   type.method("QASimpleHttpGet", &Self::QASimpleHttpGet);

@@ -15,6 +15,7 @@
 #include "engine/step/step_handle.h"
 #include "engine/web/web_request.h"
 #include "host/coroutine/coroutine_starter.h"
+#include "platform/voice_msg.h"
 #include "reflect/callable.h"
 #include "reflect/delegate.h"
 #include "reflect/table.h"
@@ -60,6 +61,13 @@ class HTTPHelper : public engine::Component {
                                    ScriptCallback callback);
   static void UploadStream(std::istream& stream, const std::string& s3Key, const std::string& s3Bucket,
                            const std::string& s3BucketPath, ScriptCallback callback);
+
+  /// Uploads a recording to the voice folder under `Identify` + its extension, then moves it into
+  /// the voice cache and hands the voice message to the scripts (a failed upload deletes it). An
+  /// empty `Identify` does nothing; one holding a separator or ".." fails without uploading.
+  static void UploadVoice(const std::string& filePath, const VoiceRecordInfo& info, double timeDuration);
+  static void OnUploadVoiceFinishCallBack(const std::string& filePath, const VoiceRecordInfo& info,
+                                          double timeDuration, bool success, const std::string& result);
 
   /// The policy document of a form upload: expiry a day from now (UTC) and the four conditions.
   static std::string getPolicy(const std::string& s3Bucket, const std::string& key);

@@ -12,9 +12,11 @@
 #include "engine/storage/folders.h"
 #include "engine/time/clock.h"
 #include "host/settings/settings.h"
+#include "net/http_helper.h"
 #include "platform/amazon_s3_manager.h"
 #include "s3_fake.h"
 #include "script/state.h"
+#include "ui/facade/ui_manager.h"
 
 namespace {
 
@@ -253,6 +255,48 @@ TEST_F(Storage, TheHttpHelpersUploadPicturesThroughTheStore) {
   EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const auto& e) {
     return e.text.find("[Upload] True a.png") != std::string::npos;
   }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Storage, AVoiceRecordingGoesUpIntoTheCacheAndReachesTheScriptsAsAMessage) {
+  world.create_object("UI")->AddComponent<VUSK::UI::UIManager>();
+  script::ScriptState lua;
+  lua.run(
+      "messages = {} function SendVoiceMessageFromHosk(channel, msg) messages[#messages + 1] = channel .. ' "
+      "' .. msg end");
+  VUSK::UI::UIManager::SendVoiceMessageFromHosk = lua.global("SendVoiceMessageFromHosk").as_callable();
+  const auto recording = folder.path() / "take.amr";
+  const auto sneaky = folder.path() / "sneaky.amr";
+  base::write_file_atomic(recording, std::string_view("voice"));
+  base::write_file_atomic(sneaky, std::string_view("voice"));
+  lua.set_global("recording", reflect::Value(recording.string()));
+  lua.set_global("sneaky", reflect::Value(sneaky.string()));
+  lua.run(R"(
+    local http = Host.VUSK.Engine.Network.HTTPHelper
+    local info = Host.VoiceRecordInfo()
+    info.channel = 3
+    info.Identify = "v42"
+    http.UploadVoice(recording, info, 2.5)
+    local bad = Host.VoiceRecordInfo()
+    bad.Identify = "../v43"
+    http.UploadVoice(sneaky, bad, 1)
+  )");
+  ASSERT_TRUE(until([&] { return lua.run("return #messages")[0].as_int() == 1; }));
+  const auto message = lua.run("return messages[1]")[0].as_text();
+  EXPECT_EQ(message.substr(0, 2), "3 ");
+  const auto json = base::Json::parse(message.substr(2));
+  EXPECT_EQ(json["voiceId"], "v42.amr");
+  EXPECT_EQ(json["duration"], 2.5);
+  EXPECT_EQ(base::read_file_text(VUSK::Engine::Network::HTTPHelper::VOICE_CACHE_DIR() + "v42.amr"), "voice");
+  EXPECT_FALSE(std::filesystem::exists(recording));
+  // A stem that climbs out of the cache is refused before any upload, and its recording deleted.
+  EXPECT_FALSE(std::filesystem::exists(sneaky));
+  EXPECT_EQ(logged("[Upload] False ../v43"), 1u);
+  settle();
+  EXPECT_EQ(lua.run("return #messages")[0].as_int(), 1);
 }
 
 }  // namespace

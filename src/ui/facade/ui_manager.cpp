@@ -3,6 +3,7 @@
 #include "host/lua/lumo_manager.h"
 #include "net/http_helper.h"
 #include "reflect/builder.h"
+#include "reflect/delegate.h"
 
 namespace VUSK::UI {
 
@@ -35,6 +36,12 @@ void UIManager::RegLuaGlobalFunctions(VUSK::Engine::Common::LuaEnv& environment)
   for (const auto& [name, field] : fields) *field = fetch(name);
 }
 
+void UIManager::SendVoiceMsg(int32_t channelId, const std::string& msg) {
+  if (!SendVoiceMessageFromHosk) return;
+  const reflect::Delegate<void(int32_t, std::string)> send(SendVoiceMessageFromHosk);
+  send(channelId, msg);
+}
+
 void UIManager::Awake() { instance = reflect::Ref<UIManager>(this); }
 
 void UIManager::OnDestroy() {
@@ -48,6 +55,7 @@ VUSK_CLASS(VUSK::UI::UIManager, engine::Component) {
   type.constructor<>();
   type.method("IsLoaded", &Self::IsLoaded);
   type.method("ModifyReferenceSize", &Self::ModifyReferenceSize);
+  type.method("SendVoiceMsg", &Self::SendVoiceMsg);
   type.static_field("s_TimeScale", &Self::s_TimeScale);
   type.static_field("referenceWidth", &Self::referenceWidth);
   type.static_field("referenceHeight", &Self::referenceHeight);

@@ -1,6 +1,8 @@
 #pragma once
 // The UI facade: the window registry and the script-callable UI operations.
+#include <cstdint>
 #include <map>
+#include <string>
 
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -24,6 +26,9 @@ class UIManager : public engine::Component {
 
   void Awake() override;
   void OnDestroy() override;
+
+  /// Hands a voice message to the scripts' voice-message function; nothing when it is not set.
+  void SendVoiceMsg(int32_t channelId, const std::string& msg);
 
   static inline float s_TimeScale = 1.0f;
   static inline int referenceWidth = 1920;
