@@ -38,6 +38,15 @@ struct Release {
   }
 };
 
+/// Sends the request and waits until it has ended, and then one frame more.
+engine::Step SendAndSettle(Ref<WebRequest> request) {
+  request->SendWebRequest();
+  const engine::WaitUntil done = request->wait();
+  co_await done;
+  const engine::NextFrame next;
+  co_await next;
+}
+
 std::string stamped(const std::string& url) { return Extensions::MakeTimestampURL(url).value_or(url); }
 
 /// No error text and exactly 200.
@@ -148,11 +157,8 @@ void HTTPHelper::GetServerlist(const std::string& serverListUrl) {
 
 engine::Step HTTPHelper::DownloadServerList(std::string serverListUrl) {
   Release held{WebRequest::Get(stamped(serverListUrl))};
-  held.request->SendWebRequest();
-  const engine::WaitUntil done = held.request->wait();
-  co_await done;
-  const engine::NextFrame next;
-  co_await next;
+  engine::Step send = SendAndSettle(held.request);
+  co_await std::move(send);
   const WebRequest& request = *held.request;
   const std::string text = request.text();
   if (succeeded(request)) {
@@ -188,11 +194,8 @@ engine::Step HTTPHelper::SimpleHttpGetImpl(std::string url, ScriptCallback callb
                                            std::string name) {
   Release held{WebRequest::Get(stamped(url))};
   held.request->timeout = timeout;
-  held.request->SendWebRequest();
-  const engine::WaitUntil done = held.request->wait();
-  co_await done;
-  const engine::NextFrame next;
-  co_await next;
+  engine::Step send = SendAndSettle(held.request);
+  co_await std::move(send);
   const WebRequest& request = *held.request;
   const bool ok = succeeded(request);
   if (!ok)
@@ -215,11 +218,8 @@ void HTTPHelper::SimpleHttpPost(const std::string& url, const Ref<reflect::Table
 engine::Step HTTPHelper::SimpleHttpPostImpl(std::string url, Ref<engine::WebForm> form,
                                             ScriptCallback callback) {
   Release held{WebRequest::PostForm(url, form)};
-  held.request->SendWebRequest();
-  const engine::WaitUntil done = held.request->wait();
-  co_await done;
-  const engine::NextFrame next;
-  co_await next;
+  engine::Step send = SendAndSettle(held.request);
+  co_await std::move(send);
   const WebRequest& request = *held.request;
   const bool ok = succeeded(request);
   if (!ok)
