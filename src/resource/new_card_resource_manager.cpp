@@ -13,6 +13,33 @@ using reflect::Ref;
 using RoviraDezeri::Engine::ResourceManager;
 using TexturePromise = AssetPromise<engine::Texture2D>;
 
+namespace {
+
+/// What a load settled with, for a step that waits on `done`: its value, or none after the failure
+/// was logged.
+template <class V>
+struct Outcome {
+  bool done = false;
+  V value{};
+};
+
+template <class V>
+std::shared_ptr<Outcome<V>> Settle(const std::shared_ptr<Promise<V>>& promise) {
+  auto outcome = std::make_shared<Outcome<V>>();
+  promise->Then(
+      [outcome](const V& value) {
+        outcome->value = value;
+        outcome->done = true;
+      },
+      [outcome](PromiseFailure failure) {
+        ResourceManager::LogException(failure);
+        outcome->done = true;
+      });
+  return outcome;
+}
+
+}  // namespace
+
 NewCardResourceManager& NewCardResourceManager::Instance() {
   static const Ref<NewCardResourceManager> instance = reflect::make<NewCardResourceManager>();
   return *instance;
@@ -101,27 +128,14 @@ engine::Step NewCardResourceManager::LoadTextureInternal(std::string category, u
   for (const std::string& name : names)
     loads.push_back(ResourceManager::Instance().GetAsset<engine::Texture2D>(GetTexturePath(name), this));
 
-  struct Outcome {
-    bool done = false;
-    std::vector<Ref<engine::Texture2D>> textures;
-  };
-  auto outcome = std::make_shared<Outcome>();
-  Promise<Ref<engine::Texture2D>>::All(loads)->Then(
-      [outcome](const std::vector<Ref<engine::Texture2D>>& textures) {
-        outcome->textures = textures;
-        outcome->done = true;
-      },
-      [outcome](PromiseFailure failure) {
-        ResourceManager::LogException(failure);
-        outcome->done = true;
-      });
+  const auto outcome = Settle(Promise<Ref<engine::Texture2D>>::All(loads));
   const engine::WaitUntil settled([outcome] { return outcome->done; });
   co_await settled;
 
   _currentLoadCount += static_cast<int32_t>(names.size());
   if (!Current(category, registration)) co_return;  // removed meanwhile: nothing to keep it in
   for (size_t i = 0; i < names.size(); ++i) {
-    const Ref<engine::Texture2D> texture = i < outcome->textures.size() ? outcome->textures[i] : nullptr;
+    const Ref<engine::Texture2D> texture = i < outcome->value.size() ? outcome->value[i] : nullptr;
     if (texture) {
       _nameTextureDict[category][names[i]] = texture;
       TriggerCallback(category, names[i], texture);
@@ -230,26 +244,12 @@ void NewCardResourceManager::LoadExtraResource() {
 engine::Step NewCardResourceManager::LoadExtraResourceInternal(uint64_t registration) {
   Ref<engine::SceneObject>* targets[] = {&CRenderObject::AssetTornado, &CRenderObject::AssetBlackHole};
   for (size_t i = 0; i < ExtraPreloadArray.size(); ++i) {
-    struct Outcome {
-      bool done = false;
-      Ref<engine::SceneObject> asset;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    ResourceManager::Instance()
-        .GetAsset<engine::SceneObject>(ExtraPreloadArray[i], this)
-        ->Then(
-            [outcome](const Ref<engine::SceneObject>& asset) {
-              outcome->asset = asset;
-              outcome->done = true;
-            },
-            [outcome](PromiseFailure failure) {
-              ResourceManager::LogException(failure);
-              outcome->done = true;
-            });
+    const auto outcome =
+        Settle(ResourceManager::Instance().GetAsset<engine::SceneObject>(ExtraPreloadArray[i], this));
     const engine::WaitUntil settled([outcome] { return outcome->done; });
     co_await settled;
     ++_currentLoadCount;
-    *targets[i] = outcome->asset;
+    *targets[i] = outcome->value;
   }
   if (Current(ExtraGoResourceKey, registration)) _categoryStatus[ExtraGoResourceKey] = LoadStatus::Loaded;
 }
