@@ -122,7 +122,8 @@ TEST_F(Bundles, ReferenceToAnotherBundleResolvesOnceItIsOpen) {
   auto mat = AssetBundle::LoadFromMemory(material_bundle());
   auto later = ui->LoadAsset<engine::Renderer>("assets/res/ui/card.prefab");
   ASSERT_TRUE(later->sharedMaterials[0]);
-  EXPECT_EQ(later->sharedMaterials[0].get(), mat->LoadAsset<engine::Material>("assets/res/mat/gold.mat").get());
+  EXPECT_EQ(later->sharedMaterials[0].get(),
+            mat->LoadAsset<engine::Material>("assets/res/mat/gold.mat").get());
   mat->Unload(true);
   EXPECT_TRUE(later->sharedMaterials[0]->destroyed());  // the template lives on without it
   EXPECT_FALSE(later->destroyed());
