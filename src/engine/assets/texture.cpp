@@ -119,4 +119,6 @@ VUSK_CLASS(engine::Sprite, reflect::Object) {
   type.field("name", &Self::name);
   type.field("texture", &Self::texture);
   type.field("rect", &Self::rect);
+  type.field("border", &Self::border);
+  type.field("pixelsPerUnit", &Self::pixelsPerUnit);
 }

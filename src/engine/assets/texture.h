@@ -98,6 +98,10 @@ class Sprite : public reflect::Object {
   std::string name;
   reflect::Ref<Texture2D> texture;
   Vector4 rect;  ///< x, y, width, height in the texture's pixels
+  /// Edges a sliced image keeps unscaled: left, bottom, right, top, in pixels.
+  Vector4 border;
+  /// Texture pixels per world unit; a UI image divides by its canvas's reference value.
+  float pixelsPerUnit = 100;
 };
 
 }  // namespace engine

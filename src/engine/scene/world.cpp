@@ -129,13 +129,14 @@ void World::run_posted() {
   }
 }
 
-int World::add_render_callback(std::function<void()> callback) {
-  render_.emplace_back(next_render_id_, std::move(callback));
+int World::add_render_callback(std::function<void()> callback, int order) {
+  const auto at = std::find_if(render_.begin(), render_.end(), [&](const auto& r) { return r.order > order; });
+  render_.insert(at, {next_render_id_, order, std::move(callback)});
   return next_render_id_++;
 }
 
 void World::remove_render_callback(int id) {
-  std::erase_if(render_, [&](const auto& entry) { return entry.first == id; });
+  std::erase_if(render_, [&](const auto& entry) { return entry.id == id; });
 }
 
 void World::frame(double unscaled_seconds) {
@@ -158,9 +159,9 @@ void World::frame(double unscaled_seconds) {
   advance_steps(FrameMoment::Update);
   run_list(Component::kLateUpdate, &Component::LateUpdate);
   const auto render = render_;
-  for (const auto& [id, callback] : render) {
+  for (const auto& entry : render) {
     try {
-      callback();
+      entry.callback();
     } catch (const std::exception& e) {
       Log::write(LogType::Exception, e.what());
     }

@@ -61,8 +61,9 @@ class World {
   /// SendMessage(method, text) to the first active object named `object_name`, next frame. Any thread.
   void post_message(std::string object_name, std::string method, std::string text);
 
-  /// Called each frame after LateUpdate, in order of registration (UI rebuild, rendering).
-  int add_render_callback(std::function<void()> callback);
+  /// Called each frame after LateUpdate, lowest `order` first, then in order of registration. The UI
+  /// rebuild registers below 0 so that it runs before rendering, whoever registered first.
+  int add_render_callback(std::function<void()> callback, int order = 0);
   void remove_render_callback(int id);
 
   void application_focus(bool focused);
@@ -101,7 +102,12 @@ class World {
   std::vector<reflect::Ref<Component>> starts_;
   std::vector<reflect::Ref<Component>> step_hosts_;
   std::vector<reflect::Ref<reflect::Object>> destroys_;
-  std::vector<std::pair<int, std::function<void()>>> render_;
+  struct RenderCallback {
+    int id;
+    int order;
+    std::function<void()> callback;
+  };
+  std::vector<RenderCallback> render_;
   int next_render_id_ = 1;
   std::mutex posted_mutex_;
   std::vector<std::function<void()>> posted_;
