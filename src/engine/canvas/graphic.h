@@ -97,6 +97,7 @@ class Graphic : public Component, public ICanvasElement {
   /// Hit test at a screen point: true unless an ICanvasRaycastFilter on the way up to the canvas (a
   /// mask, a canvas group that does not block) refuses. The raycaster has checked the rectangle.
   virtual bool Raycast(Vector2 screen_point, const Camera* event_camera);
+  bool s_Raycast(Vector2 screen_point, Camera* event_camera) { return Raycast(screen_point, event_camera); }
   /// The rectangle, snapped to whole pixels on a screen-space canvas that asks for it.
   virtual Rect GetPixelAdjustedRect() const;
   virtual void SetNativeSize() {}

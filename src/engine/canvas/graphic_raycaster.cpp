@@ -31,6 +31,12 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
   raycast_at(data.position, hits);
 }
 
+std::vector<RaycastResult> GraphicRaycaster::RaycastAll(Vector2 screen_point) {
+  std::vector<RaycastResult> hits;
+  raycast_at(screen_point, hits);
+  return hits;
+}
+
 void GraphicRaycaster::raycast_at(Vector2 point, std::vector<RaycastResult>& hits) {
   Canvas* c = canvas();
   if (!c || !c->isActiveAndEnabled() || !isActiveAndEnabled()) return;

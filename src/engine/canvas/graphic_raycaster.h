@@ -25,6 +25,7 @@ class GraphicRaycaster : public BaseRaycaster {
 
   /// The hits at a screen point, deepest first.
   void raycast_at(Vector2 screen_point, std::vector<RaycastResult>& hits);
+  std::vector<RaycastResult> RaycastAll(Vector2 screen_point);
 
  private:
   Canvas* canvas() const;

@@ -44,12 +44,6 @@ bool contains(Component* rect, Vector2 point, Camera* camera) {
 }
 Vector2 world_to_screen(Camera* camera, Vector3 world) { return RectTransformUtility::WorldToScreenPoint(camera, world); }
 
-bool graphic_raycast(Graphic* g, Vector2 point, Camera* camera) { return g->Raycast(point, camera); }
-std::vector<RaycastResult> raycast_all(GraphicRaycaster* r, Vector2 point) {
-  std::vector<RaycastResult> hits;
-  r->raycast_at(point, hits);
-  return hits;
-}
 
 }  // namespace
 }  // namespace engine
@@ -185,7 +179,7 @@ VUSK_CLASS(engine::Graphic, engine::Component) {
   type.method("UnregisterDirtyLayoutCallback", &Self::UnregisterDirtyLayoutCallback);
   type.method("RegisterDirtyMaterialCallback", &Self::RegisterDirtyMaterialCallback);
   type.method("UnregisterDirtyMaterialCallback", &Self::UnregisterDirtyMaterialCallback);
-  type.method("Raycast", &engine::graphic_raycast);
+  type.method("Raycast", &Self::s_Raycast);
   type.method("GetPixelAdjustedRect", &Self::GetPixelAdjustedRect);
   type.method("SetNativeSize", &Self::SetNativeSize);
   type.method("CrossFadeColor", &Self::CrossFadeColor);
@@ -441,5 +435,5 @@ VUSK_CLASS(engine::RectTransformUtility, void) {
 VUSK_CLASS(engine::GraphicRaycaster, engine::BaseRaycaster) {
   type.field("m_IgnoreReversedGraphics", &Self::m_IgnoreReversedGraphics);
   type.field("ignoreReversedGraphics", &Self::m_IgnoreReversedGraphics);
-  type.method("RaycastAll", &engine::raycast_all);
+  type.method("RaycastAll", &Self::RaycastAll);
 }
