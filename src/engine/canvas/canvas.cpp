@@ -31,12 +31,33 @@ glm::vec4 intersect(glm::vec4 a, glm::vec4 b) {
   return {std::max(a.x, b.x), std::max(a.y, b.y), std::min(a.z, b.z), std::min(a.w, b.w)};
 }
 
+// The canvas classes by their registered type: a walk over every object each frame cannot afford
+// dynamic casts.
+struct Kinds {
+  const reflect::TypeInfo& canvas = reflect::type_of<Canvas>();
+  const reflect::TypeInfo& graphic = reflect::type_of<Graphic>();
+  const reflect::TypeInfo& maskable = reflect::type_of<MaskableGraphic>();
+  const reflect::TypeInfo& mask = reflect::type_of<Mask>();
+  const reflect::TypeInfo& rect_mask = reflect::type_of<RectMask2D>();
+  const reflect::TypeInfo& raycaster = reflect::type_of<GraphicRaycaster>();
+  const reflect::TypeInfo& unregistered = reflect::type_of<reflect::Object>();
+};
+
+// A class nobody registered reads as a plain object: ask the language instead.
+template <class T>
+bool is(const Component& c, const reflect::TypeInfo& type, const reflect::TypeInfo& kind, const Kinds& k) {
+  return &type == &k.unregistered ? dynamic_cast<const T*>(&c) != nullptr : type.is_a(kind);
+}
+const Kinds& kinds() {
+  static const Kinds made;
+  return made;
+}
+
 // World bounds of a graphic's mesh, for culling against a clip rectangle.
-bool outside(const Graphic& graphic, glm::vec4 clip) {
+bool outside(const Graphic& graphic, const glm::mat4& m, glm::vec4 clip) {
   const Mesh* mesh = graphic.mesh();
   if (!mesh || mesh->vertices.empty()) return false;
   const Bounds b = mesh->bounds();
-  const glm::mat4 m = graphic.transform().local_to_world();
   glm::vec2 lo{INFINITY}, hi{-INFINITY};
   for (int i = 0; i < 4; ++i) {
     const glm::vec3 local{i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, 0};
@@ -151,32 +172,36 @@ void Canvas::place() {
   if (rect.local_position() != position) rect.set_local_position(position);
 }
 
-void Canvas::walk(const SceneObject& object, Walk& w, bool root) const {
+void Canvas::walk(const SceneObject& object, Walk& w, bool root, const glm::mat4& parent) const {
   if (!root && !object.activeSelf()) return;
+  const Kinds& k = kinds();
   const auto& components = object.components();
   Graphic* graphic = nullptr;
   const Mask* mask = nullptr;
   const RectMask2D* rect_mask = nullptr;
+  bool nested_canvas = false, raycaster = false;
   for (const auto& c : components) {
     Component* component = c.get();
     if (component->destroy_pending()) continue;
-    if (!root) {
-      if (auto* nested = dynamic_cast<Canvas*>(component)) {
-        if (!nested->enabled()) return;
-        if (nested->m_OverrideSorting) return;  // draws itself, under its own sort key
-        if (w.for_raycast && object.GetComponent<GraphicRaycaster>()) return;
-        continue;
-      }
+    const reflect::TypeInfo& type = component->type_info();
+    if (is<Canvas>(*component, type, k.canvas, k)) {
+      auto* nested = static_cast<Canvas*>(component);
+      if (root) continue;
+      if (!nested->enabled()) return;
+      if (nested->m_OverrideSorting) return;  // draws itself, under its own sort key
+      nested_canvas = true;
+    } else if (is<Graphic>(*component, type, k.graphic, k)) {
+      if (!graphic) graphic = static_cast<Graphic*>(component);
+    } else if (is<Mask>(*component, type, k.mask, k)) {
+      if (component->isActiveAndEnabled()) mask = static_cast<Mask*>(component);
+    } else if (is<RectMask2D>(*component, type, k.rect_mask, k)) {
+      if (component->isActiveAndEnabled()) rect_mask = static_cast<RectMask2D*>(component);
+    } else if (is<GraphicRaycaster>(*component, type, k.raycaster, k)) {
+      raycaster = true;
     }
-    if (!graphic) {
-      if (auto* g = dynamic_cast<Graphic*>(component)) {
-        graphic = g;
-        continue;
-      }
-    }
-    if (auto* m = dynamic_cast<Mask*>(component); m && m->isActiveAndEnabled()) mask = m;
-    if (auto* r = dynamic_cast<RectMask2D*>(component); r && r->isActiveAndEnabled()) rect_mask = r;
   }
+  if (w.for_raycast && nested_canvas && raycaster) return;  // hit by its own raycaster
+  const glm::mat4 model = root ? parent : parent * object.transform().local_matrix();
   const bool masking = mask && graphic && graphic->isActiveAndEnabled();
   if (graphic && graphic->isActiveAndEnabled()) {
     Entry e;
@@ -185,15 +210,16 @@ void Canvas::walk(const SceneObject& object, Walk& w, bool root) const {
     e.clipping = w.clipping;
     e.clip = w.clip;
     e.softness = w.softness;
-    const auto* maskable = dynamic_cast<const MaskableGraphic*>(graphic);
-    const bool masked = !maskable || maskable->maskable();
+    const bool masked = !is<MaskableGraphic>(*graphic, graphic->type_info(), k.maskable, k) ||
+                        static_cast<MaskableGraphic*>(graphic)->maskable();
+    e.model = model;
     if (masking) {
       e.stencil = {StencilState::Op::Increment, static_cast<uint8_t>(w.stencil + 1), mask->showMaskGraphic()};
     } else if (w.stencil > 0 && masked) {
       e.stencil = {StencilState::Op::Test, w.stencil, true};
     }
     if (!masked) e.clipping = false;
-    const bool culled = e.clipping && outside(*graphic, e.clip);
+    const bool culled = e.clipping && outside(*graphic, model, e.clip);
     if (!(w.for_raycast && culled)) w.visit(w.context, e);
     graphic->depth_ = e.depth;
   } else if (graphic) {
@@ -207,7 +233,7 @@ void Canvas::walk(const SceneObject& object, Walk& w, bool root) const {
     w.clipping = true;
     w.softness = rect_mask->softness().glm();
   }
-  for (const auto& child : object.transform().children()) walk(*child, w, false);
+  for (const auto& child : object.transform().children()) walk(*child, w, false, model);
   const int32_t depth = w.depth;
   w = saved;
   w.depth = depth;
@@ -217,6 +243,7 @@ void Canvas::walk(const SceneObject& object, Walk& w, bool root) const {
     pop.depth = graphic->depth_;
     pop.stencil = {StencilState::Op::Decrement, static_cast<uint8_t>(w.stencil + 1), false};
     pop.mask_pop = true;
+    pop.model = model;
     pop.clipping = w.clipping;
     pop.clip = w.clip;
     pop.softness = w.softness;
@@ -227,7 +254,7 @@ void Canvas::walk(const SceneObject& object, Walk& w, bool root) const {
 void Canvas::each_graphic(Visitor visit, void* context, bool for_raycast) const {
   if (!object() || !isActiveAndEnabled()) return;
   Walk w{visit, context, for_raycast};
-  walk(*object(), w, true);
+  walk(*object(), w, true, transform().local_to_world());
 }
 
 bool Canvas::draws_for(const Camera* camera) const {
@@ -264,7 +291,7 @@ void Canvas::collect(const Camera* camera, DrawList& out) {
         if (!e.mask_pop) g.refresh_sources();
         const Mesh* mesh = g.mesh();
         if (!mesh || mesh->submeshes.empty() || mesh->submeshes[0].empty()) return;
-        if (e.clipping && !e.mask_pop && outside(g, e.clip)) return;
+        if (e.clipping && !e.mask_pop && outside(g, e.model, e.clip)) return;
         reflect::Ref<Texture> texture = g.mainTexture();
         if (!texture) texture = Graphic::whiteTexture();
         const Ids& id = ids();
@@ -279,7 +306,7 @@ void Canvas::collect(const Camera* camera, DrawList& out) {
         const reflect::Ref<Material> material = g.materialForRendering();
         item.material = material.get();
         item.overrides = &g.draw_properties;
-        item.model = g.transform().local_to_world();
+        item.model = e.model;
         item.stencil = e.stencil;
         item.key = ctx.key;
         item.key.sequence = sequence_++;

@@ -99,6 +99,7 @@ class Canvas : public Component, public DrawSource {
     glm::vec2 softness{0};     ///< the RectMask2D's soft edge
     StencilState stencil;      ///< from the Masks around it
     bool mask_pop = false;     ///< the second draw of a Mask's graphic, after its children
+    glm::mat4 model{1};        ///< the graphic's local to world
   };
   using Visitor = void (*)(void* context, const Entry& entry);
   /// Walks the active graphics this canvas draws, in hierarchy order: its own and those of nested
@@ -122,7 +123,7 @@ class Canvas : public Component, public DrawSource {
  private:
   friend class CanvasUpdateRegistry;
   struct Walk;
-  void walk(const SceneObject& object, Walk& walk, bool root) const;
+  void walk(const SceneObject& object, Walk& walk, bool root, const glm::mat4& parent) const;
   bool draws_for(const Camera* camera) const;
   void mark_graphics(bool repopulate) const;
 

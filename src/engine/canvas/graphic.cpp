@@ -49,7 +49,15 @@ void Graphic::set_material(const reflect::Ref<Material>& material) {
 reflect::Ref<Material> Graphic::materialForRendering() const {
   reflect::Ref<Material> current = material();
   if (!object()) return current;
-  for (const auto& c : object()->components()) {
+  const auto& components = object()->components();
+  // Looked for again only when the object's components change in number: drawing asks every frame.
+  if (components.size() != modifiers_scanned_) {
+    modifiers_scanned_ = components.size();
+    has_modifiers_ = false;
+    for (const auto& c : components) has_modifiers_ = has_modifiers_ || dynamic_cast<IMaterialModifier*>(c.get());
+  }
+  if (!has_modifiers_) return current;
+  for (const auto& c : components) {
     if (auto* modifier = dynamic_cast<IMaterialModifier*>(c.get())) current = modifier->GetModifiedMaterial(current);
   }
   return current;

@@ -1,6 +1,7 @@
 #pragma once
 // Graphics: the components that put a mesh on a canvas. A subclass fills a VertexHelper in
 // OnPopulateMesh; the mesh effects on its object then edit it, and the canvas draws the result.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/canvas/vertex_helper.h"
@@ -146,6 +147,8 @@ class Graphic : public Component, public ICanvasElement {
   bool material_dirty_flag_ = true;
   bool alpha_dirty_ = false;
   bool queued_ = false;
+  mutable bool has_modifiers_ = false;
+  mutable size_t modifiers_scanned_ = SIZE_MAX;
   uint64_t rebuilt_pass_ = 0;
   int32_t depth_ = -1;
   uint64_t rebuilds_ = 0;
