@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/canvas/layout_element.h"
+#include "engine/canvas/text_anchor.h"
 #include "engine/scene/maths.h"
 #include "engine/scene/rect_transform.h"
 
@@ -19,10 +20,6 @@ struct RectOffset {
   int32_t horizontal() const { return left + right; }
   int32_t vertical() const { return top + bottom; }
   friend bool operator==(const RectOffset&, const RectOffset&) = default;
-};
-
-enum class TextAnchor : int32_t {
-  UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
 };
 
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutGroup {

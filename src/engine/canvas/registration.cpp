@@ -12,6 +12,7 @@
 #include "engine/canvas/mask.h"
 #include "engine/canvas/mesh_effect.h"
 #include "engine/canvas/rect_transform_utility.h"
+#include "engine/canvas/selectable.h"
 #include "engine/scene/scene_object.h"
 #include "reflect/builder.h"
 
@@ -436,4 +437,104 @@ VUSK_CLASS(engine::GraphicRaycaster, engine::BaseRaycaster) {
   type.field("m_IgnoreReversedGraphics", &Self::m_IgnoreReversedGraphics);
   type.field("ignoreReversedGraphics", &Self::m_IgnoreReversedGraphics);
   type.method("RaycastAll", &Self::RaycastAll);
+}
+
+VUSK_CLASS(engine::ColorBlock, void) {
+  type.field("normalColor", &Self::normalColor);
+  type.field("highlightedColor", &Self::highlightedColor);
+  type.field("pressedColor", &Self::pressedColor);
+  type.field("selectedColor", &Self::selectedColor);
+  type.field("disabledColor", &Self::disabledColor);
+  type.field("colorMultiplier", &Self::colorMultiplier);
+  type.field("fadeDuration", &Self::fadeDuration);
+}
+
+VUSK_CLASS(engine::SpriteState, void) {
+  type.field("highlightedSprite", &Self::highlightedSprite);
+  type.field("pressedSprite", &Self::pressedSprite);
+  type.field("selectedSprite", &Self::selectedSprite);
+  type.field("disabledSprite", &Self::disabledSprite);
+}
+
+VUSK_CLASS(engine::ButtonClickedEvent, reflect::Object) {
+  type.constructor<>();
+  type.method("AddListener", &Self::AddListener);
+  type.method("RemoveListener", &Self::RemoveListener);
+  type.method("RemoveAllListeners", &Self::RemoveAllListeners);
+  type.method("GetListenerCount", &Self::GetListenerCount);
+  type.method("Invoke", &Self::Invoke);
+}
+
+VUSK_CLASS(engine::ToggleEvent, reflect::Object) {
+  type.constructor<>();
+  type.method("AddListener", &Self::AddListener);
+  type.method("RemoveListener", &Self::RemoveListener);
+  type.method("RemoveAllListeners", &Self::RemoveAllListeners);
+  type.method("GetListenerCount", &Self::GetListenerCount);
+  type.method("Invoke", &Self::Invoke);
+}
+
+VUSK_ENUM(engine::Selectable::Transition) {
+  using T = engine::Selectable::Transition;
+  type.value("None", T::None);
+  type.value("ColorTint", T::ColorTint);
+  type.value("SpriteSwap", T::SpriteSwap);
+  type.value("Animation", T::Animation);
+}
+
+VUSK_ENUM(engine::Selectable::SelectionState) {
+  using S = engine::Selectable::SelectionState;
+  type.value("Normal", S::Normal);
+  type.value("Highlighted", S::Highlighted);
+  type.value("Pressed", S::Pressed);
+  type.value("Selected", S::Selected);
+  type.value("Disabled", S::Disabled);
+}
+
+VUSK_CLASS(engine::Selectable, engine::Component) {
+  type.field("m_Transition", &Self::m_Transition);
+  type.field("m_Colors", &Self::m_Colors);
+  type.field("m_SpriteState", &Self::m_SpriteState);
+  type.field("m_Interactable", &Self::m_Interactable);
+  type.field("m_TargetGraphic", &Self::m_TargetGraphic);
+  type.property("interactable", &Self::interactable, &Self::set_interactable);
+  type.property("targetGraphic", &Self::targetGraphic, &Self::set_targetGraphic);
+  type.property("transition", &Self::transition, &Self::set_transition);
+  type.property("colors", &Self::colors, &Self::set_colors);
+  type.property("spriteState", &Self::spriteState, &Self::set_spriteState);
+  type.property("currentSelectionState", &Self::s_currentSelectionState);
+  type.method("IsInteractable", &Self::IsInteractable);
+  type.method("DoStateTransition", &Self::s_DoStateTransition);
+}
+
+VUSK_CLASS(engine::Button, engine::Selectable) {
+  type.field("m_OnClick", &Self::m_OnClick);
+  type.property("onClick", &Self::onClick, &Self::set_onClick);
+}
+
+VUSK_ENUM(engine::Toggle::ToggleTransition) {
+  type.value("None", engine::Toggle::ToggleTransition::None);
+  type.value("Fade", engine::Toggle::ToggleTransition::Fade);
+}
+
+VUSK_CLASS(engine::Toggle, engine::Selectable) {
+  type.field("m_IsOn", &Self::m_IsOn);
+  type.field("toggleTransition", &Self::toggleTransition);
+  type.field("graphic", &Self::graphic);
+  type.field("m_Group", &Self::m_Group);
+  type.field("onValueChanged", &Self::onValueChanged);
+  type.property("isOn", &Self::isOn, &Self::set_isOn);
+  type.property("group", &Self::group, &Self::set_group);
+  type.method("SetIsOnWithoutNotify", &Self::SetIsOnWithoutNotify);
+}
+
+VUSK_CLASS(engine::ToggleGroup, engine::Component) {
+  type.field("m_AllowSwitchOff", &Self::m_AllowSwitchOff);
+  type.property("allowSwitchOff", &Self::allowSwitchOff, &Self::set_allowSwitchOff);
+  type.method("NotifyToggleOn", &Self::s_NotifyToggleOn);
+  type.method("SetAllTogglesOff", &Self::SetAllTogglesOff).defaults(true);
+  type.method("AnyTogglesOn", &Self::AnyTogglesOn);
+  type.method("ActiveToggles", &Self::ActiveToggles);
+  type.method("GetFirstActiveToggle", &Self::GetFirstActiveToggle);
+  type.method("EnsureValidState", &Self::EnsureValidState);
 }
