@@ -127,6 +127,7 @@ void begin_touch(int32_t finger_id, Vector2 position, bool mouse) {
 void move_touch(LiveTouch& t, Vector2 position, std::optional<TouchPhase> end) {
   State& s = state();
   Touch& touch = t.touch;
+  if (!end && position == touch.position) return;
   if (touch.phase != TouchPhase::Began) {
     touch.deltaPosition.x += position.x - touch.position.x;
     touch.deltaPosition.y += position.y - touch.position.y;
