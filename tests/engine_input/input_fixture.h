@@ -55,8 +55,8 @@ class InputScene : public ::testing::Test {
   engine::ManualClock clock;
   engine::Time time{clock};
   engine::Current<engine::Time>::Scope use_time{time};
+  script::ScriptState state;  // outlives the world, whose teardown still sends exits
   engine::World world;
-  script::ScriptState state;
   reflect::Ref<engine::SceneObject> system_object;
   reflect::Ref<engine::EventSystem> system;
   reflect::Ref<RectRaycaster> raycaster;
