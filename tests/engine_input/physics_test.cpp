@@ -34,6 +34,12 @@ class Queries : public InputScene {
     auto off = world.create_object("Off");
     off->transform().set_local_position({-10, 0, 10});
     off->AddComponent<engine::BoxCollider>()->set_enabled(false);
+    auto quad = world.create_object("Quad");
+    quad->transform().set_local_position({0, 5, 10});
+    auto mesh = reflect::make<engine::Mesh>();
+    mesh->vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    mesh->submeshes = {{0, 1, 2, 2, 3, 0}};
+    quad->AddComponent<engine::MeshCollider>()->sharedMesh = mesh;
   }
 };
 
@@ -57,6 +63,9 @@ TEST_F(Queries, RaysHitTheNearestColliderOnTheirLayersWithinTheirReach) {
       {"Ray(V(5, 2.5, 0), V(0, 0, 1))", "none"},
       {"Ray(V(8, 0, 10), V(1, 0, 0))", "Big 1 (-1,0,0) (9,0,10)"},
       {"Ray(V(10, 0, 0), V(0, 0, 1))", "Big 9.5 (0,0,-1) (10,0,9.5)"},
+      {"Ray(V(0.5, 5.5, 0), V(0, 0, 1))", "Quad 10 (0,0,-1) (0.5,5.5,10)"},
+      {"Ray(V(0, 5, 20), V(0, 0, -1))", "Quad 10 (0,0,1) (0,5,10)"},  // either face
+      {"Ray(V(0, 6.5, 0), V(0, 0, 1))", "none"},
   };
   lua(R"lua(
     V = Host.Engine.Vector3

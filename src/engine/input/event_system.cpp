@@ -123,11 +123,10 @@ bool EventSystem::RaycastComparer(const RaycastResult& a, const RaycastResult& b
 
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) const {
   results.clear();
-  // A raycaster may be disabled by another one's work; hold them while casting.
-  std::vector<reflect::Ref<BaseRaycaster>> raycasters;
-  raycasters.reserve(BaseRaycaster::all().size());
-  for (BaseRaycaster* r : BaseRaycaster::all()) raycasters.emplace_back(r);
-  for (const auto& r : raycasters) {
+  // By index: the list stays valid to walk if a raycaster's work enables or disables another.
+  const auto& raycasters = BaseRaycaster::all();
+  for (size_t i = 0; i < raycasters.size(); ++i) {
+    const reflect::Ref<BaseRaycaster> r(raycasters[i]);
     if (r->isActiveAndEnabled()) r->Raycast(data, results);
   }
   // Stable: hits that compare equal keep the raycasters' own order.

@@ -15,7 +15,8 @@ class EventTriggerEntry : public reflect::Object {
 };
 
 /// Receives every kind of event on its object and passes each to the entries of that kind, in list
-/// order. Like any handler it makes its object a target for all of them.
+/// order. Like any handler it makes its object a target for all of them. The event data must be held
+/// by a handle (made with reflect::make): scripts keep what they are given.
 class EventTrigger : public Component,
                      public IPointerEnterHandler,
                      public IPointerExitHandler,

@@ -308,8 +308,9 @@ void StandaloneInputModule::ProcessMouseEvent() {
     PointerButton button;
   };
   const Button others[] = {{kMouseRightId, PointerButton::Right}, {kMouseMiddleId, PointerButton::Middle}};
-  std::vector<reflect::Ref<PointerEventData>> buttons{left};
-  for (const auto& b : others) {
+  reflect::Ref<PointerEventData> buttons[3] = {left};
+  for (size_t k = 0; k < 2; ++k) {
+    const Button& b = others[k];
     reflect::Ref<PointerEventData> data(&GetPointerData(b.id, created));
     data->used = false;
     data->position = left->position;
@@ -318,11 +319,11 @@ void StandaloneInputModule::ProcessMouseEvent() {
     data->pointerCurrentRaycast = left->pointerCurrentRaycast;
     data->pointerEnter = left->pointerEnter;
     data->button = b.button;
-    buttons.push_back(std::move(data));
+    buttons[k + 1] = std::move(data);
   }
 
   for (int32_t i = 0; i < 3; ++i) {
-    PointerEventData& data = *buttons[static_cast<size_t>(i)];
+    PointerEventData& data = *buttons[i];
     ProcessMousePress(data, Input::GetMouseButtonDown(i), Input::GetMouseButtonUp(i));
     if (i == 0) ProcessMove(data);
     ProcessDrag(data);
