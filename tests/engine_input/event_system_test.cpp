@@ -27,13 +27,17 @@ TEST_F(PointerEvents, PressReleaseAndMovesGiveTheirEventsInOrder) {
       {"tap", "I.InjectTouch(1, 0, 50, 50) | I.InjectTouch(1, 3, 50, 50)",
        "A:PointerEnter A:PointerDown A:InitializePotentialDrag | A:PointerUp A:PointerClick A:PointerExit"},
       // Enter and exit while held; the release goes to the pressed object first, outside it.
-      {"slide out", "I.InjectTouch(1, 0, 95, 50) | I.InjectTouch(1, 1, 150, 50) | I.InjectTouch(1, 3, 150, 50)",
-       "A:PointerEnter A:PointerDown A:InitializePotentialDrag | A:PointerExit B:PointerEnter A:BeginDrag A:Drag | "
+      {"slide out",
+       "I.InjectTouch(1, 0, 95, 50) | I.InjectTouch(1, 1, 150, 50) | I.InjectTouch(1, 3, 150, 50)",
+       "A:PointerEnter A:PointerDown A:InitializePotentialDrag | A:PointerExit B:PointerEnter A:BeginDrag "
+       "A:Drag | "
        "A:PointerUp B:Drop A:EndDrag B:PointerExit"},
       {"release outside in the moving frame", "I.InjectTouch(1, 0, 95, 50) | I.InjectTouch(1, 3, 150, 50)",
        "A:PointerEnter A:PointerDown A:InitializePotentialDrag | A:PointerUp A:PointerExit"},
-      {"below the threshold", "I.InjectTouch(1, 0, 50, 50) | I.InjectTouch(1, 1, 59, 50) | I.InjectTouch(1, 3, 59, 50)",
-       "A:PointerEnter A:PointerDown A:InitializePotentialDrag |  | A:PointerUp A:PointerClick A:PointerExit"},
+      {"below the threshold",
+       "I.InjectTouch(1, 0, 50, 50) | I.InjectTouch(1, 1, 59, 50) | I.InjectTouch(1, 3, 59, 50)",
+       "A:PointerEnter A:PointerDown A:InitializePotentialDrag |  | A:PointerUp A:PointerClick "
+       "A:PointerExit"},
       {"drag after the threshold",
        "I.InjectTouch(1, 0, 50, 50) | I.InjectTouch(1, 1, 55, 50) | I.InjectTouch(1, 1, 60, 50) | "
        "I.InjectTouch(1, 3, 60, 50)",
@@ -42,7 +46,8 @@ TEST_F(PointerEvents, PressReleaseAndMovesGiveTheirEventsInOrder) {
       {"cancelled", "I.InjectTouch(1, 0, 50, 50) | I.InjectTouch(1, 4, 50, 50)",
        "A:PointerEnter A:PointerDown A:InitializePotentialDrag | A:PointerUp A:PointerExit"},
       {"mouse hover and click",
-       "I.InjectMouseMove(50, 50) | I.InjectMouseButton(0, true, 50, 50) | I.InjectMouseButton(0, false, 50, 50) | "
+       "I.InjectMouseMove(50, 50) | I.InjectMouseButton(0, true, 50, 50) | I.InjectMouseButton(0, false, 50, "
+       "50) | "
        "I.InjectMouseMove(150, 50)",
        "A:PointerEnter | A:PointerDown A:InitializePotentialDrag | A:PointerUp A:PointerClick | "
        "A:PointerExit B:PointerEnter"},
@@ -104,10 +109,11 @@ TEST_F(PointerEvents, EveryHandlerOnTheTargetGetsTheEventAndItBubblesToTheNeares
   frames();
   lua("I.InjectTouch(1, 3, 50, 50)");
   frames();
-  EXPECT_EQ(events(),
-            "A:PointerEnter A2:PointerEnter A:PointerDown A2:PointerDown A:InitializePotentialDrag "
-            "A2:InitializePotentialDrag A:PointerUp A2:PointerUp A:PointerClick A2:PointerClick A:PointerExit "
-            "A2:PointerExit");
+  EXPECT_EQ(
+      events(),
+      "A:PointerEnter A2:PointerEnter A:PointerDown A2:PointerDown A:InitializePotentialDrag "
+      "A2:InitializePotentialDrag A:PointerUp A2:PointerUp A:PointerClick A2:PointerClick A:PointerExit "
+      "A2:PointerExit");
 
   lua("I.InjectTouch(2, 0, 150, 50)");
   frames();
@@ -144,9 +150,10 @@ TEST_F(PointerEvents, AHandlerCanRaycastEverythingUnderThePointerTopFirst) {
   lua("I.InjectTouch(1, 3, 50, 50)");
   frames();
   EXPECT_EQ(lua_text("return under"), "High@5,Low@1");
-  EXPECT_EQ(events(),
-            "High:PointerEnter High:PointerDown High:InitializePotentialDrag High:PointerUp High:PointerClick "
-            "High:PointerExit");
+  EXPECT_EQ(
+      events(),
+      "High:PointerEnter High:PointerDown High:InitializePotentialDrag High:PointerUp High:PointerClick "
+      "High:PointerExit");
 }
 
 TEST_F(PointerEvents, SelectionGetsSubmitAndCancelFromKeysAndLosesItToAPressElsewhere) {
@@ -208,7 +215,8 @@ TEST_F(PointerEvents, ResultsSortByCameraPrioritiesLayerOrderDepthAndDistance) {
   const Case cases[] = {
       {"deeper camera", result(on_near.get(), 0, 0, 0, 9), result(on_far.get(), main_ui, 99, 9, 0)},
       {"sort priority", result(first.get(), 0, 0, 0, 9), result(second.get(), main_ui, 99, 9, 0)},
-      {"sorting layer by value", result(raycaster.get(), main_ui, 0, 0, 9), result(raycaster.get(), bg, 99, 9, 0)},
+      {"sorting layer by value", result(raycaster.get(), main_ui, 0, 0, 9),
+       result(raycaster.get(), bg, 99, 9, 0)},
       {"layer Default above BG", result(raycaster.get(), 0, 0, 0, 9), result(raycaster.get(), bg, 99, 9, 0)},
       {"order", result(raycaster.get(), 0, 10, 0, 9), result(raycaster.get(), 0, 5, 9, 0)},
       {"depth", result(raycaster.get(), 0, 5, 3, 9), result(raycaster.get(), 0, 5, 1, 0)},

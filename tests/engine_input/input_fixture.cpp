@@ -72,8 +72,8 @@ void InputScene::listen(engine::SceneObject& object, const std::string& name) {
   state.run("listen(new_trigger, '" + name + "')");
 }
 
-reflect::Ref<engine::SceneObject> InputScene::target(const std::string& name, engine::Rect rect, int32_t order,
-                                                     engine::SceneObject* parent) {
+reflect::Ref<engine::SceneObject> InputScene::target(const std::string& name, engine::Rect rect,
+                                                     int32_t order, engine::SceneObject* parent) {
   reflect::Ref<engine::SceneObject> object;
   if (parent) {
     object = reflect::make<engine::SceneObject>(name);

@@ -45,7 +45,8 @@ TEST_F(PolledInput, InjectedTouchesGoThroughTheirPhasesFrameByFrame) {
       {"I.InjectTouch(3, 0, 100, 200)", "3 Began (100,200) d(0,0)"},
       {"I.InjectTouch(3, 1, 104, 201) I.InjectTouch(3, 1, 110, 205)", "3 Moved (110,205) d(10,5)"},
       {"", "3 Stationary (110,205) d(0,0)"},
-      {"I.InjectTouch(5, 0, 1, 2) I.InjectTouch(3, 3, 120, 205)", "3 Ended (120,205) d(10,0); 5 Began (1,2) d(0,0)"},
+      {"I.InjectTouch(5, 0, 1, 2) I.InjectTouch(3, 3, 120, 205)",
+       "3 Ended (120,205) d(10,0); 5 Began (1,2) d(0,0)"},
       {"", "5 Stationary (1,2) d(0,0)"},
       {"I.InjectTouch(5, 4, 1, 2)", "5 Canceled (1,2) d(0,0)"},
       {"", ""},
@@ -69,7 +70,8 @@ TEST_F(PolledInput, ATouchKnowsTheTimeSinceItLastChangedAndThePointerFollowsTheF
   frames(2);  // stationary for two frames
   lua("I.InjectTouch(1, 1, 30, 40)");
   frames();
-  auto r = lua("local t = I.GetTouch(0) return t.deltaTime, I.mousePosition.x, I.mousePosition.y, t.rawPosition.x");
+  auto r = lua(
+      "local t = I.GetTouch(0) return t.deltaTime, I.mousePosition.x, I.mousePosition.y, t.rawPosition.x");
   EXPECT_NEAR(r[0].as_number(), 0.3, 1e-4);
   EXPECT_EQ(r[1].as_number(), 30);
   EXPECT_EQ(r[2].as_number(), 40);
@@ -128,7 +130,8 @@ TEST_F(PolledInput, AKeyDownIsReadByEveryReaderOfItsFrameAndGoneTheNext) {
   frames(3);
   EXPECT_EQ(lua_text("return table.concat(seen, ' ')"),
             "a1:downheld! b1:downheld! a2:up! b2:up! a3: b3: a4: b4:");
-  auto codes = lua("local K = Host.Engine.KeyCode return K.Home, K.F2, K.KeypadEnter, K.Space, K.Return, K.A");
+  auto codes =
+      lua("local K = Host.Engine.KeyCode return K.Home, K.F2, K.KeypadEnter, K.Space, K.Return, K.A");
   EXPECT_EQ(codes[0].as_int(), 278);
   EXPECT_EQ(codes[1].as_int(), 283);
   EXPECT_EQ(codes[2].as_int(), 271);

@@ -79,7 +79,8 @@ TEST_F(Queries, RaysHitTheNearestColliderOnTheirLayersWithinTheirReach) {
     end
   )lua");
   for (const auto& c : cases) {
-    EXPECT_EQ(lua_text(std::string("return describe(Host.Engine.Physics.Raycast(") + c.ray + "))"), c.expected)
+    EXPECT_EQ(lua_text(std::string("return describe(Host.Engine.Physics.Raycast(") + c.ray + "))"),
+              c.expected)
         << c.ray;
   }
 }
@@ -103,7 +104,8 @@ TEST_F(Queries, BoundsFollowTheTransformAndTheWritableCentre) {
   EXPECT_EQ(b.size(), engine::Vector3(2, 2, 2));
   engine::RaycastHit hit;
   EXPECT_TRUE(engine::Physics::Raycast(engine::Ray({0, 1.5f, 0}, {0, 0, 1}), hit));
-  const engine::Bounds turned = engine::SceneObject::Find("Big")->GetComponent<engine::BoxCollider>()->bounds();
+  const engine::Bounds turned =
+      engine::SceneObject::Find("Big")->GetComponent<engine::BoxCollider>()->bounds();
   EXPECT_NEAR(turned.size().x, 2, 1e-5);
   EXPECT_NEAR(turned.size().z, 1, 1e-5);
 }
@@ -118,7 +120,8 @@ TEST_F(Queries, APolygonContainsThePointsInsideItsPlacedOutline) {
     engine::Vector2 point;
     bool inside;
   };
-  const Case cases[] = {{{90, 55}, true}, {{110, 55}, false}, {{65, 51}, true}, {{65, 60}, false}, {{90, 45}, false}};
+  const Case cases[] = {
+      {{90, 55}, true}, {{110, 55}, false}, {{65, 51}, true}, {{65, 60}, false}, {{90, 45}, false}};
   for (const auto& c : cases) {
     EXPECT_EQ(polygon->OverlapPoint(c.point), c.inside) << c.point.x << "," << c.point.y;
     EXPECT_EQ(engine::Physics2D::OverlapPoint(c.point) == polygon, c.inside) << c.point.x << "," << c.point.y;
@@ -137,8 +140,9 @@ TEST_F(Queries, AColliderUnderThePointerTakesPointerEventsThroughTheCamerasRayca
   frames();
   lua("I.InjectTouch(1, 3, 640, 360)");
   frames();
-  EXPECT_EQ(events(), "Box:PointerEnter Box:PointerDown Box:InitializePotentialDrag Box:PointerUp Box:PointerClick "
-                      "Box:PointerExit");
+  EXPECT_EQ(events(),
+            "Box:PointerEnter Box:PointerDown Box:InitializePotentialDrag Box:PointerUp Box:PointerClick "
+            "Box:PointerExit");
   auto r = lua(R"lua(
     local data = Host.Engine.PointerEventData(system)
     data.position = Host.Engine.Vector2(640, 360)

@@ -141,7 +141,8 @@ void EventSystem::s_RaycastAll(const reflect::Ref<PointerEventData>& data,
 void EventSystem::UpdateModules() {
   std::vector<reflect::Ref<BaseInputModule>> modules;
   for (const auto& c : object()->components()) {
-    if (auto* m = dynamic_cast<BaseInputModule*>(c.get()); m && m->isActiveAndEnabled()) modules.emplace_back(m);
+    if (auto* m = dynamic_cast<BaseInputModule*>(c.get()); m && m->isActiveAndEnabled())
+      modules.emplace_back(m);
   }
   for (const auto& m : modules) m->UpdateModule();
   reflect::Ref<BaseInputModule> chosen;

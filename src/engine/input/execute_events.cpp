@@ -76,8 +76,8 @@ auto by_kind(EventTriggerType kind, const reflect::Ref<reflect::Object>& data, c
 
 }  // namespace
 
-bool ExecuteEvents::ExecuteKind(const reflect::Ref<SceneObject>& target, const reflect::Ref<reflect::Object>& data,
-                                EventTriggerType kind) {
+bool ExecuteEvents::ExecuteKind(const reflect::Ref<SceneObject>& target,
+                                const reflect::Ref<reflect::Object>& data, EventTriggerType kind) {
   return by_kind(kind, data, [&](auto function, auto& d) { return Execute(target.get(), d, function); });
 }
 

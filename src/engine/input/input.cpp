@@ -79,7 +79,9 @@ bool valid_key(KeyCode key) {
 
 size_t key_index(KeyCode key) { return static_cast<size_t>(key); }
 
-KeyCode mouse_key(int32_t button) { return static_cast<KeyCode>(static_cast<int32_t>(KeyCode::Mouse0) + button); }
+KeyCode mouse_key(int32_t button) {
+  return static_cast<KeyCode>(static_cast<int32_t>(KeyCode::Mouse0) + button);
+}
 
 void check_button(int32_t button) {
   if (button < 0 || button >= kMouseButtons)
@@ -113,9 +115,10 @@ void begin_touch(int32_t finger_id, Vector2 position, bool mouse) {
   t.touch.fingerId = finger_id;
   t.touch.position = t.touch.rawPosition = position;
   t.touch.phase = TouchPhase::Began;
-  const bool again = s.last_tap_time >= 0 && s.now - s.last_tap_time <= kMultiTapSeconds &&
-                     Vector2(position.x - s.last_tap_position.x, position.y - s.last_tap_position.y).magnitude() <=
-                         kMultiTapPixels;
+  const bool again =
+      s.last_tap_time >= 0 && s.now - s.last_tap_time <= kMultiTapSeconds &&
+      Vector2(position.x - s.last_tap_position.x, position.y - s.last_tap_position.y).magnitude() <=
+          kMultiTapPixels;
   t.touch.tapCount = again ? s.last_tap_count + 1 : 1;
   t.mouse = mouse;
   t.changed_phase = true;
@@ -178,7 +181,8 @@ bool apply_touch(int32_t finger_id, TouchPhase phase, Vector2 position, bool mou
 void apply_mouse_move(Vector2 position) {
   State& s = state();
   s.mouse = s.pointer = position;
-  if (LiveTouch* t = find_touch(kMouseTouchId); t && t->mouse) apply_touch(kMouseTouchId, TouchPhase::Moved, position, true);
+  if (LiveTouch* t = find_touch(kMouseTouchId); t && t->mouse)
+    apply_touch(kMouseTouchId, TouchPhase::Moved, position, true);
 }
 
 bool apply_mouse_button(int32_t button, bool pressed, Vector2 position) {
@@ -267,7 +271,8 @@ std::vector<Touch> Input::touches() {
 
 bool Input::is_mouse_touch(int32_t index) {
   const auto& touches = state().touches;
-  return index >= 0 && index < static_cast<int32_t>(touches.size()) && touches[static_cast<size_t>(index)].mouse;
+  return index >= 0 && index < static_cast<int32_t>(touches.size()) &&
+         touches[static_cast<size_t>(index)].mouse;
 }
 
 Vector3 Input::mousePosition() { return {state().pointer.x, state().pointer.y, 0}; }
@@ -404,12 +409,17 @@ VUSK_CLASS(engine::Input, void) {
         Input::inject_touch(finger, phase, {x, y});
       });
   type.method(
-      "InjectMouseButton",
-      +[](int32_t button, bool down, float x, float y) { Input::inject_mouse_button(button, down, {x, y}); });
+      "InjectMouseButton", +[](int32_t button, bool down, float x, float y) {
+        Input::inject_mouse_button(button, down, {x, y});
+      });
   type.method(
-      "InjectMouseMove", +[](float x, float y) { Input::inject_mouse_move({x, y}); });
+      "InjectMouseMove", +[](float x, float y) {
+        Input::inject_mouse_move({x, y});
+      });
   type.method(
-      "InjectScroll", +[](float x, float y) { Input::inject_scroll({x, y}); });
+      "InjectScroll", +[](float x, float y) {
+        Input::inject_scroll({x, y});
+      });
   type.method("InjectKey", &Input::inject_key);
   type.method(
       "InjectText", +[](const std::string& text) { Input::inject_text(text); });

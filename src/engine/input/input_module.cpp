@@ -116,14 +116,16 @@ void PointerInputModule::Raycast(PointerEventData& data) {
   raycast_cache_.clear();
 }
 
-PointerEventData& PointerInputModule::GetTouchPointerEventData(const Touch& touch, bool& pressed, bool& released) {
+PointerEventData& PointerInputModule::GetTouchPointerEventData(const Touch& touch, bool& pressed,
+                                                               bool& released) {
   bool created = false;
   PointerEventData& data = GetPointerData(touch.fingerId, created);
   data.used = false;
   pressed = created || touch.phase == TouchPhase::Began;
   released = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
   if (created) data.position = touch.position;
-  data.delta = pressed ? Vector2() : Vector2(touch.position.x - data.position.x, touch.position.y - data.position.y);
+  data.delta =
+      pressed ? Vector2() : Vector2(touch.position.x - data.position.x, touch.position.y - data.position.y);
   data.position = touch.position;
   data.button = PointerButton::Left;
   if (touch.phase == TouchPhase::Canceled) {

@@ -115,12 +115,12 @@ Bounds Collider::world_bounds(glm::vec3 center, glm::vec3 size) const {
 Bounds BoxCollider::bounds() const { return world_bounds(center.glm(), size.glm()); }
 
 bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float max_distance) const {
-  return local_raycast(ray, hit, max_distance, [](const Collider& self, glm::vec3 o, glm::vec3 d, float& t,
-                                                  glm::vec3& n) {
-    const auto& box = static_cast<const BoxCollider&>(self);
-    const glm::vec3 half = glm::abs(box.size.glm()) * 0.5f;
-    return ray_box(box.center.glm() - half, box.center.glm() + half, o, d, t, n);
-  });
+  return local_raycast(ray, hit, max_distance,
+                       [](const Collider& self, glm::vec3 o, glm::vec3 d, float& t, glm::vec3& n) {
+                         const auto& box = static_cast<const BoxCollider&>(self);
+                         const glm::vec3 half = glm::abs(box.size.glm()) * 0.5f;
+                         return ray_box(box.center.glm() - half, box.center.glm() + half, o, d, t, n);
+                       });
 }
 
 Bounds SphereCollider::bounds() const {
@@ -160,26 +160,27 @@ Bounds MeshCollider::bounds() const {
 
 bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit, float max_distance) const {
   if (!sharedMesh) return false;
-  return local_raycast(ray, hit, max_distance, [](const Collider& self, glm::vec3 o, glm::vec3 d, float& t,
-                                                  glm::vec3& n) {
-    const Mesh& mesh = *static_cast<const MeshCollider&>(self).sharedMesh;
-    const auto& v = mesh.vertices;
-    bool found = false;
-    for (const auto& triangles : mesh.submeshes) {
-      for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
-        if (triangles[i] >= v.size() || triangles[i + 1] >= v.size() || triangles[i + 2] >= v.size()) continue;
-        float ti = 0;
-        glm::vec3 ni;
-        if (ray_triangle(v[triangles[i]], v[triangles[i + 1]], v[triangles[i + 2]], o, d, ti, ni) &&
-            (!found || ti < t)) {
-          t = ti;
-          n = ni;
-          found = true;
+  return local_raycast(
+      ray, hit, max_distance, [](const Collider& self, glm::vec3 o, glm::vec3 d, float& t, glm::vec3& n) {
+        const Mesh& mesh = *static_cast<const MeshCollider&>(self).sharedMesh;
+        const auto& v = mesh.vertices;
+        bool found = false;
+        for (const auto& triangles : mesh.submeshes) {
+          for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            if (triangles[i] >= v.size() || triangles[i + 1] >= v.size() || triangles[i + 2] >= v.size())
+              continue;
+            float ti = 0;
+            glm::vec3 ni;
+            if (ray_triangle(v[triangles[i]], v[triangles[i + 1]], v[triangles[i + 2]], o, d, ti, ni) &&
+                (!found || ti < t)) {
+              t = ti;
+              n = ni;
+              found = true;
+            }
+          }
         }
-      }
-    }
-    return found;
-  });
+        return found;
+      });
 }
 
 void MeshCollider::on_destroyed() {

@@ -32,7 +32,9 @@ class Collider : public Component {
   /// The nearest hit of a ray, within `max_distance` (in world units). A ray that starts inside
   /// the shape does not hit it.
   virtual bool Raycast(const Ray& ray, RaycastHit& hit, float max_distance) const = 0;
-  bool s_Raycast(Ray ray, RaycastHit& hit, float max_distance) const { return Raycast(ray, hit, max_distance); }
+  bool s_Raycast(Ray ray, RaycastHit& hit, float max_distance) const {
+    return Raycast(ray, hit, max_distance);
+  }
   /// The point of the shape nearest to `position`, on the bounds.
   Vector3 ClosestPointOnBounds(Vector3 position) const;
   reflect::Ref<Component> attachedRigidbody() const { return {}; }

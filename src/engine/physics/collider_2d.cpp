@@ -31,7 +31,8 @@ bool PolygonCollider2D::OverlapPoint(Vector2 point) const {
   const glm::mat4 to_world = transform().local_to_world();
   std::vector<glm::vec2> corners;
   corners.reserve(points.size());
-  for (const auto& p : points) corners.emplace_back(to_world * glm::vec4(p.x + offset.x, p.y + offset.y, 0, 1));
+  for (const auto& p : points)
+    corners.emplace_back(to_world * glm::vec4(p.x + offset.x, p.y + offset.y, 0, 1));
   // Even-odd rule: count the edges a ray to the right of the point crosses.
   bool inside = false;
   for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {

@@ -42,7 +42,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float max_distance, int32
   return found;
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float max_distance, int32_t layer_mask) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float max_distance,
+                      int32_t layer_mask) {
   return Raycast(Ray(origin, direction), hit, max_distance, layer_mask);
 }
 
@@ -63,8 +64,8 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
 
 VUSK_CLASS(engine::Physics, void) {
   using P = engine::Physics;
-  using engine::RaycastHit;
   using engine::Ray;
+  using engine::RaycastHit;
   using engine::Vector3;
   type.constant("IgnoreRaycastLayer", reflect::Value(P::IgnoreRaycastLayer));
   type.constant("DefaultRaycastLayers", reflect::Value(P::DefaultRaycastLayers));
@@ -74,7 +75,8 @@ VUSK_CLASS(engine::Physics, void) {
       .defaults(P::kNoLimit, P::DefaultRaycastLayers);
   type.method("Raycast", static_cast<bool (*)(Vector3, Vector3, RaycastHit&, float, int32_t)>(&P::Raycast))
       .defaults(P::kNoLimit, P::DefaultRaycastLayers);
-  type.method("RaycastAll", static_cast<std::vector<RaycastHit> (*)(const Ray&, float, int32_t)>(&P::RaycastAll))
+  type.method("RaycastAll",
+              static_cast<std::vector<RaycastHit> (*)(const Ray&, float, int32_t)>(&P::RaycastAll))
       .defaults(P::kNoLimit, P::DefaultRaycastLayers);
   type.method("RaycastAll",
               static_cast<std::vector<RaycastHit> (*)(Vector3, Vector3, float, int32_t)>(&P::RaycastAll))
