@@ -4,7 +4,9 @@
 
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_raycaster.h"
+#include "engine/scene/instantiate.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template_loader.h"
 #include "input_fixture.h"
 
 namespace input_test {
@@ -158,6 +160,26 @@ TEST_F(Queries, AColliderUnderThePointerTakesPointerEventsThroughTheCamerasRayca
   lua("I.InjectTouch(1, 0, 640, 360)");
   frames();
   EXPECT_EQ(events(), "");
+}
+
+TEST_F(Queries, TemplatesCarryCollidersRaycastersAndTheEventSystem) {
+  auto tree = engine::load_template(R"json({"name": "Stage", "components": [
+      {"type": "EventSystem", "fields": {"pixelDragThreshold": 4}}, {"type": "StandaloneInputModule"}],
+    "children": [
+      {"name": "Eye", "components": [{"type": "Camera"}, {"type": "PhysicsRaycaster", "fields": {"eventMask": 1}}]},
+      {"name": "Card", "transform": {"position": [0, 20, 10]},
+       "components": [{"type": "BoxCollider", "fields": {"center": [0, 1, 0], "size": [4, 2, 2], "isTrigger": true}}]},
+      {"name": "Edge", "transform": {"position": [0, 40, 0]},
+       "components": [{"type": "PolygonCollider2D", "fields": {"points": [[0, 0], [2, 0], [0, 2]]}}]}]})json");
+  auto stage = engine::Instantiate(*tree);
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast(engine::Ray({1.5f, 21.5f, 0}, {0, 0, 1}), hit));
+  EXPECT_EQ(hit.collider->name(), "Card");
+  EXPECT_TRUE(hit.collider->isTrigger);
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({0.5f, 40.5f})->name(), "Edge");
+  auto copied = stage->GetComponent<engine::EventSystem>();
+  EXPECT_EQ(copied->pixelDragThreshold, 4);
+  EXPECT_EQ(stage->transform().Find("Eye")->object()->GetComponent<engine::PhysicsRaycaster>()->eventMask, 1);
 }
 
 }  // namespace

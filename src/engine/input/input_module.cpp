@@ -285,7 +285,7 @@ void StandaloneInputModule::ProcessMousePress(PointerEventData& data, bool press
   }
   if (released) {
     send_release(data, current_over.get());
-    // Enter and exit were held back while pressed elsewhere; catch up now.
+    // The mouse may have reached another object in this frame: it exits and enters after the release.
     if (current_over != data.pointerEnter) {
       HandlePointerExitAndEnter(data, nullptr);
       HandlePointerExitAndEnter(data, current_over.get());
