@@ -51,6 +51,7 @@ TEST_F(PointerEvents, PressReleaseAndMovesGiveTheirEventsInOrder) {
        "I.InjectMouseMove(150, 50)",
        "A:PointerEnter | A:PointerDown A:InitializePotentialDrag | A:PointerUp A:PointerClick | "
        "A:PointerExit B:PointerEnter"},
+      {"wheel", "I.InjectMouseMove(50, 50) | I.InjectScroll(0, 2)", "A:PointerEnter | A:Scroll"},
       {"right button", "I.InjectMouseButton(1, true, 150, 50) | I.InjectMouseButton(1, false, 150, 50)",
        "B:PointerEnter B:PointerDown B:InitializePotentialDrag | B:PointerUp B:PointerClick"},
   };
@@ -114,6 +115,13 @@ TEST_F(PointerEvents, EveryHandlerOnTheTargetGetsTheEventAndItBubblesToTheNeares
       "A:PointerEnter A2:PointerEnter A:PointerDown A2:PointerDown A:InitializePotentialDrag "
       "A2:InitializePotentialDrag A:PointerUp A2:PointerUp A:PointerClick A2:PointerClick A:PointerExit "
       "A2:PointerExit");
+  a->GetComponents<engine::EventTrigger>()[1]->set_enabled(false);  // a disabled handler hears nothing
+  lua("I.InjectTouch(1, 0, 50, 50)");
+  frames();
+  EXPECT_EQ(events(), "A:PointerEnter A:PointerDown A:InitializePotentialDrag");
+  lua("I.InjectTouch(1, 3, 50, 50)");
+  frames();
+  events();
 
   lua("I.InjectTouch(2, 0, 150, 50)");
   frames();
@@ -130,6 +138,22 @@ TEST_F(PointerEvents, EveryHandlerOnTheTargetGetsTheEventAndItBubblesToTheNeares
   EXPECT_TRUE(r[3].as_bool());
   EXPECT_FALSE(r[4].as_bool());
   EXPECT_EQ(events(), "P:PointerClick");
+}
+
+TEST_F(PointerEvents, QuickPressesOfOneTargetCountClicks) {
+  target("A", Rect(0, 0, 100, 100));
+  lua(R"lua(
+    counts = {}
+    hooks["A:PointerClick"] = function(data) counts[#counts + 1] = data.clickCount end
+  )lua");
+  for (const int idle : {0, 0, 5, 0}) {
+    frames(idle);
+    lua("I.InjectTouch(1, 0, 50, 50)");
+    frames();
+    lua("I.InjectTouch(1, 3, 50, 50)");
+    frames();
+  }
+  EXPECT_EQ(lua_text("return table.concat(counts, ' ')"), "1 2 1 2");
 }
 
 TEST_F(PointerEvents, AHandlerCanRaycastEverythingUnderThePointerTopFirst) {

@@ -94,7 +94,13 @@ PointerEventData& PointerInputModule::GetPointerData(int32_t id, bool& created) 
   return *slot;
 }
 
-void PointerInputModule::RemovePointerData(int32_t id) { pointers_.erase(id); }
+void PointerInputModule::RemovePointerData(int32_t id) {
+  const auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  const PointerEventData& data = *it->second;
+  last_clicks_[id] = {data.lastPress, data.clickTime, data.clickCount};
+  pointers_.erase(it);
+}
 
 reflect::Ref<PointerEventData> PointerInputModule::GetLastPointerEventData(int32_t pointerId) const {
   const auto it = pointers_.find(pointerId);
@@ -123,7 +129,15 @@ PointerEventData& PointerInputModule::GetTouchPointerEventData(const Touch& touc
   data.used = false;
   pressed = created || touch.phase == TouchPhase::Began;
   released = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
-  if (created) data.position = touch.position;
+  if (created) {
+    data.position = touch.position;
+    // A new touch of the finger continues its click count.
+    if (const auto last = last_clicks_.find(touch.fingerId); last != last_clicks_.end()) {
+      data.lastPress = last->second.press;
+      data.clickTime = last->second.time;
+      data.clickCount = last->second.count;
+    }
+  }
   data.delta =
       pressed ? Vector2() : Vector2(touch.position.x - data.position.x, touch.position.y - data.position.y);
   data.position = touch.position;
@@ -172,6 +186,7 @@ void PointerInputModule::ClearSelection() {
   const auto pointers = pointers_;
   for (const auto& [id, data] : pointers) HandlePointerExitAndEnter(*data, nullptr);
   pointers_.clear();
+  last_clicks_.clear();
   if (const auto system = eventSystem()) system->SetSelectedGameObject({}, &GetBaseEventData());
 }
 

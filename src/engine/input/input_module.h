@@ -67,6 +67,15 @@ class PointerInputModule : public BaseInputModule {
   void Raycast(PointerEventData& data);
 
   std::map<int32_t, reflect::Ref<PointerEventData>> pointers_;
+
+ private:
+  /// What a finger's next touch needs to count its clicks, kept when its data goes.
+  struct LastClick {
+    reflect::Ref<SceneObject> press;
+    float time = 0;
+    int32_t count = 0;
+  };
+  std::map<int32_t, LastClick> last_clicks_;
 };
 
 /// Fingers, the mouse (hover, three buttons, wheel) and the keyboard's submit (Return, keypad
