@@ -38,7 +38,8 @@ class Gyroscope : public reflect::Object {
 ///
 /// Injected events queue up and are applied in order when a frame begins (`begin_frame`). A second
 /// transition of one finger, button or key inside one frame (a press and its release) waits for the
-/// next frame, so that every phase is seen for one whole frame.
+/// next frame, so that every phase is seen for one whole frame. Main thread only: another thread
+/// injects through World::post.
 class Input {
  public:
   static int32_t touchCount();
