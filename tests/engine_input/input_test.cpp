@@ -78,6 +78,22 @@ TEST_F(PolledInput, ATouchKnowsTheTimeSinceItLastChangedAndThePointerFollowsTheF
   EXPECT_EQ(r[3].as_number(), 10);
 }
 
+TEST_F(PolledInput, QuickTapsNearTheLastOneCountUp) {
+  lua("counts = {}");
+  for (const char* at : {"10, 10", "12, 11", "200, 10", "201, 10"}) {
+    lua(std::string("I.InjectTouch(1, 0, ") + at + ")");
+    frames();
+    lua("counts[#counts + 1] = I.GetTouch(0).tapCount");
+    lua(std::string("I.InjectTouch(1, 3, ") + at + ")");
+    frames();
+  }
+  frames(5);
+  lua("I.InjectTouch(1, 0, 201, 10)");
+  frames();
+  lua("counts[#counts + 1] = I.GetTouch(0).tapCount");
+  EXPECT_EQ(lua_text("return table.concat(counts, ' ')"), "1 2 1 2 1");
+}
+
 TEST_F(PolledInput, AHeldLeftButtonIsFingerZero) {
   const Step steps[] = {
       {"I.InjectMouseMove(50, 60)", "m(50,60)"},
