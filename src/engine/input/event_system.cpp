@@ -129,8 +129,16 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
     const reflect::Ref<BaseRaycaster> r(raycasters[i]);
     if (r->isActiveAndEnabled()) r->Raycast(data, results);
   }
-  // Stable: hits that compare equal keep the raycasters' own order.
-  std::stable_sort(results.begin(), results.end(), &EventSystem::RaycastComparer);
+  // Stable: hits that compare equal keep the raycasters' own order. The few hits under one point
+  // are sorted in place, without the buffer a merge sort takes.
+  if (results.size() > 64) {
+    std::stable_sort(results.begin(), results.end(), &EventSystem::RaycastComparer);
+    return;
+  }
+  for (size_t i = 1; i < results.size(); ++i) {
+    for (size_t j = i; j > 0 && RaycastComparer(results[j], results[j - 1]); --j)
+      std::swap(results[j], results[j - 1]);
+  }
 }
 
 void EventSystem::s_RaycastAll(const reflect::Ref<PointerEventData>& data,
@@ -139,24 +147,26 @@ void EventSystem::s_RaycastAll(const reflect::Ref<PointerEventData>& data,
 }
 
 void EventSystem::UpdateModules() {
-  std::vector<reflect::Ref<BaseInputModule>> modules;
-  for (const auto& c : object()->components()) {
-    if (auto* m = dynamic_cast<BaseInputModule*>(c.get()); m && m->isActiveAndEnabled())
-      modules.emplace_back(m);
+  // By index and without a copy: this runs every frame and must not allocate.
+  const auto& components = object()->components();
+  const auto module_at = [&](size_t i) -> BaseInputModule* {
+    auto* m = i < components.size() ? dynamic_cast<BaseInputModule*>(components[i].get()) : nullptr;
+    return m && m->isActiveAndEnabled() ? m : nullptr;
+  };
+  for (size_t i = 0; i < components.size(); ++i) {
+    if (BaseInputModule* m = module_at(i)) m->UpdateModule();
   }
-  for (const auto& m : modules) m->UpdateModule();
-  reflect::Ref<BaseInputModule> chosen;
-  for (const auto& m : modules) {
-    if (m->ShouldActivateModule()) {
-      chosen = m;
-      break;
-    }
+  BaseInputModule *chosen = nullptr, *first = nullptr;
+  for (size_t i = 0; i < components.size() && !chosen; ++i) {
+    BaseInputModule* m = module_at(i);
+    if (m && !first) first = m;
+    if (m && m->ShouldActivateModule()) chosen = m;
   }
-  if (!chosen && module_ && module_->isActiveAndEnabled()) chosen = module_;
-  if (!chosen && !modules.empty()) chosen = modules.front();
-  if (chosen == module_) return;
+  if (!chosen && module_ && module_->isActiveAndEnabled()) chosen = module_.get();
+  if (!chosen) chosen = first;
+  if (chosen == module_.get()) return;
   if (module_) module_->DeactivateModule();
-  module_ = chosen;
+  module_ = reflect::Ref<BaseInputModule>(chosen);
   if (module_) module_->ActivateModule();
 }
 

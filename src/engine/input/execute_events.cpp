@@ -13,10 +13,8 @@ void handlers(const SceneObject& target, Accepts accepts, std::vector<reflect::R
   }
 }
 
-std::vector<reflect::Ref<SceneObject>> chain(SceneObject* root) {
-  std::vector<reflect::Ref<SceneObject>> out;
+void chain(SceneObject* root, std::vector<reflect::Ref<SceneObject>>& out) {
   for (SceneObject* o = root; o && !o->destroyed(); o = o->transform().parent_object()) out.emplace_back(o);
-  return out;
 }
 
 void report(const std::exception& failure) { Log::write(LogType::Exception, failure.what()); }

@@ -1,5 +1,6 @@
 #pragma once
 // Sending one event to the handlers of an object, or of its nearest ancestor that has any.
+#include <deque>
 #include <exception>
 #include <vector>
 
@@ -34,7 +35,37 @@ using Accepts = bool (*)(const Component&);
 /// The active and enabled components of `target` that `accepts`, in component order.
 void handlers(const SceneObject& target, Accepts accepts, std::vector<reflect::Ref<Component>>& out);
 /// `root` and its ancestors, nearest first.
-std::vector<reflect::Ref<SceneObject>> chain(SceneObject* root);
+void chain(SceneObject* root, std::vector<reflect::Ref<SceneObject>>& out);
+
+/// A list borrowed for one call, so that sending events allocates nothing once warm. Handlers send
+/// events of their own, so each nesting level has its own list. Main thread only.
+template <class T>
+class Scratch {
+ public:
+  Scratch() : list_(acquire()) {}
+  ~Scratch() {
+    list_.clear();
+    --depth();
+  }
+  Scratch(const Scratch&) = delete;
+  std::vector<reflect::Ref<T>>& operator*() { return list_; }
+  std::vector<reflect::Ref<T>>* operator->() { return &list_; }
+
+ private:
+  static std::deque<std::vector<reflect::Ref<T>>>& pool() {
+    static std::deque<std::vector<reflect::Ref<T>>> lists;  // a deque keeps its elements in place
+    return lists;
+  }
+  static size_t& depth() {
+    static size_t d = 0;
+    return d;
+  }
+  static std::vector<reflect::Ref<T>>& acquire() {
+    if (depth() == pool().size()) pool().emplace_back();
+    return pool()[depth()++];
+  }
+  std::vector<reflect::Ref<T>>& list_;
+};
 /// A failing handler is logged; the others still get the event.
 void report(const std::exception& failure);
 template <class H>
@@ -70,9 +101,9 @@ class ExecuteEvents {
   template <class H, class D, class E>
   static bool Execute(SceneObject* target, E& data, void (H::*function)(D&)) {
     if (!target || target->destroyed()) return false;
-    std::vector<reflect::Ref<Component>> found;
-    execute_detail::handlers(*target, &execute_detail::accepts<H>, found);
-    for (const auto& c : found) {
+    execute_detail::Scratch<Component> found;
+    execute_detail::handlers(*target, &execute_detail::accepts<H>, *found);
+    for (const auto& c : *found) {
       if (c->destroyed()) continue;
       try {
         (dynamic_cast<H*>(c.get())->*function)(data);
@@ -80,13 +111,15 @@ class ExecuteEvents {
         execute_detail::report(failure);
       }
     }
-    return !found.empty();
+    return !found->empty();
   }
 
   /// Execute on `root`, else on its nearest ancestor that handles the kind; that object, or null.
   template <class H, class D, class E>
   static SceneObject* ExecuteHierarchy(SceneObject* root, E& data, void (H::*function)(D&)) {
-    for (const auto& object : execute_detail::chain(root)) {
+    execute_detail::Scratch<SceneObject> chain;
+    execute_detail::chain(root, *chain);
+    for (const auto& object : *chain) {
       if (Execute(object.get(), data, function)) return object.get();
     }
     return nullptr;
@@ -95,9 +128,10 @@ class ExecuteEvents {
   template <class H>
   static bool CanHandleEvent(const SceneObject* target) {
     if (!target || target->destroyed()) return false;
-    std::vector<reflect::Ref<Component>> found;
-    execute_detail::handlers(*target, &execute_detail::accepts<H>, found);
-    return !found.empty();
+    for (const auto& c : target->components()) {
+      if (c->isActiveAndEnabled() && execute_detail::accepts<H>(*c)) return true;
+    }
+    return false;
   }
 
   /// `root` or its nearest ancestor with an active handler of the kind; null when none has one.

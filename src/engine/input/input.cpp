@@ -52,6 +52,7 @@ struct LiveTouch {
 
 struct State {
   std::vector<Event> queue;
+  std::vector<Event> applying;  // the queue being applied; the two swap, keeping their room
   std::vector<LiveTouch> touches;
   std::array<uint8_t, kKeyCodeLimit> held{}, down{}, up{};
   Vector2 pointer, mouse, scroll;
@@ -242,15 +243,15 @@ void Input::begin_frame(float now) {
   s.text.clear();
   s.scroll = {};
 
-  std::vector<Event> queue;
-  queue.swap(s.queue);
+  s.applying.swap(s.queue);
   std::set<int64_t> held_back;
-  for (auto& e : queue) {
+  for (auto& e : s.applying) {
     if (held_back.contains(e.source()) || !apply(e)) {
       held_back.insert(e.source());
       s.queue.push_back(std::move(e));
     }
   }
+  s.applying.clear();
 }
 
 int32_t Input::touchCount() { return static_cast<int32_t>(state().touches.size()); }

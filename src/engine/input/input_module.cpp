@@ -52,8 +52,9 @@ SceneObject* BaseInputModule::FindCommonRoot(SceneObject* a, SceneObject* b) {
 
 void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& data, SceneObject* new_enter) {
   if (!new_enter || !data.pointerEnter) {
-    const auto hovered = data.hovered;
-    for (const auto& h : hovered) E::Execute(h.get(), data, E::pointerExitHandler);
+    execute_detail::Scratch<SceneObject> hovered;
+    *hovered = data.hovered;  // exit handlers may change the list
+    for (const auto& h : *hovered) E::Execute(h.get(), data, E::pointerExitHandler);
     data.hovered.clear();
     if (!new_enter) {
       data.pointerEnter = {};
@@ -62,13 +63,17 @@ void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& data, SceneObj
   }
   if (data.pointerEnter.get() == new_enter) return;
   SceneObject* common = FindCommonRoot(data.pointerEnter.get(), new_enter);
-  for (const auto& left : execute_detail::chain(data.pointerEnter.get())) {
+  execute_detail::Scratch<SceneObject> chain;
+  execute_detail::chain(data.pointerEnter.get(), *chain);
+  for (const auto& left : *chain) {
     if (left.get() == common) break;
     E::Execute(left.get(), data, E::pointerExitHandler);
     std::erase(data.hovered, left);
   }
+  chain->clear();
   data.pointerEnter = reflect::Ref<SceneObject>(new_enter);
-  for (const auto& reached : execute_detail::chain(new_enter)) {
+  execute_detail::chain(new_enter, *chain);
+  for (const auto& reached : *chain) {
     if (reached.get() == common) break;
     E::Execute(reached.get(), data, E::pointerEnterHandler);
     data.hovered.push_back(reached);
