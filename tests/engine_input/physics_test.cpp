@@ -155,6 +155,12 @@ TEST_F(Queries, AColliderUnderThePointerTakesPointerEventsThroughTheCamerasRayca
   EXPECT_NEAR(r[1].as_number(), 8.7, 1e-4);  // from the near plane at 0.3
   EXPECT_NEAR(r[2].as_number(), 9, 1e-4);
   EXPECT_EQ(r[3].as_text(), "Eye");
+  // The mouse hovers over colliders too.
+  lua("I.InjectMouseMove(640, 360)");
+  frames();
+  lua("I.InjectMouseMove(0, 0)");
+  frames();
+  EXPECT_EQ(events(), "Box:PointerEnter Box:PointerExit");
   // Beyond the far plane nothing is hit.
   eye->GetComponent<engine::Camera>()->farClipPlane = 5;
   lua("I.InjectTouch(1, 0, 640, 360)");
