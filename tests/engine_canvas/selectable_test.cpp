@@ -2,8 +2,12 @@
 
 #include "canvas_fixture.h"
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/graphic_raycaster.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/selectable.h"
+#include "engine/input/event_system.h"
+#include "engine/input/input.h"
+#include "engine/input/input_module.h"
 #include "script/state.h"
 
 using engine::Selectable;
@@ -131,6 +135,38 @@ TEST_F(Widgets, ScriptsListenToClicks) {
   const auto r = lua.run("return table.concat(clicks, ','), button.onClick:GetListenerCount()");
   EXPECT_EQ(r[0].as_text(), "a,b");
   EXPECT_EQ(r[1].as_int(), 2);
+}
+
+}  // namespace
+}  // namespace canvastest
+
+namespace canvastest {
+namespace {
+
+TEST_F(Widgets, AnInjectedTapThroughTheEventSystemClicksTheButtonUnderIt) {
+  engine::Input::reset();
+  auto events = world.create_object("EventSystem");
+  events->AddComponent<engine::EventSystem>();
+  events->AddComponent<engine::StandaloneInputModule>();
+  root->AddComponent<engine::GraphicRaycaster>();
+  add<engine::Image>("Backdrop", {1280, 720});
+  auto o = node("Ok", {200, 80}, {100, 0});
+  o->AddComponent<engine::Image>();
+  auto button = o->AddComponent<engine::Button>();
+  auto cover = add<engine::Image>("Label", {200, 80}, {}, o.get());
+  cover->set_raycastTarget(false);  // the label lets the touch reach its button
+  int clicks = 0;
+  button->onClick()->AddListener(engine::ButtonClickedEvent::Listener::from([&] { ++clicks; }));
+  script::ScriptState lua;
+  frame();
+  for (const char* tap : {"Host.Engine.Input.InjectTouch(1, 0, 760, 380)", "Host.Engine.Input.InjectTouch(1, 3, 760, 380)",
+                          "Host.Engine.Input.InjectTouch(1, 0, 100, 100)", "Host.Engine.Input.InjectTouch(1, 3, 100, 100)"}) {
+    lua.run(tap);
+    frame();
+  }
+  EXPECT_EQ(clicks, 1);  // the second tap hit the backdrop
+  EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), nullptr);
+  engine::Input::reset();
 }
 
 }  // namespace

@@ -27,6 +27,14 @@ int32_t GraphicRaycaster::renderOrderPriority() const {
                                                                                : INT32_MIN;
 }
 
+const BaseRaycaster* GraphicRaycaster::rootRaycaster() const {
+  const Canvas* c = canvas();
+  const Canvas* root = c ? c->rootCanvas() : nullptr;
+  if (!root || root == c || !root->object()) return this;
+  const auto top = root->object()->GetComponent<GraphicRaycaster>();
+  return top ? top.get() : this;
+}
+
 void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<RaycastResult>& hits) {
   raycast_at(data.position, hits);
 }
@@ -80,6 +88,7 @@ void GraphicRaycaster::raycast_at(Vector2 point, std::vector<RaycastResult>& hit
     r.index = static_cast<float>(hits.size());
     hits.push_back(r);
   }
+  found_.clear();  // keeps the room, lets go of the objects (and of this raycaster)
 }
 
 }  // namespace engine

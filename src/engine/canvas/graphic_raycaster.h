@@ -22,6 +22,8 @@ class GraphicRaycaster : public BaseRaycaster {
   reflect::Ref<Camera> eventCamera() const override;
   int32_t sortOrderPriority() const override;
   int32_t renderOrderPriority() const override;
+  /// The raycaster on the root canvas, when it has one.
+  const BaseRaycaster* rootRaycaster() const override;
 
   /// The hits at a screen point, deepest first.
   void raycast_at(Vector2 screen_point, std::vector<RaycastResult>& hits);

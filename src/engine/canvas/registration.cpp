@@ -504,6 +504,7 @@ VUSK_CLASS(engine::Selectable, engine::Component) {
   type.property("spriteState", &Self::spriteState, &Self::set_spriteState);
   type.property("currentSelectionState", &Self::s_currentSelectionState);
   type.method("IsInteractable", &Self::IsInteractable);
+  type.method("Select", &Self::Select);
   type.method("DoStateTransition", &Self::s_DoStateTransition);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
+#include "engine/input/event_system.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -26,7 +27,12 @@ const std::vector<Selectable*>& Selectable::allSelectables() { return selectable
 
 void Selectable::set_interactable(bool on) {
   m_Interactable = on;
-  if (!on) isPointerDown = false;
+  if (!on) {
+    isPointerDown = false;
+    const auto system = EventSystem::current();
+    if (system && object() && system->currentSelectedGameObject().get() == object())
+      system->SetSelectedGameObject({});
+  }
   if (isActiveAndEnabled()) DoStateTransition(currentSelectionState(), false);
 }
 
@@ -96,8 +102,17 @@ void Selectable::InstantClearState() {
     if (auto image = m_TargetGraphic.as<Image>()) image->set_overrideSprite({});
 }
 
+void Selectable::Select() {
+  const auto system = EventSystem::current();
+  if (!system || system->alreadySelecting() || !object()) return;
+  system->SetSelectedGameObject(reflect::Ref<SceneObject>(object()));
+}
+
 void Selectable::OnPointerDown(PointerEventData& data) {
   if (data.button != PointerButton::Left) return;
+  const auto system = EventSystem::current();
+  if (IsInteractable() && system && object() && !system->alreadySelecting())
+    system->SetSelectedGameObject(reflect::Ref<SceneObject>(object()), &data);
   isPointerDown = true;
   EvaluateAndTransitionToSelectionState();
 }

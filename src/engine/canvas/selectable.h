@@ -79,6 +79,8 @@ class Selectable : public Component,
   /// Interactable itself and allowed by every canvas group above.
   virtual bool IsInteractable() const;
   SelectionState currentSelectionState() const;
+  /// Makes this the event system's selection.
+  virtual void Select();
 
   void OnPointerDown(PointerEventData& data) override;
   void OnPointerUp(PointerEventData& data) override;
