@@ -77,7 +77,8 @@ void run(benchmark::State& state, bool change_one) {
   state.counters["allocations"] = static_cast<double>(allocations);
   state.counters["items"] = static_cast<double>(canvas.list.items().size());
   state.counters["rebuilds/frame"] =
-      static_cast<double>(engine::CanvasUpdateRegistry::graphics_rebuilt() - rebuilt) / static_cast<double>(frames);
+      static_cast<double>(engine::CanvasUpdateRegistry::graphics_rebuilt() - rebuilt) /
+      static_cast<double>(frames);
 }
 
 void BM_CanvasUnchangedFrame500Images(benchmark::State& state) { run(state, false); }

@@ -37,7 +37,8 @@ TEST_F(CanvasDraw, ItemsFollowHierarchyOrderUnderOneSortKeyPerCanvas) {
   std::vector<std::string> names;
   for (size_t i = 0; i < list.items().size(); ++i) {
     const auto& item = list.items()[i];
-    EXPECT_EQ(item.key.layer_value, engine::SortingLayer::GetLayerValueFromID(engine::SortingLayer::NameToID("Dialog")));
+    EXPECT_EQ(item.key.layer_value,
+              engine::SortingLayer::GetLayerValueFromID(engine::SortingLayer::NameToID("Dialog")));
     EXPECT_EQ(item.key.order, 20001);
     if (i > 0) {
       EXPECT_GT(item.key.sequence, list.items()[i - 1].key.sequence);
@@ -114,8 +115,8 @@ TEST_F(CanvasDraw, MaskWritesTheStencilTestsItsChildrenAndTakesItsMarkBack) {
   const auto list = collect();
   using Op = StencilState::Op;
   const std::vector<std::tuple<Op, int, bool>> expected = {
-      {Op::Increment, 1, false}, {Op::Increment, 2, true}, {Op::Test, 2, true}, {Op::Decrement, 2, false},
-      {Op::None, 0, true},       {Op::Decrement, 1, false}};
+      {Op::Increment, 1, false}, {Op::Increment, 2, true}, {Op::Test, 2, true},
+      {Op::Decrement, 2, false}, {Op::None, 0, true},      {Op::Decrement, 1, false}};
   ASSERT_EQ(list.items().size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
@@ -220,13 +221,14 @@ TEST_F(CanvasDraw, GroupAlphaReachesVertexColoursWithoutRepopulating) {
 
 TEST_F(CanvasDraw, AnUnchangedFrameRebuildsNothingAChangeRebuildsOnlyItsGraphic) {
   std::vector<Ref<Image>> images;
-  for (int i = 0; i < 20; ++i) images.push_back(add<Image>("I" + std::to_string(i), {10, 10}, {float(i * 12), 0}));
+  for (int i = 0; i < 20; ++i)
+    images.push_back(add<Image>("I" + std::to_string(i), {10, 10}, {float(i * 12), 0}));
   frame();
   const uint64_t before = engine::CanvasUpdateRegistry::graphics_rebuilt();
   for (int i = 0; i < 3; ++i) frame();
   EXPECT_EQ(engine::CanvasUpdateRegistry::graphics_rebuilt(), before);
   images[4]->set_color({1, 0, 0, 1});
-  images[4]->set_color({0, 1, 0, 1});  // twice in a frame: one rebuild
+  images[4]->set_color({0, 1, 0, 1});                         // twice in a frame: one rebuild
   images[4]->rectTransform().set_anchored_position({0, 50});  // moving needs no new mesh
   frame();
   EXPECT_EQ(engine::CanvasUpdateRegistry::graphics_rebuilt(), before + 1);

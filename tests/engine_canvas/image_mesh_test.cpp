@@ -102,17 +102,23 @@ TEST_F(ImageMesh, FilledCoversItsShareOfTheRectangle) {
     float amount;
     glm::vec2 inside;  // a point of the filled part, in the rectangle's local space
   } cases[] = {
-      {Image::FillMethod::Horizontal, 0, 0.3f, {-40, 0}},   {Image::FillMethod::Horizontal, 1, 0.3f, {40, 0}},
-      {Image::FillMethod::Vertical, 0, 0.6f, {0, -40}},     {Image::FillMethod::Vertical, 1, 0.25f, {0, 40}},
-      {Image::FillMethod::Radial90, 0, 0.5f, {-40, -40}},   {Image::FillMethod::Radial180, 0, 0.5f, {-40, -40}},
-      {Image::FillMethod::Radial360, 0, 0.125f, {-10, -40}}, {Image::FillMethod::Radial360, 0, 0.25f, {-25, -25}},
-      {Image::FillMethod::Radial360, 0, 0.75f, {20, 20}},   {Image::FillMethod::Radial360, 2, 1.f, {0, 0}},
+      {Image::FillMethod::Horizontal, 0, 0.3f, {-40, 0}},
+      {Image::FillMethod::Horizontal, 1, 0.3f, {40, 0}},
+      {Image::FillMethod::Vertical, 0, 0.6f, {0, -40}},
+      {Image::FillMethod::Vertical, 1, 0.25f, {0, 40}},
+      {Image::FillMethod::Radial90, 0, 0.5f, {-40, -40}},
+      {Image::FillMethod::Radial180, 0, 0.5f, {-40, -40}},
+      {Image::FillMethod::Radial360, 0, 0.125f, {-10, -40}},
+      {Image::FillMethod::Radial360, 0, 0.25f, {-25, -25}},
+      {Image::FillMethod::Radial360, 0, 0.75f, {20, 20}},
+      {Image::FillMethod::Radial360, 2, 1.f, {0, 0}},
   };
   auto image = add<Image>("Bar", {100, 100});
   image->set_sprite(sprite_of(32, 32, {0, 0, 32, 32}));
   image->set_type(Image::Type::Filled);
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "method " << int(c.method) << " origin " << c.origin << " amount " << c.amount);
+    SCOPED_TRACE(testing::Message() << "method " << int(c.method) << " origin " << c.origin << " amount "
+                                    << c.amount);
     image->set_fillMethod(c.method);
     image->set_fillOrigin(c.origin);
     image->set_fillAmount(c.amount);
@@ -236,7 +242,8 @@ TEST_F(ImageMesh, OutlineIsFourShadowsAroundTheOriginals) {
     SCOPED_TRACE(copy);
     EXPECT_EQ(glm::vec2(v[copy * 6].position), glm::vec2(-10, -5) + offsets[copy]);
     // The outline takes the graphic's alpha: 255 * 128 / 255.
-    EXPECT_EQ(v[copy * 6].color, copy < 4 ? engine::Color32(0, 0, 255, 128) : engine::Color32(255, 255, 255, 128));
+    EXPECT_EQ(v[copy * 6].color,
+              copy < 4 ? engine::Color32(0, 0, 255, 128) : engine::Color32(255, 255, 255, 128));
   }
   EXPECT_TRUE(dynamic_cast<engine::Shadow*>(outline.get()));
 }

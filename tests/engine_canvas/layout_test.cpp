@@ -26,7 +26,8 @@ glm::vec4 box(const Ref<engine::SceneObject>& o) {
   return {p.x + local.x, p.y + local.y, p.x + local.x + local.z, p.y + local.y + local.w};
 }
 
-Ref<engine::SceneObject> with_element(Ref<engine::SceneObject> o, float preferred_width, float flexible_width = -1) {
+Ref<engine::SceneObject> with_element(Ref<engine::SceneObject> o, float preferred_width,
+                                      float flexible_width = -1) {
   auto e = o->AddComponent<LayoutElement>();
   e->set_preferredWidth(preferred_width);
   e->set_flexibleWidth(flexible_width);
@@ -94,7 +95,8 @@ TEST_F(Layout, GridFillsRowsFromTheChosenCorner) {
   grid->set_constraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
   grid->set_constraintCount(4);
   std::vector<Ref<engine::SceneObject>> cells;
-  for (int i = 0; i < 6; ++i) cells.push_back(node("Cell" + std::to_string(i), {1, 1}, {}, grid_object.get()));
+  for (int i = 0; i < 6; ++i)
+    cells.push_back(node("Cell" + std::to_string(i), {1, 1}, {}, grid_object.get()));
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.corner) * 10 + int(c.axis));
     grid->set_startCorner(c.corner);

@@ -47,8 +47,8 @@ TEST_F(Widgets, StatesFollowThePointerAndTheInteractableSwitch) {
   button->set_interactable(false);
   button->set_interactable(false);  // written again: shown again
   using S = Selectable::SelectionState;
-  EXPECT_EQ(button->states, (std::vector<S>{S::Highlighted, S::Pressed, S::Highlighted, S::Normal, S::Disabled,
-                                            S::Disabled}));
+  EXPECT_EQ(button->states, (std::vector<S>{S::Highlighted, S::Pressed, S::Highlighted, S::Normal,
+                                            S::Disabled, S::Disabled}));
   EXPECT_EQ(image->color(), button->colors().disabledColor);
 
   // Sprite swap shows the state's sprite over the image's own.
@@ -159,8 +159,9 @@ TEST_F(Widgets, AnInjectedTapThroughTheEventSystemClicksTheButtonUnderIt) {
   button->onClick()->AddListener(engine::ButtonClickedEvent::Listener::from([&] { ++clicks; }));
   script::ScriptState lua;
   frame();
-  for (const char* tap : {"Host.Engine.Input.InjectTouch(1, 0, 760, 380)", "Host.Engine.Input.InjectTouch(1, 3, 760, 380)",
-                          "Host.Engine.Input.InjectTouch(1, 0, 100, 100)", "Host.Engine.Input.InjectTouch(1, 3, 100, 100)"}) {
+  for (const char* tap :
+       {"Host.Engine.Input.InjectTouch(1, 0, 760, 380)", "Host.Engine.Input.InjectTouch(1, 3, 760, 380)",
+        "Host.Engine.Input.InjectTouch(1, 0, 100, 100)", "Host.Engine.Input.InjectTouch(1, 3, 100, 100)"}) {
     lua.run(tap);
     frame();
   }

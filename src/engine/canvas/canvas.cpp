@@ -91,7 +91,9 @@ int32_t Canvas::sortingLayerID() const {
 }
 
 std::string Canvas::sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID()); }
-void Canvas::set_sortingLayerName(const std::string& name) { m_SortingLayerID = SortingLayer::NameToID(name); }
+void Canvas::set_sortingLayerName(const std::string& name) {
+  m_SortingLayerID = SortingLayer::NameToID(name);
+}
 
 int32_t Canvas::sortingOrder() const {
   const Canvas* root = rootCanvas();
@@ -127,8 +129,9 @@ Canvas* Canvas::rootCanvas() const {
 Rect Canvas::pixelRect() const {
   const Canvas* root = rootCanvas();
   if (root->m_RenderMode != RenderMode::WorldSpace && root->m_Camera)
-    return root->m_RenderMode == RenderMode::ScreenSpaceCamera ? root->m_Camera->pixelRect()
-                                                               : Rect(0, 0, float(Screen::width()), float(Screen::height()));
+    return root->m_RenderMode == RenderMode::ScreenSpaceCamera
+               ? root->m_Camera->pixelRect()
+               : Rect(0, 0, float(Screen::width()), float(Screen::height()));
   return {0, 0, float(Screen::width()), float(Screen::height())};
 }
 
@@ -147,7 +150,8 @@ void Canvas::place() {
   if (m_RenderMode == RenderMode::WorldSpace) return;
   RectTransform& rect = transform().upgrade();
   const Camera* camera = m_RenderMode == RenderMode::ScreenSpaceCamera && m_Camera ? m_Camera.get() : nullptr;
-  const Rect pixels = camera ? camera->pixelRect() : Rect(0, 0, float(Screen::width()), float(Screen::height()));
+  const Rect pixels =
+      camera ? camera->pixelRect() : Rect(0, 0, float(Screen::width()), float(Screen::height()));
   const float s = scale_factor_;
   const glm::vec2 size{pixels.width / s, pixels.height / s};
   glm::vec3 position{pixels.width / 2, pixels.height / 2, 0};
@@ -155,9 +159,8 @@ void Canvas::place() {
   float scale = s;
   if (camera) {
     const float d = m_PlaneDistance;
-    const float height = camera->orthographic
-                             ? 2 * camera->orthographicSize
-                             : 2 * d * std::tan(glm::radians(camera->fieldOfView) / 2);
+    const float height = camera->orthographic ? 2 * camera->orthographicSize
+                                              : 2 * d * std::tan(glm::radians(camera->fieldOfView) / 2);
     scale = height / size.y;
     rotation = camera->transform().rotation();
     position = camera->transform().position() + rotation * glm::vec3(0, 0, d);

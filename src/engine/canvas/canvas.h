@@ -93,13 +93,13 @@ class Canvas : public Component, public DrawSource {
   /// One graphic in drawing order, with the masks around it.
   struct Entry {
     Graphic* graphic = nullptr;
-    int32_t depth = 0;         ///< draw index within the canvas
-    bool clipping = false;     ///< inside a RectMask2D
-    glm::vec4 clip{0};         ///< its world rectangle: xMin, yMin, xMax, yMax
-    glm::vec2 softness{0};     ///< the RectMask2D's soft edge
-    StencilState stencil;      ///< from the Masks around it
-    bool mask_pop = false;     ///< the second draw of a Mask's graphic, after its children
-    glm::mat4 model{1};        ///< the graphic's local to world
+    int32_t depth = 0;      ///< draw index within the canvas
+    bool clipping = false;  ///< inside a RectMask2D
+    glm::vec4 clip{0};      ///< its world rectangle: xMin, yMin, xMax, yMax
+    glm::vec2 softness{0};  ///< the RectMask2D's soft edge
+    StencilState stencil;   ///< from the Masks around it
+    bool mask_pop = false;  ///< the second draw of a Mask's graphic, after its children
+    glm::mat4 model{1};     ///< the graphic's local to world
   };
   using Visitor = void (*)(void* context, const Entry& entry);
   /// Walks the active graphics this canvas draws, in hierarchy order: its own and those of nested

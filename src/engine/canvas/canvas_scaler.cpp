@@ -14,7 +14,8 @@ float CanvasScaler::compute_scale() const {
     case ScaleMode::ConstantPixelSize:
       return m_ScaleFactor;
     case ScaleMode::ScaleWithScreenSize: {
-      const float rw = std::max(m_ReferenceResolution.x, 1e-3f), rh = std::max(m_ReferenceResolution.y, 1e-3f);
+      const float rw = std::max(m_ReferenceResolution.x, 1e-3f),
+                  rh = std::max(m_ReferenceResolution.y, 1e-3f);
       switch (m_ScreenMatchMode) {
         case ScreenMatchMode::Expand:
           return std::min(w / rw, h / rh);

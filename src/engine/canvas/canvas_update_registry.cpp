@@ -93,9 +93,8 @@ void CanvasUpdateRegistry::PerformUpdate() {
   }
 
   s.rebuilding_layout = true;
-  std::sort(s.layouts.begin(), s.layouts.end(), [](const auto& a, const auto& b) {
-    return parent_count(*a) < parent_count(*b);
-  });
+  std::sort(s.layouts.begin(), s.layouts.end(),
+            [](const auto& a, const auto& b) { return parent_count(*a) < parent_count(*b); });
   for (size_t i = 0; i < s.layouts.size(); ++i) {
     const reflect::Ref<RectTransform> root = s.layouts[i];
     if (root && root->object() && root->object()->activeInHierarchy()) LayoutRebuilder::Rebuild(*root);

@@ -54,11 +54,13 @@ reflect::Ref<Material> Graphic::materialForRendering() const {
   if (components.size() != modifiers_scanned_) {
     modifiers_scanned_ = components.size();
     has_modifiers_ = false;
-    for (const auto& c : components) has_modifiers_ = has_modifiers_ || dynamic_cast<IMaterialModifier*>(c.get());
+    for (const auto& c : components)
+      has_modifiers_ = has_modifiers_ || dynamic_cast<IMaterialModifier*>(c.get());
   }
   if (!has_modifiers_) return current;
   for (const auto& c : components) {
-    if (auto* modifier = dynamic_cast<IMaterialModifier*>(c.get())) current = modifier->GetModifiedMaterial(current);
+    if (auto* modifier = dynamic_cast<IMaterialModifier*>(c.get()))
+      current = modifier->GetModifiedMaterial(current);
   }
   return current;
 }
@@ -277,7 +279,8 @@ void Graphic::OnEnable() {
 
 void Graphic::OnDisable() {
   // The layout around it closes the gap.
-  if (auto* rect = dynamic_cast<RectTransform*>(get_transform())) LayoutRebuilder::MarkLayoutForRebuild(*rect);
+  if (auto* rect = dynamic_cast<RectTransform*>(get_transform()))
+    LayoutRebuilder::MarkLayoutForRebuild(*rect);
   depth_ = -1;
 }
 

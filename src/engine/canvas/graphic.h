@@ -16,7 +16,13 @@ namespace engine {
 class Camera;
 class Canvas;
 
-enum class CanvasUpdate : int32_t { Prelayout = 0, Layout = 1, PostLayout = 2, PreRender = 3, LatePreRender = 4 };
+enum class CanvasUpdate : int32_t {
+  Prelayout = 0,
+  Layout = 1,
+  PostLayout = 2,
+  PreRender = 3,
+  LatePreRender = 4
+};
 
 /// What the update registry rebuilds: layout roots and graphics.
 struct ICanvasElement {

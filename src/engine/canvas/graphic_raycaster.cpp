@@ -9,7 +9,9 @@
 
 namespace engine {
 
-Canvas* GraphicRaycaster::canvas() const { return object() ? object()->GetComponent<Canvas>().get() : nullptr; }
+Canvas* GraphicRaycaster::canvas() const {
+  return object() ? object()->GetComponent<Canvas>().get() : nullptr;
+}
 
 reflect::Ref<Camera> GraphicRaycaster::eventCamera() const {
   const Canvas* c = canvas();
@@ -23,8 +25,9 @@ int32_t GraphicRaycaster::sortOrderPriority() const {
 
 int32_t GraphicRaycaster::renderOrderPriority() const {
   const Canvas* c = canvas();
-  return c && c->rootCanvas()->renderMode() == RenderMode::ScreenSpaceOverlay ? c->rootCanvas()->sortingOrder()
-                                                                               : INT32_MIN;
+  return c && c->rootCanvas()->renderMode() == RenderMode::ScreenSpaceOverlay
+             ? c->rootCanvas()->sortingOrder()
+             : INT32_MIN;
 }
 
 const BaseRaycaster* GraphicRaycaster::rootRaycaster() const {
@@ -65,7 +68,8 @@ void GraphicRaycaster::raycast_at(Vector2 point, std::vector<RaycastResult>& hit
         if (!g.Raycast(point, camera)) return;
         const glm::vec3 forward = rect->rotation() * glm::vec3(0, 0, 1);
         if (m_IgnoreReversedGraphics) {
-          const glm::vec3 view = camera ? camera->transform().rotation() * glm::vec3(0, 0, 1) : glm::vec3(0, 0, 1);
+          const glm::vec3 view =
+              camera ? camera->transform().rotation() * glm::vec3(0, 0, 1) : glm::vec3(0, 0, 1);
           if (glm::dot(view, forward) <= 0) return;
         }
         RaycastResult r;
@@ -83,7 +87,8 @@ void GraphicRaycaster::raycast_at(Vector2 point, std::vector<RaycastResult>& hit
         found_.push_back(r);
       },
       true);
-  std::stable_sort(found_.begin(), found_.end(), [](const auto& a, const auto& b) { return a.depth > b.depth; });
+  std::stable_sort(found_.begin(), found_.end(),
+                   [](const auto& a, const auto& b) { return a.depth > b.depth; });
   for (auto& r : found_) {
     r.index = static_cast<float>(hits.size());
     hits.push_back(r);

@@ -156,8 +156,8 @@ glm::vec4 Image::inner_uv() const {
   const auto s = activeSprite();
   if (!s || !s->texture || s->texture->width() <= 0 || s->texture->height() <= 0) return {0, 0, 1, 1};
   const float w = float(s->texture->width()), h = float(s->texture->height());
-  return {(s->rect.x + s->border.x) / w, (s->rect.y + s->border.y) / h, (s->rect.x + s->rect.z - s->border.z) / w,
-          (s->rect.y + s->rect.w - s->border.w) / h};
+  return {(s->rect.x + s->border.x) / w, (s->rect.y + s->border.y) / h,
+          (s->rect.x + s->rect.z - s->border.z) / w, (s->rect.y + s->rect.w - s->border.w) / h};
 }
 
 glm::vec4 Image::border_units() const {
@@ -246,7 +246,8 @@ void Image::sliced(VertexHelper& vh) const {
   const glm::vec4 outer = outer_uv(), inner = inner_uv();
   const Rect r = GetPixelAdjustedRect();
   const glm::vec4 b = border_units();
-  const glm::vec2 pos[4] = {{r.x, r.y}, {r.x + b.x, r.y + b.y}, {r.xMax() - b.z, r.yMax() - b.w}, {r.xMax(), r.yMax()}};
+  const glm::vec2 pos[4] = {
+      {r.x, r.y}, {r.x + b.x, r.y + b.y}, {r.xMax() - b.z, r.yMax() - b.w}, {r.xMax(), r.yMax()}};
   const glm::vec2 uv[4] = {{outer.x, outer.y}, {inner.x, inner.y}, {inner.z, inner.w}, {outer.z, outer.w}};
   const Color32 c(m_Color);
   for (int x = 0; x < 3; ++x) {
@@ -264,7 +265,8 @@ void Image::tiled(VertexHelper& vh) const {
   const Rect r = GetPixelAdjustedRect();
   const glm::vec4 b = border_units();
   const float ppu = pixelsPerUnit() * m_PixelsPerUnitMultiplier;
-  glm::vec2 tile{(s->rect.z - s->border.x - s->border.z) / ppu, (s->rect.w - s->border.y - s->border.w) / ppu};
+  glm::vec2 tile{(s->rect.z - s->border.x - s->border.z) / ppu,
+                 (s->rect.w - s->border.y - s->border.w) / ppu};
   const glm::vec2 lo{r.x + b.x, r.y + b.y}, hi{r.xMax() - b.z, r.yMax() - b.w};
   for (int axis = 0; axis < 2; ++axis) {
     if (tile[axis] <= 0) tile[axis] = std::max(hi[axis] - lo[axis], 1e-3f);
@@ -362,7 +364,8 @@ void Image::filled(VertexHelper& vh) const {
   } else {
     for (int corner = 0; corner < 4; ++corner) {
       const float fx0 = corner < 2 ? 0 : 0.5f, fx1 = corner < 2 ? 0.5f : 1;
-      const float fy0 = (corner == 0 || corner == 3) ? 0 : 0.5f, fy1 = (corner == 0 || corner == 3) ? 0.5f : 1;
+      const float fy0 = (corner == 0 || corner == 3) ? 0 : 0.5f,
+                  fy1 = (corner == 0 || corner == 3) ? 0.5f : 1;
       part(fx0, fx1, fy0, fy1);
       const int turn = (corner + m_FillOrigin) % 4;
       const float value = m_FillClockwise ? m_FillAmount * 4 - turn : m_FillAmount * 4 - (3 - turn);

@@ -12,7 +12,13 @@ namespace engine {
 class Image : public MaskableGraphic, public ILayoutElement {
  public:
   enum class Type : int32_t { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
-  enum class FillMethod : int32_t { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+  enum class FillMethod : int32_t {
+    Horizontal = 0,
+    Vertical = 1,
+    Radial90 = 2,
+    Radial180 = 3,
+    Radial360 = 4
+  };
   /// Origins by method: horizontal Left 0 / Right 1; vertical Bottom 0 / Top 1; radial 90 from a
   /// corner (BottomLeft 0, TopLeft 1, TopRight 2, BottomRight 3); radial 180 from an edge (Bottom 0,
   /// Left 1, Top 2, Right 3); radial 360 from an edge (Bottom 0, Right 1, Top 2, Left 3).

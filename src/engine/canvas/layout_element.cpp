@@ -5,7 +5,8 @@
 namespace engine {
 
 void LayoutElement::SetDirty() {
-  if (auto* rect = dynamic_cast<RectTransform*>(get_transform())) LayoutRebuilder::MarkLayoutForRebuild(*rect);
+  if (auto* rect = dynamic_cast<RectTransform*>(get_transform()))
+    LayoutRebuilder::MarkLayoutForRebuild(*rect);
 }
 
 }  // namespace engine

@@ -21,15 +21,16 @@ void ContentSizeFitter::set_verticalFit(FitMode mode) {
 
 void ContentSizeFitter::SetDirty() {
   if (!isActiveAndEnabled()) return;
-  if (auto* rect = dynamic_cast<RectTransform*>(get_transform())) LayoutRebuilder::MarkLayoutForRebuild(*rect);
+  if (auto* rect = dynamic_cast<RectTransform*>(get_transform()))
+    LayoutRebuilder::MarkLayoutForRebuild(*rect);
 }
 
 void ContentSizeFitter::fit(int axis) {
   const FitMode mode = axis == 0 ? m_HorizontalFit : m_VerticalFit;
   if (mode == FitMode::Unconstrained) return;
   RectTransform& rect = transform().upgrade();
-  const float size =
-      mode == FitMode::MinSize ? LayoutUtility::GetMinSize(&rect, axis) : LayoutUtility::GetPreferredSize(&rect, axis);
+  const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(&rect, axis)
+                                              : LayoutUtility::GetPreferredSize(&rect, axis);
   LayoutUtility::SetSizeWithCurrentAnchors(rect, axis, size);
 }
 

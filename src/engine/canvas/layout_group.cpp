@@ -61,7 +61,8 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float required_without_padding) const {
-  const float required = required_without_padding + float(axis == 0 ? m_Padding.horizontal() : m_Padding.vertical());
+  const float required =
+      required_without_padding + float(axis == 0 ? m_Padding.horizontal() : m_Padding.vertical());
   const float available = rect().size()[axis];
   const float surplus = available - required;
   return float(axis == 0 ? m_Padding.left : m_Padding.top) + surplus * GetAlignmentOnAxis(axis);
@@ -94,12 +95,14 @@ void LayoutGroup::SetChildAlongAxisWithScale(RectTransform& child, int axis, flo
   delta[axis] = size;
   set_if(child, &RectTransform::size_delta, &RectTransform::set_size_delta, delta);
   glm::vec2 anchored = child.anchored_position();
-  anchored[axis] = axis == 0 ? pos + size * child.pivot()[axis] * scale : -pos - size * (1 - child.pivot()[axis]) * scale;
+  anchored[axis] =
+      axis == 0 ? pos + size * child.pivot()[axis] * scale : -pos - size * (1 - child.pivot()[axis]) * scale;
   set_if(child, &RectTransform::anchored_position, &RectTransform::set_anchored_position, anchored);
 }
 
-void HorizontalOrVerticalLayoutGroup::child_sizes(const RectTransform& child, int axis, bool control, bool expand,
-                                                  float& min, float& preferred, float& flexible) const {
+void HorizontalOrVerticalLayoutGroup::child_sizes(const RectTransform& child, int axis, bool control,
+                                                  bool expand, float& min, float& preferred,
+                                                  float& flexible) const {
   if (!control) {
     min = child.size_delta()[axis];
     preferred = min;
@@ -183,8 +186,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool vertic
   }
   float min_max = 0;
   if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
-    min_max = std::clamp((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)), 0.f,
-                         1.f);
+    min_max = std::clamp(
+        (size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)), 0.f, 1.f);
   for (int k = 0; k < n; ++k) {
     RectTransform& child = *child_at(k);
     float min, preferred, flexible;
@@ -243,8 +246,9 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     min_rows = m_ConstraintCount;
   } else {
     const float width = rect().size().x;
-    const int columns = std::max(
-        1, static_cast<int>(std::floor((width - m_Padding.horizontal() + m_Spacing.x + 0.001f) / (m_CellSize.x + m_Spacing.x))));
+    const int columns =
+        std::max(1, static_cast<int>(std::floor((width - m_Padding.horizontal() + m_Spacing.x + 0.001f) /
+                                                (m_CellSize.x + m_Spacing.x))));
     min_rows = static_cast<int>(std::ceil(n / float(columns)));
   }
   const float space = float(m_Padding.vertical()) + (m_CellSize.y + m_Spacing.y) * min_rows - m_Spacing.y;
@@ -274,10 +278,12 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
   } else {
     count_x = cell.x + spacing.x <= 0
                   ? kMany
-                  : std::max(1, int(std::floor((size.x - m_Padding.horizontal() + spacing.x + 0.001f) / (cell.x + spacing.x))));
+                  : std::max(1, int(std::floor((size.x - m_Padding.horizontal() + spacing.x + 0.001f) /
+                                               (cell.x + spacing.x))));
     count_y = cell.y + spacing.y <= 0
                   ? kMany
-                  : std::max(1, int(std::floor((size.y - m_Padding.vertical() + spacing.y + 0.001f) / (cell.y + spacing.y))));
+                  : std::max(1, int(std::floor((size.y - m_Padding.vertical() + spacing.y + 0.001f) /
+                                               (cell.y + spacing.y))));
   }
   const int corner_x = static_cast<int>(m_StartCorner) % 2, corner_y = static_cast<int>(m_StartCorner) / 2;
   int per_main = 0, actual_x = 0, actual_y = 0;
@@ -291,7 +297,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     actual_y = std::clamp(count_y, 1, at_least_one);
     actual_x = std::clamp(count_x, 1, std::max(1, int(std::ceil(n / float(per_main)))));
   }
-  const glm::vec2 required{actual_x * cell.x + (actual_x - 1) * spacing.x, actual_y * cell.y + (actual_y - 1) * spacing.y};
+  const glm::vec2 required{actual_x * cell.x + (actual_x - 1) * spacing.x,
+                           actual_y * cell.y + (actual_y - 1) * spacing.y};
   const glm::vec2 start{GetStartOffset(0, required.x), GetStartOffset(1, required.y)};
   for (int i = 0; i < n; ++i) {
     int x = m_StartAxis == Axis::Horizontal ? i % per_main : i / per_main;

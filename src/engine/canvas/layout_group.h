@@ -104,8 +104,8 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void SetChildrenAlongAxis(int axis, bool vertical);
 
  private:
-  void child_sizes(const RectTransform& child, int axis, bool control, bool expand, float& min, float& preferred,
-                   float& flexible) const;
+  void child_sizes(const RectTransform& child, int axis, bool control, bool expand, float& min,
+                   float& preferred, float& flexible) const;
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {

@@ -49,7 +49,8 @@ void control(RectTransform* rect, const Action& action) {
       if ((dynamic_cast<ILayoutSelfController*>(c) != nullptr) == (pass == 0)) action(*controller);
     }
   }
-  for (const auto& child : rect->children()) control(dynamic_cast<RectTransform*>(&child->transform()), action);
+  for (const auto& child : rect->children())
+    control(dynamic_cast<RectTransform*>(&child->transform()), action);
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ float LayoutUtility::GetLayoutProperty(const RectTransform* rect, float (ILayout
   return value;
 }
 
-float LayoutUtility::GetMinWidth(const RectTransform* r) { return GetLayoutProperty(r, &ILayoutElement::minWidth, 0); }
+float LayoutUtility::GetMinWidth(const RectTransform* r) {
+  return GetLayoutProperty(r, &ILayoutElement::minWidth, 0);
+}
 float LayoutUtility::GetMinHeight(const RectTransform* r) {
   return GetLayoutProperty(r, &ILayoutElement::minHeight, 0);
 }

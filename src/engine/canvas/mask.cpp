@@ -38,7 +38,8 @@ Rect RectMask2D::canvasRect() const {
   const auto* rect = dynamic_cast<const RectTransform*>(get_transform());
   if (!rect) return {};
   const glm::vec4 r = rect->rect();
-  return {r.x + m_Padding.x, r.y + m_Padding.y, r.z - m_Padding.x - m_Padding.z, r.w - m_Padding.y - m_Padding.w};
+  return {r.x + m_Padding.x, r.y + m_Padding.y, r.z - m_Padding.x - m_Padding.z,
+          r.w - m_Padding.y - m_Padding.w};
 }
 
 glm::vec4 RectMask2D::world_clip() const {

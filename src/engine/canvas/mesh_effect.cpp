@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Graphic* BaseMeshEffect::graphic() const { return object() ? object()->GetComponent<Graphic>().get() : nullptr; }
+Graphic* BaseMeshEffect::graphic() const {
+  return object() ? object()->GetComponent<Graphic>().get() : nullptr;
+}
 
 void BaseMeshEffect::dirty() const {
   if (Graphic* g = graphic()) g->SetVerticesDirty();

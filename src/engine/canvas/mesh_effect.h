@@ -41,7 +41,8 @@ class Shadow : public BaseMeshEffect {
   /// For each vertex in [start, end): appends an unchanged copy, then moves the vertex itself by
   /// (x, y) and gives it `color` (its alpha scaled by the vertex's own when useGraphicAlpha). Grows the
   /// list's capacity once for the whole range.
-  void ApplyShadowZeroAlloc(std::vector<UIVertex>& verts, Color32 color, int start, int end, float x, float y) const;
+  void ApplyShadowZeroAlloc(std::vector<UIVertex>& verts, Color32 color, int start, int end, float x,
+                            float y) const;
   void ApplyShadow(std::vector<UIVertex>& verts, Color32 color, int start, int end, float x, float y) const {
     ApplyShadowZeroAlloc(verts, color, start, end, x, y);
   }

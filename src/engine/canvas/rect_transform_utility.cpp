@@ -15,8 +15,8 @@ const RectTransform& need(const RectTransform* rect) {
 
 }  // namespace
 
-std::optional<glm::vec3> RectTransformUtility::screen_to_world(const RectTransform& rect, Vector2 screen_point,
-                                                               const Camera* camera) {
+std::optional<glm::vec3> RectTransformUtility::screen_to_world(const RectTransform& rect,
+                                                               Vector2 screen_point, const Camera* camera) {
   glm::vec3 origin{screen_point.x, screen_point.y, -1e4f}, direction{0, 0, 1};
   if (camera) {
     const Ray ray = camera->ScreenPointToRay({screen_point.x, screen_point.y, 0});

@@ -19,7 +19,9 @@
 namespace engine {
 namespace {
 
-RectTransform* rect_of(Component* c) { return c ? dynamic_cast<RectTransform*>(c->get_transform()) : nullptr; }
+RectTransform* rect_of(Component* c) {
+  return c ? dynamic_cast<RectTransform*>(c->get_transform()) : nullptr;
+}
 float min_size(Component* c, int32_t axis) { return LayoutUtility::GetMinSize(rect_of(c), axis); }
 float preferred_size(Component* c, int32_t axis) { return LayoutUtility::GetPreferredSize(rect_of(c), axis); }
 float flexible_size(Component* c, int32_t axis) { return LayoutUtility::GetFlexibleSize(rect_of(c), axis); }
@@ -43,8 +45,9 @@ bool screen_to_world(Component* rect, Vector2 point, Camera* camera, Vector3& wo
 bool contains(Component* rect, Vector2 point, Camera* camera) {
   return RectTransformUtility::RectangleContainsScreenPoint(rect_of(rect), point, camera);
 }
-Vector2 world_to_screen(Camera* camera, Vector3 world) { return RectTransformUtility::WorldToScreenPoint(camera, world); }
-
+Vector2 world_to_screen(Camera* camera, Vector3 world) {
+  return RectTransformUtility::WorldToScreenPoint(camera, world);
+}
 
 }  // namespace
 }  // namespace engine
@@ -83,7 +86,8 @@ VUSK_CLASS(engine::Canvas, engine::Component) {
   type.property("sortingLayerID", &Self::sortingLayerID, &Self::set_sortingLayerID);
   type.property("sortingLayerName", &Self::sortingLayerName, &Self::set_sortingLayerName);
   type.property("sortingOrder", &Self::sortingOrder, &Self::set_sortingOrder);
-  type.property("additionalShaderChannels", &Self::additionalShaderChannels, &Self::set_additionalShaderChannels);
+  type.property("additionalShaderChannels", &Self::additionalShaderChannels,
+                &Self::set_additionalShaderChannels);
   type.property("referencePixelsPerUnit", &Self::referencePixelsPerUnit, &Self::set_referencePixelsPerUnit);
   type.property("scaleFactor", &Self::scaleFactor, &Self::set_scaleFactor);
   type.property("isRootCanvas", &Self::isRootCanvas);
@@ -227,7 +231,8 @@ VUSK_CLASS(engine::Image, engine::MaskableGraphic) {
   type.property("fillAmount", &Self::fillAmount, &Self::set_fillAmount);
   type.property("fillClockwise", &Self::fillClockwise, &Self::set_fillClockwise);
   type.property("fillOrigin", &Self::fillOrigin, &Self::set_fillOrigin);
-  type.property("pixelsPerUnitMultiplier", &Self::pixelsPerUnitMultiplier, &Self::set_pixelsPerUnitMultiplier);
+  type.property("pixelsPerUnitMultiplier", &Self::pixelsPerUnitMultiplier,
+                &Self::set_pixelsPerUnitMultiplier);
   type.property("pixelsPerUnit", &Self::pixelsPerUnit);
   type.property("hasBorder", &Self::hasBorder);
   type.property("preferredWidth", &Self::preferredWidth);

@@ -83,9 +83,13 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
       break;
     }
     case Transition::SpriteSwap: {
-      const reflect::Ref<Sprite> sprites[] = {{}, m_SpriteState.highlightedSprite, m_SpriteState.pressedSprite,
-                                              m_SpriteState.selectedSprite, m_SpriteState.disabledSprite};
-      if (auto image = m_TargetGraphic.as<Image>()) image->set_overrideSprite(sprites[static_cast<int>(state)]);
+      const reflect::Ref<Sprite> sprites[] = {{},
+                                              m_SpriteState.highlightedSprite,
+                                              m_SpriteState.pressedSprite,
+                                              m_SpriteState.selectedSprite,
+                                              m_SpriteState.disabledSprite};
+      if (auto image = m_TargetGraphic.as<Image>())
+        image->set_overrideSprite(sprites[static_cast<int>(state)]);
       break;
     }
     case Transition::None:

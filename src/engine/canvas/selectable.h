@@ -56,7 +56,13 @@ class Selectable : public Component,
                    public IDeselectHandler {
  public:
   enum class Transition : int32_t { None = 0, ColorTint = 1, SpriteSwap = 2, Animation = 3 };
-  enum class SelectionState : int32_t { Normal = 0, Highlighted = 1, Pressed = 2, Selected = 3, Disabled = 4 };
+  enum class SelectionState : int32_t {
+    Normal = 0,
+    Highlighted = 1,
+    Pressed = 2,
+    Selected = 3,
+    Disabled = 4
+  };
 
   Transition m_Transition = Transition::ColorTint;
   ColorBlock m_Colors;
@@ -116,7 +122,9 @@ class Button : public Selectable, public IPointerClickHandler, public ISubmitHan
   Button();
   reflect::Ref<ButtonClickedEvent> m_OnClick;
   reflect::Ref<ButtonClickedEvent> onClick() const { return m_OnClick; }
-  void set_onClick(const reflect::Ref<ButtonClickedEvent>& e) { m_OnClick = e ? e : reflect::make<ButtonClickedEvent>(); }
+  void set_onClick(const reflect::Ref<ButtonClickedEvent>& e) {
+    m_OnClick = e ? e : reflect::make<ButtonClickedEvent>();
+  }
 
   /// A left click on an active, interactable button raises onClick.
   void OnPointerClick(PointerEventData& data) override;

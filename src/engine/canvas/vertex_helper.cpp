@@ -42,7 +42,8 @@ void VertexHelper::AddTriangle(int32_t a, int32_t b, int32_t c) {
 }
 
 void VertexHelper::AddUIVertexQuad(std::span<const UIVertex> quad) {
-  if (quad.size() != 4) base::fail(base::FailureKind::Argument, "VertexHelper.AddUIVertexQuad takes 4 vertices");
+  if (quad.size() != 4)
+    base::fail(base::FailureKind::Argument, "VertexHelper.AddUIVertexQuad takes 4 vertices");
   const auto start = static_cast<int32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), quad.begin(), quad.end());
   indices_.insert(indices_.end(), {start, start + 1, start + 2, start + 2, start + 3, start});

@@ -131,7 +131,8 @@ void World::run_posted() {
 }
 
 int World::add_render_callback(std::function<void()> callback, int order) {
-  const auto at = std::find_if(render_.begin(), render_.end(), [&](const auto& r) { return r.order > order; });
+  const auto at =
+      std::find_if(render_.begin(), render_.end(), [&](const auto& r) { return r.order > order; });
   render_.insert(at, {next_render_id_, order, std::move(callback)});
   return next_render_id_++;
 }
