@@ -236,6 +236,11 @@ TEST_F(CanvasDraw, AnUnchangedFrameRebuildsNothingAChangeRebuildsOnlyItsGraphic)
   images[7]->rectTransform().set_size_delta({30, 30});  // resizing does
   frame();
   EXPECT_EQ(engine::CanvasUpdateRegistry::graphics_rebuilt(), before + 2);
+  images[9]->set_color({0, 0, 1, 1});
+  engine::Canvas::ForceUpdateCanvases();  // now, without waiting for the frame
+  EXPECT_EQ(images[9]->mesh()->colors[0], engine::Color32(0, 0, 255, 255));
+  frame();
+  EXPECT_EQ(engine::CanvasUpdateRegistry::graphics_rebuilt(), before + 3);
 }
 
 }  // namespace

@@ -92,3 +92,39 @@ TEST_F(GraphicNotice, ScriptsSetWidgetsAndListenThroughTheBridge) {
 
 }  // namespace
 }  // namespace canvastest
+
+namespace canvastest {
+namespace {
+
+TEST(VertexHelperScript, QuadsGoInAndComeBackAsATriangleStream) {
+  script::ScriptState lua;
+  const auto r = lua.run(R"(
+    local E = Host.Engine
+    local vh = E.VertexHelper()
+    local white = E.Color32(255, 255, 255, 255)
+    vh:AddVert(E.Vector3(0, 0, 0), white, E.Vector2(0, 0))
+    vh:AddVert(E.Vector3(0, 1, 0), white, E.Vector2(0, 1))
+    vh:AddVert(E.Vector3(1, 1, 0), white, E.Vector2(1, 1))
+    vh:AddVert(E.Vector3(1, 0, 0), white, E.Vector2(1, 0))
+    vh:AddTriangle(0, 1, 2)
+    vh:AddTriangle(2, 3, 0)
+    local stream = vh:GetUIVertexStream()
+    local v = vh:GetUIVertex(2)
+    v.uv1 = E.Vector2(7, 8)
+    vh:SetUIVertex(v, 2)
+    vh:AddUIVertexTriangleStream(stream)
+    local ok = pcall(function() vh:AddTriangle(0, 1, 99) end)
+    return #stream, stream[5].position.x, stream[5].position.y, vh:GetUIVertex(2).uv1.y, vh.currentVertCount,
+           vh.currentIndexCount, ok
+  )");
+  EXPECT_EQ(r[0].as_int(), 6);
+  EXPECT_EQ(r[1].as_number(), 1);  // the fifth vertex of a quad's stream is its corner 3
+  EXPECT_EQ(r[2].as_number(), 0);
+  EXPECT_EQ(r[3].as_number(), 8);
+  EXPECT_EQ(r[4].as_int(), 10);
+  EXPECT_EQ(r[5].as_int(), 12);
+  EXPECT_FALSE(r[6].as_bool());
+}
+
+}  // namespace
+}  // namespace canvastest
