@@ -44,10 +44,25 @@ TEST_F(CanvasDraw, ItemsFollowHierarchyOrderUnderOneSortKeyPerCanvas) {
       EXPECT_GT(item.key.sequence, list.items()[i - 1].key.sequence);
     }
   }
-  EXPECT_EQ(list.items()[0].mesh, back->mesh());
-  EXPECT_EQ(list.items()[2].mesh, front->mesh());
+  // Ranges of one mesh in canvas space, so that neighbours can be drawn together.
+  const engine::Mesh& mesh = *list.items()[0].mesh;
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(list.items()[i].mesh, &mesh);
+    EXPECT_EQ(list.items()[i].first_index, 6 * i);
+    EXPECT_EQ(list.items()[i].index_count, 6u);
+  }
+  EXPECT_EQ(mesh.vertices[mesh.submeshes[0][0]], glm::vec3(-100, -100, 0));  // Back
+  EXPECT_EQ(mesh.vertices[mesh.submeshes[0][12]], glm::vec3(-50, -50, 0));   // Front
   // Overlay items are in screen pixels: the canvas centre is the screen's.
   EXPECT_EQ(glm::vec3(list.items()[2].model[3]), glm::vec3(640, 360, 0));
+  // An unchanged frame keeps the mesh; a move rewrites it.
+  const uint64_t version = mesh.version();
+  frame();
+  collect();
+  EXPECT_EQ(mesh.version(), version);
+  front->rectTransform().set_anchored_position({10, 0});
+  EXPECT_EQ(collect().items()[0].mesh->vertices[mesh.submeshes[0][12]], glm::vec3(-40, -50, 0));
+  EXPECT_GT(mesh.version(), version);
   EXPECT_TRUE(collect(nullptr).items().size() == 3u);
 
   // A camera never sees an overlay canvas; a disabled canvas draws nothing, its objects stay live.
@@ -89,7 +104,7 @@ TEST_F(CanvasDraw, RectMaskClipsThroughPerItemValuesAndSkipsWhatLiesOutside) {
   mask->set_padding({10, 20, 30, 40});
   add<Image>("Inside", {20, 20}, {}, view.get());
   add<Image>("Far", {20, 20}, {500, 0}, view.get());
-  auto free = add<Image>("Free", {20, 20}, {500, 0});
+  add<Image>("Free", {20, 20}, {500, 0});
   frame();
   const auto list = collect();
   ASSERT_EQ(list.items().size(), 2u);
@@ -97,8 +112,9 @@ TEST_F(CanvasDraw, RectMaskClipsThroughPerItemValuesAndSkipsWhatLiesOutside) {
   EXPECT_EQ(prop_float(inside, "_UseClipRect"), 1);
   const auto* clip = props(inside).find<engine::Vector4>(engine::Shader::PropertyToID("_ClipRect"));
   ASSERT_TRUE(clip);
-  EXPECT_EQ(*clip, engine::Vector4(640 - 100 + 10, 360 - 50 + 20, 640 + 100 - 30, 360 + 50 - 40));
-  EXPECT_EQ(list.items()[1].mesh, free->mesh());
+  EXPECT_EQ(*clip, engine::Vector4(-100 + 10, -50 + 20, 100 - 30, 50 - 40));  // in canvas space
+  const engine::Mesh& mesh = *list.items()[1].mesh;
+  EXPECT_EQ(mesh.vertices[mesh.submeshes[0][list.items()[1].first_index]], glm::vec3(490, -10, 0));  // Free
   EXPECT_EQ(prop_float(list.items()[1], "_UseClipRect"), 0);
 }
 
@@ -125,7 +141,9 @@ TEST_F(CanvasDraw, MaskWritesTheStencilTestsItsChildrenAndTakesItsMarkBack) {
     EXPECT_EQ(s.ref, std::get<1>(expected[i]));
     EXPECT_EQ(s.color_write, std::get<2>(expected[i]));
   }
-  EXPECT_EQ(list.items()[0].mesh, list.items().back().mesh);  // the pop redraws the mask's graphic
+  // The pop redraws the mask's graphic.
+  EXPECT_EQ(list.items()[0].first_index, list.items().back().first_index);
+  EXPECT_EQ(list.items()[0].index_count, list.items().back().index_count);
 }
 
 TEST_F(CanvasDraw, ImageTexturesAndMaterialsReachTheItem) {

@@ -231,7 +231,7 @@ void Canvas::walk(const SceneObject& object, Walk& w, bool root, const glm::mat4
   const Walk saved = w;
   if (masking) ++w.stencil;
   if (rect_mask) {
-    const glm::vec4 clip = rect_mask->world_clip();
+    const glm::vec4 clip = rect_mask->clip_in(model);
     w.clip = w.clipping ? intersect(w.clip, clip) : clip;
     w.clipping = true;
     w.softness = rect_mask->softness().glm();
@@ -257,7 +257,7 @@ void Canvas::walk(const SceneObject& object, Walk& w, bool root, const glm::mat4
 void Canvas::each_graphic(Visitor visit, void* context, bool for_raycast) const {
   if (!object() || !isActiveAndEnabled()) return;
   Walk w{visit, context, for_raycast};
-  walk(*object(), w, true, transform().local_to_world());
+  walk(*object(), w, true, glm::mat4(1));
 }
 
 bool Canvas::draws_for(const Camera* camera) const {
@@ -269,6 +269,68 @@ bool Canvas::draws_for(const Camera* camera) const {
   if (!camera) return false;
   if (camera_mode) return camera == root->m_Camera.get();
   return (camera->cullingMask >> object()->layer() & 1) != 0;
+}
+
+void Canvas::batch() {
+  // What is drawn, in order; unchanged meshes and places leave the canvas mesh as it is.
+  bool same = entries_.size() == batched_.size();
+  for (size_t i = 0; same && i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    const Mesh* m = e.graphic->mesh();
+    same = batched_[i].mesh == m->instance_id() && batched_[i].version == m->version() &&
+           batched_[i].model == e.model;
+  }
+  if (same) return;
+  if (!mesh_) mesh_ = reflect::make<Mesh>();
+  Mesh& out = *mesh_;
+  out.vertices.clear(), out.colors.clear(), out.normals.clear(), out.tangents.clear();
+  for (auto& uv : out.uv) uv.clear();
+  out.submeshes.resize(1);
+  auto& indices = out.submeshes[0];
+  indices.clear();
+  batched_.resize(entries_.size());
+  // Streams a graphic lacks are filled with zeros when another has them.
+  bool has_normals = false, has_tangents = false, has_uv[4] = {true, false, false, false};
+  for (const Entry& e : entries_) {
+    const Mesh& m = *e.graphic->mesh();
+    has_normals = has_normals || !m.normals.empty();
+    has_tangents = has_tangents || !m.tangents.empty();
+    for (int k = 1; k < 4; ++k) has_uv[k] = has_uv[k] || !m.uv[k].empty();
+  }
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    const Mesh& m = *e.graphic->mesh();
+    Batched& b = batched_[i];
+    b = {m.instance_id(), m.version(), e.model, static_cast<uint32_t>(indices.size()), 0};
+    if (e.mask_pop) {  // the mask's own range again
+      for (size_t j = i; j-- > 0;) {
+        if (entries_[j].graphic == e.graphic && !entries_[j].mask_pop) {
+          b.first = batched_[j].first, b.count = batched_[j].count;
+          break;
+        }
+      }
+      continue;
+    }
+    const auto base = static_cast<uint32_t>(out.vertices.size());
+    const glm::mat3 turn(e.model);
+    for (size_t v = 0; v < m.vertices.size(); ++v) {
+      out.vertices.push_back(glm::vec3(e.model * glm::vec4(m.vertices[v], 1)));
+      out.colors.push_back(v < m.colors.size() ? m.colors[v] : Color32());
+      for (int k = 0; k < 4; ++k) {
+        if (has_uv[k]) out.uv[k].push_back(v < m.uv[k].size() ? m.uv[k][v] : glm::vec2(0));
+      }
+      if (has_normals)
+        out.normals.push_back(v < m.normals.size() ? turn * m.normals[v] : glm::vec3(0, 0, -1));
+      if (has_tangents)
+        out.tangents.push_back(v < m.tangents.size() ? m.tangents[v] : glm::vec4(1, 0, 0, -1));
+    }
+    if (!m.submeshes.empty()) {
+      for (uint32_t index : m.submeshes[0]) indices.push_back(base + index);
+    }
+    b.count = static_cast<uint32_t>(indices.size()) - b.first;
+  }
+  out.RecalculateBounds();
+  out.MarkChanged();
 }
 
 void Canvas::collect(const Camera* camera, DrawList& out) {
@@ -283,39 +345,46 @@ void Canvas::collect(const Camera* camera, DrawList& out) {
                        ? root->m_PlaneDistance
                        : glm::length(transform().position() - camera->transform().position());
   }
-  struct Context {
-    DrawList& out;
-    SortKey key;
-  } context{out, key};
+  entries_.clear();
   each_graphic(
       [](void* c, const Entry& e) {
-        auto& ctx = *static_cast<Context*>(c);
+        auto& entries = *static_cast<std::vector<Entry>*>(c);
         Graphic& g = *e.graphic;
         if (!e.mask_pop) g.refresh_sources();
         const Mesh* mesh = g.mesh();
         if (!mesh || mesh->submeshes.empty() || mesh->submeshes[0].empty()) return;
         if (e.clipping && !e.mask_pop && outside(g, e.model, e.clip)) return;
-        reflect::Ref<Texture> texture = g.mainTexture();
-        if (!texture) texture = Graphic::whiteTexture();
-        const Ids& id = ids();
-        g.draw_properties.set(id.main_tex, TextureSlot{texture});
-        g.draw_properties.set(id.use_clip_rect, e.clipping ? 1.f : 0.f);
-        if (e.clipping) {
-          g.draw_properties.set(id.clip_rect, Vector4(e.clip));
-          g.draw_properties.set(id.mask_softness, Vector4(e.softness.x, e.softness.y, 0, 0));
-        }
-        DrawItem item;
-        item.mesh = mesh;
-        const reflect::Ref<Material> material = g.materialForRendering();
-        item.material = material.get();
-        item.overrides = &g.draw_properties;
-        item.model = e.model;
-        item.stencil = e.stencil;
-        item.key = ctx.key;
-        item.key.sequence = sequence_++;
-        ctx.out.push(item);
+        entries.push_back(e);
       },
-      &context, false);
+      &entries_, false);
+  batch();
+  const glm::mat4 model = transform().local_to_world();
+  const Ids& id = ids();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    if (batched_[i].count == 0) continue;  // a pop whose mask was culled
+    Graphic& g = *e.graphic;
+    reflect::Ref<Texture> texture = g.mainTexture();
+    if (!texture) texture = Graphic::whiteTexture();
+    g.draw_properties.set(id.main_tex, TextureSlot{texture});
+    g.draw_properties.set(id.use_clip_rect, e.clipping ? 1.f : 0.f);
+    if (e.clipping) {
+      g.draw_properties.set(id.clip_rect, Vector4(e.clip));
+      g.draw_properties.set(id.mask_softness, Vector4(e.softness.x, e.softness.y, 0, 0));
+    }
+    DrawItem item;
+    item.mesh = mesh_.get();
+    item.first_index = batched_[i].first;
+    item.index_count = batched_[i].count;
+    const reflect::Ref<Material> material = g.materialForRendering();
+    item.material = material.get();
+    item.overrides = &g.draw_properties;
+    item.model = model;
+    item.stencil = e.stencil;
+    item.key = key;
+    item.key.sequence = sequence_++;
+    out.push(item);
+  }
 }
 
 void Canvas::mark_graphics(bool repopulate) const {

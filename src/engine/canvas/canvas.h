@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/mesh.h"
 #include "engine/scene/component.h"
 #include "engine/scene/rect_transform.h"
 
@@ -33,8 +35,11 @@ enum class AdditionalCanvasShaderChannels : int32_t {
 /// camera whose mask holds its object's layer.
 ///
 /// Items of one canvas share one sort key (sorting layer, order) and follow hierarchy order by their
-/// sequence. A nested canvas with `overrideSorting` sorts its subtree by its own layer and order; a
-/// disabled nested canvas hides its subtree. Disabling a canvas hides it; its scripts keep running.
+/// sequence. They are ranges of one mesh in the canvas's own space (model = the canvas's matrix), so
+/// the pass can join neighbours with equal materials and values into one draw; "_ClipRect" is in that
+/// space too. The mesh is rebuilt only when a graphic's mesh, place or the drawn set changes. A nested canvas
+/// with `overrideSorting` sorts its subtree by its own layer and order; a disabled nested canvas hides its
+/// subtree. Disabling a canvas hides it; its scripts keep running.
 class Canvas : public Component, public DrawSource {
  public:
   Canvas();
@@ -128,6 +133,18 @@ class Canvas : public Component, public DrawSource {
   void mark_graphics(bool repopulate) const;
 
   void update_registration();
+  /// Rebuilds the canvas mesh when what the entries show changed; gives each entry its range.
+  void batch();
+
+  struct Batched {
+    uint64_t mesh;  // instance id: never reused, unlike an address
+    uint64_t version;
+    glm::mat4 model;
+    uint32_t first, count;
+  };
+  std::vector<Entry> entries_;
+  std::vector<Batched> batched_;
+  reflect::Ref<Mesh> mesh_;
   float scale_factor_ = 1;
   static inline uint32_t sequence_ = 0;  // across canvases within one pass; reset each frame
 };

@@ -42,9 +42,8 @@ Rect RectMask2D::canvasRect() const {
           r.w - m_Padding.y - m_Padding.w};
 }
 
-glm::vec4 RectMask2D::world_clip() const {
+glm::vec4 RectMask2D::clip_in(const glm::mat4& m) const {
   const Rect r = canvasRect();
-  const glm::mat4 m = transform().local_to_world();
   glm::vec2 lo{INFINITY}, hi{-INFINITY};
   for (const glm::vec2 corner : {glm::vec2(r.xMin(), r.yMin()), glm::vec2(r.xMin(), r.yMax()),
                                  glm::vec2(r.xMax(), r.yMax()), glm::vec2(r.xMax(), r.yMin())}) {

@@ -34,7 +34,9 @@ class RectMask2D : public Component, public ICanvasRaycastFilter {
   Vector2 softness() const { return m_Softness; }
   void set_softness(Vector2 softness) { m_Softness = softness; }
   /// The padded rectangle in world space: xMin, yMin, xMax, yMax.
-  glm::vec4 world_clip() const;
+  glm::vec4 world_clip() const { return clip_in(transform().local_to_world()); }
+  /// The same in the space `to_space` maps this object's local space to.
+  glm::vec4 clip_in(const glm::mat4& to_space) const;
   /// The padded rectangle in local space.
   Rect canvasRect() const;
   bool IsRaycastLocationValid(Vector2 screen_point, const Camera* event_camera) override;
