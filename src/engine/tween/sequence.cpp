@@ -33,6 +33,9 @@ bool Sequence::adopt(Tween* tween) {
   }
   tween->sequence_ = this;
   if (tween->loops_ < 0) tween->loops_ = 1;
+  // A running tween stops where it is and starts afresh when the timeline reaches it.
+  tween->started_ = tween->completed_ = tween->backwards_ = false;
+  tween->elapsed_ = tween->delay_elapsed_ = 0;
   return true;
 }
 
