@@ -74,7 +74,7 @@ TEST(Ease, ParametersShapeBackElasticAndFlash) {
   EXPECT_NEAR(evaluate_ease(Ease::OutElastic, 0.075f, 1), 1.0f, 1e-5);
   EXPECT_GT(evaluate_ease(Ease::OutElastic, 0.15f, 1), 1.1f);
   EXPECT_NEAR(evaluate_ease(Ease::OutElastic, 0.15f, 1, 0.6f), 1, 1e-5);  // a longer period crosses later
-  EXPECT_NEAR(evaluate_ease(Ease::Flash, 0.4f, 5), 0.0f, 1e-5);  // five runs: down by 0.4
+  EXPECT_NEAR(evaluate_ease(Ease::Flash, 0.4f, 5), 0.0f, 1e-5);           // five runs: down by 0.4
   // A decay leaves the later falls shallower.
   EXPECT_NEAR(evaluate_ease(Ease::Flash, 2 / 3.0f, 3, 1), 1 / 3.0f, 1e-4);
 }

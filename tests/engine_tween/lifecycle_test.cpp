@@ -48,7 +48,8 @@ TEST_F(Lifecycle, KillRunsOnceWhateverEndsTheTween) {
   run("seq:Kill()");
   run("T.KillAll()");
   frames(1);
-  for (const char* name : {"auto", "byTarget", "byTarget2", "destroyed", "request", "completed", "inner", "seq"}) {
+  for (const char* name :
+       {"auto", "byTarget", "byTarget2", "destroyed", "request", "completed", "inner", "seq"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(number(std::string("kills.") + name), 1);
   }

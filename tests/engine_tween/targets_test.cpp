@@ -44,7 +44,8 @@ TEST_F(Targets, RotationModes) {
   frames(4);
   EXPECT_NEAR(number("near0(box.localEulerAngles.z)"), 0, 1e-3);
   frames(4);
-  run("box.localEulerAngles = V(0, 0, 350); T.LocalRotate(box, V(0, 0, 10), 1, R.FastBeyond360):SetEase(E.Linear)");
+  run("box.localEulerAngles = V(0, 0, 350); T.LocalRotate(box, V(0, 0, 10), 1, "
+      "R.FastBeyond360):SetEase(E.Linear)");
   frames(4);
   EXPECT_NEAR(number("box.localEulerAngles.z"), 180, 1e-3);
   frames(4);

@@ -43,14 +43,16 @@ glm::vec3 Path::point(const Segment& s, float t) const {
   switch (type_) {
     case PathType::CatmullRom: {
       const float t2 = t * t, t3 = t2 * t;
-      return 0.5f * ((2.0f * s.p1) + (s.p2 - s.p0) * t + (2.0f * s.p0 - 5.0f * s.p1 + 4.0f * s.p2 - s.p3) * t2 +
-                     (3.0f * s.p1 - s.p0 - 3.0f * s.p2 + s.p3) * t3);
+      return 0.5f *
+             ((2.0f * s.p1) + (s.p2 - s.p0) * t + (2.0f * s.p0 - 5.0f * s.p1 + 4.0f * s.p2 - s.p3) * t2 +
+              (3.0f * s.p1 - s.p0 - 3.0f * s.p2 + s.p3) * t3);
     }
     case PathType::CubicBezier: {
       const float u = 1 - t;
       return u * u * u * s.p0 + 3 * u * u * t * s.p1 + 3 * u * t * t * s.p2 + t * t * t * s.p3;
     }
-    default: return s.p1 + (s.p2 - s.p1) * t;
+    default:
+      return s.p1 + (s.p2 - s.p1) * t;
   }
 }
 
@@ -76,7 +78,8 @@ glm::vec3 Path::at(float share) const {
   const float within = above > below ? (wanted - below) / (above - below) : 0;
   const size_t sample = k - 1;
   const size_t segment = sample / static_cast<size_t>(samples_);
-  const float t = (static_cast<float>(sample % static_cast<size_t>(samples_)) + within) / static_cast<float>(samples_);
+  const float t =
+      (static_cast<float>(sample % static_cast<size_t>(samples_)) + within) / static_cast<float>(samples_);
   return point(segments_[segment], t);
 }
 

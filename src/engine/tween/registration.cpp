@@ -43,13 +43,15 @@ constexpr auto kFull3D = static_cast<int64_t>(PathMode::Full3D);
 VUSK_ENUM(engine::Ease) {
   using engine::Ease;
   static constexpr const char* names[] = {
-      "Unset",      "Linear",      "InSine",      "OutSine",      "InOutSine",     "InQuad",       "OutQuad",
-      "InOutQuad",  "InCubic",     "OutCubic",    "InOutCubic",   "InQuart",       "OutQuart",     "InOutQuart",
-      "InQuint",    "OutQuint",    "InOutQuint",  "InExpo",       "OutExpo",       "InOutExpo",    "InCirc",
-      "OutCirc",    "InOutCirc",   "InElastic",   "OutElastic",   "InOutElastic",  "InBack",       "OutBack",
-      "InOutBack",  "InBounce",    "OutBounce",   "InOutBounce",  "Flash",         "InFlash",      "OutFlash",
-      "InOutFlash", "INTERNAL_Zero", "INTERNAL_Custom"};
-  for (int i = 0; i <= static_cast<int>(Ease::INTERNAL_Custom); ++i) type.value(names[i], static_cast<Ease>(i));
+      "Unset",         "Linear",         "InSine",  "OutSine",  "InOutSine",  "InQuad",
+      "OutQuad",       "InOutQuad",      "InCubic", "OutCubic", "InOutCubic", "InQuart",
+      "OutQuart",      "InOutQuart",     "InQuint", "OutQuint", "InOutQuint", "InExpo",
+      "OutExpo",       "InOutExpo",      "InCirc",  "OutCirc",  "InOutCirc",  "InElastic",
+      "OutElastic",    "InOutElastic",   "InBack",  "OutBack",  "InOutBack",  "InBounce",
+      "OutBounce",     "InOutBounce",    "Flash",   "InFlash",  "OutFlash",   "InOutFlash",
+      "INTERNAL_Zero", "INTERNAL_Custom"};
+  for (int i = 0; i <= static_cast<int>(Ease::INTERNAL_Custom); ++i)
+    type.value(names[i], static_cast<Ease>(i));
 }
 
 VUSK_ENUM(engine::LoopType) {

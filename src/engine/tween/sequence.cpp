@@ -21,9 +21,12 @@ bool Sequence::open(const char* what) const {
 bool Sequence::adopt(Tween* tween) {
   if (!open("adding a tween")) return false;
   const char* problem = nullptr;
-  if (!tween) problem = "no tween";
-  else if (tween->killed_) problem = "the tween was killed";
-  else if (tween->sequence_) problem = "the tween is already in a sequence";
+  if (!tween)
+    problem = "no tween";
+  else if (tween->killed_)
+    problem = "the tween was killed";
+  else if (tween->sequence_)
+    problem = "the tween is already in a sequence";
   for (const Tween* up = this; up && !problem; up = up->sequence_) {
     if (up == tween) problem = "a sequence cannot hold itself";
   }
@@ -70,7 +73,9 @@ Sequence* Sequence::InsertCallback(float at, Callback callback) {
   return this;
 }
 
-Sequence* Sequence::AppendCallback(Callback callback) { return InsertCallback(duration_, std::move(callback)); }
+Sequence* Sequence::AppendCallback(Callback callback) {
+  return InsertCallback(duration_, std::move(callback));
+}
 
 void Sequence::render(int32_t cycle, float position, bool callbacks) {
   if (cycle != cycle_ && loop_type_ != LoopType::Yoyo) {

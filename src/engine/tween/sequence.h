@@ -7,8 +7,8 @@
 namespace engine {
 
 /// Adding a tween takes it over: it stops running alone (a running one stops where it is) and plays
-/// when the timeline reaches it, reading its start values then and keeping its own callbacks. Content is added before the
-/// sequence starts; later additions are refused with a warning, as are killed tweens, tweens
+/// when the timeline reaches it, reading its start values then and keeping its own callbacks. Content is
+/// added before the sequence starts; later additions are refused with a warning, as are killed tweens, tweens
 /// already in a sequence and a sequence into itself. A nested tween with endless loops plays once.
 /// Killing the sequence kills its content.
 class Sequence final : public Tween {

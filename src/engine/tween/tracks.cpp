@@ -27,7 +27,10 @@ glm::quat turn(glm::vec3 degrees) { return euler_to_quat(degrees); }
 // Rotation.
 
 RotationTrack::RotationTrack(Transform& transform, bool local, glm::vec3 end, RotateMode mode)
-    : OwnedTrack(reflect::Ref<reflect::Object>(&transform)), transform_(transform), local_(local), end_(end),
+    : OwnedTrack(reflect::Ref<reflect::Object>(&transform)),
+      transform_(transform),
+      local_(local),
+      end_(end),
       mode_(mode) {}
 
 void RotationTrack::begin() {
@@ -39,19 +42,29 @@ void RotationTrack::begin() {
       change_ = relative_ ? end_ : end_ - start_euler_;
       change_ = {shortest(change_.x), shortest(change_.y), shortest(change_.z)};
       break;
-    case RotateMode::FastBeyond360: change_ = relative_ ? end_ : end_ - start_euler_; break;
-    default: change_ = end_; break;
+    case RotateMode::FastBeyond360:
+      change_ = relative_ ? end_ : end_ - start_euler_;
+      break;
+    default:
+      change_ = end_;
+      break;
   }
 }
 
 void RotationTrack::apply(float t, int32_t cycle) {
   const glm::vec3 by = change_ * (t + static_cast<float>(cycle));
   switch (mode_) {
-    case RotateMode::WorldAxisAdd: transform_.set_rotation(turn(by) * start_world_); break;
-    case RotateMode::LocalAxisAdd: transform_.set_local_rotation(start_local_ * turn(by)); break;
+    case RotateMode::WorldAxisAdd:
+      transform_.set_rotation(turn(by) * start_world_);
+      break;
+    case RotateMode::LocalAxisAdd:
+      transform_.set_local_rotation(start_local_ * turn(by));
+      break;
     default:
-      if (local_) transform_.set_local_euler(start_euler_ + by);
-      else transform_.set_euler(start_euler_ + by);
+      if (local_)
+        transform_.set_local_euler(start_euler_ + by);
+      else
+        transform_.set_euler(start_euler_ + by);
   }
 }
 
@@ -59,14 +72,21 @@ void RotationTrack::apply(float t, int32_t cycle) {
 
 PathTrack::PathTrack(Transform& transform, bool local, std::vector<glm::vec3> waypoints, PathType type,
                      PathMode mode, int32_t resolution)
-    : OwnedTrack(reflect::Ref<reflect::Object>(&transform)), transform_(transform), local_(local),
-      waypoints_(std::move(waypoints)), type_(type), mode_(mode), resolution_(resolution) {}
+    : OwnedTrack(reflect::Ref<reflect::Object>(&transform)),
+      transform_(transform),
+      local_(local),
+      waypoints_(std::move(waypoints)),
+      type_(type),
+      mode_(mode),
+      resolution_(resolution) {}
 
 glm::vec3 PathTrack::position() const { return local_ ? transform_.local_position() : transform_.position(); }
 
 void PathTrack::set_position(glm::vec3 p) {
-  if (local_) transform_.set_local_position(p);
-  else transform_.set_position(p);
+  if (local_)
+    transform_.set_local_position(p);
+  else
+    transform_.set_position(p);
 }
 
 void PathTrack::begin() {
@@ -85,9 +105,12 @@ void PathTrack::apply(float t, int32_t cycle) {
   if (look_ahead_ <= 0 || mode_ == PathMode::Ignore) return;
   float ahead = t + look_ahead_;
   glm::vec3 target;
-  if (ahead > 1 && closed_) target = path_.at(ahead - 1) + shift;
-  else if (ahead > 1) target = at + (at - path_.at(std::max(0.0f, t - look_ahead_)) - shift);  // keep heading at the end
-  else target = path_.at(ahead) + shift;
+  if (ahead > 1 && closed_)
+    target = path_.at(ahead - 1) + shift;
+  else if (ahead > 1)
+    target = at + (at - path_.at(std::max(0.0f, t - look_ahead_)) - shift);  // keep heading at the end
+  else
+    target = path_.at(ahead) + shift;
   look_towards(at, target);
 }
 
@@ -112,8 +135,12 @@ void PathTrack::look_towards(glm::vec3 from, glm::vec3 to) {
 
 PunchTrack::PunchTrack(reflect::Ref<reflect::Object> owner, Getter get, Setter set, glm::vec3 punch,
                        int32_t vibrato, float elasticity)
-    : OwnedTrack(std::move(owner)), get_(std::move(get)), set_(std::move(set)), punch_(punch),
-      vibrato_(std::max(1, vibrato)), elasticity_(std::clamp(elasticity, 0.0f, 1.0f)) {}
+    : OwnedTrack(std::move(owner)),
+      get_(std::move(get)),
+      set_(std::move(set)),
+      punch_(punch),
+      vibrato_(std::max(1, vibrato)),
+      elasticity_(std::clamp(elasticity, 0.0f, 1.0f)) {}
 
 void PunchTrack::apply(float t, int32_t) {
   t = std::clamp(t, 0.0f, 1.0f);
@@ -126,8 +153,13 @@ void PunchTrack::apply(float t, int32_t) {
 
 ShakeTrack::ShakeTrack(reflect::Ref<reflect::Object> owner, Getter get, Setter set, glm::vec3 strength,
                        int32_t vibrato, float randomness, bool fade_out)
-    : OwnedTrack(std::move(owner)), get_(std::move(get)), set_(std::move(set)), strength_(strength),
-      vibrato_(std::max(1, vibrato)), randomness_(std::clamp(randomness, 0.0f, 180.0f)), fade_out_(fade_out) {}
+    : OwnedTrack(std::move(owner)),
+      get_(std::move(get)),
+      set_(std::move(set)),
+      strength_(strength),
+      vibrato_(std::max(1, vibrato)),
+      randomness_(std::clamp(randomness, 0.0f, 180.0f)),
+      fade_out_(fade_out) {}
 
 void ShakeTrack::begin() {
   start_ = get_();
@@ -164,7 +196,8 @@ void ShakeTrack::apply(float t, int32_t) {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kTags = {"b", "i", "u", "s", "color", "size", "material", "quad", "sub", "sup"};
+constexpr std::array<std::string_view, 10> kTags = {"b",    "i",        "u",    "s",   "color",
+                                                    "size", "material", "quad", "sub", "sup"};
 
 /// The length of the rich-text tag at `at`, or 0; `name` and `closing` describe it.
 size_t tag_at(std::string_view text, size_t at, std::string_view& name, bool& closing) {
@@ -251,8 +284,8 @@ void TextTrack::begin() {
 }
 
 void TextTrack::apply(float t, int32_t) {
-  const auto shown = t >= 1 ? length_
-                            : static_cast<size_t>(std::clamp(t, 0.0f, 1.0f) * static_cast<float>(length_));
+  const auto shown =
+      t >= 1 ? length_ : static_cast<size_t>(std::clamp(t, 0.0f, 1.0f) * static_cast<float>(length_));
   std::string text = typed(end_, start_, shown);
   if (text == last_) return;  // the setter may rebuild a mesh: only on change
   last_ = text;

@@ -20,10 +20,8 @@ const reflect::Object* binding_of(const reflect::Ref<reflect::Object>& target) {
 
 TweenManager::~TweenManager() {
   const auto all = std::move(tweens_);
-  for (const auto& tween : all) {
-    tween->on_kill_ = nullptr;
-    tween->Kill();
-  }
+  for (const auto& tween : all) tween->on_kill_ = nullptr;  // first, as sequences kill their content
+  for (const auto& tween : all) tween->Kill();
 }
 
 void TweenManager::update(float delta, float unscaled_delta) {
@@ -39,7 +37,8 @@ void TweenManager::update(float delta, float unscaled_delta) {
 }
 
 template <class Action>
-int32_t TweenManager::each_of(const reflect::Ref<reflect::Object>& target, bool top_only, const Action& action) {
+int32_t TweenManager::each_of(const reflect::Ref<reflect::Object>& target, bool top_only,
+                              const Action& action) {
   const reflect::Object* binding = binding_of(target);
   if (!binding) return 0;
   std::vector<reflect::Ref<Tween>> found;
@@ -113,7 +112,8 @@ int32_t TweenManager::PlayAll() {
 }
 
 int32_t TweenManager::TotalActive() const {
-  return static_cast<int32_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->killed_; }));
+  return static_cast<int32_t>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->killed_; }));
 }
 
 int32_t TweenManager::TotalPlaying() const {

@@ -31,28 +31,32 @@ Slot local_scale_of(Transform& t) {
 }
 
 template <class Make>
-reflect::Ref<Tweener> punch(Transform* transform, Make slot_of, Vector3 punch, float duration, int32_t vibrato,
-                            float elasticity, const auto& bound) {
+reflect::Ref<Tweener> punch(Transform* transform, Make slot_of, Vector3 punch, float duration,
+                            int32_t vibrato, float elasticity, const auto& bound) {
   Transform& t = reflect::Ref<Transform>(transform).live();
   Slot slot = slot_of(t);
-  return bound(&t, std::make_unique<PunchTrack>(reflect::Ref<reflect::Object>(&t), std::move(slot.get),
-                                                std::move(slot.set), punch.glm(), vibrato, elasticity),
+  return bound(&t,
+               std::make_unique<PunchTrack>(reflect::Ref<reflect::Object>(&t), std::move(slot.get),
+                                            std::move(slot.set), punch.glm(), vibrato, elasticity),
                duration);
 }
 
 template <class Make>
-reflect::Ref<Tweener> shake(Transform* transform, Make slot_of, float duration, Vector3 strength, int32_t vibrato,
-                            float randomness, bool fade_out, const auto& bound) {
+reflect::Ref<Tweener> shake(Transform* transform, Make slot_of, float duration, Vector3 strength,
+                            int32_t vibrato, float randomness, bool fade_out, const auto& bound) {
   Transform& t = reflect::Ref<Transform>(transform).live();
   Slot slot = slot_of(t);
-  return bound(&t, std::make_unique<ShakeTrack>(reflect::Ref<reflect::Object>(&t), std::move(slot.get),
-                                                std::move(slot.set), strength.glm(), vibrato, randomness, fade_out),
-               duration);
+  return bound(
+      &t,
+      std::make_unique<ShakeTrack>(reflect::Ref<reflect::Object>(&t), std::move(slot.get),
+                                   std::move(slot.set), strength.glm(), vibrato, randomness, fade_out),
+      duration);
 }
 
 /// One coordinate of a vector property.
 template <class O, class V>
-reflect::Ref<Tweener> axis(O* owner, int index, V (O::*get)() const, void (O::*set)(V), float end, float duration) {
+reflect::Ref<Tweener> axis(O* owner, int index, V (O::*get)() const, void (O::*set)(V), float end,
+                           float duration) {
   return Tweens::property<float, O>(
       owner, [get, index](O& o) { return (o.*get)()[index]; },
       [get, set, index](O& o, const float& v) {
@@ -67,8 +71,8 @@ template <class T, class S>
 reflect::Ref<Tweener> value(const reflect::Delegate<S()>& get, const reflect::Delegate<void(S)>& set, T end,
                             float duration, T (*in)(const S&), S (*out)(const T&)) {
   auto track = std::make_unique<ValueTrack<T>>(
-      reflect::Ref<reflect::Object>(), [get, in] { return in(get()); }, [set, out](const T& v) { set(out(v)); },
-      end);
+      reflect::Ref<reflect::Object>(), [get, in] { return in(get()); },
+      [set, out](const T& v) { set(out(v)); }, end);
   return TweenManager::current().create<Tweener>(std::move(track), duration);
 }
 
@@ -82,8 +86,8 @@ reflect::Ref<Tweener> Tweens::bound(reflect::Object* target, std::unique_ptr<Tra
 
 reflect::Ref<Tweener> Tweens::Move(Transform* t, Vector3 end, float duration) {
   return property<V3, Transform>(
-      t, [](Transform& o) { return o.position(); }, [](Transform& o, const V3& v) { o.set_position(v); }, end.glm(),
-      duration);
+      t, [](Transform& o) { return o.position(); }, [](Transform& o, const V3& v) { o.set_position(v); },
+      end.glm(), duration);
 }
 reflect::Ref<Tweener> Tweens::LocalMove(Transform* t, Vector3 end, float duration) {
   return property<V3, Transform>(
@@ -130,35 +134,39 @@ reflect::Ref<Tweener> Tweens::Rotate(Transform* transform, Vector3 end, float du
   Transform& t = live(transform);
   return bound(&t, std::make_unique<RotationTrack>(t, false, end.glm(), mode), duration);
 }
-reflect::Ref<Tweener> Tweens::LocalRotate(Transform* transform, Vector3 end, float duration, RotateMode mode) {
+reflect::Ref<Tweener> Tweens::LocalRotate(Transform* transform, Vector3 end, float duration,
+                                          RotateMode mode) {
   Transform& t = live(transform);
   return bound(&t, std::make_unique<RotationTrack>(t, true, end.glm(), mode), duration);
 }
 
 reflect::Ref<Tweener> Tweens::Scale(Transform* t, Vector3 end, float duration) {
   return property<V3, Transform>(
-      t, [](Transform& o) { return o.local_scale(); }, [](Transform& o, const V3& v) { o.set_local_scale(v); },
-      end.glm(), duration);
+      t, [](Transform& o) { return o.local_scale(); },
+      [](Transform& o, const V3& v) { o.set_local_scale(v); }, end.glm(), duration);
 }
 reflect::Ref<Tweener> Tweens::ScaleUniform(Transform* t, float end, float duration) {
   return Scale(t, Vector3(end, end, end), duration);
 }
 
-reflect::Ref<Tweener> Tweens::PunchPosition(Transform* t, Vector3 p, float d, int32_t vibrato, float elasticity) {
+reflect::Ref<Tweener> Tweens::PunchPosition(Transform* t, Vector3 p, float d, int32_t vibrato,
+                                            float elasticity) {
   return punch(t, local_position_of, p, d, vibrato, elasticity, bound);
 }
-reflect::Ref<Tweener> Tweens::PunchRotation(Transform* t, Vector3 p, float d, int32_t vibrato, float elasticity) {
+reflect::Ref<Tweener> Tweens::PunchRotation(Transform* t, Vector3 p, float d, int32_t vibrato,
+                                            float elasticity) {
   return punch(t, local_euler_of, p, d, vibrato, elasticity, bound);
 }
-reflect::Ref<Tweener> Tweens::PunchScale(Transform* t, Vector3 p, float d, int32_t vibrato, float elasticity) {
+reflect::Ref<Tweener> Tweens::PunchScale(Transform* t, Vector3 p, float d, int32_t vibrato,
+                                         float elasticity) {
   return punch(t, local_scale_of, p, d, vibrato, elasticity, bound);
 }
-reflect::Ref<Tweener> Tweens::ShakePosition(Transform* t, float d, Vector3 s, int32_t vibrato, float randomness,
-                                            bool fade_out) {
+reflect::Ref<Tweener> Tweens::ShakePosition(Transform* t, float d, Vector3 s, int32_t vibrato,
+                                            float randomness, bool fade_out) {
   return shake(t, local_position_of, d, s, vibrato, randomness, fade_out, bound);
 }
-reflect::Ref<Tweener> Tweens::ShakeRotation(Transform* t, float d, Vector3 s, int32_t vibrato, float randomness,
-                                            bool fade_out) {
+reflect::Ref<Tweener> Tweens::ShakeRotation(Transform* t, float d, Vector3 s, int32_t vibrato,
+                                            float randomness, bool fade_out) {
   return shake(t, local_euler_of, d, s, vibrato, randomness, fade_out, bound);
 }
 reflect::Ref<Tweener> Tweens::ShakeScale(Transform* t, float d, Vector3 s, int32_t vibrato, float randomness,
@@ -175,19 +183,21 @@ std::vector<glm::vec3> points_of(const std::vector<Vector3>& waypoints) {
 }
 }  // namespace
 
-reflect::Ref<Tweener> Tweens::Path(Transform* transform, const std::vector<Vector3>& waypoints, float duration,
-                                   PathType type, PathMode mode, int32_t resolution) {
+reflect::Ref<Tweener> Tweens::Path(Transform* transform, const std::vector<Vector3>& waypoints,
+                                   float duration, PathType type, PathMode mode, int32_t resolution) {
   Transform& t = live(transform);
-  return bound(&t, std::make_unique<PathTrack>(t, false, points_of(waypoints), type, mode, resolution), duration);
+  return bound(&t, std::make_unique<PathTrack>(t, false, points_of(waypoints), type, mode, resolution),
+               duration);
 }
-reflect::Ref<Tweener> Tweens::LocalPath(Transform* transform, const std::vector<Vector3>& waypoints, float duration,
-                                        PathType type, PathMode mode, int32_t resolution) {
+reflect::Ref<Tweener> Tweens::LocalPath(Transform* transform, const std::vector<Vector3>& waypoints,
+                                        float duration, PathType type, PathMode mode, int32_t resolution) {
   Transform& t = live(transform);
-  return bound(&t, std::make_unique<PathTrack>(t, true, points_of(waypoints), type, mode, resolution), duration);
+  return bound(&t, std::make_unique<PathTrack>(t, true, points_of(waypoints), type, mode, resolution),
+               duration);
 }
 
-reflect::Ref<Tweener> Tweens::Float(const reflect::Delegate<float()>& get, const reflect::Delegate<void(float)>& set,
-                                    float end, float duration) {
+reflect::Ref<Tweener> Tweens::Float(const reflect::Delegate<float()>& get,
+                                    const reflect::Delegate<void(float)>& set, float end, float duration) {
   return value<float, float>(
       get, set, end, duration, +[](const float& v) { return v; }, +[](const float& v) { return v; });
 }
@@ -198,19 +208,22 @@ reflect::Ref<Tweener> Tweens::Pair(const reflect::Delegate<Vector2()>& get,
       +[](const V2& v) { return Vector2(v); });
 }
 reflect::Ref<Tweener> Tweens::Vector(const reflect::Delegate<Vector3()>& get,
-                                     const reflect::Delegate<void(Vector3)>& set, Vector3 end, float duration) {
+                                     const reflect::Delegate<void(Vector3)>& set, Vector3 end,
+                                     float duration) {
   return value<V3, Vector3>(
       get, set, end.glm(), duration, +[](const Vector3& v) { return v.glm(); },
       +[](const V3& v) { return Vector3(v); });
 }
-reflect::Ref<Tweener> Tweens::Colour(const reflect::Delegate<Color()>& get, const reflect::Delegate<void(Color)>& set,
-                                     Color end, float duration) {
-  return value<V4, Color>(get, set, to_glm(end), duration, +[](const Color& c) { return to_glm(c); },
+reflect::Ref<Tweener> Tweens::Colour(const reflect::Delegate<Color()>& get,
+                                     const reflect::Delegate<void(Color)>& set, Color end, float duration) {
+  return value<V4, Color>(
+      get, set, to_glm(end), duration, +[](const Color& c) { return to_glm(c); },
       +[](const V4& v) { return to_color(v); });
 }
 
 reflect::Ref<Tweener> Tweens::Text(const reflect::Delegate<std::string()>& get,
-                                   const reflect::Delegate<void(std::string)>& set, std::string text, float duration) {
+                                   const reflect::Delegate<void(std::string)>& set, std::string text,
+                                   float duration) {
   auto track = std::make_unique<TextTrack>(
       reflect::Ref<reflect::Object>(), [get] { return get ? get() : std::string(); },
       [set](const std::string& v) {
@@ -229,10 +242,11 @@ reflect::Ref<Tweener> Tweens::MaterialColor(Material* material, std::string name
 reflect::Ref<Tweener> Tweens::MaterialFloat(Material* material, std::string name, float end, float duration) {
   const int32_t id = Shader::PropertyToID(name);
   return property<float, Material>(
-      material, [id](Material& m) { return m.GetFloat(id); }, [id](Material& m, const float& v) { m.SetFloat(id, v); },
-      end, duration);
+      material, [id](Material& m) { return m.GetFloat(id); },
+      [id](Material& m, const float& v) { m.SetFloat(id, v); }, end, duration);
 }
-reflect::Ref<Tweener> Tweens::MaterialOffset(Material* material, std::string name, Vector2 end, float duration) {
+reflect::Ref<Tweener> Tweens::MaterialOffset(Material* material, std::string name, Vector2 end,
+                                             float duration) {
   const int32_t id = Shader::PropertyToID(name);
   return property<V2, Material>(
       material, [id](Material& m) { return m.GetTextureOffset(id).glm(); },

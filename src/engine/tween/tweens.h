@@ -34,33 +34,35 @@ class Tweens {
   static reflect::Ref<Tweener> AnchorPosX(RectTransform* rect, float end, float duration);
   static reflect::Ref<Tweener> AnchorPosY(RectTransform* rect, float end, float duration);
   static reflect::Ref<Tweener> Rotate(Transform* transform, Vector3 end, float duration, RotateMode mode);
-  static reflect::Ref<Tweener> LocalRotate(Transform* transform, Vector3 end, float duration, RotateMode mode);
+  static reflect::Ref<Tweener> LocalRotate(Transform* transform, Vector3 end, float duration,
+                                           RotateMode mode);
   static reflect::Ref<Tweener> Scale(Transform* transform, Vector3 end, float duration);
   static reflect::Ref<Tweener> ScaleUniform(Transform* transform, float end, float duration);
-  static reflect::Ref<Tweener> PunchPosition(Transform* transform, Vector3 punch, float duration, int32_t vibrato,
-                                             float elasticity);
-  static reflect::Ref<Tweener> PunchRotation(Transform* transform, Vector3 punch, float duration, int32_t vibrato,
-                                             float elasticity);
-  static reflect::Ref<Tweener> PunchScale(Transform* transform, Vector3 punch, float duration, int32_t vibrato,
-                                          float elasticity);
+  static reflect::Ref<Tweener> PunchPosition(Transform* transform, Vector3 punch, float duration,
+                                             int32_t vibrato, float elasticity);
+  static reflect::Ref<Tweener> PunchRotation(Transform* transform, Vector3 punch, float duration,
+                                             int32_t vibrato, float elasticity);
+  static reflect::Ref<Tweener> PunchScale(Transform* transform, Vector3 punch, float duration,
+                                          int32_t vibrato, float elasticity);
   static reflect::Ref<Tweener> ShakePosition(Transform* transform, float duration, Vector3 strength,
                                              int32_t vibrato, float randomness, bool fade_out);
   static reflect::Ref<Tweener> ShakeRotation(Transform* transform, float duration, Vector3 strength,
                                              int32_t vibrato, float randomness, bool fade_out);
-  static reflect::Ref<Tweener> ShakeScale(Transform* transform, float duration, Vector3 strength, int32_t vibrato,
-                                          float randomness, bool fade_out);
-  static reflect::Ref<Tweener> Path(Transform* transform, const std::vector<Vector3>& waypoints, float duration,
-                                    PathType type, PathMode mode, int32_t resolution);
+  static reflect::Ref<Tweener> ShakeScale(Transform* transform, float duration, Vector3 strength,
+                                          int32_t vibrato, float randomness, bool fade_out);
+  static reflect::Ref<Tweener> Path(Transform* transform, const std::vector<Vector3>& waypoints,
+                                    float duration, PathType type, PathMode mode, int32_t resolution);
   static reflect::Ref<Tweener> LocalPath(Transform* transform, const std::vector<Vector3>& waypoints,
                                          float duration, PathType type, PathMode mode, int32_t resolution);
 
   // Plain values through a getter and a setter.
-  static reflect::Ref<Tweener> Float(const reflect::Delegate<float()>& get, const reflect::Delegate<void(float)>& set,
-                                     float end, float duration);
+  static reflect::Ref<Tweener> Float(const reflect::Delegate<float()>& get,
+                                     const reflect::Delegate<void(float)>& set, float end, float duration);
   static reflect::Ref<Tweener> Pair(const reflect::Delegate<Vector2()>& get,
                                     const reflect::Delegate<void(Vector2)>& set, Vector2 end, float duration);
   static reflect::Ref<Tweener> Vector(const reflect::Delegate<Vector3()>& get,
-                                      const reflect::Delegate<void(Vector3)>& set, Vector3 end, float duration);
+                                      const reflect::Delegate<void(Vector3)>& set, Vector3 end,
+                                      float duration);
   static reflect::Ref<Tweener> Colour(const reflect::Delegate<Color()>& get,
                                       const reflect::Delegate<void(Color)>& set, Color end, float duration);
   /// Types `text` out over `duration` through the setter, starting from what the getter gives.
@@ -69,8 +71,10 @@ class Tweens {
                                     float duration);
 
   // Material properties by name, from their values when the tween starts.
-  static reflect::Ref<Tweener> MaterialColor(Material* material, std::string property, Color end, float duration);
-  static reflect::Ref<Tweener> MaterialFloat(Material* material, std::string property, float end, float duration);
+  static reflect::Ref<Tweener> MaterialColor(Material* material, std::string property, Color end,
+                                             float duration);
+  static reflect::Ref<Tweener> MaterialFloat(Material* material, std::string property, float end,
+                                             float duration);
   static reflect::Ref<Tweener> MaterialOffset(Material* material, std::string property, Vector2 end,
                                               float duration);
 
@@ -80,8 +84,8 @@ class Tweens {
   /// engine object needs. Bound to `owner`, and killed when it is destroyed. T is float, glm::vec2,
   /// glm::vec3 or glm::vec4.
   template <class T, class O>
-  static reflect::Ref<Tweener> property(O* owner, std::function<T(O&)> get, std::function<void(O&, const T&)> set,
-                                        T end, float duration) {
+  static reflect::Ref<Tweener> property(O* owner, std::function<T(O&)> get,
+                                        std::function<void(O&, const T&)> set, T end, float duration) {
     O& o = live(owner);
     auto track = std::make_unique<ValueTrack<T>>(
         reflect::Ref<reflect::Object>(&o), [&o, get = std::move(get)] { return get(o); },
