@@ -7,7 +7,7 @@
 
 namespace engine {
 
-Sequence::Sequence() { ease_ = Ease::Linear; }
+Sequence::Sequence(TweenKey) { ease_ = Ease::Linear; }
 
 bool Sequence::open(const char* what) const {
   if (killed_ || started_) {

@@ -13,7 +13,8 @@ namespace engine {
 /// Killing the sequence kills its content.
 class Sequence final : public Tween {
  public:
-  Sequence();
+  /// Made by TweenManager::create_sequence(), so that every sequence runs.
+  explicit Sequence(TweenKey);
 
   /// At the current end.
   Sequence* Append(Tween* tween);

@@ -34,7 +34,7 @@ Tween* Tween::SetUpdate(bool ignore_time_scale) {
 }
 
 Tween* Tween::SetTarget(const reflect::Ref<reflect::Object>& target) {
-  if (!killed_) target_ = target;
+  if (!killed_ && target.get() != this) target_ = target;  // itself would keep it alive
   return this;
 }
 

@@ -11,6 +11,12 @@ namespace engine {
 class Sequence;
 class TweenManager;
 
+/// Only a manager passes one; classes that would otherwise be made without arguments ask for it.
+class TweenKey {
+  friend class TweenManager;
+  TweenKey() = default;
+};
+
 enum class LoopType : int32_t { Restart = 0, Yoyo = 1, Incremental = 2 };
 
 /// A tween starts by itself on the manager's next update unless it is paused first; its options may

@@ -5,6 +5,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/tween/sequence.h"
 
 namespace engine {
 
@@ -23,6 +24,8 @@ TweenManager::~TweenManager() {
   for (const auto& tween : all) tween->on_kill_ = nullptr;  // first, as sequences kill their content
   for (const auto& tween : all) tween->Kill();
 }
+
+reflect::Ref<Sequence> TweenManager::create_sequence() { return create<Sequence>(TweenKey()); }
 
 void TweenManager::update(float delta, float unscaled_delta) {
   // Tweens made or killed by callbacks change the list: walk by index over the tweens there were.

@@ -30,6 +30,8 @@ class TweenManager {
     return tween;
   }
 
+  reflect::Ref<Sequence> create_sequence();
+
   /// One frame: each running tween moves by the scaled or unscaled time, as it is set.
   void update(float delta, float unscaled_delta);
 

@@ -253,6 +253,6 @@ reflect::Ref<Tweener> Tweens::MaterialOffset(Material* material, std::string nam
       [id](Material& m, const V2& v) { m.SetTextureOffset(id, Vector2(v)); }, end.glm(), duration);
 }
 
-reflect::Ref<Sequence> Tweens::CreateSequence() { return TweenManager::current().create<Sequence>(); }
+reflect::Ref<Sequence> Tweens::CreateSequence() { return TweenManager::current().create_sequence(); }
 
 }  // namespace engine
