@@ -132,13 +132,15 @@ TEST_F(Timing, NewTweensCanBeHeldByDefault) {
 
 TEST_F(Timing, UnsetTakesTheDefaultEaseAndCurvesEase) {
   run(R"(
-    v = {0, 0}
+    v = {0, 0, 0, 0}
     T.Float(function() return v[1] end, function(x) v[1] = x end, 1, 1)
     T.Float(function() return v[2] end, function(x) v[2] = x end, 1, 1):SetEase(function(t) return t * t * t end)
+    T.Float(function() return v[4] end, function(x) v[4] = x end, 1, 1):SetEase(9)  -- by number: out-cubic
   )");
   frames(4);
   EXPECT_NEAR(number("v[1]"), 0.75, 1e-4);  // out-quad
   EXPECT_NEAR(number("v[2]"), 0.125, 1e-4);
+  EXPECT_NEAR(number("v[4]"), 0.875, 1e-4);
   run("T.defaultEase = E.InQuad; T.Float(function() return 0 end, function(x) v[3] = x end, 1, 1)");
   frames(4);
   EXPECT_NEAR(number("v[3]"), 0.25, 1e-4);

@@ -10,7 +10,7 @@ namespace engine {
 /// when the timeline reaches it, reading its start values then and keeping its own callbacks. Content is
 /// added before the sequence starts; later additions are refused with a warning, as are killed tweens, tweens
 /// already in a sequence and a sequence into itself. A nested tween with endless loops plays once.
-/// Killing the sequence kills its content.
+/// Killing the sequence kills its content. Incremental loops of a sequence replay as restarts.
 class Sequence final : public Tween {
  public:
   /// Made by TweenManager::create_sequence(), so that every sequence runs.
