@@ -18,4 +18,5 @@ VUSK_CLASS(engine::Screen, void) {
   type.static_property("height", &Self::height);
   type.static_property("dpi", &Self::dpi);
   type.static_property("safeArea", &Self::safeArea);
+  type.static_property("sleepTimeout", &Self::sleepTimeout, &Self::set_sleepTimeout);
 }

@@ -22,10 +22,16 @@ class Screen {
   static void set_dpi(float dpi) { dpi_ = dpi; }
   static void set_safe_area(Rect area) { safe_area_ = area; }
 
+  /// Seconds of no input before the display may dim; -1 never, -2 the system's setting. The display
+  /// holds the screen saver off while it is -1.
+  static int32_t sleepTimeout() { return sleep_timeout_; }
+  static void set_sleepTimeout(int32_t seconds) { sleep_timeout_ = seconds; }
+
  private:
   static inline int32_t width_ = 1280, height_ = 720;
   static inline float dpi_ = 96;
   static inline Rect safe_area_;
+  static inline int32_t sleep_timeout_ = -2;
 };
 
 }  // namespace engine
