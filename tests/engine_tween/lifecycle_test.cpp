@@ -94,11 +94,13 @@ TEST_F(Lifecycle, AFailingCallbackIsLoggedAndEndsOnlyItsTween) {
 
 TEST_F(Lifecycle, ADestroyedTargetIsSurvivedByEveryCall) {
   run("tw = counted('t', T.LocalMoveX(A, 1, 1)):SetAutoKill(false)");
+  run("held = counted('held', T.LocalMoveY(A, 1, 1)); held:Pause()");
   frames(2);
   run("Host.Engine.SceneObject.DestroyImmediate(go_A)");
   run("tw:Complete(); tw:Rewind(); tw:Goto(0.5); tw:Restart()");
   frames(2);
   EXPECT_EQ(number("kills.t"), 1);
+  EXPECT_EQ(number("kills.held"), 1);
   EXPECT_FALSE(state.run("return tw:IsActive()")[0].as_bool());
   // A tween on an already destroyed target is refused at once.
   EXPECT_THROW(run("T.LocalMoveX(A, 1, 1)"), std::exception);

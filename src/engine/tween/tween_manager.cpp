@@ -32,9 +32,12 @@ void TweenManager::update(float delta, float unscaled_delta) {
   const size_t count = tweens_.size();
   for (size_t i = 0; i < count; ++i) {
     Tween* tween = tweens_[i].get();
-    if (tween->killed_ || tween->sequence_ || !tween->playing_) continue;
+    if (tween->killed_ || tween->sequence_) continue;
     const reflect::Ref<Tween> hold(tween);
-    tween->advance(tween->ignore_time_scale_ ? unscaled_delta : delta);
+    if (tween->playing_)
+      tween->advance(tween->ignore_time_scale_ ? unscaled_delta : delta);
+    else if (!tween->target_alive())
+      tween->Kill();  // a held tween dies with its target too
   }
   std::erase_if(tweens_, [](const reflect::Ref<Tween>& tween) { return tween->killed_; });
 }
