@@ -105,6 +105,7 @@ void GameServer::run() {
       return;
     }
     if (polled[0].revents) return;
+    const size_t polled_connections = connections.size();  // those accepted now wait for the next turn
     if (polled[1].revents & POLLIN) {
       while (true) {
         sockaddr_in address{};
@@ -119,7 +120,7 @@ void GameServer::run() {
       }
     }
     size_t k = 2;
-    for (auto it = connections.begin(); it != connections.end(); ++k) {
+    for (auto it = connections.begin(); k < polled_connections + 2; ++k) {
       Connection& c = *it;
       const short revents = polled[k].revents;
       bool open = true;

@@ -50,7 +50,7 @@ class StackValues {
 class Packer {
  public:
   Packer(lua_State* L, CBuffer& buffer, uint16_t funcId)
-      : L(L), m_Buffer(buffer), m_FuncId(funcId), m_Capture(SocketMatchMgr::Instance()) {}
+      : L(L), m_Buffer(buffer), m_FuncId(funcId), m_Capture(*SocketMatchMgr::Instance()) {}
 
   template <class T>
   void field(T value) {
