@@ -2,7 +2,12 @@
 // bridge: replies from the reply file, echoes, a cipher handshake, and the faults it refuses.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <mutex>
+#include <random>
 
 #include "game_server.h"
 #include "host/net/rpc_fixture.h"
@@ -97,6 +102,36 @@ TEST_F(GameServerPlay, EveryClientHasItsOwnStream) {
   lua("conn = first send(3, 'i S', 1, 'one')");
   ASSERT_TRUE(pump_until("#got == 3"));
   EXPECT_TRUE(truthy("got[2][1] == 'one' and got[3][2] == 'one'"));
+}
+
+// Seeded noise from a client ends in replies or a closed connection, and the server goes on
+// serving others.
+TEST(GameServerNoise, RandomBytesNeverStopTheServer) {
+  devserver::GameServer game{devserver::GameScript(kReplies), 0};
+  const auto dial = [&] {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(game.port()));
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    return test_support::LoopbackPeer(fd);
+  };
+  for (const uint32_t seed : {1u, 2u, 3u, 42u, 1234u}) {
+    std::mt19937 random(seed);
+    base::Bytes noise(4096);
+    for (auto& byte : noise) byte = static_cast<uint8_t>(random());
+    noise[0] = static_cast<uint8_t>(seed % 7);  // sometimes a named id first
+    noise[1] = 0;
+    test_support::LoopbackPeer client = dial();
+    client.send(noise);
+    client.shutdown_send();
+    client.read(1 << 20);  // whatever comes back, until the server closes
+  }
+  test_support::LoopbackPeer client = dial();
+  client.send(test_support::hex("06 00 00 00 00 00 03 00 00 00 00 00 05 00 00 00 02 00 68 69"));
+  EXPECT_EQ(test_support::to_hex(client.read(29)),
+            "04 00 00 00 00 00 02 00 68 69 05 00 00 00 01 03 00 00 00 00 00 05 00 00 00 02 00 68 69");
 }
 
 TEST(GameScriptFile, FaultsAreNamed) {
