@@ -23,7 +23,8 @@ void decipher(std::span<uint8_t> bytes, uint8_t& state) {
 
 int64_t to_field(const Number& number, bool unsigned_range) {
   const int64_t low = unsigned_range ? 0 : std::numeric_limits<int32_t>::min();
-  const int64_t high = unsigned_range ? std::numeric_limits<uint32_t>::max() : std::numeric_limits<int32_t>::max();
+  const int64_t high =
+      unsigned_range ? std::numeric_limits<uint32_t>::max() : std::numeric_limits<int32_t>::max();
   if (number.integral) return std::clamp(number.integer, low, high);
   if (std::isnan(number.real)) return 0;
   return static_cast<int64_t>(

@@ -28,8 +28,8 @@ void SocketMatchMgr::SetLogEnable(bool logEnable) {
   _logEnable = logEnable;
 }
 
-void SocketMatchMgr::SetTicketInfo(const std::string& id, const std::string& ticket, const std::string& account,
-                                   const std::string& clientInfoStr) {
+void SocketMatchMgr::SetTicketInfo(const std::string& id, const std::string& ticket,
+                                   const std::string& account, const std::string& clientInfoStr) {
   VUSK_HOTFIX(&SocketMatchMgr::SetTicketInfo, id, ticket, account, clientInfoStr);
   _id = id;
   _ticket = ticket;
@@ -56,11 +56,11 @@ void SocketMatchMgr::capture(uint16_t funcid, T value) {
   }
 }
 
-#define VUSK_CAPTURE(T)                                                                   \
-  void SocketMatchMgr::WriteBuffer(uint16_t funcid, T value) {                            \
-    VUSK_HOTFIX(static_cast<void (SocketMatchMgr::*)(uint16_t, T)>(&SocketMatchMgr::WriteBuffer), \
-                funcid, value);                                                           \
-    capture(funcid, value);                                                               \
+#define VUSK_CAPTURE(T)                                                                                   \
+  void SocketMatchMgr::WriteBuffer(uint16_t funcid, T value) {                                            \
+    VUSK_HOTFIX(static_cast<void (SocketMatchMgr::*)(uint16_t, T)>(&SocketMatchMgr::WriteBuffer), funcid, \
+                value);                                                                                   \
+    capture(funcid, value);                                                                               \
   }
 VUSK_CAPTURE(bool)
 VUSK_CAPTURE(uint8_t)
@@ -112,9 +112,11 @@ base::Bytes SocketMatchMgr::AssemblyUploadBytes() {
   VUSK_HOTFIX(&SocketMatchMgr::AssemblyUploadBytes);
   if (!IsContentValid()) return {};
   base::Bytes record;
-  for (const std::string* text : {&_id, &_ticket, &_account, &_clientInfoStr}) put_block(record, base::as_bytes(*text));
-  put_block(record, base::ByteView(_cBuffer->Data()).subspan(static_cast<size_t>(_cBuffer->Offset()),
-                                                              static_cast<size_t>(_cBuffer->DataLength())));
+  for (const std::string* text : {&_id, &_ticket, &_account, &_clientInfoStr})
+    put_block(record, base::as_bytes(*text));
+  put_block(record, base::ByteView(_cBuffer->Data())
+                        .subspan(static_cast<size_t>(_cBuffer->Offset()),
+                                 static_cast<size_t>(_cBuffer->DataLength())));
   return record;
 }
 
@@ -123,7 +125,8 @@ void SocketMatchMgr::UploadByteToS3(const std::string& playerId, UploadResult up
   try {
     const base::Bytes record = AssemblyUploadBytes();
     if (record.empty()) return;
-    D::LogFormat("!!! UploadLoginInfo bytes length: {0}", {reflect::Value(static_cast<int64_t>(record.size()))});
+    D::LogFormat("!!! UploadLoginInfo bytes length: {0}",
+                 {reflect::Value(static_cast<int64_t>(record.size()))});
     const std::string name = playerId + "_" + Utilities::GetNewGUID() + ".bin";
     AmazonS3Manager* storage = AmazonS3Manager::Instance();
     if (!storage) base::fail(base::FailureKind::InvalidOperation, "object storage is not available");

@@ -115,7 +115,8 @@ TEST_F(MatchCapture, TheRecordCarriesEachFactAfterItsLength) {
   const base::Bytes record = capture->AssemblyUploadBytes();
   EXPECT_EQ(record.size(), 34u);
   EXPECT_EQ(to_hex(record),
-            "01 00 00 00 37 01 00 00 00 74 01 00 00 00 61 01 00 00 00 63 0a 00 00 00 68 00 00 00 00 00 00 00 00 00");
+            "01 00 00 00 37 01 00 00 00 74 01 00 00 00 61 01 00 00 00 63 0a 00 00 00 68 00 00 00 00 00 00 00 "
+            "00 00");
   EXPECT_EQ(lua("return #mgr:AssemblyUploadBytes()")[0].as_int(), 34);
 }
 
@@ -152,7 +153,8 @@ TEST_F(MatchCapture, UploadsGoPrivateOverTlsUnderFreshNamesAndIncompleteRecordsS
   }
   EXPECT_EQ(names.size(), 2u);
   size_t logged = 0;
-  for (const auto& e : log.entries()) logged += e.text.find("!!! UploadLoginInfo bytes length: 46") != std::string::npos;
+  for (const auto& e : log.entries())
+    logged += e.text.find("!!! UploadLoginInfo bytes length: 46") != std::string::npos;
   EXPECT_EQ(logged, 2u);
 
   // A script may take the upload over.

@@ -168,7 +168,8 @@ TEST_F(DevServer, TheProgramPlaysAGameServerFromItsReplyFile) {
   const int status = program.stop();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
-  for (const std::string& args : {std::string("--game-port 0"), "--game-script " + replies.string(), std::string()}) {
+  for (const std::string& args :
+       {std::string("--game-port 0"), "--game-script " + replies.string(), std::string()}) {
     const auto [bad_status, said] = refused(args);
     EXPECT_TRUE(WIFEXITED(bad_status) && WEXITSTATUS(bad_status) != 0) << args;
     EXPECT_FALSE(said.empty()) << args;

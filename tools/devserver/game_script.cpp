@@ -179,7 +179,8 @@ GameScript::GameScript(std::string_view json) {
       if (reply.contains("args")) {
         if (!reply["args"].is_array()) fault(where + ": \"args\" must be a list");
         if (static_cast<int32_t>(reply["args"].size()) != rule.call->args)
-          fault(fmt::format("{}: {} values for a format of {}", where, reply["args"].size(), rule.call->args));
+          fault(
+              fmt::format("{}: {} values for a format of {}", where, reply["args"].size(), rule.call->args));
         rule.args.emplace();
         for (const Json& value : reply["args"]) {
           const int reference = reference_in(value).value_or(0);
@@ -235,7 +236,8 @@ GameScript::Answer GameScript::answer(uint16_t id, base::ByteView message) const
   for (const Protocol::Rule& rule : plan) {
     std::vector<Json> values;
     if (rule.args) {
-      for (const Arg& arg : *rule.args) values.push_back(arg.reference ? received[arg.reference - 1] : arg.literal);
+      for (const Arg& arg : *rule.args)
+        values.push_back(arg.reference ? received[arg.reference - 1] : arg.literal);
     } else {
       values = received;
     }

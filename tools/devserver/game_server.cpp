@@ -41,7 +41,7 @@ std::string peer_name(const sockaddr_in& address) {
 struct GameServer::Connection {
   int fd = -1;
   std::string name;
-  base::Bytes in;  ///< received, deciphered, not yet cut into calls
+  base::Bytes in;   ///< received, deciphered, not yet cut into calls
   base::Bytes out;  ///< enciphered, not yet sent
   size_t sent = 0;
   bool ciphered = false;
@@ -53,8 +53,10 @@ struct GameServer::Connection {
   }
 };
 
-GameServer::GameServer(GameScript script, int port, Log log) : script_(std::move(script)), log_(std::move(log)) {
-  if (port < 0 || port > 65535) throw std::runtime_error("game server: no such port: " + std::to_string(port));
+GameServer::GameServer(GameScript script, int port, Log log)
+    : script_(std::move(script)), log_(std::move(log)) {
+  if (port < 0 || port > 65535)
+    throw std::runtime_error("game server: no such port: " + std::to_string(port));
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (listener_ < 0) socket_fault("socket");
   const int yes = 1;
@@ -65,7 +67,8 @@ GameServer::GameServer(GameScript script, int port, Log log) : script_(std::move
   address.sin_port = htons(static_cast<uint16_t>(port));
   socklen_t length = sizeof address;
   if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listener_, 16) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+      ::listen(listener_, 16) != 0 ||
+      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
       ::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
     const int error = errno;
     ::close(listener_);

@@ -20,9 +20,8 @@ int main(int argc, char** argv) {
   std::optional<int> game_port;
   auto* root_option = app.add_option("--root", root, "the folder to serve")->check(CLI::ExistingDirectory);
   app.add_option("--port", port, "the HTTP port; 0 picks a free one")->check(CLI::Range(0, 65535));
-  auto* game_option =
-      app.add_option("--game-port", game_port, "the game server's port; 0 picks a free one")
-          ->check(CLI::Range(0, 65535));
+  auto* game_option = app.add_option("--game-port", game_port, "the game server's port; 0 picks a free one")
+                          ->check(CLI::Range(0, 65535));
   app.add_option("--game-script", game_script, "the game server's reply file (JSON)")
       ->check(CLI::ExistingFile)
       ->needs(game_option);
@@ -48,11 +47,11 @@ int main(int argc, char** argv) {
       std::printf("serving %s on http://127.0.0.1:%d\n", site->root().c_str(), site->port());
     }
     if (game_port) {
-      game = std::make_unique<devserver::GameServer>(
-          devserver::GameScript::from_file(game_script), *game_port, [](const std::string& line) {
-            std::printf("game: %s\n", line.c_str());
-            std::fflush(stdout);
-          });
+      game = std::make_unique<devserver::GameServer>(devserver::GameScript::from_file(game_script),
+                                                     *game_port, [](const std::string& line) {
+                                                       std::printf("game: %s\n", line.c_str());
+                                                       std::fflush(stdout);
+                                                     });
       std::printf("game server on 127.0.0.1:%d\n", game->port());
     }
     std::fflush(stdout);

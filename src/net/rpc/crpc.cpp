@@ -147,7 +147,8 @@ struct SlotSink {
 int CRPC::l_unpack(CBuffer& buffer, int beginindex, int64_t& nReadLen, const std::string& lpszArgFormat,
                    LuaRPC& rpc) {
   rpc.datas.assign(lpszArgFormat.size(), reflect::Value());
-  const base::ByteView unread(buffer.Data().data() + buffer.Offset(), static_cast<size_t>(buffer.DataLength()));
+  const base::ByteView unread(buffer.Data().data() + buffer.Offset(),
+                              static_cast<size_t>(buffer.DataLength()));
   int32_t at = beginindex;
   const int count = wire::unpack_values<wire::End::Client>(unread, at, lpszArgFormat, SlotSink{rpc.datas});
   if (count < 0) {
