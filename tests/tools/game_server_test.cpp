@@ -143,6 +143,7 @@ TEST(GameScriptFile, FaultsAreNamed) {
       {R"({"calls": {"A": {"format": "i"}}})", "A: an integer \"id\""},
       {R"({"calls": {"A": {"id": 70000}}})", "0 to 65535"},
       {R"({"calls": {"A": {"id": 1, "format": "i2"}}})", "'2' is no format letter"},
+      {R"({"calls": {"A": {"id": 1, "format": 5}}})", "A: \"format\" must be a text"},
       {R"({"calls": {"A": {"id": 1}, "B": {"id": 1}}})", "the id 1 names two calls"},
       {R"({"calls": {"A": {"id": 1}}, "replies": {"B": []}})", "no call is named B"},
       {R"({"calls": {"A": {"id": 1, "format": "i"}, "B": {"id": 2, "format": "i i"}},

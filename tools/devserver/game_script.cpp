@@ -156,6 +156,7 @@ GameScript::GameScript(std::string_view json) {
       fault(name + ": an integer \"id\" is needed");
     const int64_t id = call["id"].get<int64_t>();
     if (id < 0 || id > 0xFFFF) fault(name + ": the id must lie in 0 to 65535");
+    if (call.contains("format") && !call["format"].is_string()) fault(name + ": \"format\" must be a text");
     const std::string format = call.value("format", std::string());
     for (const char c : format)
       if (!wire::is_type_letter(c) && !wire::is_separator(c))
