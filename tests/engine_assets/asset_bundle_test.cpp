@@ -19,7 +19,7 @@ using namespace bundle_test;
 using engine::AssetKind;
 
 const char* kTemplate = R"({"name": "Card", "components": [{"type": "Renderer", "fields": {
-  "materials": [{"asset": "Assets/Res/Mat/Gold.mat", "kind": "Material"}]}}]})";
+  "sharedMaterials": [{"asset": "Assets/Res/Mat/Gold.mat", "kind": "Material"}]}}]})";
 
 base::Bytes ui_bundle() {
   return bundle("ui.assetbundle", {{"assets/res/ui/data2.bytes", bytes_of("abc")},
@@ -117,14 +117,15 @@ TEST_F(Bundles, UnloadWithAndWithoutLoadedAssetsAndReopen) {
 TEST_F(Bundles, ReferenceToAnotherBundleResolvesOnceItIsOpen) {
   auto ui = AssetBundle::LoadFromMemory(ui_bundle());
   auto early = ui->LoadAsset<engine::Renderer>("assets/res/ui/card.prefab");
-  ASSERT_EQ(early->materials.size(), 1u);
-  EXPECT_FALSE(early->materials[0]);  // not open yet: empty, and not kept
+  ASSERT_EQ(early->sharedMaterials.size(), 1u);
+  EXPECT_FALSE(early->sharedMaterials[0]);  // not open yet: empty, and not kept
   auto mat = AssetBundle::LoadFromMemory(material_bundle());
   auto later = ui->LoadAsset<engine::Renderer>("assets/res/ui/card.prefab");
-  ASSERT_TRUE(later->materials[0]);
-  EXPECT_EQ(later->materials[0].get(), mat->LoadAsset<engine::Material>("assets/res/mat/gold.mat").get());
+  ASSERT_TRUE(later->sharedMaterials[0]);
+  EXPECT_EQ(later->sharedMaterials[0].get(),
+            mat->LoadAsset<engine::Material>("assets/res/mat/gold.mat").get());
   mat->Unload(true);
-  EXPECT_TRUE(later->materials[0]->destroyed());  // the template lives on without it
+  EXPECT_TRUE(later->sharedMaterials[0]->destroyed());  // the template lives on without it
   EXPECT_FALSE(later->destroyed());
 }
 

@@ -17,7 +17,7 @@ using engine::AssetBundleRequest;
 using engine::Texture2D;
 
 const char* kCard = R"({"name": "Card", "components": [{"type": "Renderer", "fields": {
-  "materials": [{"asset": "Assets/Res/Card/Face.mat"}, {"asset": "Assets/Res/Other/Gold.mat"}]}}]})";
+  "sharedMaterials": [{"asset": "Assets/Res/Card/Face.mat"}, {"asset": "Assets/Res/Other/Gold.mat"}]}}]})";
 
 // A template referring to a material beside it and to one in another bundle, with the references
 // recorded as the packer records them; and a picture.
@@ -61,9 +61,9 @@ TEST_F(Bundles, AsyncLoadDecodesInTheBackgroundAndMakesTheAssetInALaterUpdate) {
   EXPECT_EQ(texture->GetPixel(0, 0), engine::Color(0, 1, 0, 1));
   auto renderer = asset_of<engine::Renderer>(root);
   ASSERT_TRUE(renderer);
-  ASSERT_EQ(renderer->materials.size(), 2u);
-  EXPECT_EQ(renderer->materials[0]->renderQueue, 2500);
-  EXPECT_EQ(renderer->materials[1].get(),
+  ASSERT_EQ(renderer->sharedMaterials.size(), 2u);
+  EXPECT_EQ(renderer->sharedMaterials[0]->renderQueue, 2500);
+  EXPECT_EQ(renderer->sharedMaterials[1].get(),
             other->LoadAsset<engine::Material>("assets/res/other/gold.mat").get());
   // Loaded assets are shared with the synchronous loads, and a loaded asset completes in the call.
   EXPECT_EQ(card->LoadAsset<Texture2D>("assets/res/card/head.png").get(), texture.get());

@@ -49,9 +49,9 @@ struct PackBuild : ::testing::Test {
     put(base / "lua/common/util.lua", "return 1");
     put(base / "assets/Res/Mat/Gold.mat", R"({"fields": {"renderQueue": 3000}})");
     put(base / "assets/Res/UI/Card.prefab", R"({"name": "Card", "components": [{"type": "Renderer",
-      "fields": {"materials": [{"asset": "Assets/Res/Mat/Gold.mat"}]}}]})");
+      "fields": {"sharedMaterials": [{"asset": "Assets/Res/Mat/Gold.mat"}]}}]})");
     put(base / "assets/Res/Levels/Battle.vello", R"({"roots": [{"name": "Table", "components": [
-      {"type": "Renderer", "fields": {"materials": [{"asset": "Assets/Res/Mat/Gold.mat"}]}}]}]})");
+      {"type": "Renderer", "fields": {"sharedMaterials": [{"asset": "Assets/Res/Mat/Gold.mat"}]}}]}]})");
     put(base / "package/IPConfig.txt", "base");
     put(game / "lua/main.lua", "print('game')");
     put(game / "package/IPConfig.txt", "game");
@@ -142,16 +142,16 @@ TEST_F(PackBuild, BrokenSourcesStopWithTheFileAndTheReason) {
       {"assets/Res/UI/Bad.prefab", R"({"components": [{"type": "Renderer", "fields": {"nope": 1}}]})",
        "no writable field 'nope'"},
       {"assets/Res/UI/Bad.prefab",
-       R"({"components": [{"type": "Renderer", "fields": {"materials": [{"asset": "Assets/Missing.mat"}]}}]})",
+       R"({"components": [{"type": "Renderer", "fields": {"sharedMaterials": [{"asset": "Assets/Missing.mat"}]}}]})",
        "Assets/Missing.mat"},
       {"assets/Res/Mat/Bad.mat", R"({"fields": {"renderQueue": "high"}})", "Bad.mat"},
       {"assets/Res/Levels/Bad.vello", R"({"roots": [{"name": )", "Bad.vello"},
       {"assets/Res/Levels/Bad.vello", R"({"root": []})", "\"roots\" must be a list"},
       {"assets/Res/Levels/Bad.vello",
-       R"({"roots": [{"name": "A", "components": [{"type": "Renderer", "fields": {"materials": [{"ref": "B"}]}}]}]})",
+       R"({"roots": [{"name": "A", "components": [{"type": "Renderer", "fields": {"sharedMaterials": [{"ref": "B"}]}}]}]})",
        "no node 'B' in the scene"},
       {"assets/Res/Levels/Bad.vello",
-       R"({"roots": [{"components": [{"type": "Renderer", "fields": {"materials": [{"asset": "Assets/Gone.mat"}]}}]}]})",
+       R"({"roots": [{"components": [{"type": "Renderer", "fields": {"sharedMaterials": [{"asset": "Assets/Gone.mat"}]}}]}]})",
        "Assets/Gone.mat"},
   };
   for (const Case& c : cases) {

@@ -26,7 +26,7 @@ const char* kBattle = R"({"roots": [
   {"name": "Main", "components": [{"type": "Probe", "fields": {
     "target": {"ref": "Table/Center"}, "buddy": {"ref": "Table"}, "label": "main"}}]},
   {"name": "Table", "components": [{"type": "Probe"},
-                                   {"type": "Renderer", "fields": {"materials": [{"asset": "Assets/Res/Mat/Gold.mat"}]}}],
+                                   {"type": "Renderer", "fields": {"sharedMaterials": [{"asset": "Assets/Res/Mat/Gold.mat"}]}}],
    "children": [{"name": "Center", "active": false}]}
 ]})";
 
@@ -110,8 +110,8 @@ TEST_F(SceneLoads, AdditiveLoadParsesInTheBackgroundThenBuildsAndWakesTheRootsIn
   EXPECT_EQ(main->target.get(), roots[1]->transform().Find("Center")->object());
   EXPECT_EQ(main->buddy.get(), roots[1]->GetComponent<Probe>().get());
   EXPECT_EQ(main->label, "main");
-  ASSERT_EQ(roots[1]->GetComponent<engine::Renderer>()->materials.size(), 1u);
-  EXPECT_EQ(roots[1]->GetComponent<engine::Renderer>()->materials[0]->renderQueue, 3000);
+  ASSERT_EQ(roots[1]->GetComponent<engine::Renderer>()->sharedMaterials.size(), 1u);
+  EXPECT_EQ(roots[1]->GetComponent<engine::Renderer>()->sharedMaterials[0]->renderQueue, 3000);
   record().lines.clear();
   frame();
   EXPECT_EQ(record().lines.front(), "Main.Start");

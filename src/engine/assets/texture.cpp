@@ -17,6 +17,22 @@ Texture2D::Texture2D(int32_t width, int32_t height, TextureFormat format)
   pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
 }
 
+void Texture::on_destroyed() {
+  gpu_.reset();
+  reflect::Object::on_destroyed();
+}
+
+void Texture2D::Reset(int32_t width, int32_t height, TextureFormat format, base::Bytes pixels) {
+  if (width < 0 || height < 0 ||
+      pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    base::fail(base::FailureKind::Argument, "texture size {}x{} with {} bytes", width, height, pixels.size());
+  width_ = width;
+  height_ = height;
+  format_ = format;
+  pixels_ = std::move(pixels);
+  touch();
+}
+
 size_t Texture2D::offset(int32_t x, int32_t y) const {
   if (width_ == 0 || height_ == 0) base::fail(base::FailureKind::InvalidOperation, "empty texture");
   x = std::clamp(x, 0, width_ - 1);
@@ -77,15 +93,26 @@ VUSK_ENUM(engine::TextureWrapMode) {
   type.value("Mirror", engine::TextureWrapMode::Mirror);
 }
 
-VUSK_CLASS(engine::Texture2D, reflect::Object) {
-  type.constructor<int32_t, int32_t>();
+VUSK_ENUM(engine::FilterMode) {
+  type.value("Point", engine::FilterMode::Point);
+  type.value("Bilinear", engine::FilterMode::Bilinear);
+  type.value("Trilinear", engine::FilterMode::Trilinear);
+}
+
+VUSK_CLASS(engine::Texture, reflect::Object) {
   type.field("name", &Self::name);
   type.field("wrapMode", &Self::wrapMode);
+  type.field("filterMode", &Self::filterMode);
   type.property("width", &Self::width);
   type.property("height", &Self::height);
+}
+
+VUSK_CLASS(engine::Texture2D, engine::Texture) {
+  type.constructor<int32_t, int32_t>();
   type.property("format", &Self::format);
   type.method("GetPixel", &Self::GetPixel);
   type.method("SetPixel", &Self::SetPixel);
+  type.method("Apply", &Self::Apply);
 }
 
 VUSK_CLASS(engine::Sprite, reflect::Object) {

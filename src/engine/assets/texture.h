@@ -1,7 +1,8 @@
 #pragma once
 // Pictures as assets: a texture holds decoded pixels on the CPU; a sprite shows a texture (or a
-// part of one). Drawing reads them; nothing is uploaded here.
+// part of one). The renderer uploads a texture when it first draws it and again after Apply().
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,40 @@ namespace engine {
 
 enum class TextureFormat : int32_t { Alpha8 = 1, RGB24 = 3, RGBA32 = 4, ARGB32 = 5 };
 enum class TextureWrapMode : int32_t { Repeat = 0, Clamp = 1, Mirror = 2 };
+enum class FilterMode : int32_t { Point = 0, Bilinear = 1, Trilinear = 2 };
+
+/// What a drawing back end keeps for an object (a texture's name on the GPU, a mesh's buffers). The
+/// object owns it and frees it with itself, on the main thread.
+class GpuResource {
+ public:
+  virtual ~GpuResource() = default;
+};
+
+/// Base of everything a material can sample: pictures and render targets.
+class Texture : public reflect::Object {
+ public:
+  std::string name;
+  TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+  FilterMode filterMode = FilterMode::Bilinear;
+
+  virtual int32_t width() const = 0;
+  virtual int32_t height() const = 0;
+  /// Changes whenever the contents the GPU must see change; a back end re-uploads on a new value.
+  uint64_t version() const { return version_; }
+
+  /// The back end's state for this texture; null until it first draws it.
+  GpuResource* gpu() const { return gpu_.get(); }
+  void set_gpu(std::unique_ptr<GpuResource> gpu) const { gpu_ = std::move(gpu); }
+
+ protected:
+  void touch() { ++version_; }
+  /// Frees the GPU side with the object, so a destroyed texture holds no GPU memory.
+  void on_destroyed() override;
+
+ private:
+  uint64_t version_ = 1;
+  mutable std::unique_ptr<GpuResource> gpu_;
+};
 
 /// The size a picture's header claims.
 struct PictureSize {
@@ -20,22 +55,27 @@ struct PictureSize {
   int32_t height = 0;
 };
 
-class Texture2D : public reflect::Object {
+class Texture2D : public Texture {
  public:
   Texture2D() = default;
   Texture2D(int32_t width, int32_t height, TextureFormat format = TextureFormat::RGBA32);
 
-  std::string name;
-  TextureWrapMode wrapMode = TextureWrapMode::Repeat;
-  int32_t width() const { return width_; }
-  int32_t height() const { return height_; }
+  int32_t width() const override { return width_; }
+  int32_t height() const override { return height_; }
   TextureFormat format() const { return format_; }
   /// Four bytes a pixel (r, g, b, a), rows from the bottom up, whatever the format says.
   const base::Bytes& pixels() const { return pixels_; }
 
+  /// Writable pixels; call Apply() afterwards so that drawing sees them.
+  base::Bytes& mutable_pixels() { return pixels_; }
+
   /// (0, 0) is the bottom-left pixel; outside the texture, clamped to its edge.
   Color GetPixel(int32_t x, int32_t y) const;
   void SetPixel(int32_t x, int32_t y, const Color& color);
+  /// Makes pixel writes visible to drawing.
+  void Apply() { touch(); }
+  /// Takes new size, format and pixels (four bytes a pixel, bottom row first) in one step.
+  void Reset(int32_t width, int32_t height, TextureFormat format, base::Bytes pixels);
 
   /// PNG or JPEG bytes, decoded; none for anything else. Decoded pictures read as ARGB32. Pure: any
   /// thread may call it.

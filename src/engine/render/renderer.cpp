@@ -4,19 +4,38 @@
 
 namespace engine {
 
-float Material::GetFloat(int32_t id) const {
-  auto it = floats_.find(id);
-  return it == floats_.end() ? 0.0f : it->second;
+std::vector<reflect::Ref<Material>> Renderer::materials() const {
+  instanced_.resize(sharedMaterials.size(), false);
+  for (size_t i = 0; i < sharedMaterials.size(); ++i) {
+    const auto& source = sharedMaterials[i];
+    if (instanced_[i] || !source) continue;
+    auto own = reflect::make<Material>(*source);
+    own->name = source->name + " (Instance)";
+    sharedMaterials[i] = own;
+    instanced_[i] = true;
+  }
+  return sharedMaterials;
+}
+
+reflect::Ref<Material> Renderer::material() const {
+  auto own = materials();
+  return own.empty() ? reflect::Ref<Material>() : own[0];
+}
+
+void Renderer::set_sharedMaterial(const reflect::Ref<Material>& material) {
+  if (sharedMaterials.empty()) sharedMaterials.resize(1);
+  sharedMaterials[0] = material;
+  instanced_.resize(sharedMaterials.size(), false);
+  instanced_[0] = false;
 }
 
 }  // namespace engine
 
-VUSK_CLASS(engine::Material, reflect::Object) {
-  type.constructor<std::string>().defaults(std::string("New Material"));
-  type.field("name", &Self::name);
-  type.field("renderQueue", &Self::renderQueue);
-  type.method("SetFloat", &Self::SetFloat);
-  type.method("GetFloat", &Self::GetFloat);
+VUSK_CLASS(engine::Renderer, engine::Component) {
+  type.field("sharedMaterials", &Self::sharedMaterials);
+  type.field("sortingLayerID", &Self::sortingLayerID);
+  type.field("sortingOrder", &Self::sortingOrder);
+  type.property("materials", &Self::materials);
+  type.property("material", &Self::material);
+  type.property("sharedMaterial", &Self::sharedMaterial, &Self::set_sharedMaterial);
 }
-
-VUSK_CLASS(engine::Renderer, engine::Component) { type.field("materials", &Self::materials); }

@@ -1,37 +1,32 @@
 #pragma once
-// What a drawn object carries before any drawing exists: its materials, each with a render queue and
-// float properties by id. The drawing itself reads these.
+// Renderers: components that draw a mesh (or particles, trails, ...) with materials. The sorted pass
+// takes them together with canvases by sorting layer and order.
 #include <cstdint>
-#include <map>
-#include <string>
 #include <vector>
 
+#include "engine/render/material.h"
 #include "engine/scene/component.h"
-#include "reflect/object.h"
 
 namespace engine {
 
-class Material final : public reflect::Object {
- public:
-  Material() = default;
-  explicit Material(std::string name) : name(std::move(name)) {}
-
-  std::string name;
-  int32_t renderQueue = 2000;  ///< opaque geometry
-
-  void SetFloat(int32_t id, float value) { floats_[id] = value; }
-  /// 0 for a property never set.
-  float GetFloat(int32_t id) const;
-  bool HasFloat(int32_t id) const { return floats_.count(id) != 0; }
-
- private:
-  std::map<int32_t, float> floats_;
-};
-
-/// The renderer's own material instances; the enabled flag is the component's.
 class Renderer : public Component {
  public:
-  std::vector<reflect::Ref<Material>> materials;
+  /// The materials as they are shared with other renderers; empty slots allowed.
+  mutable std::vector<reflect::Ref<Material>> sharedMaterials;
+  int32_t sortingLayerID = 0;
+  int32_t sortingOrder = 0;
+
+  /// This renderer's own copies, made on first call from the shared ones (named "<source> (Instance)")
+  /// and kept as its shared materials from then on, so an edit reaches no other renderer.
+  std::vector<reflect::Ref<Material>> materials() const;
+  reflect::Ref<Material> material() const;
+  reflect::Ref<Material> sharedMaterial() const {
+    return sharedMaterials.empty() ? reflect::Ref<Material>() : sharedMaterials[0];
+  }
+  void set_sharedMaterial(const reflect::Ref<Material>& material);
+
+ private:
+  mutable std::vector<bool> instanced_;  // which slots hold this renderer's own copy
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/scene/maths.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "reflect/builder.h"
@@ -136,6 +137,15 @@ glm::vec3 quat_to_euler(glm::quat rotation) {
   return {wrap_degrees(x * kDegrees), wrap_degrees(y * kDegrees), wrap_degrees(z * kDegrees)};
 }
 
+Color32::Color32(const Color& c) {
+  const auto to8 = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+  r = to8(c.r), g = to8(c.g), b = to8(c.b), a = to8(c.a);
+}
+
+Ray::Ray(Vector3 origin_, Vector3 direction_) : origin(origin_), direction(direction_.normalized()) {}
+
+Vector3 Ray::GetPoint(float distance) const { return Vector3(origin.glm() + direction.glm() * distance); }
+
 }  // namespace engine
 
 using engine::Color;
@@ -234,4 +244,34 @@ VUSK_CLASS(engine::Color, void) {
   type.method("Lerp", &engine::color_lerp);
   type.method("__mul", &engine::color_mul);
   type.method("__eq", &engine::color_equal);
+}
+
+VUSK_CLASS(engine::Color32, void) {
+  type.constructor<uint8_t, uint8_t, uint8_t, uint8_t>().defaults(uint8_t{255});
+  type.field("r", &Self::r);
+  type.field("g", &Self::g);
+  type.field("b", &Self::b);
+  type.field("a", &Self::a);
+}
+
+VUSK_CLASS(engine::Rect, void) {
+  type.constructor<float, float, float, float>().defaults(0.f, 0.f, 0.f, 0.f);
+  type.field("x", &Self::x);
+  type.field("y", &Self::y);
+  type.field("width", &Self::width);
+  type.field("height", &Self::height);
+  type.property("xMin", &Self::xMin);
+  type.property("yMin", &Self::yMin);
+  type.property("xMax", &Self::xMax);
+  type.property("yMax", &Self::yMax);
+  type.property("center", &Self::center);
+  type.property("size", &Self::size);
+  type.method("Contains", &Self::Contains);
+}
+
+VUSK_CLASS(engine::Ray, void) {
+  type.constructor<engine::Vector3, engine::Vector3>();
+  type.field("origin", &Self::origin);
+  type.field("direction", &Self::direction);
+  type.method("GetPoint", &Self::GetPoint);
 }

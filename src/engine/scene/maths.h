@@ -1,5 +1,7 @@
 #pragma once
 // The value classes scripts construct for geometry and colour, convertible to and from glm.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -61,6 +63,45 @@ struct Color {
   Color() = default;
   Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
   friend bool operator==(const Color&, const Color&) = default;
+};
+
+/// 8-bit colour, as vertices carry it.
+struct Color32 {
+  using IsReflectedValue = void;
+  uint8_t r = 0, g = 0, b = 0, a = 255;
+  Color32() = default;
+  Color32(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_ = 255) : r(r_), g(g_), b(b_), a(a_) {}
+  /// Each channel clamped to 0..1, times 255, rounded.
+  explicit Color32(const Color& c);
+  Color color() const { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
+  friend bool operator==(const Color32&, const Color32&) = default;
+};
+
+/// A rectangle by its lower-left corner and size.
+struct Rect {
+  using IsReflectedValue = void;
+  float x = 0, y = 0, width = 0, height = 0;
+  Rect() = default;
+  Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
+  float xMin() const { return x; }
+  float yMin() const { return y; }
+  float xMax() const { return x + width; }
+  float yMax() const { return y + height; }
+  Vector2 center() const { return {x + width / 2, y + height / 2}; }
+  Vector2 size() const { return {width, height}; }
+  /// Inclusive of the lower edges, exclusive of the upper ones.
+  bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+/// A half-line; the direction is kept normalised.
+struct Ray {
+  using IsReflectedValue = void;
+  Vector3 origin, direction{0, 0, 1};
+  Ray() = default;
+  Ray(Vector3 origin_, Vector3 direction_);
+  Vector3 GetPoint(float distance) const;
+  friend bool operator==(const Ray&, const Ray&) = default;
 };
 
 /// An axis-aligned box by its centre and half-size.

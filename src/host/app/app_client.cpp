@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/render/screen.h"
+#include "engine/render/shader.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
@@ -39,6 +41,7 @@ void CAppClient::Init() {
   }
   m_FirstActiveTime = data.get_ActiveTime();
   m_AppLaunchTime = ConvertToTimestamp(engine::local_now());
+  engine::Shader::SetGlobalFloat("_OneMinusDarkness", 1);
   if (engine::World::current()) CurrentLevelName = engine::SceneManager::GetActiveScene()->name();
   CTickMgr::Init(33);
   CResourceMgr::StartUp();
@@ -49,6 +52,7 @@ void CAppClient::Init() {
     m_IsSendQmtrInstallLog = true;
   }
   m_FirstInstallTime = data.get_InstallTime();
+  engine::Screen::set_sleepTimeout(-1);  // the table is watched, not touched
   UpdateAppLocalData();
 }
 

@@ -15,7 +15,7 @@ void set_layer_tree(engine::SceneObject& go, int32_t layer) {
 
 void set_queue_tree(engine::SceneObject& go, int32_t queue) {
   if (auto renderer = go.GetComponent<engine::Renderer>()) {
-    for (const auto& material : renderer->materials) {
+    for (const auto& material : renderer->materials()) {
       if (material) material->renderQueue = queue;
     }
   }
@@ -146,7 +146,7 @@ void Extensions::EnableRender(const Object& go, bool bRender) {
 void Extensions::apply_shader_float(engine::SceneObject& go, int32_t nPid, float fPValue, int32_t move) {
   auto renderer = go.GetComponent<engine::Renderer>();
   if (!renderer) return;
-  for (const auto& material : renderer->materials) {
+  for (const auto& material : renderer->materials()) {
     if (!material) continue;
     material->SetFloat(nPid, fPValue);
     int32_t& queue = material->renderQueue;

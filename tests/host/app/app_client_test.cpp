@@ -1,5 +1,7 @@
 // The application object: server time that never goes backwards, network state, the install and
 // activation facts, the daily counters and the start-up preferences, from scripts where they reach.
+#include "engine/render/screen.h"
+#include "engine/render/shader.h"
 #include "host/app/app_fixture.h"
 #include "platform/native_utility.h"
 #include "platform/network_state.h"
@@ -77,6 +79,8 @@ TEST_F(AppClient, AFreshInstallationSetsBothTimesOnceAndClearsTheTips) {
   EXPECT_TRUE(CAppClient::LoadIsSendQmtrActiveLog());
   EXPECT_EQ(data->m_BuyGoldTipNum + data->m_BuyMonthCardTipNum + data->m_BuyTicketTipNum, 0);
   EXPECT_EQ(data->m_FunGameGuidanceNum, 3);
+  EXPECT_EQ(engine::Shader::GetGlobalFloat("_OneMinusDarkness"), 1.f);
+  EXPECT_EQ(engine::Screen::sleepTimeout(), -1);  // the screen never dims
 
   CAppClient second;  // the next start
   EXPECT_TRUE(logged_text("CAppClient::CAppClient Multiple times ============"));

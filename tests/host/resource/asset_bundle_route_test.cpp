@@ -124,7 +124,7 @@ TEST(RouteOverPackage, PackedAssetsResolveToLoadableBundles) {
   put(src / "assets/Res/SyncLoad/data2.bytes", "data");
   put(src / "assets/Res/Mat/Gold.mat", R"({"fields": {"renderQueue": 3000}})");
   put(src / "assets/Res/UI/Card.prefab", R"({"name": "Card", "components": [{"type": "Renderer",
-      "fields": {"materials": [{"asset": "Assets/Res/Mat/Gold.mat"}]}}]})");
+      "fields": {"sharedMaterials": [{"asset": "Assets/Res/Mat/Gold.mat"}]}}]})");
   put(src / "lua/main.lua", "print('x')");
   ASSERT_EQ(
       std::system((std::string(VUSK_PACK_BINARY) + " build " + src.string() + " -o " + pkg.string()).c_str()),

@@ -48,7 +48,7 @@ struct SceneOperations : ::testing::Test {
     content.put("assets/Res/Levels/Battle.vello", R"({"roots": [
       {"name": "Main", "components": [{"type": "Probe", "fields": {"target": {"ref": "Table"}}}]},
       {"name": "Table", "components": [{"type": "Renderer",
-        "fields": {"materials": [{"asset": "Assets/Res/Mat/Gold.mat"}]}}]}]})");
+        "fields": {"sharedMaterials": [{"asset": "Assets/Res/Mat/Gold.mat"}]}}]}]})");
     EventManager::AddListener(EnumEventType::OnLoadingSceneProces,
                               reflect::Delegate<void(float)>::from(
                                   [this](float v) { told.emplace_back(v, progress->Progress()); }));

@@ -197,7 +197,8 @@ TEST_F(Helpers, ScenesRenderersAndTheBottomFilter) {
   auto renderer = child->AddComponent<engine::Renderer>();
   auto material = reflect::make<engine::Material>("m");
   material->renderQueue = 3000;
-  renderer->materials.push_back(material);
+  renderer->sharedMaterials.push_back(material);
+  material = renderer->materials()[0];  // the renderer's own copy is what the calls change
   Extensions::SetShaderFloatPropR(root, 7, 0.5f, -1);
   EXPECT_EQ(material->renderQueue, 2000);
   EXPECT_EQ(material->GetFloat(7), 0.5f);
