@@ -6,6 +6,7 @@
 #include "engine/canvas/layout_group.h"
 #include "engine/canvas/layout_rebuilder.h"
 #include "engine/canvas/layout_utility.h"
+#include "engine/canvas/rect_transform_utility.h"
 
 using engine::LayoutElement;
 using engine::RectTransform;
@@ -160,6 +161,19 @@ TEST_F(Layout, SubclassesReplaceOneAxis) {
   EXPECT_EQ(group->vertical_calls, 1);
   EXPECT_EQ(rect(a).size(), glm::vec2(300, 7));
   EXPECT_EQ(rect(a).anchored_position().y, 3);
+}
+
+TEST_F(Layout, BoundsOfARectSubtreeAreTakenInTheRootsSpace) {
+  auto panel = node("Panel", {200, 100}, {50, 0});
+  auto badge = node("Badge", {40, 40}, {120, 60}, panel.get());  // overhangs the panel's corner
+  node("Hidden", {1000, 1000}, {}, panel.get())->SetActive(false);
+  const engine::Bounds b = engine::RectTransformUtility::CalculateRelativeRectTransformBounds(
+      root->transform(), panel->transform());
+  EXPECT_EQ(b.min(), engine::Vector3(-50, -50, 0));
+  EXPECT_EQ(b.max(), engine::Vector3(190, 80, 0));
+  const engine::Bounds own =
+      engine::RectTransformUtility::CalculateRelativeRectTransformBounds(badge->transform());
+  EXPECT_EQ(own.size(), engine::Vector3(40, 40, 0));
 }
 
 }  // namespace

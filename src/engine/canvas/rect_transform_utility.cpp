@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/failure.h"
+#include "engine/scene/scene_object.h"
 
 namespace engine {
 
@@ -56,6 +57,21 @@ Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, Vector3 w
   if (!camera) return {world_point.x, world_point.y};
   const Vector3 s = camera->WorldToScreenPoint(world_point);
   return {s.x, s.y};
+}
+
+Bounds RectTransformUtility::CalculateRelativeRectTransformBounds(const Transform& root,
+                                                                  const Transform& child) {
+  const auto rects = child.object()->GetComponentsInChildren<RectTransform>();
+  if (rects.empty()) return {};
+  const glm::mat4 to_root = root.world_to_local();
+  glm::vec3 lo{INFINITY}, hi{-INFINITY};
+  for (const auto& r : rects) {
+    for (const glm::vec3& corner : r->world_corners()) {
+      const glm::vec3 p{to_root * glm::vec4(corner, 1)};
+      lo = glm::min(lo, p), hi = glm::max(hi, p);
+    }
+  }
+  return Bounds(Vector3((lo + hi) / 2.f), Vector3(hi - lo));
 }
 
 Rect RectTransformUtility::PixelAdjustRect(const RectTransform& rect, const Camera* camera) {

@@ -22,6 +22,11 @@ class RectTransformUtility {
                                            const Camera* camera);
   /// The world point on the screen; without a camera its x and y.
   static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world_point);
+  /// The box around `child` and every active rectangle below it, in the local space of `root`.
+  static Bounds CalculateRelativeRectTransformBounds(const Transform& root, const Transform& child);
+  static Bounds CalculateRelativeRectTransformBounds(const Transform& root) {
+    return CalculateRelativeRectTransformBounds(root, root);
+  }
   /// The rectangle with its world corners snapped to whole pixels, back in local space.
   static Rect PixelAdjustRect(const RectTransform& rect, const Camera* camera);
 };

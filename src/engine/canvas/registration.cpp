@@ -45,6 +45,11 @@ bool screen_to_world(Component* rect, Vector2 point, Camera* camera, Vector3& wo
 bool contains(Component* rect, Vector2 point, Camera* camera) {
   return RectTransformUtility::RectangleContainsScreenPoint(rect_of(rect), point, camera);
 }
+Bounds relative_bounds(Component* root, Component* child) {
+  if (!root || !child)
+    base::fail(base::FailureKind::NullReference, "CalculateRelativeRectTransformBounds of none");
+  return RectTransformUtility::CalculateRelativeRectTransformBounds(root->transform(), child->transform());
+}
 Vector2 world_to_screen(Camera* camera, Vector3 world) {
   return RectTransformUtility::WorldToScreenPoint(camera, world);
 }
@@ -436,6 +441,7 @@ VUSK_CLASS(engine::RectTransformUtility, void) {
   type.method("ScreenPointToWorldPointInRectangle", &engine::screen_to_world);
   type.method("RectangleContainsScreenPoint", &engine::contains);
   type.method("WorldToScreenPoint", &engine::world_to_screen);
+  type.method("CalculateRelativeRectTransformBounds", &engine::relative_bounds);
 }
 
 VUSK_CLASS(engine::GraphicRaycaster, engine::BaseRaycaster) {
