@@ -195,9 +195,15 @@ TEST_F(CanvasDraw, CameraCanvasStandsAtPlaneDistanceAndAnswersOnlyItsCamera) {
 }
 
 TEST_F(CanvasDraw, ScalerFitsTheReferenceResolution) {
+  auto holder = world.create_object("UIManager");  // a root canvas below a moved, scaled object
+  holder->transform().set_position({5, 6, 7});
+  holder->transform().set_local_scale({2, 2, 2});
+  root->transform().SetParent(&holder->transform(), false);
   auto scaler = root->AddComponent<engine::CanvasScaler>();
   scaler->m_UiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
   frame();
+  EXPECT_NEAR(root->transform().position().x, 640, 1e-3f);
+  EXPECT_NEAR(root->transform().lossy_scale().x, 1280.f / 1920, 1e-6f);
   EXPECT_NEAR(canvas->scaleFactor(), 1280.f / 1920, 1e-6f);
   EXPECT_NEAR(root->transform().upgrade().size().x, 1920, 1e-3f);
   EXPECT_NEAR(root->transform().upgrade().size().y, 1080, 1e-3f);

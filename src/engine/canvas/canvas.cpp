@@ -170,9 +170,20 @@ void Canvas::place() {
   if (rect.anchor_max() != glm::vec2(0)) rect.set_anchor_max(glm::vec2(0));
   if (rect.pivot() != glm::vec2(0.5f)) rect.set_pivot(glm::vec2(0.5f));
   if (rect.size_delta() != size) rect.set_size_delta(size);
-  if (rect.local_scale() != glm::vec3(scale)) rect.set_local_scale(glm::vec3(scale));
-  if (rect.local_rotation() != rotation) rect.set_local_rotation(rotation);
-  if (rect.local_position() != position) rect.set_local_position(position);
+  // Placed in world space, whatever the canvas hangs below.
+  glm::vec3 local_scale{scale};
+  if (const Transform* parent = rect.parent()) {
+    const glm::vec3 above = parent->lossy_scale();
+    for (int i = 0; i < 3; ++i) local_scale[i] = above[i] != 0 ? scale / above[i] : scale;
+  }
+  auto near = [](const auto& a, const auto& b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), decltype(a - b)(1e-5f)));
+  };
+  if (!near(rect.local_scale(), local_scale)) rect.set_local_scale(local_scale);
+  const glm::quat r = rect.rotation();
+  if (!near(glm::vec4(r.x, r.y, r.z, r.w), glm::vec4(rotation.x, rotation.y, rotation.z, rotation.w)))
+    rect.set_rotation(rotation);
+  if (!near(rect.position(), position)) rect.set_position(position);
 }
 
 void Canvas::walk(const SceneObject& object, Walk& w, bool root, const glm::mat4& parent) const {
