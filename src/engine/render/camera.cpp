@@ -165,6 +165,9 @@ VUSK_CLASS(engine::RenderTexture, engine::Texture) {
   type.property("depth", &Self::depth);
   type.property("format", &Self::format);
   type.field("antiAliasing", &Self::antiAliasing);
+  type.method("GetTemporary", &Self::GetTemporary).defaults(0, 0);
+  type.method("ReleaseTemporary", &Self::ReleaseTemporary);
+  type.static_property("active", &Self::get_active, &Self::set_active);
 }
 
 VUSK_CLASS(engine::Camera, engine::Component) {
@@ -195,5 +198,8 @@ VUSK_CLASS(engine::Camera, engine::Component) {
   type.method("ViewportToScreenPoint", &Self::ViewportToScreenPoint);
   type.method("ViewportPointToRay", &Self::ViewportPointToRay);
   type.method("ScreenPointToRay", &Self::ScreenPointToRay);
+  type.method("Render", &Self::Render);
+  type.method("AddPostRender", &Self::AddPostRender);
+  type.method("RemovePostRender", &Self::RemovePostRender);
   type.method("CopyFrom", static_cast<void (Self::*)(const reflect::Ref<Self>&)>(&Self::CopyFrom));
 }

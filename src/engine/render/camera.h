@@ -7,6 +7,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/maths.h"
+#include "reflect/delegate.h"
 
 namespace engine {
 
@@ -61,6 +62,14 @@ class Camera : public Component {
   /// Takes every setting of another camera (not its placement).
   void CopyFrom(const Camera& other);
   void CopyFrom(const reflect::Ref<Camera>& other) { CopyFrom(*other); }
+
+  /// Draws this camera now into its target; nothing without a display.
+  void Render();
+  /// Called after any camera finished drawing, render-texture cameras included. Handlers may add
+  /// and remove handlers, themselves too, while they are called; a removed one is not called.
+  using PostRender = reflect::Delegate<void(reflect::Ref<Camera>)>;
+  static void AddPostRender(PostRender handler);
+  static void RemovePostRender(const PostRender& handler);
 
   void OnEnable() override;
   void OnDisable() override;
