@@ -114,9 +114,11 @@ TEST(FirstRun, AScreenshotOfTheLastFrameIsSavedAtTheSizeAsked) {
   EXPECT_EQ(picture->width(), 96);
   EXPECT_EQ(picture->height(), 40);
 
-  const auto refused = package.run(" --frames 1 --screenshot /no/such/folder/x.png");
+  // Below a file, no folder can be made.
+  const std::string blocked = (shot / "x.png").string();
+  const auto refused = package.run(" --frames 1 --screenshot " + blocked);
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.output.find("vusk: the screenshot \"/no/such/folder/x.png\" cannot be written"),
+  EXPECT_NE(refused.output.find("vusk: the screenshot \"" + blocked + "\" cannot be written"),
             std::string::npos)
       << refused.output;
 }

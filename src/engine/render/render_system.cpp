@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/gl/device.h"
+#include "engine/render/graphics.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_capture.h"
 #include "engine/scene/scene_object.h"
@@ -91,21 +93,50 @@ void RenderSystem::draw_list(const Camera* camera, const glm::mat4& view_project
   display_.device().draw(order_, view_projection, stats_);
 }
 
-void RenderSystem::render_camera(Camera& camera) {
+void RenderSystem::draw_camera(Camera& camera, const RenderTexture* target) {
   gl::Device& device = display_.device();
-  const RenderTexture* target =
-      camera.targetTexture && !camera.targetTexture->destroyed() ? camera.targetTexture.get() : nullptr;
-  if (camera.targetTexture && !target) return;  // its target is gone: nothing to draw into
   device.bind_target(target);
   const Rect pixels = camera.pixelRect();
-  if (pixels.width < 1 || pixels.height < 1) return;
   device.set_viewport(pixels);
   const bool color =
       camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
   device.clear(color, camera.clearFlags != CameraClearFlags::Nothing, camera.backgroundColor);
-  ++stats_.cameras;
   draw_list(&camera, camera.projection_matrix() * camera.view_matrix());
   device.bind_target(nullptr);
+}
+
+void RenderSystem::render_camera(Camera& camera) {
+  const reflect::Ref<RenderTexture>& target = camera.targetTexture;
+  if (target && target->destroyed()) return;  // its target is gone: nothing to draw into
+  const Rect pixels = camera.pixelRect();
+  if (pixels.width < 1 || pixels.height < 1) return;
+  ++stats_.cameras;
+  std::vector<reflect::Ref<Component>> effects;  // none for most cameras: no allocation
+  for (const auto& component : camera.object()->components())
+    if (auto* effect = dynamic_cast<ImageEffect*>(component.get()); effect && component->isActiveAndEnabled())
+      effects.emplace_back(component.get());
+  if (effects.empty()) {
+    draw_camera(camera, target.get());
+  } else {
+    // Drawn into a temporary of the target's size, then through each effect in turn.
+    reflect::Ref<RenderTexture> source =
+        RenderTexture::GetTemporary(camera.targetWidth(), camera.targetHeight(), 24);
+    draw_camera(camera, source.get());
+    for (size_t i = 0; i < effects.size(); ++i) {
+      const bool last = i + 1 == effects.size();
+      reflect::Ref<RenderTexture> destination =
+          last ? target : RenderTexture::GetTemporary(source->width(), source->height(), 0);
+      if (!effects[i]->destroyed()) {
+        try {
+          dynamic_cast<ImageEffect*>(effects[i].get())->OnRenderImage(source, destination);
+        } catch (const std::exception& failure) {
+          Log::write(LogType::Exception, failure.what());
+        }
+      }
+      RenderTexture::ReleaseTemporary(source);
+      source = destination;
+    }
+  }
   notify_post_render(camera);
 }
 

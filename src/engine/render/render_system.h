@@ -12,6 +12,7 @@ namespace engine {
 
 class Camera;
 class Display;
+class RenderTexture;
 class World;
 
 /// Whether `a` draws before `b`: sorting layer, order, queue, then distance (far to near from
@@ -37,9 +38,11 @@ class RenderSystem {
   void render_camera(Camera& camera);
   /// What the last frame (or the calls since it) cost.
   const RenderStats& stats() const { return stats_; }
+  RenderStats& mutable_stats() { return stats_; }
 
  private:
   void draw_list(const Camera* camera, const glm::mat4& view_projection);
+  void draw_camera(Camera& camera, const RenderTexture* target);
 
   World& world_;
   Display& display_;

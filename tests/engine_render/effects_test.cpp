@@ -1,0 +1,80 @@
+// Image effects on a camera's object and whole-target blits through a material by pass.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/render/graphics.h"
+#include "engine/scene/scene_object.h"
+#include "engine_core/support.h"
+#include "reflect/builder.h"
+#include "support/render_fixture.h"
+
+namespace rendertest {
+
+/// Blits through its material with its pass; a second one copies.
+class Rework : public engine::Component, public engine::ImageEffect {
+ public:
+  reflect::Ref<engine::Material> material;
+  int32_t pass = -1;
+  std::vector<std::pair<int32_t, int32_t>> sizes;  // of each source
+  void OnRenderImage(const reflect::Ref<engine::RenderTexture>& source,
+                     const reflect::Ref<engine::RenderTexture>& destination) override {
+    sizes.emplace_back(source->width(), source->height());
+    engine::Graphics::Blit(source, destination, material, pass);
+  }
+};
+
+}  // namespace rendertest
+
+VUSK_CLASS(rendertest::Rework, engine::Component) {}
+
+namespace {
+
+using engine::Color;
+using engine::Color32;
+using render_test::near;
+
+TEST(ImageEffects, EffectsRunInComponentOrderAndTheLastOneFillsTheScreen) {
+  core_test::TempFolder folder;
+  engine::Shader::set_source_folder(folder.path().string());
+  std::ofstream(folder.path() / "Invert.shader") << R"(
+ztest always
+zwrite off
+property _MainTex texture
+property _Pass float
+--- vertex
+out vec2 v_uv;
+void main() { gl_Position = vec4(in_Position.xy, 0.0, 1.0); v_uv = in_UV0; }
+--- fragment
+in vec2 v_uv;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(_MainTex, v_uv);
+  fragColor = vec4(1.0 - c.r, _Pass / 4.0, 1.0 - c.b, 1.0);
+}
+)";
+  render_test::RenderFixture f;
+  auto mesh = render_test::quads({{0, 0, 32, 64}});
+  auto red = render_test::material(Color(1, 0, 0));
+  render_test::ItemSource source([&](const engine::Camera* camera, engine::DrawList& out) {
+    if (camera) out.push(render_test::quad_item(*mesh, 0, red.get()));
+  });
+  f.camera->backgroundColor = Color(0, 0, 1, 1);
+  auto invert = f.camera->object()->AddComponent<rendertest::Rework>();
+  invert->material = reflect::make<engine::Material>(engine::Shader::Find("Invert"));
+  invert->pass = 2;
+  auto copy = f.camera->object()->AddComponent<rendertest::Rework>();
+  f.frame();
+  // Red becomes cyan-ish (0, 0.5, 1), blue becomes yellow-ish (1, 0.5, 0).
+  EXPECT_TRUE(near(f.pixel(10, 32), Color32(0, 128, 255), 3));
+  EXPECT_TRUE(near(f.pixel(50, 32), Color32(255, 128, 0), 3));
+  EXPECT_EQ(invert->sizes, (std::vector<std::pair<int32_t, int32_t>>{{64, 64}}));
+  EXPECT_EQ(copy->sizes, invert->sizes);
+
+  invert->set_enabled(false);  // a disabled effect is skipped
+  f.frame();
+  EXPECT_TRUE(near(f.pixel(10, 32), Color32(255, 0, 0)));
+  engine::Shader::set_source_folder("");
+}
+
+}  // namespace
