@@ -33,6 +33,7 @@ int run_frames(const Options& options) {
   // The window (or the headless surface) first: scripts read the screen's size at start. A
   // package may bring shaders of its own beside the built-in ones.
   auto display = engine::Display::open({options.headless, options.width, options.height, "vusk"});
+  engine::Log::write(engine::LogType::Log, "drawing in " + display->describe());
   engine::Shader::set_source_folder(options.package + "/shaders");
   display->set_event_handler([&](const engine::DisplayEvent& event) {
     using Kind = engine::DisplayEvent::Kind;

@@ -8,6 +8,7 @@
 #include "engine/step/step.h"
 #include "engine/storage/folders.h"
 #include "engine_core/support.h"
+#include "script/state.h"
 #include "support/render_fixture.h"
 
 namespace {
@@ -140,6 +141,29 @@ TEST(Temporaries, ReleasedOnesAreReusedStayDrawableAndAreFreedAfterSomeFrames) {
   EXPECT_TRUE(a->destroyed());
   f.frame();
   EXPECT_TRUE(near(f.pixel(5, 5), Color32(255, 255, 255)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReadBackFromScripts, ATemporaryTargetIsBlittedReadIntoATextureAndEncoded) {
+  render_test::RenderFixture f;
+  script::ScriptState state;
+  const auto r = state.run(R"(
+    local E = Host.Engine
+    local target = E.RenderTexture.GetTemporary(8, 8)
+    E.Graphics.Blit(nil, target)  -- no picture: the copy draws white
+    E.RenderTexture.active = target
+    local t = E.Texture2D(8, 8)
+    t:ReadPixels(E.Rect(-2, 0, 8, 8), 0, 0)
+    E.RenderTexture.active = nil
+    E.RenderTexture.ReleaseTemporary(target)
+    return t:GetPixel(3, 3).r, t:GetPixel(1, 3).r, t:EncodeToPNG() ~= nil
+  )");
+  EXPECT_DOUBLE_EQ(r[0].as_number(), 1.0);
+  EXPECT_DOUBLE_EQ(r[1].as_number(), 0.0);  // before the target's edge: left as it was
+  EXPECT_TRUE(r[2].as_bool());
 }
 
 }  // namespace

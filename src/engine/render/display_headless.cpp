@@ -38,8 +38,10 @@ class HeadlessDisplay final : public Display {
 };
 
 [[noreturn]] void no_gl(const char* what) {
-  base::fail(base::FailureKind::IO, "no OpenGL ES 3 without a display: {} (error 0x{:x})", what,
-             static_cast<unsigned>(eglGetError()));
+  const EGLint error = eglGetError();
+  if (error == EGL_SUCCESS) base::fail(base::FailureKind::IO, "no OpenGL ES 3 without a display: {}", what);
+  base::fail(base::FailureKind::IO, "no OpenGL ES 3 without a display: {} (EGL error 0x{:x})", what,
+             static_cast<unsigned>(error));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The display in a resizable SDL window with an OpenGL ES 3 context.
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "base/failure.h"
 #include "engine/render/display.h"
 #include "engine/render/gl/device.h"
@@ -185,6 +188,12 @@ class WindowDisplay final : public Display {
 std::unique_ptr<Display> open_window_display(const Display::Options& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     base::fail(base::FailureKind::IO, "no window: {} (try --headless)", SDL_GetError());
+  // Without a display SDL falls back to drawing nowhere; unless asked for, that is no window.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    base::fail(base::FailureKind::IO, "no window: there is no display to open one on (try --headless)");
+  }
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
