@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "engine/render/command_buffer.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/scene_object.h"
 #include "engine_core/support.h"
@@ -74,6 +75,59 @@ void main() {
   invert->set_enabled(false);  // a disabled effect is skipped
   f.frame();
   EXPECT_TRUE(near(f.pixel(10, 32), Color32(255, 0, 0)));
+  engine::Shader::set_source_folder("");
+}
+
+TEST(CommandBuffers, AHalfSizeCopyOfTheFrameBecomesAGlobalThatLaterCamerasAndTheCameraAfterItRead) {
+  core_test::TempFolder folder;
+  engine::Shader::set_source_folder(folder.path().string());
+  std::ofstream(folder.path() / "Grab.shader") << R"(
+ztest always
+property _GrabBlurTexture texture black
+--- vertex
+void main() { gl_Position = vusk_ViewProjection * vusk_Model * vec4(in_Position, 1.0); }
+--- fragment
+out vec4 fragColor;
+void main() { fragColor = texture(_GrabBlurTexture, vec2(0.25, 0.5)); }
+)";
+  render_test::RenderFixture f;
+  auto mesh = render_test::quads({{0, 0, 32, 64}, {48, 0, 16, 16}});
+  auto red = render_test::material(Color(1, 0, 0));
+  auto grab = reflect::make<engine::Material>(engine::Shader::Find("Grab"));
+  f.camera->backgroundColor = Color(0, 1, 0, 1);
+  f.camera->cullingMask = 1;
+  auto later = f.add_camera(Color(), 1);
+  later->clearFlags = engine::CameraClearFlags::Nothing;
+  later->cullingMask = 2;
+  render_test::ItemSource source([&](const engine::Camera* camera, engine::DrawList& out) {
+    if (!camera) return;
+    out.push(render_test::quad_item(*mesh, 0, red.get()));
+    engine::DrawItem reader = render_test::quad_item(*mesh, 1, grab.get());
+    reader.layer = 1;
+    out.push(reader);
+  });
+  auto buffer = reflect::make<engine::CommandBuffer>();
+  buffer->name = "Grab";
+  const int32_t copy = engine::Shader::PropertyToID("_Copy");
+  buffer->GetTemporaryRT(copy, -2, -2, 0, engine::FilterMode::Bilinear);
+  buffer->Blit(engine::RenderTargetId::current_active(), engine::RenderTargetId::temporary(copy));
+  buffer->SetGlobalTexture("_GrabBlurTexture", engine::RenderTargetId::temporary(copy));
+  buffer->ReleaseTemporaryRT(copy);
+  f.camera->AddCommandBuffer(engine::CameraEvent::AfterEverything, buffer);
+  f.frame();
+  auto global = engine::Shader::GetGlobalTexture("_GrabBlurTexture");
+  ASSERT_TRUE(global);
+  EXPECT_EQ(global->width(), 32);
+  EXPECT_TRUE(near(f.pixel(56, 8), Color32(255, 0, 0)));  // the later camera shows the copy's left half
+  EXPECT_TRUE(near(f.pixel(40, 8), Color32(0, 255, 0)));
+
+  // Removed, the buffer runs no more; the copy made last stays readable after the camera is gone.
+  f.camera->RemoveCommandBuffer(engine::CameraEvent::AfterEverything, buffer);
+  EXPECT_EQ(f.camera->commandBufferCount(), 0);
+  engine::Destroy(f.camera->gameObject());
+  f.frame();
+  EXPECT_TRUE(near(f.pixel(56, 8), Color32(255, 0, 0)));
+  engine::Shader::globals().clear();
   engine::Shader::set_source_folder("");
 }
 

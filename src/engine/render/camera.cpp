@@ -199,6 +199,10 @@ VUSK_CLASS(engine::Camera, engine::Component) {
   type.method("ViewportPointToRay", &Self::ViewportPointToRay);
   type.method("ScreenPointToRay", &Self::ScreenPointToRay);
   type.method("Render", &Self::Render);
+  type.method("AddCommandBuffer", &Self::AddCommandBuffer);
+  type.method("RemoveCommandBuffer", &Self::RemoveCommandBuffer);
+  type.method("RemoveCommandBuffers", &Self::RemoveCommandBuffers);
+  type.property("commandBufferCount", &Self::commandBufferCount);
   type.method("AddPostRender", &Self::AddPostRender);
   type.method("RemovePostRender", &Self::RemovePostRender);
   type.method("CopyFrom", static_cast<void (Self::*)(const reflect::Ref<Self>&)>(&Self::CopyFrom));

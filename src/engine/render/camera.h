@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/command_buffer.h"
 #include "engine/render/render_texture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/maths.h"
@@ -71,11 +72,22 @@ class Camera : public Component {
   static void AddPostRender(PostRender handler);
   static void RemovePostRender(const PostRender& handler);
 
+  /// Command buffers replayed at an event of this camera's drawing, in the order added.
+  void AddCommandBuffer(CameraEvent event, const reflect::Ref<CommandBuffer>& buffer);
+  void RemoveCommandBuffer(CameraEvent event, const reflect::Ref<CommandBuffer>& buffer);
+  void RemoveCommandBuffers(CameraEvent event);
+  int32_t commandBufferCount() const { return static_cast<int32_t>(command_buffers_.size()); }
+  const std::vector<std::pair<CameraEvent, reflect::Ref<CommandBuffer>>>& command_buffers() const {
+    return command_buffers_;
+  }
+
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  uint64_t serial_ = 0;  // creation order among cameras, for stable sorting
+  uint64_t serial_ = 0;
+  std::vector<std::pair<CameraEvent, reflect::Ref<CommandBuffer>>>
+      command_buffers_;  // creation order among cameras, for stable sorting
 };
 
 }  // namespace engine

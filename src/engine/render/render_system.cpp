@@ -115,13 +115,21 @@ void RenderSystem::render_camera(Camera& camera) {
   for (const auto& component : camera.object()->components())
     if (auto* effect = dynamic_cast<ImageEffect*>(component.get()); effect && component->isActiveAndEnabled())
       effects.emplace_back(component.get());
+  auto replay = [&camera](CameraEvent event, const reflect::Ref<RenderTexture>& current) {
+    if (camera.command_buffers().empty()) return;
+    const auto buffers = camera.command_buffers();  // a buffer's globals may reach code that edits the list
+    for (const auto& [at, buffer] : buffers)
+      if (at == event && buffer && !buffer->destroyed()) buffer->execute(camera, current);
+  };
   if (effects.empty()) {
     draw_camera(camera, target.get());
+    replay(CameraEvent::BeforeImageEffects, target);
   } else {
     // Drawn into a temporary of the target's size, then through each effect in turn.
     reflect::Ref<RenderTexture> source =
         RenderTexture::GetTemporary(camera.targetWidth(), camera.targetHeight(), 24);
     draw_camera(camera, source.get());
+    replay(CameraEvent::BeforeImageEffects, source);
     for (size_t i = 0; i < effects.size(); ++i) {
       const bool last = i + 1 == effects.size();
       reflect::Ref<RenderTexture> destination =
@@ -137,6 +145,8 @@ void RenderSystem::render_camera(Camera& camera) {
       source = destination;
     }
   }
+  replay(CameraEvent::AfterImageEffects, target);
+  replay(CameraEvent::AfterEverything, target);
   notify_post_render(camera);
 }
 

@@ -405,6 +405,17 @@ void Device::read_pixels(int32_t x, int32_t y, int32_t width, int32_t height, ui
   glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
 }
 
+void Device::copy(const RenderTexture* from, const RenderTexture* to) {
+  RenderStats ignored;
+  const GLuint source = from ? target_framebuffer(*from, ignored) : screen_framebuffer_;
+  const GLuint destination = to ? target_framebuffer(*to, ignored) : screen_framebuffer_;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+  glBlitFramebuffer(0, 0, from ? from->width() : width_, from ? from->height() : height_, 0, 0,
+                    to ? to->width() : width_, to ? to->height() : height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer_);
+}
+
 void Device::present(uint32_t window, int32_t width, int32_t height) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_framebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, window);

@@ -47,6 +47,8 @@ class Device {
 
   /// Copies a rectangle of the bound target (already clipped to it) as RGBA, bottom row first.
   void read_pixels(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* out);
+  /// Copies all of one target over all of another (none: the screen buffer), scaled linearly.
+  void copy(const RenderTexture* from, const RenderTexture* to);
   /// Copies the screen buffer into framebuffer `window` of that size (a window's back buffer).
   void present(uint32_t window, int32_t width, int32_t height);
 
