@@ -5,6 +5,7 @@
 
 #include "engine/render/command_buffer.h"
 #include "engine/render/graphics.h"
+#include "engine/render/post_effects.h"
 #include "engine/scene/scene_object.h"
 #include "engine_core/support.h"
 #include "reflect/builder.h"
@@ -76,6 +77,46 @@ void main() {
   f.frame();
   EXPECT_TRUE(near(f.pixel(10, 32), Color32(255, 0, 0)));
   engine::Shader::set_source_folder("");
+}
+
+TEST(ImageEffects, StockBloomBlurAndColourCorrectionChangeThePicture) {
+  render_test::RenderFixture f;
+  // A white bar on the left over black.
+  auto mesh = render_test::quads({{0, 0, 24, 64}});
+  auto white = render_test::material(Color(1, 0.2f, 0.2f));
+  render_test::ItemSource source([&](const engine::Camera* camera, engine::DrawList& out) {
+    if (camera) out.push(render_test::quad_item(*mesh, 0, white.get()));
+  });
+  const Color32 plain_inside(255, 51, 51), plain_outside(0, 0, 0);
+  f.frame();
+  ASSERT_TRUE(near(f.pixel(10, 32), plain_inside));
+  ASSERT_TRUE(near(f.pixel(26, 32), plain_outside));
+  auto* object = f.camera->object();
+  {
+    auto grey = object->AddComponent<engine::ColorCorrectionEffect>();
+    grey->saturation = 0;
+    f.frame();
+    const Color32 seen = f.pixel(10, 32);  // luma of (1, 0.2, 0.2)
+    EXPECT_TRUE(near(seen, Color32(94, 94, 94), 3))
+        << int(seen.r) << "," << int(seen.g) << "," << int(seen.b);
+    engine::DestroyImmediate(reflect::Ref<reflect::Object>(grey));
+  }
+  {
+    auto bloom = object->AddComponent<engine::BloomEffect>();
+    bloom->threshold = 0.1f;
+    bloom->intensity = 1;
+    f.frame();
+    EXPECT_GT(f.pixel(26, 32).r, 20);  // glow past the bar's edge
+    EXPECT_LT(f.pixel(60, 32).r, 3);   // but not across the screen
+    engine::DestroyImmediate(reflect::Ref<reflect::Object>(bloom));
+  }
+  {
+    object->AddComponent<engine::BlurEffect>();
+    f.frame();
+    const Color32 edge = f.pixel(24, 32);
+    EXPECT_GT(edge.r, 30);
+    EXPECT_LT(edge.r, 225);
+  }
 }
 
 TEST(CommandBuffers, AHalfSizeCopyOfTheFrameBecomesAGlobalThatLaterCamerasAndTheCameraAfterItRead) {

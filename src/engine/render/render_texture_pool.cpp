@@ -36,10 +36,14 @@ reflect::Ref<RenderTexture> RenderTexture::GetTemporary(int32_t width, int32_t h
     if (!t.in_use && t.texture && t.texture->width() == width && t.texture->height() == height &&
         t.texture->depth() == depth && t.texture->format() == format) {
       t.in_use = true;
+      t.texture->wrapMode = TextureWrapMode::Clamp;
+      t.texture->filterMode = FilterMode::Bilinear;
       return t.texture;
     }
   auto texture = reflect::make<RenderTexture>(width, height, depth, format);
   texture->name = "TempBuffer";
+  // Effects sample past their edges: clamped, so a border never wraps to the other side.
+  texture->wrapMode = TextureWrapMode::Clamp;
   pool().push_back({texture});
   return texture;
 }
