@@ -6,6 +6,7 @@
 
 #include "app/client_start.h"
 #include "engine/app/application.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
@@ -37,8 +38,35 @@ int run_frames(const Options& options) {
   engine::Shader::set_source_folder(options.package + "/shaders");
   display->set_event_handler([&](const engine::DisplayEvent& event) {
     using Kind = engine::DisplayEvent::Kind;
-    if (event.kind == Kind::Quit) application.quit(0);
-    if (event.kind == Kind::Focus) world.application_focus(event.focused);
+    using engine::Input;
+    switch (event.kind) {
+      case Kind::PointerDown:
+      case Kind::PointerUp:
+        Input::inject_mouse_button(event.button, event.kind == Kind::PointerDown, event.position);
+        break;
+      case Kind::PointerMove:
+        Input::inject_mouse_move(event.position);
+        break;
+      case Kind::Wheel:
+        Input::inject_scroll(event.wheel);
+        break;
+      case Kind::KeyDown:
+      case Kind::KeyUp:
+        if (!event.repeat)
+          Input::inject_key(static_cast<engine::KeyCode>(event.key), event.kind == Kind::KeyDown);
+        break;
+      case Kind::TextInput:
+        Input::inject_text(event.text);
+        break;
+      case Kind::Quit:
+        application.quit(0);
+        break;
+      case Kind::Focus:
+        world.application_focus(event.focused);
+        break;
+      case Kind::Resize:
+        break;  // Screen already has the new size
+    }
   });
   start_client(world, options);
   engine::RenderSystem renderer(world, *display);
