@@ -62,6 +62,12 @@ TEST(ShaderFiles, NamesThatLeaveTheFolderAreRefusedAndStockShadersAreBuiltIn) {
   for (const char* name : {"UI/Default", "Vyk/UI/OutlineOpt", "Vyk/UI/ThickOutlineOpt",
                            "Vyk/UI/BetterOutlineOpt", "Unlit/Texture", "Standard", "Hidden/Internal-Error"})
     EXPECT_TRUE(engine::gl::read_shader_text(name)) << name;
+  // Found without any display, with what the file declares.
+  auto ui = engine::Shader::Find("UI/Default");
+  ASSERT_TRUE(ui);
+  EXPECT_EQ(ui->renderQueue, 3000);
+  EXPECT_TRUE(reflect::make<engine::Material>(ui)->HasProperty("_WhiteToggle"));
+  EXPECT_FALSE(engine::Shader::Find("No/Such"));
 }
 
 class Shaders : public ::testing::Test {

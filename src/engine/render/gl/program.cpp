@@ -137,6 +137,10 @@ std::unique_ptr<Program> build_program(const ShaderSource& source, const Default
 
 void install_shader_loader() { Shader::set_loader(&load); }
 
+// Shaders are found by name from the start, display or not: code that only builds draw items
+// (and its tests) sees the queue and properties of its stock shaders.
+[[maybe_unused]] const bool kLoaderInstalled = (install_shader_loader(), true);
+
 const ShaderSource* source_of(const Shader* shader) {
   auto it = loaded().find(shader);
   return it == loaded().end() || !it->second.source ? nullptr : &*it->second.source;
