@@ -39,14 +39,20 @@ reflect::Ref<Camera> Camera::main() {
 }
 
 std::vector<reflect::Ref<Camera>> Camera::allCameras() {
-  std::vector<Camera*> sorted = enabled_cameras();
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Camera* a, const Camera* b) {
+  std::vector<reflect::Ref<Camera>> out;
+  GetAllCameras(out);
+  return out;
+}
+
+void Camera::GetAllCameras(std::vector<reflect::Ref<Camera>>& out) {
+  static std::vector<Camera*> sorted;
+  sorted.assign(enabled_cameras().begin(), enabled_cameras().end());
+  // Serials are unique, so the order is total; std::sort takes no buffer of its own.
+  std::sort(sorted.begin(), sorted.end(), [](const Camera* a, const Camera* b) {
     return a->depth != b->depth ? a->depth < b->depth : a->serial_ < b->serial_;
   });
-  std::vector<reflect::Ref<Camera>> out;
-  out.reserve(sorted.size());
+  out.clear();
   for (Camera* camera : sorted) out.emplace_back(camera);
-  return out;
 }
 
 int32_t Camera::targetWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }

@@ -36,6 +36,8 @@ class Camera : public Component {
   static reflect::Ref<Camera> main();
   /// Enabled cameras on active objects, in ascending depth (ties keep creation order).
   static std::vector<reflect::Ref<Camera>> allCameras();
+  /// The same into `out`, which keeps its capacity: no allocation once warm.
+  static void GetAllCameras(std::vector<reflect::Ref<Camera>>& out);
 
   /// The target's size in pixels: the render texture's, else the screen's.
   int32_t targetWidth() const;

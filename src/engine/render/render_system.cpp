@@ -48,8 +48,11 @@ bool draws_before(const DrawItem& a, const DrawItem& b) {
 void sort_items(const DrawList& list, std::vector<const DrawItem*>& order) {
   order.clear();
   for (const DrawItem& item : list.items()) order.push_back(&item);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const DrawItem* a, const DrawItem* b) { return draws_before(*a, *b); });
+  // Ties keep the order pushed (items sit in one array): a total order, sorted without a buffer.
+  std::sort(order.begin(), order.end(), [](const DrawItem* a, const DrawItem* b) {
+    if (draws_before(*a, *b)) return true;
+    return !draws_before(*b, *a) && a < b;
+  });
 }
 
 void Camera::AddPostRender(PostRender handler) {
@@ -158,8 +161,10 @@ void RenderSystem::render_frame() {
   device.bind_target(nullptr);
   device.set_viewport(Rect(0, 0, float(device.width()), float(device.height())));
   device.clear(true, true, Color(0, 0, 0, 1));
-  for (const auto& camera : Camera::allCameras())
+  Camera::GetAllCameras(cameras_);
+  for (const auto& camera : cameras_)
     if (camera && camera->isActiveAndEnabled()) render_camera(*camera);
+  cameras_.clear();  // holds no camera between frames
   // Screen-space canvases over everything, in pixels from the lower left.
   device.bind_target(nullptr);
   const auto w = float(device.width()), h = float(device.height());

@@ -7,6 +7,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/render_stats.h"
+#include "reflect/object.h"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ class RenderSystem {
   int callback_ = 0;
   DrawList list_;
   std::vector<const DrawItem*> order_;
+  std::vector<reflect::Ref<Camera>> cameras_;
   RenderStats stats_;
 };
 
