@@ -71,4 +71,25 @@ TEST(CanvasPixels, ASlicedImageKeepsItsBordersAndAMaskCutsItsChildren) {
   EXPECT_TRUE(near(f.pixel(115, 80), kBlack));
 }
 
+TEST(CanvasPixels, ImagesFromOneAtlasDrawInOneCallAndASteadyFrameUploadsNothing) {
+  render_test::RenderFixture f(160, 120);
+  auto root = f.world.create_object("Canvas");
+  root->transform().upgrade();
+  root->AddComponent<engine::Canvas>();
+  auto atlas = reflect::make<engine::Texture2D>(64, 64);
+  for (int i = 0; i < 50; ++i) {
+    auto image = ui(f.world, *root, "Icon", {8, 8}, {float(i % 10) * 12 - 60, float(i / 10) * 12 - 30})
+                     ->AddComponent<Image>();
+    auto sprite = reflect::make<engine::Sprite>();
+    sprite->texture = atlas;
+    sprite->rect = {float(i % 8) * 8, float(i / 8) * 8, 8, 8};
+    image->set_sprite(sprite);
+  }
+  f.frame();
+  EXPECT_EQ(f.stats().items, 50u);
+  EXPECT_EQ(f.stats().draw_calls, 1u);
+  f.frame();
+  EXPECT_EQ(f.stats().mesh_uploads, 0u);
+}
+
 }  // namespace
