@@ -1,6 +1,8 @@
 // Fonts: names, fallback glyphs from the installed fonts, the atlas and its rebuilds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/text.h"
 #include "engine/text/font.h"
 #include "engine_text/font_fixture.h"
@@ -33,6 +35,13 @@ TEST_F(TextFixture, AFontIsNamedAfterItsFileAndDrawsThroughItsAtlasMaterial) {
   EXPECT_EQ(os->name, "DejaVu Sans");
   EXPECT_EQ(os->fontSize, 18);
   EXPECT_TRUE(os->HasCharacter('A'));
+  // A collection file: its first face.
+  auto cjk = engine::system_fonts::covering(0x4F60);
+  ASSERT_TRUE(cjk);
+  auto collection = engine::Font::load(cjk->path());
+  ASSERT_TRUE(collection);
+  EXPECT_EQ(collection->name, std::filesystem::path(cjk->path()).stem().string());
+  EXPECT_TRUE(collection->HasCharacter(0x4F60));
 }
 
 TEST_F(TextFixture, CjkCyrillicAndArabicFormsFindAGlyph) {

@@ -31,6 +31,9 @@ TEST_F(TextFixture, FourVerticesPerDrawnCharacterAndNoneForSpacesOrTags) {
       {"a\nb", 2, 3},
       {"", 0, 0},
       {"   ", 0, 3},
+      {"a\xE2\x80\x8D"
+       "b",
+       2, 3},  // a joiner draws nothing
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -122,10 +125,12 @@ TEST_F(TextFixture, TruncationDropsLinesThatDoNotFitAndOverflowKeepsThem) {
   ASSERT_TRUE(generator.Populate("one\ntwo\nthree", s));
   EXPECT_EQ(generator.characterCountVisible(), 4);  // "one\n"
   EXPECT_EQ(generator.vertexCount(), 3 * 4);
+  EXPECT_EQ(generator.lineCount(), 1);
   s.verticalOverflow = VerticalWrapMode::Overflow;
   ASSERT_TRUE(generator.Populate("one\ntwo\nthree", s));
   EXPECT_EQ(generator.characterCountVisible(), 13);
   EXPECT_EQ(generator.vertexCount(), 11 * 4);
+  EXPECT_EQ(generator.lineCount(), 3);
   // Too low for one line: nothing shows.
   ASSERT_TRUE(generator.Populate("one", settings(1000, line / 2)));
   EXPECT_EQ(generator.characterCountVisible(), 0);

@@ -1,5 +1,7 @@
 #include "engine/text/glyph_packer.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -24,9 +26,11 @@ bool GlyphPacker::insert(int32_t width, int32_t height, int32_t& x, int32_t& y) 
       best = &shelf;
   }
   if (!best) {
-    if (top_ + h > height_ - kGap) return false;
-    shelves_.push_back({top_, h, 0});
-    top_ += h;
+    // Heights rounded up to 8 pixels, so that glyphs of about one size share a shelf.
+    const int32_t shelf = std::min((h + 7) & ~7, height_ - kGap - top_);
+    if (shelf < h) return false;
+    shelves_.push_back({top_, shelf, 0});
+    top_ += shelf;
     best = &shelves_.back();
   }
   x = kGap + best->used;

@@ -26,7 +26,10 @@ Kind classify(char32_t c) {
       c == 0x3000)
     return Kind::Space;
   if (c == 0xA0 || c == 0x2007 || c == 0x202F) return Kind::Fixed;  // white, but never a break
-  if (c < 0x20 || c == 0x7F || c == 0xFEFF) return Kind::Control;
+  // Controls and the invisible format characters (joiners, direction marks) take no room.
+  if (c < 0x20 || c == 0x7F || c == 0xFEFF || (c >= 0x200C && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+      (c >= 0x2060 && c <= 0x2064))
+    return Kind::Control;
   return Kind::Glyph;
 }
 
@@ -130,9 +133,10 @@ class Layout {
         max_x = li == 0 ? x0 + ink_left + static_cast<float>(width)
                         : std::max(max_x, x0 + ink_left + static_cast<float>(width));
       }
-      lines.push_back({line.begin < items_.size() ? static_cast<int32_t>(items_[line.begin].u16)
-                                                  : static_cast<int32_t>(units_),
-                       line.height, line_top, 0});
+      if (shown)
+        lines.push_back({line.begin < items_.size() ? static_cast<int32_t>(items_[line.begin].u16)
+                                                    : static_cast<int32_t>(units_),
+                         line.height, line_top, 0});
       float pen = x0;
       for (size_t i = line.begin; i < line.end; ++i) {
         const Item& it = items_[i];
@@ -383,7 +387,10 @@ bool TextGenerator::populate(const std::string& text, const TextGenerationSettin
 
   Layout layout(text, settings, font);
   int32_t size = settings.fontSize;
-  if (settings.resizeTextForBestFit) {
+  // A box that bounds neither way leaves nothing to fit to.
+  const bool bounded = settings.horizontalOverflow == HorizontalWrapMode::Wrap ||
+                       settings.verticalOverflow == VerticalWrapMode::Truncate;
+  if (settings.resizeTextForBestFit && bounded) {
     int32_t lo = std::max(1, settings.resizeTextMinSize), hi = std::max(lo, settings.resizeTextMaxSize);
     size = lo;
     while (lo <= hi) {
@@ -400,6 +407,10 @@ bool TextGenerator::populate(const std::string& text, const TextGenerationSettin
   layout.measure(size);
   if (layout.quads() * 4 > static_cast<size_t>(kMaxVertices)) {
     cached_ = false;
+    verts_.clear();
+    characters_.clear();
+    lines_.clear();
+    visible_ = 0;
     if (error) *error = "The text needs more than 65000 vertices to draw";
     return false;
   }

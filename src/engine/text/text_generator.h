@@ -97,7 +97,8 @@ class TextGenerator : public reflect::Object {
   int32_t lineCount() const { return static_cast<int32_t>(lines_.size()); }
   /// UTF-16 units shown: white space counts, tags and cut-off text do not.
   int32_t characterCountVisible() const { return visible_; }
-  /// The size best fit chose; the settings' size without best fit.
+  /// The size best fit chose; the settings' size without best fit, or when the box bounds neither
+  /// width nor height (both overflows).
   int32_t fontSizeUsedForBestFit() const { return best_fit_size_; }
   Rect rectExtents() const { return extents_; }
 
