@@ -19,7 +19,9 @@ TEST(TextFromScripts, ScriptsMeasureAndLayOutText) {
     s.textAnchor = Host.Engine.TextAnchor.MiddleCenter
     local g = Host.Engine.TextGenerator()
     local populated = g:Populate("<b>ab</b> c", s)
-    local quads, visible, lines = g.vertexCount, g.characterCountVisible, g.lineCount
+    local quads, visible, lines = g.vertexCount, g.characterCountVisible, #g.lines
+    assert(#g.characters == 11 and g.characters[1].charWidth == 0)  -- the tag's "<"
+    assert(Host.Engine.Font.GetDefault():HasCharacter(0x4F60))
     return ok, info.advance, populated, quads, visible, lines, g:GetPreferredWidth("ab", s)
   )");
   EXPECT_TRUE(r[0].as_bool());

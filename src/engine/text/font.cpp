@@ -94,6 +94,12 @@ reflect::Ref<Font> Font::CreateDynamicFontFromOSFont(const std::string& name, in
 
 std::vector<std::string> Font::GetOSInstalledFontNames() { return system_fonts::families(); }
 
+reflect::Ref<Font> Font::GetDefault() {
+  static reflect::Ref<Font> font;
+  if (!font) font = CreateDynamicFontFromOSFont(std::vector<std::string>{"DejaVu Sans", "sans-serif"}, 14);
+  return font;
+}
+
 const FontFace* Font::metrics_face() const {
   if (face_) return face_.get();
   static std::shared_ptr<FontFace> fallback = [] {
@@ -377,6 +383,7 @@ VUSK_CLASS(engine::Font, reflect::Object) {
               static_cast<reflect::Ref<engine::Font> (*)(const std::vector<std::string>&, int32_t)>(
                   &Self::CreateDynamicFontFromOSFont));
   type.method("GetOSInstalledFontNames", &Self::GetOSInstalledFontNames);
+  type.method("GetDefault", &Self::GetDefault);
   type.method("add_textureRebuilt", &Self::add_textureRebuilt);
   type.method("remove_textureRebuilt", &Self::remove_textureRebuilt);
 }

@@ -64,6 +64,8 @@ class Font : public reflect::Object {
   static reflect::Ref<Font> CreateDynamicFontFromOSFont(const std::string& name, int32_t size);
   static reflect::Ref<Font> CreateDynamicFontFromOSFont(const std::vector<std::string>& names, int32_t size);
   static std::vector<std::string> GetOSInstalledFontNames();
+  /// One shared installed sans-serif font, for text that shows before any font asset has loaded.
+  static reflect::Ref<Font> GetDefault();
 
   std::string name;
   /// Installed families asked, in order, for a glyph this font lacks, before any other installed font.

@@ -508,6 +508,8 @@ VUSK_CLASS(engine::TextGenerator, reflect::Object) {
   type.method("GetPreferredHeight", &Self::GetPreferredHeight);
   type.method("Invalidate", &Self::Invalidate);
   type.method("GetCharactersArray", &Self::GetCharactersArray);
+  type.property("characters", &Self::GetCharactersArray);
+  type.property("lines", &Self::GetLinesArray);
   type.method("GetLinesArray", &Self::GetLinesArray);
   type.property("vertexCount", &Self::vertexCount);
   type.property("characterCount", &Self::characterCount);
