@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/input/event_system.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
+#include "engine/tween/tween_manager.h"
 #include "reflect/registry.h"
 
 namespace engine {
@@ -145,6 +147,7 @@ void World::frame(double unscaled_seconds) {
   run_starts();
   run_posted();
   run_starts();
+  begin_input_frame();
   if (fixed_step_ > 0) {
     fixed_time_ += delta;
     int steps = 0;
@@ -156,6 +159,7 @@ void World::frame(double unscaled_seconds) {
   }
   run_list(Component::kUpdate, &Component::Update);
   advance_steps(FrameMoment::Update);
+  TweenManager::current().update(delta, time.unscaled_delta_time());
   run_list(Component::kLateUpdate, &Component::LateUpdate);
   const auto render = render_;
   for (const auto& [id, callback] : render) {
