@@ -1,5 +1,6 @@
 // Script-facing descriptions of the canvas classes. Authored values are fields (templates set them
-// and copies take them); the properties beside them mark what a change needs rebuilt.
+// and copies take them); the properties beside them mark what a change needs rebuilt. TextAnchor is
+// registered with the texts.
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/canvas_scaler.h"
@@ -288,19 +289,6 @@ VUSK_CLASS(engine::RectOffset, void) {
   type.field("bottom", &Self::bottom);
   type.property("horizontal", &Self::horizontal);
   type.property("vertical", &Self::vertical);
-}
-
-VUSK_ENUM(engine::TextAnchor) {
-  using A = engine::TextAnchor;
-  type.value("UpperLeft", A::UpperLeft);
-  type.value("UpperCenter", A::UpperCenter);
-  type.value("UpperRight", A::UpperRight);
-  type.value("MiddleLeft", A::MiddleLeft);
-  type.value("MiddleCenter", A::MiddleCenter);
-  type.value("MiddleRight", A::MiddleRight);
-  type.value("LowerLeft", A::LowerLeft);
-  type.value("LowerCenter", A::LowerCenter);
-  type.value("LowerRight", A::LowerRight);
 }
 
 VUSK_CLASS(engine::LayoutElement, engine::Component) {
