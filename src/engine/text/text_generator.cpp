@@ -507,6 +507,8 @@ VUSK_CLASS(engine::TextGenerator, reflect::Object) {
   type.method("GetPreferredWidth", &Self::GetPreferredWidth);
   type.method("GetPreferredHeight", &Self::GetPreferredHeight);
   type.method("Invalidate", &Self::Invalidate);
+  type.method("GetVerticesArray", &Self::GetVerticesArray);
+  type.property("verts", &Self::GetVerticesArray);
   type.method("GetCharactersArray", &Self::GetCharactersArray);
   type.property("characters", &Self::GetCharactersArray);
   type.property("lines", &Self::GetLinesArray);

@@ -92,6 +92,7 @@ class TextGenerator : public reflect::Object {
   int32_t fontSizeUsedForBestFit() const { return best_fit_size_; }
   Rect rectExtents() const { return extents_; }
 
+  std::vector<UIVertex> GetVerticesArray() const { return verts_; }
   std::vector<UICharInfo> GetCharactersArray() const { return characters_; }
   std::vector<UILineInfo> GetLinesArray() const { return lines_; }
 
