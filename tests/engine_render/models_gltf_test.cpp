@@ -1,0 +1,278 @@
+// glTF 2.0 models: the streams, skins and shapes read from .gltf and .glb bytes, the tree built from
+// them, and models as bundle assets.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+
+#include "base/base64.h"
+#include "base/json.h"
+#include "engine/assets/asset_bundle.h"
+#include "engine/render/gltf_loader.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/scene/instantiate.h"
+#include "models_support.h"
+
+namespace {
+
+using engine::Model;
+using models_test::Ref;
+
+/// A glTF file built in memory: one binary buffer and the JSON describing it.
+struct GltfWriter {
+  base::Json json = {{"asset", {{"version", "2.0"}}}};
+  base::Bytes bin;
+
+  template <class T>
+  int accessor(const std::vector<T>& values, int component_type, const std::string& type, int components,
+               bool normalized = false) {
+    while (bin.size() % 4) bin.push_back(0);
+    const size_t offset = bin.size(), length = values.size() * sizeof(T);
+    bin.resize(offset + length);
+    std::memcpy(bin.data() + offset, values.data(), length);
+    json["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", length}});
+    base::Json a = {{"bufferView", json["bufferViews"].size() - 1},
+                    {"componentType", component_type},
+                    {"count", values.size() / components},
+                    {"type", type}};
+    if (normalized) a["normalized"] = true;
+    json["accessors"].push_back(a);
+    return static_cast<int>(json["accessors"].size() - 1);
+  }
+  int vec3(const std::vector<float>& v) { return accessor(v, 5126, "VEC3", 3); }
+
+  std::string gltf() const {
+    base::Json file = json;
+    file["buffers"] = {
+        {{"byteLength", bin.size()},
+         {"uri", "data:application/octet-stream;base64," + base::base64_encode(base::ByteView(bin))}}};
+    return file.dump();
+  }
+  base::Bytes glb() const {
+    base::Json file = json;
+    file["buffers"] = {{{"byteLength", bin.size()}}};
+    std::string text = file.dump();
+    while (text.size() % 4) text.push_back(' ');
+    base::Bytes data = bin;
+    while (data.size() % 4) data.push_back(0);
+    base::Bytes out;
+    const auto word = [&](uint32_t v) {
+      for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    out.insert(out.end(), {'g', 'l', 'T', 'F'});
+    word(2);
+    word(static_cast<uint32_t>(12 + 8 + text.size() + 8 + data.size()));
+    word(static_cast<uint32_t>(text.size()));
+    out.insert(out.end(), {'J', 'S', 'O', 'N'});
+    out.insert(out.end(), text.begin(), text.end());
+    word(static_cast<uint32_t>(data.size()));
+    out.insert(out.end(), {'B', 'I', 'N', 0});
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+  }
+};
+
+/// One mesh "Card" of two triangles: the first with normals, uvs, colours and indices and material
+/// "Red"; the second bare. Both are skinned (to joints Root and Root/Tip) and have the shape "Bend".
+GltfWriter card_model() {
+  GltfWriter w;
+  const int p0 = w.vec3({0, 0, 0, 1, 0, 0, 0, 1, 0});
+  const int n0 = w.vec3({0, 0, 1, 0, 0, 1, 0, 0, 1});
+  const int uv0 = w.accessor(std::vector<float>{0, 0, 1, 0, 0, 1}, 5126, "VEC2", 2);
+  const int c0 =
+      w.accessor(std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0}, 5121, "VEC4", 4, true);
+  const int i0 = w.accessor(std::vector<uint16_t>{0, 1, 2}, 5123, "SCALAR", 1);
+  const int j0 = w.accessor(std::vector<uint8_t>(12, 0), 5121, "VEC4", 4);
+  const int wt = w.accessor(std::vector<float>{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, 5126, "VEC4", 4);
+  const int d0 = w.vec3({0, 0, 2, 0, 0, 2, 0, 0, 2});
+  const int p1 = w.vec3({0, 0, 1, 1, 0, 1, 0, 1, 1});
+  const int j1 = w.accessor(std::vector<uint8_t>{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, 5121, "VEC4", 4);
+  const int d1 = w.vec3({1, 0, 0, 1, 0, 0, 1, 0, 0});
+  // Inverse bind matrices (column-major): the joints sit at (0, 1, 0) and (1, 1, 0).
+  const int ibm = w.accessor(std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0,  -1, 0, 1,
+                                                1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1},
+                             5126, "MAT4", 16);
+  w.json["meshes"] = {{{"name", "Card"},
+                       {"weights", {0.25}},
+                       {"extras", {{"targetNames", {"Bend"}}}},
+                       {"primitives",
+                        {{{"attributes",
+                           {{"POSITION", p0},
+                            {"NORMAL", n0},
+                            {"TEXCOORD_0", uv0},
+                            {"COLOR_0", c0},
+                            {"JOINTS_0", j0},
+                            {"WEIGHTS_0", wt}}},
+                          {"indices", i0},
+                          {"material", 0},
+                          {"targets", {{{"POSITION", d0}}}}},
+                         {{"attributes", {{"POSITION", p1}, {"JOINTS_0", j1}, {"WEIGHTS_0", wt}}},
+                          {"targets", {{{"POSITION", d1}}}}}}}}};
+  w.json["materials"] = {{{"name", "Red"},
+                          {"alphaMode", "BLEND"},
+                          {"pbrMetallicRoughness", {{"baseColorFactor", {1, 0, 0, 1}}}}}};
+  w.json["skins"] = {{{"joints", {1, 2}}, {"inverseBindMatrices", ibm}}};
+  w.json["nodes"] = {{{"name", "Card"}, {"mesh", 0}, {"skin", 0}, {"translation", {2, 0, 0}}},
+                     {{"name", "Root"}, {"children", {2}}, {"translation", {0, 1, 0}}},
+                     {{"name", "Tip"}, {"translation", {1, 0, 0}}},
+                     {{"name", "Lamp"}, {"rotation", {0, 0.70710678, 0, 0.70710678}}}};
+  w.json["scenes"] = {{{"nodes", {0, 1, 3}}}};
+  w.json["scene"] = 0;
+  return w;
+}
+
+base::Bytes bytes_of(const std::string& text) { return base::Bytes(text.begin(), text.end()); }
+
+TEST(GltfModels, ReadStreamsSkinsAndShapesFromTextAndBinaryFiles) {
+  const GltfWriter w = card_model();
+  for (const auto& [form, bytes] : {std::pair{"gltf", bytes_of(w.gltf())}, std::pair{"glb", w.glb()}}) {
+    SCOPED_TRACE(form);
+    const Ref<Model> model = Model::parse(base::ByteView(bytes), "card");
+    ASSERT_EQ(model->meshes.size(), 1u);
+    const engine::Mesh& mesh = *model->meshes[0];
+    EXPECT_EQ(mesh.name, "Card");
+    // The engine's space mirrors glTF's along x, and each triangle is reversed to keep its facing.
+    EXPECT_EQ(mesh.vertices,
+              (std::vector<glm::vec3>{{0, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 1}, {0, 1, 1}}));
+    EXPECT_EQ(mesh.submeshes, (std::vector<std::vector<uint32_t>>{{0, 2, 1}, {3, 5, 4}}));
+    EXPECT_EQ(mesh.normals, std::vector<glm::vec3>(6, {0, 0, 1}));
+    // v counts from the bottom of a picture.
+    EXPECT_EQ(mesh.uv[0], (std::vector<glm::vec2>{{0, 1}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}));
+    EXPECT_TRUE(mesh.uv[1].empty());
+    const engine::Color32 white(255, 255, 255, 255);
+    EXPECT_EQ(mesh.colors, (std::vector<engine::Color32>{
+                               {255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0}, white, white, white}));
+    ASSERT_EQ(mesh.blendShapes.size(), 1u);
+    EXPECT_EQ(mesh.blendShapes[0].name, "Bend");
+    EXPECT_EQ(mesh.GetBlendShapeIndex("Bend"), 0);
+    EXPECT_EQ(mesh.blendShapes[0].delta_positions,
+              (std::vector<glm::vec3>{{0, 0, 2}, {0, 0, 2}, {0, 0, 2}, {-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0}}));
+    ASSERT_EQ(mesh.boneWeights.size(), 6u);
+    for (size_t v = 0; v < 6; ++v) {
+      EXPECT_EQ(mesh.boneWeights[v].index[0], v < 3 ? 0 : 1);
+      EXPECT_EQ(mesh.boneWeights[v].weight[0], 1.f);
+    }
+    ASSERT_EQ(mesh.bindposes.size(), 2u);
+    EXPECT_EQ(mesh.bindposes[0][3], glm::vec4(0, -1, 0, 1));
+    EXPECT_EQ(mesh.bindposes[1][3], glm::vec4(1, -1, 0, 1));
+    EXPECT_EQ(mesh.bounds().min(), engine::Vector3(-1, 0, 0));
+
+    ASSERT_EQ(model->materials.size(), 2u);
+    EXPECT_EQ(model->materials[0]->name, "Red");
+    EXPECT_EQ(model->materials[0]->get_color(), engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(model->materials[0]->queue(), 3000);
+    EXPECT_EQ(model->materials[1]->name, "Default-Material");
+    EXPECT_EQ(model->slots[0].materials, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(model->slots[0].weights, std::vector<float>{25});
+
+    ASSERT_EQ(model->nodes.size(), 4u);
+    EXPECT_EQ(model->nodes[0].position, glm::vec3(-2, 0, 0));
+    const glm::vec3 lamp_front = model->nodes[3].rotation * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(glm::distance(lamp_front, glm::vec3(-1, 0, 0)), 0, 1e-5f)
+        << "a quarter turn about y, mirrored";
+    EXPECT_EQ(model->roots, (std::vector<int32_t>{0, 1, 3}));
+  }
+}
+
+struct GltfTrees : models_test::Scene3D {};
+
+TEST_F(GltfTrees, BundlesGiveTheModelAsATreeWithBonesAndAsAMesh) {
+  engine::bundle_format::Contents contents{"assets/models.assetbundle", {}};
+  contents.assets["assets/models/card.glb"] = {
+      engine::bundle_format::kind_for_path("assets/models/card.glb"), {}, card_model().glb()};
+  EXPECT_EQ(contents.assets.begin()->second.kind, engine::AssetKind::Model);
+  auto bundle =
+      engine::AssetBundle::open(engine::bundle_format::decode(engine::bundle_format::encode(contents)));
+  ASSERT_TRUE(bundle);
+
+  auto tree = bundle->LoadAsset<engine::SceneObject>("Assets/Models/Card.glb");
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(tree->name(), "card");
+  EXPECT_EQ(bundle->load_asset_named("assets/models/card.glb", ""), tree) << "no class named: the tree";
+  EXPECT_EQ(tree->transform().childCount(), 3);
+  engine::Transform* card = tree->transform().Find("Card");
+  engine::Transform* root = tree->transform().Find("Root");
+  engine::Transform* tip = tree->transform().Find("Root/Tip");
+  ASSERT_TRUE(card && root && tip);
+  auto skin = card->object()->GetComponent<engine::SkinnedMeshRenderer>();
+  ASSERT_TRUE(skin);
+  EXPECT_EQ(skin->sharedMesh, bundle->LoadAsset<engine::Mesh>("assets/models/card.glb"));
+  EXPECT_EQ(bundle->LoadAsset<engine::SkinnedMeshRenderer>("assets/models/card.glb"), skin);
+  ASSERT_EQ(skin->bones.size(), 2u);
+  EXPECT_EQ(skin->bones[0].get(), root);
+  EXPECT_EQ(skin->bones[1].get(), tip);
+  EXPECT_EQ(skin->rootBone.get(), root);
+  ASSERT_EQ(skin->sharedMaterials.size(), 2u);
+  EXPECT_EQ(skin->sharedMaterials[0]->name, "Red");
+  EXPECT_EQ(skin->GetBlendShapeWeight(0), 25.f);
+
+  auto copy = engine::Instantiate(*tree);
+  auto copied = copy->transform().Find("Card")->object()->GetComponent<engine::SkinnedMeshRenderer>();
+  EXPECT_EQ(copied->bones[1].get(), copy->transform().Find("Root/Tip")) << "bones are remapped to the copy";
+  EXPECT_EQ(copied->GetBlendShapeWeight(0), 25.f);
+  // At the bind pose each vertex lands where the file put it (a skinned mesh's own node does not
+  // move it), lifted by a quarter of its shape.
+  const engine::Mesh* drawn = copied->drawn_mesh();
+  const engine::Transform& placed = copied->transform();
+  const auto world = [&](size_t v) { return placed.TransformPoint(drawn->vertices[v]); };
+  EXPECT_NEAR(glm::distance(world(1), glm::vec3(-1, 0, 0.5f)), 0, 1e-5f);
+  EXPECT_NEAR(glm::distance(world(4), glm::vec3(-1.25f, 0, 1)), 0, 1e-5f);
+  ASSERT_EQ(collect().size(), 2u) << "one item a primitive";
+
+  bundle->Unload(true);
+  EXPECT_TRUE(skin->sharedMesh.destroyed());
+}
+
+TEST(GltfModels, RefuseDamagedFilesAndOutsideReferences) {
+  struct Case {
+    const char* what;
+    std::function<base::Bytes()> file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"not glTF", [] { return bytes_of("{\"not\": \"a model\""); }, "model 'card'"},
+      {"buffer in another file",
+       [] {
+         GltfWriter w = card_model();
+         base::Json file = base::parse_json(w.gltf());
+         file["buffers"][0]["uri"] = "../../secret.bin";
+         return bytes_of(file.dump());
+       },
+       "inside the model"},
+      {"accessor past its buffer",
+       [] {
+         GltfWriter w = card_model();
+         w.json["accessors"][0]["count"] = 400;
+         return bytes_of(w.gltf());
+       },
+       "reads past its buffer"},
+      {"index past the vertices",
+       [] {
+         GltfWriter w = card_model();
+         const int bad = w.accessor(std::vector<uint16_t>{0, 1, 9}, 5123, "SCALAR", 1);
+         w.json["meshes"][0]["primitives"][0]["indices"] = bad;
+         return bytes_of(w.gltf());
+       },
+       "index past its vertices"},
+      {"joint not a node",
+       [] {
+         GltfWriter w = card_model();
+         w.json["skins"][0]["joints"] = {1, 40};
+         return bytes_of(w.gltf());
+       },
+       "joint node 40"},
+  };
+  for (const Case& c : cases) {
+    const base::Bytes bytes = c.file();
+    try {
+      Model::parse(base::ByteView(bytes), "card");
+      ADD_FAILURE() << c.what << ": loaded";
+    } catch (const base::Failure& e) {
+      EXPECT_EQ(e.kind(), base::FailureKind::Parse) << c.what;
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+}
+
+}  // namespace
