@@ -10,9 +10,11 @@
 #include "base/json.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/render/gltf_loader.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/instantiate.h"
 #include "models_support.h"
+#include "support/picture.h"
 
 namespace {
 
@@ -109,9 +111,16 @@ GltfWriter card_model() {
                           {"targets", {{{"POSITION", d0}}}}},
                          {{"attributes", {{"POSITION", p1}, {"JOINTS_0", j1}, {"WEIGHTS_0", wt}}},
                           {"targets", {{{"POSITION", d1}}}}}}}}};
-  w.json["materials"] = {{{"name", "Red"},
-                          {"alphaMode", "BLEND"},
-                          {"pbrMetallicRoughness", {{"baseColorFactor", {1, 0, 0, 1}}}}}};
+  const std::string png = test_support::png(3, 2, 0x00ff00ff);
+  w.accessor(std::vector<char>(png.begin(), png.end()), 5121, "SCALAR", 1);
+  w.json["images"] = {
+      {{"name", "Face"}, {"bufferView", w.json["bufferViews"].size() - 1}, {"mimeType", "image/png"}}};
+  w.json["samplers"] = {{{"wrapS", 33071}, {"wrapT", 33071}}};
+  w.json["textures"] = {{{"source", 0}, {"sampler", 0}}};
+  w.json["materials"] = {
+      {{"name", "Red"},
+       {"alphaMode", "BLEND"},
+       {"pbrMetallicRoughness", {{"baseColorFactor", {1, 0, 0, 1}}, {"baseColorTexture", {{"index", 0}}}}}}};
   w.json["skins"] = {{{"joints", {1, 2}}, {"inverseBindMatrices", ibm}}};
   w.json["nodes"] = {{{"name", "Card"}, {"mesh", 0}, {"skin", 0}, {"translation", {2, 0, 0}}},
                      {{"name", "Root"}, {"children", {2}}, {"translation", {0, 1, 0}}},
@@ -162,6 +171,13 @@ TEST(GltfModels, ReadStreamsSkinsAndShapesFromTextAndBinaryFiles) {
     EXPECT_EQ(model->materials[0]->name, "Red");
     EXPECT_EQ(model->materials[0]->get_color(), engine::Color(1, 0, 0, 1));
     EXPECT_EQ(model->materials[0]->queue(), 3000);
+    ASSERT_EQ(model->textures.size(), 1u);
+    ASSERT_TRUE(model->textures[0]);
+    EXPECT_EQ(model->textures[0]->name, "Face");
+    EXPECT_EQ(model->textures[0]->width(), 3);
+    EXPECT_EQ(model->textures[0]->GetPixel(0, 0), engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(model->textures[0]->wrapMode, engine::TextureWrapMode::Clamp);
+    EXPECT_EQ(model->materials[0]->get_mainTexture(), Ref<engine::Texture>(model->textures[0]));
     EXPECT_EQ(model->materials[1]->name, "Default-Material");
     EXPECT_EQ(model->slots[0].materials, (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(model->slots[0].weights, std::vector<float>{25});
@@ -182,9 +198,16 @@ TEST_F(GltfTrees, BundlesGiveTheModelAsATreeWithBonesAndAsAMesh) {
   contents.assets["assets/models/card.glb"] = {
       engine::bundle_format::kind_for_path("assets/models/card.glb"), {}, card_model().glb()};
   EXPECT_EQ(contents.assets.begin()->second.kind, engine::AssetKind::Model);
+  const std::string prefab = R"({"name": "Table", "components": [
+      {"type": "MeshFilter", "fields": {"sharedMesh": {"asset": "Assets/Models/Card.glb", "kind": "Mesh"}}},
+      {"type": "MeshRenderer"}]})";
+  contents.assets["assets/models/table.prefab"] = {
+      engine::AssetKind::Template, {"assets/models/card.glb"}, bytes_of(prefab)};
   auto bundle =
       engine::AssetBundle::open(engine::bundle_format::decode(engine::bundle_format::encode(contents)));
   ASSERT_TRUE(bundle);
+  auto table = bundle->LoadAsset<engine::MeshFilter>("assets/models/table.prefab");
+  ASSERT_TRUE(table);
 
   auto tree = bundle->LoadAsset<engine::SceneObject>("Assets/Models/Card.glb");
   ASSERT_TRUE(tree);
@@ -198,6 +221,7 @@ TEST_F(GltfTrees, BundlesGiveTheModelAsATreeWithBonesAndAsAMesh) {
   auto skin = card->object()->GetComponent<engine::SkinnedMeshRenderer>();
   ASSERT_TRUE(skin);
   EXPECT_EQ(skin->sharedMesh, bundle->LoadAsset<engine::Mesh>("assets/models/card.glb"));
+  EXPECT_EQ(table->sharedMesh, skin->sharedMesh) << "templates refer to a model's mesh";
   EXPECT_EQ(bundle->LoadAsset<engine::SkinnedMeshRenderer>("assets/models/card.glb"), skin);
   ASSERT_EQ(skin->bones.size(), 2u);
   EXPECT_EQ(skin->bones[0].get(), root);
