@@ -13,7 +13,7 @@
 #include "engine/assets/text_asset.h"
 #include "engine/assets/texture.h"
 #include "engine/log/log.h"
-#include "engine/render/gltf_loader.h"
+#include "engine/render/model.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/template_loader.h"
 #include "engine/step/step_runner.h"

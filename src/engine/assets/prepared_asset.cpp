@@ -8,7 +8,7 @@
 #include "engine/assets/asset_bundle_manifest.h"
 #include "engine/assets/text_asset.h"
 #include "engine/assets/texture.h"
-#include "engine/render/gltf_loader.h"
+#include "engine/render/model.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/gltf_loader.h"
+#include "engine/render/model.h"
 
 #define TINYGLTF_IMPLEMENTATION
 #define TINYGLTF_NO_STB_IMAGE
@@ -11,13 +11,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 #include "base/failure.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
-#include "engine/render/skinned_mesh_renderer.h"
-#include "reflect/builder.h"
 
 namespace engine {
 
@@ -35,8 +31,8 @@ glm::mat4 mirror(const glm::mat4& m) {
   return s * m * s;
 }
 
-// More than this many elements in one accessor is taken for a damaged or hostile file.
-constexpr size_t kMaxElements = size_t(1) << 24;
+// More numbers than this in one accessor is taken for a damaged or hostile file.
+constexpr size_t kMaxNumbers = size_t(1) << 24;
 
 [[noreturn]] void bad(const std::string& name, const std::string& what) {
   base::fail(base::FailureKind::Parse, "model '{}': {}", name, what);
@@ -90,14 +86,14 @@ class Reader {
     if (n <= 0 || size <= 0) bad(name_, fmt::format("accessor {} has an unknown type", index));
     if (components != 0 && n != components)
       bad(name_, fmt::format("accessor {} has {} components where {} are expected", index, n, components));
-    if (a.count > kMaxElements) bad(name_, fmt::format("accessor {} is too large", index));
+    if (a.count > kMaxNumbers / n) bad(name_, fmt::format("accessor {} is too large", index));
     components = n;
-    std::vector<double> out(a.count * n, 0.0);
     const size_t element = static_cast<size_t>(n) * size;
-    if (a.bufferView >= 0) {
-      const unsigned char* data = view(a.bufferView, a.byteOffset, a.count, element, stride(a), index);
-      fill(out, data, a.count, stride(a), n, size, a.componentType, a.normalized);
-    }
+    // Checked before anything is allocated for it.
+    const unsigned char* data =
+        a.bufferView >= 0 ? view(a.bufferView, a.byteOffset, a.count, element, stride(a), index) : nullptr;
+    std::vector<double> out(a.count * n, 0.0);
+    if (data) fill(out, data, a.count, stride(a), n, size, a.componentType, a.normalized);
     if (a.sparse.isSparse) {
       const size_t count = static_cast<size_t>(std::max(a.sparse.count, 0));
       const int index_size =
@@ -137,6 +133,8 @@ class Reader {
 
  private:
   size_t stride(const tinygltf::Accessor& a) const {
+    if (a.bufferView < 0 || static_cast<size_t>(a.bufferView) >= file_.bufferViews.size())
+      bad(name_, "an accessor refers to no buffer view");
     const int s = a.ByteStride(file_.bufferViews[a.bufferView]);
     if (s <= 0) bad(name_, "an accessor has an invalid stride");
     return static_cast<size_t>(s);
@@ -151,6 +149,8 @@ class Reader {
       bad(name_, fmt::format("buffer view {} refers to no buffer", index));
     const auto& data = file_.buffers[v.buffer].data;
     const bool fits_buffer = v.byteOffset <= data.size() && v.byteLength <= data.size() - v.byteOffset;
+    if (count > 1 && stride > v.byteLength)
+      bad(name_, fmt::format("accessor {} reads past its buffer", accessor));
     const size_t need = count == 0 ? 0 : offset + (count - 1) * stride + element;
     if (!fits_buffer || need > v.byteLength || offset > v.byteLength)
       bad(name_, fmt::format("accessor {} reads past its buffer", accessor));
@@ -201,8 +201,7 @@ std::vector<std::string> target_names(const tinygltf::Mesh& mesh) {
 }
 
 /// One glTF mesh into one Mesh: each primitive a sub-mesh, vertices one after another.
-Ref<Mesh> make_mesh(const tinygltf::Model& file, const tinygltf::Mesh& source, const Reader& reader,
-                    const std::string& name) {
+Ref<Mesh> make_mesh(const tinygltf::Mesh& source, const Reader& reader, const std::string& name) {
   auto mesh = reflect::make<Mesh>();
   mesh->name = source.name;
   const auto any = [&](const char* key) {
@@ -317,7 +316,6 @@ Ref<Mesh> make_mesh(const tinygltf::Model& file, const tinygltf::Mesh& source, c
       shape.delta_normals.resize(mesh->vertices.size());
     }
   }
-  (void)file;
   mesh->RecalculateBounds();
   return mesh;
 }
@@ -431,7 +429,7 @@ Ref<Model> Model::parse(base::ByteView bytes, const std::string& name) {
     model->materials.push_back(make_material(file, m, model->textures));
   int32_t fallback = -1;  // a primitive without a material draws with a plain one
   for (const tinygltf::Mesh& m : file.meshes) {
-    model->meshes.push_back(make_mesh(file, m, reader, name));
+    model->meshes.push_back(make_mesh(m, reader, name));
     MeshSlots slots;
     for (const tinygltf::Primitive& p : m.primitives) {
       int32_t material = p.material;
@@ -497,76 +495,4 @@ Ref<Model> Model::parse(base::ByteView bytes, const std::string& name) {
   return model;
 }
 
-Ref<SceneObject> Model::root() {
-  if (root_) return root_;
-  auto top = reflect::make<SceneObject>(name);
-  std::vector<SceneObject*> made(nodes.size(), nullptr);
-  // A node met twice (a damaged file's cycle or shared child) is built once.
-  std::function<void(int32_t, Transform&)> build = [&](int32_t index, Transform& parent) {
-    if (made[index]) return;
-    const Node& node = nodes[index];
-    auto object = reflect::make<SceneObject>(node.name);
-    Transform& t = object->transform();
-    t.SetParent(&parent, false);
-    t.set_local_position(node.position);
-    t.set_local_rotation(node.rotation);
-    t.set_local_scale(node.scale);
-    made[index] = object.get();
-    for (int32_t child : node.children) build(child, t);
-  };
-  for (int32_t r : roots) build(r, top->transform());
-
-  const Ref<Shader> standard = Shader::Find("Standard");
-  for (const Ref<Material>& material : materials)
-    if (material && !material->shader() && standard) material->set_shader(standard);
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    const Node& node = nodes[i];
-    if (!made[i] || node.mesh < 0) continue;
-    const Ref<Mesh>& mesh = meshes[node.mesh];
-    std::vector<Ref<Material>> shared;
-    for (int32_t m : slots[node.mesh].materials) shared.push_back(materials[m]);
-    if (node.skin < 0 && mesh->blendShapes.empty()) {
-      made[i]->AddComponent<MeshFilter>()->sharedMesh = mesh;
-      made[i]->AddComponent<MeshRenderer>()->sharedMaterials = shared;
-      continue;
-    }
-    auto renderer = made[i]->AddComponent<SkinnedMeshRenderer>();
-    renderer->sharedMesh = mesh;
-    renderer->sharedMaterials = shared;
-    if (node.skin >= 0) {
-      const Skin& skin = skins[node.skin];
-      for (int32_t j : skin.joints)
-        renderer->bones.push_back(made[j] ? Ref<Transform>(&made[j]->transform()) : Ref<Transform>());
-      const int32_t hang = skin.skeleton >= 0 ? skin.skeleton : skin.joints.empty() ? -1 : skin.joints[0];
-      if (hang >= 0 && made[hang]) renderer->rootBone = Ref<Transform>(&made[hang]->transform());
-    }
-    const std::vector<float>& weights = node.weights.empty() ? slots[node.mesh].weights : node.weights;
-    for (size_t k = 0; k < weights.size() && k < mesh->blendShapes.size(); ++k)
-      renderer->SetBlendShapeWeight(static_cast<int32_t>(k), weights[k]);
-  }
-  root_ = top;
-  return root_;
-}
-
-void Model::on_destroyed() {
-  for (auto& mesh : meshes) mesh->destroy();
-  for (auto& material : materials) material->destroy();
-  for (auto& texture : textures)
-    if (texture) texture->destroy();
-  root_ = {};
-  meshes.clear();
-  materials.clear();
-  textures.clear();
-  reflect::Object::on_destroyed();
-}
-
 }  // namespace engine
-
-VUSK_CLASS(engine::Model, reflect::Object) {
-  type.field("name", &Self::name);
-  type.field("meshes", &Self::meshes);
-  type.field("materials", &Self::materials);
-  type.field("textures", &Self::textures);
-  type.property("mesh", &Self::mesh);
-  type.method("root", &Self::root);
-}
