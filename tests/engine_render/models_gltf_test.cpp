@@ -82,6 +82,7 @@ GltfWriter card_model() {
   const int p0 = w.vec3({0, 0, 0, 1, 0, 0, 0, 1, 0});
   const int n0 = w.vec3({0, 0, 1, 0, 0, 1, 0, 0, 1});
   const int uv0 = w.accessor(std::vector<float>{0, 0, 1, 0, 0, 1}, 5126, "VEC2", 2);
+  const int t0 = w.accessor(std::vector<float>{1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1}, 5126, "VEC4", 4);
   const int c0 =
       w.accessor(std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0}, 5121, "VEC4", 4, true);
   const int i0 = w.accessor(std::vector<uint16_t>{0, 1, 2}, 5123, "SCALAR", 1);
@@ -95,22 +96,25 @@ GltfWriter card_model() {
   const int ibm = w.accessor(std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0,  -1, 0, 1,
                                                 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1},
                              5126, "MAT4", 16);
-  w.json["meshes"] = {{{"name", "Card"},
-                       {"weights", {0.25}},
-                       {"extras", {{"targetNames", {"Bend"}}}},
-                       {"primitives",
-                        {{{"attributes",
-                           {{"POSITION", p0},
-                            {"NORMAL", n0},
-                            {"TEXCOORD_0", uv0},
-                            {"COLOR_0", c0},
-                            {"JOINTS_0", j0},
-                            {"WEIGHTS_0", wt}}},
-                          {"indices", i0},
-                          {"material", 0},
-                          {"targets", {{{"POSITION", d0}}}}},
-                         {{"attributes", {{"POSITION", p1}, {"JOINTS_0", j1}, {"WEIGHTS_0", wt}}},
-                          {"targets", {{{"POSITION", d1}}}}}}}}};
+  w.json["meshes"] = {
+      {{"name", "Card"},
+       {"weights", {0.25}},
+       {"extras", {{"targetNames", {"Bend"}}}},
+       {"primitives",
+        {{{"attributes",
+           {{"POSITION", p0},
+            {"NORMAL", n0},
+            {"TANGENT", t0},
+            {"TEXCOORD_0", uv0},
+            {"COLOR_0", c0},
+            {"JOINTS_0", j0},
+            {"WEIGHTS_0", wt}}},
+          {"indices", i0},
+          {"material", 0},
+          {"targets", {{{"POSITION", d0}}}}},
+         {{"attributes", {{"POSITION", p1}, {"JOINTS_0", j1}, {"WEIGHTS_0", wt}}},
+          {"targets", {{{"POSITION", d1}}}}}}}},
+      {{"name", "Shade"}, {"primitives", {{{"attributes", {{"POSITION", p0}}}, {"material", 0}}}}}};
   const std::string png = test_support::png(3, 2, 0x00ff00ff);
   w.accessor(std::vector<char>(png.begin(), png.end()), 5121, "SCALAR", 1);
   w.json["images"] = {
@@ -125,7 +129,7 @@ GltfWriter card_model() {
   w.json["nodes"] = {{{"name", "Card"}, {"mesh", 0}, {"skin", 0}, {"translation", {2, 0, 0}}},
                      {{"name", "Root"}, {"children", {2}}, {"translation", {0, 1, 0}}},
                      {{"name", "Tip"}, {"translation", {1, 0, 0}}},
-                     {{"name", "Lamp"}, {"rotation", {0, 0.70710678, 0, 0.70710678}}}};
+                     {{"name", "Lamp"}, {"mesh", 1}, {"rotation", {0, 0.70710678, 0, 0.70710678}}}};
   w.json["scenes"] = {{{"nodes", {0, 1, 3}}}};
   w.json["scene"] = 0;
   return w;
@@ -138,7 +142,7 @@ TEST(GltfModels, ReadStreamsSkinsAndShapesFromTextAndBinaryFiles) {
   for (const auto& [form, bytes] : {std::pair{"gltf", bytes_of(w.gltf())}, std::pair{"glb", w.glb()}}) {
     SCOPED_TRACE(form);
     const Ref<Model> model = Model::parse(base::ByteView(bytes), "card");
-    ASSERT_EQ(model->meshes.size(), 1u);
+    ASSERT_EQ(model->meshes.size(), 2u);
     const engine::Mesh& mesh = *model->meshes[0];
     EXPECT_EQ(mesh.name, "Card");
     // The engine's space mirrors glTF's along x, and each triangle is reversed to keep its facing.
@@ -146,6 +150,10 @@ TEST(GltfModels, ReadStreamsSkinsAndShapesFromTextAndBinaryFiles) {
               (std::vector<glm::vec3>{{0, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 1}, {0, 1, 1}}));
     EXPECT_EQ(mesh.submeshes, (std::vector<std::vector<uint32_t>>{{0, 2, 1}, {3, 5, 4}}));
     EXPECT_EQ(mesh.normals, std::vector<glm::vec3>(6, {0, 0, 1}));
+    // A tangent's handedness flips with the mirror; the bare primitive gets the default.
+    EXPECT_EQ(mesh.tangents[0], glm::vec4(-1, 0, 0, -1));
+    EXPECT_EQ(mesh.tangents[5], glm::vec4(1, 0, 0, 1));
+    EXPECT_TRUE(model->meshes[1]->blendShapes.empty() && model->meshes[1]->boneWeights.empty());
     // v counts from the bottom of a picture.
     EXPECT_EQ(mesh.uv[0], (std::vector<glm::vec2>{{0, 1}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}));
     EXPECT_TRUE(mesh.uv[1].empty());
@@ -242,7 +250,14 @@ TEST_F(GltfTrees, BundlesGiveTheModelAsATreeWithBonesAndAsAMesh) {
   const auto world = [&](size_t v) { return placed.TransformPoint(drawn->vertices[v]); };
   EXPECT_NEAR(glm::distance(world(1), glm::vec3(-1, 0, 0.5f)), 0, 1e-5f);
   EXPECT_NEAR(glm::distance(world(4), glm::vec3(-1.25f, 0, 1)), 0, 1e-5f);
-  ASSERT_EQ(collect().size(), 2u) << "one item a primitive";
+  // A mesh with neither skin nor shapes gets a plain filter and renderer.
+  engine::Transform* lamp = tree->transform().Find("Lamp");
+  ASSERT_TRUE(lamp);
+  auto lamp_filter = lamp->object()->GetComponent<engine::MeshFilter>();
+  ASSERT_TRUE(lamp_filter && lamp->object()->GetComponent<engine::MeshRenderer>());
+  EXPECT_EQ(lamp_filter->sharedMesh->name, "Shade");
+  EXPECT_FALSE(lamp->object()->GetComponent<engine::SkinnedMeshRenderer>());
+  EXPECT_EQ(collect().size(), 3u) << "one item a primitive of the copy";
 
   bundle->Unload(true);
   EXPECT_TRUE(skin->sharedMesh.destroyed());
