@@ -113,12 +113,16 @@ TEST_F(Skins, ScriptsBendThroughWeightsAndRebindBones) {
     bones[2] = tip
     skin.bones = bones
     local ok, err = pcall(function() skin:SetBlendShapeWeight(3, 1) end)
-    return skin:GetBlendShapeWeight(0), #skin.bones, ok, tostring(err), skin.sharedMesh.name
+    local mesh = skin.sharedMesh
+    return skin:GetBlendShapeWeight(0), #skin.bones, ok, tostring(err), mesh.blendShapeCount,
+           mesh:GetBlendShapeName(0)
   )");
   EXPECT_EQ(r[0].as_number(), 50);
   EXPECT_EQ(r[1].as_int(), 2);
   EXPECT_FALSE(r[2].as_bool());
   EXPECT_NE(r[3].as_text().find("blend shape 3"), std::string::npos) << r[3].as_text();
+  EXPECT_EQ(r[4].as_int(), 1);
+  EXPECT_EQ(r[5].as_text(), "Lift");
   EXPECT_EQ(skin->bones[1].get(), &b0->transform());
   expect_near(vertex(1), {1, 0, 1}, "rebound to B0 and lifted half-way");
 }
