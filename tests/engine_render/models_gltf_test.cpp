@@ -314,4 +314,17 @@ TEST(GltfModels, RefuseDamagedFilesAndOutsideReferences) {
   }
 }
 
+TEST(GltfModels, ADamagedTreeOfNodesIsBuiltOnceANode) {
+  GltfWriter w = card_model();
+  // Tip lists Root as its child (a cycle), and Lamp lists Tip (a second parent).
+  w.json["nodes"][2]["children"] = {1};
+  w.json["nodes"][3]["children"] = {2};
+  const std::string text = w.gltf();
+  const Ref<Model> model = Model::parse(base::ByteView(bytes_of(text)), "card");
+  const Ref<engine::SceneObject> tree = model->root();
+  ASSERT_TRUE(tree->transform().Find("Root/Tip"));
+  EXPECT_EQ(tree->transform().Find("Root/Tip")->childCount(), 0);
+  EXPECT_EQ(tree->transform().Find("Lamp")->childCount(), 0);
+}
+
 }  // namespace

@@ -1,7 +1,5 @@
 #include "engine/render/model.h"
 
-#include <functional>
-
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -15,20 +13,24 @@ Ref<SceneObject> Model::root() {
   if (root_) return root_;
   auto top = reflect::make<SceneObject>(name);
   std::vector<SceneObject*> made(nodes.size(), nullptr);
-  // A node met twice (a damaged file's cycle or shared child) is built once.
-  std::function<void(int32_t, Transform&)> build = [&](int32_t index, Transform& parent) {
-    if (made[index]) return;
+  // Depth first without recursion, so that a deep chain cannot exhaust the stack; a node met twice
+  // (a damaged file's cycle or shared child) is built once.
+  std::vector<std::pair<int32_t, Transform*>> pending;
+  for (auto r = roots.rbegin(); r != roots.rend(); ++r) pending.emplace_back(*r, &top->transform());
+  while (!pending.empty()) {
+    const auto [index, parent] = pending.back();
+    pending.pop_back();
+    if (made[index]) continue;
     const Node& node = nodes[index];
     auto object = reflect::make<SceneObject>(node.name);
     Transform& t = object->transform();
-    t.SetParent(&parent, false);
+    t.SetParent(parent, false);
     t.set_local_position(node.position);
     t.set_local_rotation(node.rotation);
     t.set_local_scale(node.scale);
     made[index] = object.get();
-    for (int32_t child : node.children) build(child, t);
-  };
-  for (int32_t r : roots) build(r, top->transform());
+    for (auto c = node.children.rbegin(); c != node.children.rend(); ++c) pending.emplace_back(*c, &t);
+  }
 
   const Ref<Shader> standard = Shader::Find("Standard");
   for (const Ref<Material>& material : materials)
