@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/event_system.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "reflect/builder.h"
@@ -88,6 +89,11 @@ VUSK_CLASS(engine::PointerEventData, reflect::Object) {
   type.field("hovered", &Self::hovered);
   type.property("pressEventCamera", &Self::pressEventCamera);
   type.property("enterEventCamera", &Self::enterEventCamera);
+  type.method("IsPointerMoving", &Self::IsPointerMoving);
+  type.method("IsScrolling", &Self::IsScrolling);
+  type.method("Use", &Self::Use);
+  type.constructor<>();
+  type.constructor<reflect::Ref<engine::EventSystem>>();
 }
 
 VUSK_CLASS(engine::BaseRaycaster, engine::Component) {

@@ -11,6 +11,7 @@ namespace engine {
 
 class BaseRaycaster;
 class Camera;
+class EventSystem;
 class SceneObject;
 
 /// One hit. Results sort top first: by the raycaster's camera depth, then sorting layer, order,
@@ -36,6 +37,9 @@ enum class PointerButton : int32_t { Left = 0, Right = 1, Middle = 2 };
 /// set on enter redirects the click.
 class PointerEventData : public reflect::Object {
  public:
+  PointerEventData() = default;
+  /// As scripts make it; the data keeps nothing of the system.
+  explicit PointerEventData(const reflect::Ref<EventSystem>&) {}
   int32_t pointerId = -1;
   PointerButton button = PointerButton::Left;
   Vector2 position, delta, pressPosition, scrollDelta;
@@ -54,6 +58,9 @@ class PointerEventData : public reflect::Object {
   RaycastResult pointerCurrentRaycast;
   RaycastResult pointerPressRaycast;
   std::vector<reflect::Ref<SceneObject>> hovered;
+  bool IsPointerMoving() const { return delta.sqrMagnitude() > 0; }
+  bool IsScrolling() const { return scrollDelta.sqrMagnitude() > 0; }
+  void Use() { used = true; }
   /// The camera of the press's raycaster; none for an overlay canvas.
   reflect::Ref<Camera> pressEventCamera() const;
   reflect::Ref<Camera> enterEventCamera() const;
@@ -69,6 +76,8 @@ class BaseRaycaster : public Component {
   virtual reflect::Ref<Camera> eventCamera() const = 0;
   virtual int32_t sortOrderPriority() const { return INT32_MIN; }
   virtual int32_t renderOrderPriority() const { return INT32_MIN; }
+  /// The raycaster of the outermost canvas this one is nested in; depths compare only under one.
+  virtual const BaseRaycaster* rootRaycaster() const { return this; }
   void OnEnable() override;
   void OnDisable() override;
   static const std::vector<BaseRaycaster*>& all();

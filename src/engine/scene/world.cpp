@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/event_system.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
 #include "reflect/registry.h"
@@ -145,6 +146,7 @@ void World::frame(double unscaled_seconds) {
   run_starts();
   run_posted();
   run_starts();
+  begin_input_frame();
   if (fixed_step_ > 0) {
     fixed_time_ += delta;
     int steps = 0;
