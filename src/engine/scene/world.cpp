@@ -5,6 +5,7 @@
 #include "engine/input/event_system.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
+#include "engine/tween/tween_manager.h"
 #include "reflect/registry.h"
 
 namespace engine {
@@ -158,6 +159,7 @@ void World::frame(double unscaled_seconds) {
   }
   run_list(Component::kUpdate, &Component::Update);
   advance_steps(FrameMoment::Update);
+  TweenManager::current().update(delta, time.unscaled_delta_time());
   run_list(Component::kLateUpdate, &Component::LateUpdate);
   const auto render = render_;
   for (const auto& [id, callback] : render) {
