@@ -183,15 +183,18 @@ engine::Step HTTPHelper::DownloadServerList(std::string serverListUrl) {
 // Simple requests.
 
 void HTTPHelper::SimpleHttpGet(const std::string& url, ScriptCallback callback, int32_t timeout) {
-  run_on_main(SimpleHttpGetImpl(url, std::move(callback), timeout, "SimpleHttpGet"));
+  run_on_main(SimpleHttpGetImpl(url, std::move(callback), timeout));
 }
 
 void HTTPHelper::QASimpleHttpGet(const std::string& url, ScriptCallback callback, int32_t timeout) {
-  run_on_main(SimpleHttpGetImpl(url, std::move(callback), timeout, "SimpleHttpGet"));
+  run_on_main(QASimpleHttpGetImpl(url, std::move(callback), timeout));
 }
 
-engine::Step HTTPHelper::SimpleHttpGetImpl(std::string url, ScriptCallback callback, int32_t timeout,
-                                           std::string name) {
+engine::Step HTTPHelper::QASimpleHttpGetImpl(std::string url, ScriptCallback callback, int32_t timeout) {
+  return SimpleHttpGetImpl(std::move(url), std::move(callback), timeout);
+}
+
+engine::Step HTTPHelper::SimpleHttpGetImpl(std::string url, ScriptCallback callback, int32_t timeout) {
   Release held{WebRequest::Get(stamped(url))};
   held.request->timeout = timeout;
   engine::Step send = SendAndSettle(held.request);
@@ -199,7 +202,7 @@ engine::Step HTTPHelper::SimpleHttpGetImpl(std::string url, ScriptCallback callb
   const WebRequest& request = *held.request;
   const bool ok = succeeded(request);
   if (!ok)
-    D::LogError(reflect::Value(name + " error, code: " + std::to_string(request.responseCode()) +
+    D::LogError(reflect::Value("SimpleHttpGet error, code: " + std::to_string(request.responseCode()) +
                                ", url: " + url + ", error: " + request.error.value_or("")));
   if (callback) {
     const ScriptCallback once = std::move(callback);

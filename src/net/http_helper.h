@@ -112,8 +112,9 @@ class HTTPHelper : public engine::Component {
   static engine::Step DoPostFile(std::string s3Bucket, std::string key, std::string path,
                                  reflect::Delegate<void(bool, std::string)> onUploadFinishCallback);
   static engine::Step DownloadServerList(std::string serverListUrl);
-  static engine::Step SimpleHttpGetImpl(std::string url, ScriptCallback callback, int32_t timeout,
-                                        std::string name);
+  static engine::Step SimpleHttpGetImpl(std::string url, ScriptCallback callback, int32_t timeout);
+  /// The same step under its own name, with the same log text.
+  static engine::Step QASimpleHttpGetImpl(std::string url, ScriptCallback callback, int32_t timeout);
   static engine::Step SimpleHttpPostImpl(std::string url, reflect::Ref<engine::WebForm> form,
                                          ScriptCallback callback);
   static engine::Step SimpleHttpPostAuthRawBodyInternal(reflect::Ref<engine::WebRequest> request,

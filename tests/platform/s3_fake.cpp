@@ -28,7 +28,13 @@ std::string percent_decoded(const std::string& text) {
 
 }  // namespace
 
-FakeStore::FakeStore() {
+FakeStore::FakeStore() { add_routes(); }
+
+FakeStore::FakeStore(const test_support::SelfSigned& tls) : server(tls.certificate_file, tls.key_file) {
+  add_routes();
+}
+
+void FakeStore::add_routes() {
   auto& routes = server.routes();
   routes.Post(R"(/([^/?]+))", [this](const httplib::Request& request, httplib::Response& response) {
     const std::string bucket = request.matches[1];

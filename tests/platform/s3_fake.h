@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "../support/certificate.h"
 #include "../support/http_server.h"
 #include "platform/s3/signing.h"
 
@@ -23,6 +24,8 @@ struct StoredObject {
 class FakeStore {
  public:
   FakeStore();
+  /// The same store over HTTPS with this certificate.
+  explicit FakeStore(const test_support::SelfSigned& tls);
 
   std::string endpoint() const { return server.url(""); }
   /// Objects by "bucket/key".
@@ -34,6 +37,7 @@ class FakeStore {
   test_support::HttpServer server;
 
  private:
+  void add_routes();
   /// Empty when the header signature holds; otherwise why not.
   std::string check_signature(const httplib::Request& request) const;
   std::string check_form(const httplib::Request& request, const std::string& bucket) const;

@@ -1,24 +1,36 @@
 // vusk-devserver: the development server, on loopback only. It serves a folder (a published site:
-// version texts, patches, server lists) over HTTP until interrupted.
-//
-// The game server half, which will speak the RPC wire format, starts beside the file site here
-// once that format exists; it gets an option of its own (its port) and shares this process's life.
+// version texts, patches, server lists) over HTTP, plays a game server from a reply file, or both,
+// until interrupted.
 #include <signal.h>
 #include <CLI/CLI.hpp>
 
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <optional>
 
 #include "file_site.h"
+#include "game_server.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"vusk-devserver: serves a folder over HTTP on 127.0.0.1"};
-  std::string root;
+  CLI::App app{"vusk-devserver: serves a folder over HTTP and plays a game server, on 127.0.0.1"};
+  std::string root, game_script;
   int port = 0;
-  app.add_option("--root", root, "the folder to serve")->required()->check(CLI::ExistingDirectory);
-  app.add_option("--port", port, "the port; 0 picks a free one")->check(CLI::Range(0, 65535));
+  std::optional<int> game_port;
+  auto* root_option = app.add_option("--root", root, "the folder to serve")->check(CLI::ExistingDirectory);
+  app.add_option("--port", port, "the HTTP port; 0 picks a free one")->check(CLI::Range(0, 65535));
+  auto* game_option = app.add_option("--game-port", game_port, "the game server's port; 0 picks a free one")
+                          ->check(CLI::Range(0, 65535));
+  app.add_option("--game-script", game_script, "the game server's reply file (JSON)")
+      ->check(CLI::ExistingFile)
+      ->needs(game_option);
+  game_option->needs("--game-script");
   CLI11_PARSE(app, argc, argv);
+  if (root_option->count() == 0 && !game_port) {
+    std::fprintf(stderr, "vusk-devserver: --root or --game-port is required\n");
+    return 1;
+  }
 
   // Signals are taken by sigwait below, not by a handler, so that stopping is an ordinary call.
   sigset_t stop_signals;
@@ -28,8 +40,20 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   try {
-    devserver::FileSite site(root, port);
-    std::printf("serving %s on http://127.0.0.1:%d\n", site.root().c_str(), site.port());
+    std::unique_ptr<devserver::FileSite> site;
+    std::unique_ptr<devserver::GameServer> game;
+    if (root_option->count()) {
+      site = std::make_unique<devserver::FileSite>(root, port);
+      std::printf("serving %s on http://127.0.0.1:%d\n", site->root().c_str(), site->port());
+    }
+    if (game_port) {
+      game = std::make_unique<devserver::GameServer>(devserver::GameScript::from_file(game_script),
+                                                     *game_port, [](const std::string& line) {
+                                                       std::printf("game: %s\n", line.c_str());
+                                                       std::fflush(stdout);
+                                                     });
+      std::printf("game server on 127.0.0.1:%d\n", game->port());
+    }
     std::fflush(stdout);
     int signal = 0;
     sigwait(&stop_signals, &signal);

@@ -70,9 +70,16 @@ std::optional<std::string>& trust_store() {
   return file;
 }
 
+long& stall_limit() {
+  static long seconds = web::kStallSeconds;
+  return seconds;
+}
+
 }  // namespace
 
 void WebRequest::SetTrustStore(std::optional<std::string> pemFile) { trust_store() = std::move(pemFile); }
+
+void WebRequest::SetStallLimit(int32_t seconds) { stall_limit() = std::max<long>(seconds, 1); }
 
 WebRequest::WebRequest(std::string url, std::string method)
     : url(std::move(url)), method(std::move(method)) {}
@@ -147,6 +154,7 @@ void WebRequest::SendWebRequest(StepRunner* runner) {
   transfer_->body = uploadData;
   transfer_->redirect_limit = redirectLimit;
   transfer_->trust_store = trust_store();
+  transfer_->stall_seconds = stall_limit();
   if (multipartForm) {
     auto& parts = transfer_->multipart.emplace();
     for (const auto& part : multipartForm->parts())

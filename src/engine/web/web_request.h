@@ -41,7 +41,7 @@ enum class WebResult : int32_t {
 /// file inside the client's own folders, such as a packaged file; anything else, an empty or
 /// malformed address too, ends as a connection error. HTTPS certificates are always checked,
 /// against the system's store or the one set with SetTrustStore. A transfer that moves no byte for
-/// 60 seconds ends as a connection error. Main thread only.
+/// 60 seconds (SetStallLimit) ends as a connection error. Main thread only.
 class WebRequest : public AsyncOperation {
  public:
   using Headers = std::vector<std::pair<std::string, std::string>>;
@@ -63,6 +63,9 @@ class WebRequest : public AsyncOperation {
   /// A PEM file of the certificates HTTPS servers are checked against, in place of the system's;
   /// none restores the system's. Applies to requests sent afterwards. Not for scripts.
   static void SetTrustStore(std::optional<std::string> pemFile);
+  /// Whole seconds without a byte moved before a transfer ends as a connection error; 60 unless
+  /// set, at least 1. Applies to requests sent afterwards. Not for scripts.
+  static void SetStallLimit(int32_t seconds);
 
   std::string url;
   std::string method = "GET";

@@ -27,7 +27,7 @@ struct MimePart {
   std::string type;
 };
 
-/// A transfer that moves no byte for this long ends as a network error.
+/// A transfer that moves no byte for this long ends as a network error, unless it says otherwise.
 constexpr long kStallSeconds = 60;
 
 /// One request on the wire. The order is fixed before the transfer starts; after that the main
@@ -41,6 +41,7 @@ struct Transfer {
   std::optional<std::vector<MimePart>> multipart;  ///< sent instead of `body` when set
   std::optional<std::string> trust_store;          ///< a PEM file trusted instead of the system's
   int32_t redirect_limit = 32;
+  long stall_seconds = kStallSeconds;
   std::optional<std::string> local_file;  ///< an already checked path, read instead of a URL
   std::atomic<bool> cancelled{false};
 

@@ -6,6 +6,7 @@
 
 #include "base/failure.h"
 #include "base/text.h"
+#include "base/wire.h"
 
 namespace VUSK::Engine::Common {
 
@@ -188,20 +189,12 @@ bool CBuffer::optimizeAndResize(int32_t target) {
 }
 
 void CBuffer::Encrypt(uint8_t& cipher) {
-  for (int32_t i = m_Head; i < m_Tail; ++i) {
-    const uint8_t plain = m_Buffer[i];
-    m_Buffer[i] = plain ^ cipher;
-    cipher = static_cast<uint8_t>(cipher + plain);
-  }
+  base::wire::encipher(std::span(m_Buffer).subspan(m_Head, DataLength()), cipher);
 }
 
 void CBuffer::Decrypt(int32_t size, uint8_t& cipher) {
   const int32_t from = std::max(m_Tail - std::max(size, 0), 0);
-  for (int32_t i = from; i < m_Tail; ++i) {
-    const uint8_t plain = m_Buffer[i] ^ cipher;
-    m_Buffer[i] = plain;
-    cipher = static_cast<uint8_t>(cipher + plain);
-  }
+  base::wire::decipher(std::span(m_Buffer).subspan(from, m_Tail - from), cipher);
 }
 
 }  // namespace VUSK::Engine::Common

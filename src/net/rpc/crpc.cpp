@@ -1,8 +1,6 @@
 #include "net/rpc/crpc.h"
 
-#include <cmath>
-#include <limits>
-
+#include "base/wire.h"
 #include "host/logging/d.h"
 #include "lua.hpp"
 #include "net/buffer/buffer_mgr.h"
@@ -19,24 +17,7 @@ using Common::CBufferMgr;
 
 namespace {
 
-constexpr std::string_view kTypeLetters = "bCchHiIfdsSUA";
-
-int64_t clamp_number(double value, double low, double high) {
-  if (std::isnan(value)) return 0;
-  return static_cast<int64_t>(std::trunc(std::clamp(value, low, high)));
-}
-
-// A number letter's value: truncated toward zero, clamped to int32 (to uint32 for `unsigned_range`).
-int64_t integer_arg(lua_State* L, int index, bool unsigned_range) {
-  const double low = unsigned_range ? 0.0 : std::numeric_limits<int32_t>::min();
-  const double high =
-      unsigned_range ? std::numeric_limits<uint32_t>::max() : std::numeric_limits<int32_t>::max();
-  if (lua_isinteger(L, index)) {
-    const lua_Integer i = lua_tointeger(L, index);
-    return std::clamp<int64_t>(i, static_cast<int64_t>(low), static_cast<int64_t>(high));
-  }
-  return clamp_number(luaL_checknumber(L, index), low, high);
-}
+namespace wire = base::wire;
 
 // The buffer of a call being packed; back to the pool unless handed on, also when a script error
 // unwinds the packer.
@@ -47,27 +28,38 @@ struct PackBuffer {
   }
 };
 
+// The script's values from argument 3 on, one per letter.
+class StackValues {
+ public:
+  explicit StackValues(lua_State* L) : L(L) {}
+  bool boolean() { return lua_toboolean(L, m_Index++) != 0; }
+  wire::Number number() {
+    const int index = m_Index++;
+    if (lua_isinteger(L, index)) return {true, lua_tointeger(L, index), 0};
+    return {false, 0, luaL_checknumber(L, index)};
+  }
+  std::optional<std::string_view> text() { return script::tolua_tolstring(L, m_Index++); }
+  std::optional<std::string_view> bytes() { return script::Serializable_GetStrByStringOrUData(L, m_Index++); }
+
+ private:
+  lua_State* L;
+  int m_Index = 3;
+};
+
+// Writes each field into the send buffer and reports it to the match-entry capture.
 class Packer {
  public:
   Packer(lua_State* L, CBuffer& buffer, uint16_t funcId)
-      : L(L), m_Buffer(buffer), m_FuncId(funcId), m_Capture(SocketMatchMgr::Instance()) {}
+      : L(L), m_Buffer(buffer), m_FuncId(funcId), m_Capture(*SocketMatchMgr::Instance()) {}
 
   template <class T>
-  void put(T value) {
+  void field(T value) {
     if (m_Buffer.Write(value) == 0) over_cap();
     m_Capture.WriteBuffer(m_FuncId, value);
   }
-  template <class Length>
-  void put_block(std::optional<std::string_view> bytes, char letter) {
-    const std::string_view body = bytes.value_or(std::string_view());
-    if (body.size() > std::numeric_limits<Length>::max())
-      luaL_error(L, "RPC %d: a '%c' value of %d bytes is over its length field", int(m_FuncId), letter,
-                 int(body.size()));
-    put(static_cast<Length>(body.size()));
-    if (body.empty()) return;
-    const base::ByteView view = base::as_bytes(body);
-    if (m_Buffer.Write(view) == 0) over_cap();
-    m_Capture.WriteBuffer(m_FuncId, view, static_cast<int32_t>(view.size()));
+  void body(base::ByteView bytes) {
+    if (m_Buffer.Write(bytes) == 0) over_cap();
+    m_Capture.WriteBuffer(m_FuncId, bytes, static_cast<int32_t>(bytes.size()));
   }
 
  private:
@@ -83,29 +75,6 @@ class Packer {
   SocketMatchMgr& m_Capture;
 };
 
-template <class Length>
-bool read_block(const CBuffer& buffer, int32_t& at, reflect::Value& value) {
-  int32_t from = at;
-  Length length{};
-  if (!buffer.TryGet(length, from)) return false;
-  if constexpr (std::is_signed_v<Length>) {
-    if (length < 0) throw base::Failure(base::FailureKind::Argument, "CRPC.l_unpack:negative length");
-  }
-  if (buffer.DataLength() - from < static_cast<int64_t>(length)) return false;
-  const char* bytes = reinterpret_cast<const char*>(buffer.Data().data()) + buffer.Offset() + from;
-  value = reflect::Value(std::string(bytes, static_cast<size_t>(length)));
-  at = from + static_cast<int32_t>(length);
-  return true;
-}
-
-template <class T, class As = int64_t>
-bool read_number(const CBuffer& buffer, int32_t& at, reflect::Value& value) {
-  T read{};
-  if (!buffer.TryGet(read, at)) return false;
-  value = reflect::Value(static_cast<As>(read));
-  return true;
-}
-
 RPCConnection* connection_at(lua_State* L, int index) {
   script::Box* box = script::to_box(L, index);
   return box && box->object ? dynamic_cast<RPCConnection*>(box->object) : nullptr;
@@ -113,13 +82,9 @@ RPCConnection* connection_at(lua_State* L, int index) {
 
 }  // namespace
 
-bool CRPC::IsTypeLetter(char c) { return c != 0 && kTypeLetters.find(c) != std::string_view::npos; }
-
-int32_t CRPC::CountArgs(std::string_view format) {
-  int32_t count = 0;
-  for (char c : format) count += IsTypeLetter(c) ? 1 : 0;
-  return count;
-}
+bool CRPC::IsTypeLetter(char c) { return wire::is_type_letter(c); }
+bool CRPC::IsSeparator(char c) { return wire::is_separator(c); }
+int32_t CRPC::CountArgs(std::string_view format) { return wire::count_args(format); }
 
 int CRPC::l_create_pack_cclosure(lua_State* L) {
   script::Box* box = script::to_box(L, 3);
@@ -139,59 +104,13 @@ int CRPC::l_pack(lua_State* L) {
   const char* format = lua_tolstring(L, lua_upvalueindex(2), &format_length);
   PackBuffer pack;
   Packer out(L, *pack.buffer, funcId);
-  out.put(funcId);
-  out.put(int32_t{0});
-  int value = 3;
-  for (size_t k = 0; k < format_length; ++k) {
-    const char letter = format[k];
-    if (IsSeparator(letter)) continue;
-    switch (letter) {
-      case 'b':
-        out.put(static_cast<bool>(lua_toboolean(L, value)));
-        break;
-      case 'C':
-        out.put(static_cast<uint8_t>(integer_arg(L, value, false)));
-        break;
-      case 'c':  // two bytes, although a receiver reads one
-      case 'h':
-        out.put(static_cast<int16_t>(integer_arg(L, value, false)));
-        break;
-      case 'H':
-        out.put(static_cast<uint16_t>(integer_arg(L, value, false)));
-        break;
-      case 'i':
-        out.put(static_cast<int32_t>(integer_arg(L, value, false)));
-        break;
-      case 'I': {
-        const bool negative = lua_isnumber(L, value) && lua_tonumber(L, value) < 0;
-        if (negative)
-          out.put(static_cast<int32_t>(integer_arg(L, value, false)));
-        else
-          out.put(static_cast<uint32_t>(integer_arg(L, value, true)));
-        break;
-      }
-      case 'f':
-        out.put(static_cast<float>(luaL_checknumber(L, value)));
-        break;
-      case 'd':
-        out.put(static_cast<double>(luaL_checknumber(L, value)));
-        break;
-      case 's':
-        out.put_block<uint8_t>(script::tolua_tolstring(L, value), letter);
-        break;
-      case 'S':
-        out.put_block<uint16_t>(script::tolua_tolstring(L, value), letter);
-        break;
-      case 'U':
-        out.put_block<uint16_t>(script::Serializable_GetStrByStringOrUData(L, value), letter);
-        break;
-      case 'A':
-        out.put_block<int32_t>(script::tolua_tolstring(L, value), letter);
-        break;
-      default:
-        return luaL_error(L, "bad argment");
-    }
-    ++value;
+  StackValues in(L);
+  wire::pack_header(funcId, out);
+  if (const auto fault =
+          wire::pack_values<wire::End::Client>(std::string_view(format, format_length), in, out)) {
+    if (fault->kind == wire::PackFault::Kind::BadLetter) return luaL_error(L, "bad argment");
+    return luaL_error(L, "RPC %d: a '%c' value of %d bytes is over its length field", int(funcId),
+                      fault->letter, int(fault->size));
   }
   if (lua_type(L, 2) != LUA_TUSERDATA) return 0;
   script::Box* box = script::to_box(L, 2);
@@ -212,66 +131,31 @@ int CRPC::l_pack(lua_State* L) {
   return 0;
 }
 
+namespace {
+// Stores each value read into its slot, with the type its letter gives.
+struct SlotSink {
+  std::vector<reflect::Value>& slots;
+  void operator()(int index, bool value) { slots[static_cast<size_t>(index)] = reflect::Value(value); }
+  void operator()(int index, int64_t value) { slots[static_cast<size_t>(index)] = reflect::Value(value); }
+  void operator()(int index, double value) { slots[static_cast<size_t>(index)] = reflect::Value(value); }
+  void operator()(int index, std::string_view bytes) {
+    slots[static_cast<size_t>(index)] = reflect::Value(std::string(bytes));
+  }
+};
+}  // namespace
+
 int CRPC::l_unpack(CBuffer& buffer, int beginindex, int64_t& nReadLen, const std::string& lpszArgFormat,
                    LuaRPC& rpc) {
   rpc.datas.assign(lpszArgFormat.size(), reflect::Value());
+  const base::ByteView unread(buffer.Data().data() + buffer.Offset(),
+                              static_cast<size_t>(buffer.DataLength()));
   int32_t at = beginindex;
-  int count = 0;
-  for (const char letter : lpszArgFormat) {
-    if (IsSeparator(letter)) continue;
-    reflect::Value& slot = rpc.datas[static_cast<size_t>(count)];
-    bool ok = false;
-    switch (letter) {
-      case 'b':
-        ok = read_number<bool, bool>(buffer, at, slot);
-        break;
-      case 'C':
-        ok = read_number<uint8_t>(buffer, at, slot);
-        break;
-      case 'c': {
-        uint8_t byte = 0;
-        ok = buffer.TryGet(byte, at);
-        slot = reflect::Value(int64_t{static_cast<int8_t>(byte)});
-        break;
-      }
-      case 'h':
-        ok = read_number<int16_t>(buffer, at, slot);
-        break;
-      case 'H':
-        ok = read_number<uint16_t>(buffer, at, slot);
-        break;
-      case 'i':
-        ok = read_number<int32_t>(buffer, at, slot);
-        break;
-      case 'I':
-        ok = read_number<uint32_t>(buffer, at, slot);
-        break;
-      case 'f':
-        ok = read_number<float, double>(buffer, at, slot);
-        break;
-      case 'd':
-        ok = read_number<double, double>(buffer, at, slot);
-        break;
-      case 's':
-        ok = read_block<uint8_t>(buffer, at, slot);
-        break;
-      case 'S':
-      case 'U':
-        ok = read_block<uint16_t>(buffer, at, slot);
-        break;
-      case 'A':
-        ok = read_block<int32_t>(buffer, at, slot);
-        break;
-      default:
-        throw base::Failure(base::FailureKind::Argument, "CRPC.l_unpack:bad argment");
-    }
-    if (!ok) {
-      nReadLen = 0;
-      rpc.datas.clear();
-      rpc.len = 0;
-      return -1;
-    }
-    ++count;
+  const int count = wire::unpack_values<wire::End::Client>(unread, at, lpszArgFormat, SlotSink{rpc.datas});
+  if (count < 0) {
+    nReadLen = 0;
+    rpc.datas.clear();
+    rpc.len = 0;
+    return -1;
   }
   nReadLen = at - beginindex;
   rpc.len = beginindex + static_cast<int32_t>(nReadLen);

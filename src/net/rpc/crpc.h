@@ -1,11 +1,6 @@
 #pragma once
-// The script-callable packer of outgoing calls, and the reader of incoming values.
-//
-// Format letters, as sent / as received:
-//   b 1 byte 0 or 1 / boolean        C 1 byte / 0..255        c 2 bytes / 1 byte, -128..127
-//   h, H 2 bytes / int16, uint16     i, I 4 bytes / int32, uint32     f float32     d float64
-//   s 1-byte length + bytes          S, U 2-byte length + bytes       A int32 length + bytes
-// A blank or a comma between letters carries no value.
+// The script-callable packer of outgoing calls, and the reader of incoming values, over the wire
+// format of base/wire.h.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,7 +27,7 @@ class CRPC {
                       const std::string& lpszArgFormat, LuaRPC& rpc);
 
   static bool IsTypeLetter(char c);
-  static bool IsSeparator(char c) { return c == ' ' || c == ','; }
+  static bool IsSeparator(char c);
   /// The count of type letters in a format.
   static int32_t CountArgs(std::string_view format);
 };

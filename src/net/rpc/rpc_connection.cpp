@@ -1,5 +1,6 @@
 #include "net/rpc/rpc_connection.h"
 
+#include "base/wire.h"
 #include "host/app/app_client.h"
 #include "host/events/event_manager.h"
 #include "host/logging/d.h"
@@ -117,30 +118,37 @@ void RPCConnection::RegisterLuaRPC(uint16_t gas2dazRpcId, const std::string& def
 
 std::vector<LuaRPC>* RPCConnection::VUSKParse(Common::CBuffer& data) {
   _cacheList.clear();
-  constexpr int32_t kHeader = 6;
-  while (data.DataLength() >= 2) {
-    uint16_t id = 0;
-    data.TryGet(id, Common::CBuffer::FromIndex{0});
-    if (id > MAX_RPCID.load(std::memory_order_relaxed)) {
-      D::LogError(reflect::Value("RPC call id " + std::to_string(id) + " is over the limit"));
-      return nullptr;
-    }
-    if (data.DataLength() < kHeader) break;
-    const auto info = m_LuaUnpackInfoTable.GetUnPackInfo(id);
-    if (info.none()) {
-      D::LogError(reflect::Value("RPC call id " + std::to_string(id) + " is not registered"));
-      return nullptr;
-    }
+  const int64_t limit = MAX_RPCID.load(std::memory_order_relaxed);
+  while (true) {
+    const base::ByteView unread(data.Data().data() + data.Offset(), static_cast<size_t>(data.DataLength()));
     LuaRPC rpc;
+    uint16_t id = 0;
+    int32_t size = 0;
+    const auto values = [&](uint16_t registered) -> std::optional<int32_t> {
+      const auto info = m_LuaUnpackInfoTable.GetUnPackInfo(registered);
+      if (info.none()) return std::nullopt;
+      if (info->m_szArgFormat.empty()) return 0;
+      int64_t read = 0;
+      if (CRPC::l_unpack(data, base::wire::kHeaderSize, read, info->m_szArgFormat, rpc) < info->m_nArgs)
+        return -1;
+      return static_cast<int32_t>(read);
+    };
+    switch (base::wire::cut_message(unread, limit, id, size, values)) {
+      case base::wire::Cut::Wait:
+        return &_cacheList;
+      case base::wire::Cut::IdOverLimit:
+        D::LogError(reflect::Value("RPC call id " + std::to_string(id) + " is over the limit"));
+        return nullptr;
+      case base::wire::Cut::Unregistered:
+        D::LogError(reflect::Value("RPC call id " + std::to_string(id) + " is not registered"));
+        return nullptr;
+      case base::wire::Cut::Whole:
+        break;
+    }
     rpc.id = id;
-    int64_t read = 0;
-    if (!info->m_szArgFormat.empty() &&
-        CRPC::l_unpack(data, kHeader, read, info->m_szArgFormat, rpc) < info->m_nArgs)
-      break;  // incomplete: waits for more bytes
-    data.Skip(kHeader + static_cast<int32_t>(read));
+    data.Skip(size);
     _cacheList.push_back(std::move(rpc));
   }
-  return &_cacheList;
 }
 
 namespace {
