@@ -1,12 +1,17 @@
 #include "app/client_loop.h"
 
-#include "app/client_start.h"
-
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
+#include "app/client_start.h"
 #include "engine/app/application.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/render/display.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen_capture.h"
+#include "engine/render/shader.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
@@ -26,12 +31,51 @@ std::chrono::duration<double> frame_interval() {
 int run_frames(const Options& options) {
   engine::Application& application = engine::Application::current();
   engine::World world;
+  // The window (or the headless surface) first: scripts read the screen's size at start. A
+  // package may bring shaders of its own beside the built-in ones.
+  auto display = engine::Display::open({options.headless, options.width, options.height, "vusk"});
+  engine::Log::write(engine::LogType::Log, "drawing in " + display->describe());
+  engine::Shader::set_source_folder(options.package + "/shaders");
+  display->set_event_handler([&](const engine::DisplayEvent& event) {
+    using Kind = engine::DisplayEvent::Kind;
+    using engine::Input;
+    switch (event.kind) {
+      case Kind::PointerDown:
+      case Kind::PointerUp:
+        Input::inject_mouse_button(event.button, event.kind == Kind::PointerDown, event.position);
+        break;
+      case Kind::PointerMove:
+        Input::inject_mouse_move(event.position);
+        break;
+      case Kind::Wheel:
+        Input::inject_scroll(event.wheel);
+        break;
+      case Kind::KeyDown:
+      case Kind::KeyUp:
+        if (!event.repeat)
+          Input::inject_key(static_cast<engine::KeyCode>(event.key), event.kind == Kind::KeyDown);
+        break;
+      case Kind::TextInput:
+        Input::inject_text(event.text);
+        break;
+      case Kind::Quit:
+        application.quit(0);
+        break;
+      case Kind::Focus:
+        world.application_focus(event.focused);
+        break;
+      case Kind::Resize:
+        break;  // Screen already has the new size
+    }
+  });
   start_client(world, options);
+  engine::RenderSystem renderer(world, *display);
   long frames = 0;
   auto next = std::chrono::steady_clock::now();
   const engine::Clock& clock = engine::SystemClock::instance();
   double last = clock.seconds();
   while (!application.should_stop() && (!options.frames || frames < *options.frames)) {
+    display->poll_events();
     if (options.fixed_step_ms) {
       world.frame(*options.fixed_step_ms / 1000.0);
     } else {
@@ -41,11 +85,17 @@ int run_frames(const Options& options) {
       next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame_interval());
       std::this_thread::sleep_until(next);
     }
+    display->present();
     ++frames;
   }
+  const bool shot = options.screenshot.empty() || engine::ScreenCapture::save(options.screenshot);
   world.application_quit();
   application.shutdown();
   engine::Log::drain();
+  if (!shot) {
+    std::fprintf(stderr, "vusk: the screenshot \"%s\" cannot be written\n", options.screenshot.c_str());
+    return 1;
+  }
   return application.exit_code();
 }
 

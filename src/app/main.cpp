@@ -10,10 +10,6 @@
 int main(int argc, char** argv) {
   app::Options options;
   if (auto status = app::parse_options(argc, argv, options)) return *status;
-  if (!options.screenshot.empty()) {
-    std::fprintf(stderr, "vusk: --screenshot needs the renderer, which this build does not have yet\n");
-    return 2;
-  }
   try {
     engine::Application::install_signal_handlers();
     engine::Application::current().arguments = options.arguments;

@@ -1,6 +1,8 @@
 // The client's command line, as a person or a script author's tooling meets it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -30,6 +32,17 @@ TEST(CommandLine, BadArgumentsEndWithOneClearLineAndAFailingStatus) {
     EXPECT_NE(outcome.output.find(c.says), std::string::npos) << outcome.output;
     EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << outcome.output;
   }
+}
+
+TEST(CommandLine, WithoutAnyGlTheClientEndsWithOneClearLine) {
+  const std::string package = engine::Folders::current().persistent();
+  // No GL vendor library to be found: neither a window nor the headless surface can draw.
+  setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/vendor.json", 1);
+  const auto outcome = run_client("--package " + package + " --headless --frames 1");
+  unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.output.rfind("vusk: no OpenGL ES 3 without a display", 0), 0u) << outcome.output;
+  EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << outcome.output;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include "base/zip.h"
 #include "design_data_writer.h"
+#include "engine/assets/texture.h"
 #include "engine/storage/folders.h"
 #include "package_builder.h"
 #include "script/runtime.h"
@@ -66,9 +67,9 @@ struct Package {
     fs::create_directories(root / "assetbundles/assets/res/syncload");
     base::write_file_atomic(root / "assetbundles/assets/res/syncload/vusklua.assetbundle", bytes);
   }
-  apptest::Outcome run() {
+  apptest::Outcome run(const std::string& more = " --frames 200") {
     return run_client("--package " + root.string() + " --data " + data.string() +
-                      " --headless --fixed-step 16 --frames 200");
+                      " --headless --fixed-step 16" + more);
   }
 };
 
@@ -100,6 +101,26 @@ TEST(FirstRun, AFailingMainScriptIsLoggedAndTheClientGoesOn) {
   const auto outcome = package.run();
   EXPECT_EQ(outcome.status, 0) << outcome.output;
   EXPECT_NE(outcome.output.find("broken main"), std::string::npos) << outcome.output;
+}
+
+TEST(FirstRun, AScreenshotOfTheLastFrameIsSavedAtTheSizeAsked) {
+  Package package;
+  package.scripts("");
+  const fs::path shot = package.data / "last.png";
+  const auto outcome = package.run(" --frames 3 --size 96x40 --screenshot " + shot.string());
+  EXPECT_EQ(outcome.status, 0) << outcome.output;
+  const auto picture = engine::Texture2D::decode(base::read_file_bytes(shot));
+  ASSERT_TRUE(picture) << outcome.output;
+  EXPECT_EQ(picture->width(), 96);
+  EXPECT_EQ(picture->height(), 40);
+
+  // Below a file, no folder can be made.
+  const std::string blocked = (shot / "x.png").string();
+  const auto refused = package.run(" --frames 1 --screenshot " + blocked);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.output.find("vusk: the screenshot \"" + blocked + "\" cannot be written"),
+            std::string::npos)
+      << refused.output;
 }
 
 }  // namespace

@@ -113,6 +113,9 @@ VUSK_CLASS(engine::Texture2D, engine::Texture) {
   type.method("GetPixel", &Self::GetPixel);
   type.method("SetPixel", &Self::SetPixel);
   type.method("Apply", &Self::Apply);
+  type.method("ReadPixels", &Self::ReadPixels);
+  type.method("EncodeToPNG", &Self::EncodeToPNG);
+  type.method("EncodeToJPG", &Self::EncodeToJPG).defaults(75);
 }
 
 VUSK_CLASS(engine::Sprite, reflect::Object) {

@@ -74,6 +74,13 @@ class Texture2D : public Texture {
   void SetPixel(int32_t x, int32_t y, const Color& color);
   /// Makes pixel writes visible to drawing.
   void Apply() { touch(); }
+  /// Copies a rectangle of the frame drawn so far (RenderTexture.active, else the screen; origin
+  /// at the lower left) to (destX, destY). What overhangs either side is skipped. Without a
+  /// display nothing changes.
+  void ReadPixels(Rect source, int32_t destX, int32_t destY);
+  /// The pixels as a PNG, or a JPEG of quality 1..100 (clamped).
+  base::Bytes EncodeToPNG() const;
+  base::Bytes EncodeToJPG(int32_t quality = 75) const;
   /// Takes new size, format and pixels (four bytes a pixel, bottom row first) in one step.
   void Reset(int32_t width, int32_t height, TextureFormat format, base::Bytes pixels);
 

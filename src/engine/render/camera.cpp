@@ -39,14 +39,20 @@ reflect::Ref<Camera> Camera::main() {
 }
 
 std::vector<reflect::Ref<Camera>> Camera::allCameras() {
-  std::vector<Camera*> sorted = enabled_cameras();
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Camera* a, const Camera* b) {
+  std::vector<reflect::Ref<Camera>> out;
+  GetAllCameras(out);
+  return out;
+}
+
+void Camera::GetAllCameras(std::vector<reflect::Ref<Camera>>& out) {
+  static std::vector<Camera*> sorted;
+  sorted.assign(enabled_cameras().begin(), enabled_cameras().end());
+  // Serials are unique, so the order is total; std::sort takes no buffer of its own.
+  std::sort(sorted.begin(), sorted.end(), [](const Camera* a, const Camera* b) {
     return a->depth != b->depth ? a->depth < b->depth : a->serial_ < b->serial_;
   });
-  std::vector<reflect::Ref<Camera>> out;
-  out.reserve(sorted.size());
+  out.clear();
   for (Camera* camera : sorted) out.emplace_back(camera);
-  return out;
 }
 
 int32_t Camera::targetWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
@@ -165,6 +171,9 @@ VUSK_CLASS(engine::RenderTexture, engine::Texture) {
   type.property("depth", &Self::depth);
   type.property("format", &Self::format);
   type.field("antiAliasing", &Self::antiAliasing);
+  type.method("GetTemporary", &Self::GetTemporary).defaults(0, 0);
+  type.method("ReleaseTemporary", &Self::ReleaseTemporary);
+  type.static_property("active", &Self::get_active, &Self::set_active);
 }
 
 VUSK_CLASS(engine::Camera, engine::Component) {
@@ -195,5 +204,12 @@ VUSK_CLASS(engine::Camera, engine::Component) {
   type.method("ViewportToScreenPoint", &Self::ViewportToScreenPoint);
   type.method("ViewportPointToRay", &Self::ViewportPointToRay);
   type.method("ScreenPointToRay", &Self::ScreenPointToRay);
+  type.method("Render", &Self::Render);
+  type.method("AddCommandBuffer", &Self::AddCommandBuffer);
+  type.method("RemoveCommandBuffer", &Self::RemoveCommandBuffer);
+  type.method("RemoveCommandBuffers", &Self::RemoveCommandBuffers);
+  type.property("commandBufferCount", &Self::commandBufferCount);
+  type.method("AddPostRender", &Self::AddPostRender);
+  type.method("RemovePostRender", &Self::RemovePostRender);
   type.method("CopyFrom", static_cast<void (Self::*)(const reflect::Ref<Self>&)>(&Self::CopyFrom));
 }

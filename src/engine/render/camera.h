@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/command_buffer.h"
 #include "engine/render/render_texture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/maths.h"
+#include "reflect/delegate.h"
 
 namespace engine {
 
@@ -34,6 +36,8 @@ class Camera : public Component {
   static reflect::Ref<Camera> main();
   /// Enabled cameras on active objects, in ascending depth (ties keep creation order).
   static std::vector<reflect::Ref<Camera>> allCameras();
+  /// The same into `out`, which keeps its capacity: no allocation once warm.
+  static void GetAllCameras(std::vector<reflect::Ref<Camera>>& out);
 
   /// The target's size in pixels: the render texture's, else the screen's.
   int32_t targetWidth() const;
@@ -62,11 +66,30 @@ class Camera : public Component {
   void CopyFrom(const Camera& other);
   void CopyFrom(const reflect::Ref<Camera>& other) { CopyFrom(*other); }
 
+  /// Draws this camera now into its target; nothing without a display.
+  void Render();
+  /// Called after any camera finished drawing, render-texture cameras included. Handlers may add
+  /// and remove handlers, themselves too, while they are called; a removed one is not called.
+  using PostRender = reflect::Delegate<void(reflect::Ref<Camera>)>;
+  static void AddPostRender(PostRender handler);
+  static void RemovePostRender(const PostRender& handler);
+
+  /// Command buffers replayed at an event of this camera's drawing, in the order added.
+  void AddCommandBuffer(CameraEvent event, const reflect::Ref<CommandBuffer>& buffer);
+  void RemoveCommandBuffer(CameraEvent event, const reflect::Ref<CommandBuffer>& buffer);
+  void RemoveCommandBuffers(CameraEvent event);
+  int32_t commandBufferCount() const { return static_cast<int32_t>(command_buffers_.size()); }
+  const std::vector<std::pair<CameraEvent, reflect::Ref<CommandBuffer>>>& command_buffers() const {
+    return command_buffers_;
+  }
+
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  uint64_t serial_ = 0;  // creation order among cameras, for stable sorting
+  uint64_t serial_ = 0;
+  std::vector<std::pair<CameraEvent, reflect::Ref<CommandBuffer>>>
+      command_buffers_;  // creation order among cameras, for stable sorting
 };
 
 }  // namespace engine

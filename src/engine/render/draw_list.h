@@ -48,6 +48,7 @@ struct DrawItem {
   std::span<const float> blend_weights;
   StencilState stencil;
   SortKey key;
+  int32_t layer = 0;  ///< the object layer (0..31), drawn by cameras whose culling mask has it
 };
 
 class DrawList {

@@ -21,6 +21,18 @@ class RenderTexture : public Texture {
   RenderTextureFormat format() const { return format_; }
   int32_t antiAliasing = 1;
 
+  /// A render texture from the pool (RGBA8), made when none of that size and depth is free. It
+  /// stays valid after ReleaseTemporary (a material may still show it) until the pool reuses or
+  /// frees it; a freed one reads as destroyed and draws as the default texture.
+  static reflect::Ref<RenderTexture> GetTemporary(int32_t width, int32_t height, int32_t depth = 0,
+                                                  RenderTextureFormat format = RenderTextureFormat::ARGB32);
+  static void ReleaseTemporary(const reflect::Ref<RenderTexture>& texture);
+  /// Frees temporaries released some frames ago; the pass calls it once a frame.
+  static void tick_temporaries();
+  /// Where Texture2D::ReadPixels reads from; none reads the screen.
+  static reflect::Ref<RenderTexture> get_active();
+  static void set_active(const reflect::Ref<RenderTexture>& texture);
+
  private:
   int32_t width_ = 256, height_ = 256, depth_ = 24;
   RenderTextureFormat format_ = RenderTextureFormat::ARGB32;

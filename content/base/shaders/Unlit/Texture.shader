@@ -1,0 +1,20 @@
+# A texture, no light, opaque.
+queue 2000
+blend off
+zwrite on
+ztest lequal
+cull back
+property _MainTex texture white
+property _Color color 1 1 1 1
+
+--- vertex
+out vec2 v_uv;
+void main() {
+  gl_Position = vusk_ViewProjection * vusk_Model * vec4(in_Position, 1.0);
+  v_uv = in_UV0 * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+
+--- fragment
+in vec2 v_uv;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, v_uv) * _Color; }
