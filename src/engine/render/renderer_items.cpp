@@ -39,6 +39,7 @@ void push_submeshes(const Renderer& renderer, const Mesh& mesh, const glm::mat4&
   item.mesh = &mesh;
   item.model = model;
   item.overrides = renderer.overrides();
+  item.layer = renderer.object()->layer();
   item.key.layer_value = SortingLayer::GetLayerValueFromID(renderer.sortingLayerID);
   item.key.order = renderer.sortingOrder;
   item.key.distance = sort_distance(camera, centre);
