@@ -13,6 +13,7 @@
 #include "engine/assets/text_asset.h"
 #include "engine/assets/texture.h"
 #include "engine/log/log.h"
+#include "engine/render/model.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/template_loader.h"
 #include "engine/step/step_runner.h"
@@ -200,6 +201,13 @@ Ref<reflect::Object> AssetBundle::build(const std::string& path, const bundle_fo
 
 Ref<reflect::Object> AssetBundle::as_kind(const std::string& path, const Ref<reflect::Object>& object,
                                           const reflect::TypeInfo& type) {
+  if (auto model = object.as<Model>()) {
+    // A model is asked for as the tree to instantiate, unless its own class or a mesh is named.
+    if (&type == &reflect::type_of<Mesh>()) return model->mesh();
+    if (model->type_info().is_a(type) && &type != &reflect::type_of<reflect::Object>()) return model;
+    if (type.is_a(reflect::type_of<Component>())) return model->root()->GetComponentInChildren(type, true);
+    return reflect::type_of<SceneObject>().is_a(type) ? model->root() : Ref<reflect::Object>();
+  }
   if (object->type_info().is_a(type)) return object;
   if (auto texture = object.as<Texture2D>(); texture && reflect::type_of<Sprite>().is_a(type)) {
     Ref<reflect::Object>& cached = loaded_[path + kSpriteSuffix];

@@ -54,9 +54,10 @@ class AssetBundle : public reflect::Object {
 
   /// The asset at `path` (any case) as `type`, or none when it is missing or of another kind. A
   /// picture is a Texture2D or a Sprite; a template is a SceneObject, or the root's component when
-  /// a component class is asked for. A damaged asset gives none and logs why. The sprite of a picture
-  /// that a late-bound atlas packs has no texture until the atlas is handed over (SpriteAtlasManager);
-  /// making it raises the atlas request inside this call.
+  /// a component class is asked for; a model is a SceneObject (also when no class is named), its
+  /// first Mesh, the first component of a class in its tree, or the Model itself. A damaged asset gives none
+  /// and logs why. The sprite of a picture that a late-bound atlas packs has no texture until the atlas is
+  /// handed over (SpriteAtlasManager); making it raises the atlas request inside this call.
   reflect::Ref<reflect::Object> LoadAsset(const std::string& path, const reflect::TypeInfo& type);
   template <class T>
   reflect::Ref<T> LoadAsset(const std::string& path) {

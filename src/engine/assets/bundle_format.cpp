@@ -16,7 +16,7 @@ namespace {
 constexpr std::pair<AssetKind, std::string_view> kKindNames[] = {
     {AssetKind::Text, "text"},   {AssetKind::Template, "template"},       {AssetKind::Material, "material"},
     {AssetKind::Data, "data"},   {AssetKind::Texture, "texture"},         {AssetKind::Manifest, "manifest"},
-    {AssetKind::Scene, "scene"}, {AssetKind::SpriteAtlas, "spriteatlas"},
+    {AssetKind::Scene, "scene"}, {AssetKind::SpriteAtlas, "spriteatlas"}, {AssetKind::Model, "model"},
 };
 
 bool ends_with(std::string_view text, std::string_view tail) {
@@ -36,6 +36,7 @@ AssetKind kind_for_path(std::string_view path) {
   if (ends_with(path, ".png") || ends_with(path, ".jpg") || ends_with(path, ".jpeg"))
     return AssetKind::Texture;
   if (ends_with(path, ".spriteatlas")) return AssetKind::SpriteAtlas;
+  if (ends_with(path, ".gltf") || ends_with(path, ".glb")) return AssetKind::Model;
   if (path == kManifestAsset) return AssetKind::Manifest;
   return AssetKind::Text;
 }

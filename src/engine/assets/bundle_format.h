@@ -11,7 +11,7 @@
 
 namespace engine {
 
-enum class AssetKind { Text, Template, Material, Data, Texture, Manifest, Scene, SpriteAtlas };
+enum class AssetKind { Text, Template, Material, Data, Texture, Manifest, Scene, SpriteAtlas, Model };
 
 namespace bundle_format {
 
@@ -20,8 +20,8 @@ inline constexpr int kVersion = 1;
 /// The manifest's asset name inside the manifest bundle.
 inline constexpr std::string_view kManifestAsset = "assetbundlemanifest";
 
-/// By file name: .prefab, .mat, .asset, .png/.jpg, .vello, .spriteatlas, the manifest; anything else is
-/// text or bytes.
+/// By file name: .prefab, .mat, .asset, .png/.jpg, .vello, .spriteatlas, .gltf/.glb, the manifest; anything
+/// else is text or bytes.
 AssetKind kind_for_path(std::string_view lower_path);
 std::string_view kind_name(AssetKind kind);
 std::optional<AssetKind> kind_from_name(std::string_view name);

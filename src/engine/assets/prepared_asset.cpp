@@ -8,6 +8,7 @@
 #include "engine/assets/asset_bundle_manifest.h"
 #include "engine/assets/text_asset.h"
 #include "engine/assets/texture.h"
+#include "engine/render/model.h"
 
 namespace engine {
 
@@ -34,6 +35,10 @@ PreparedAsset prepare_asset(std::string_view path, const bundle_format::Entry& e
         prepared.object = texture;
         break;
       }
+      case AssetKind::Model:
+        prepared.object =
+            Model::parse(base::ByteView(entry.bytes), std::filesystem::path(path).stem().string());
+        break;
       case AssetKind::Manifest:
         prepared.object = AssetBundleManifest::parse(text);
         break;

@@ -13,7 +13,7 @@
 namespace engine {
 
 struct PreparedAsset {
-  /// A texture, text asset or manifest: finished objects that nothing else holds yet.
+  /// A texture, text asset, model or manifest: finished objects that nothing else holds yet.
   reflect::Ref<reflect::Object> object;
   /// A template, material or data asset: the parsed text, for the main thread to build from. A
   /// sprite atlas is made on the main thread from its entry, its pictures prepared on their own.

@@ -1,5 +1,6 @@
 #include "engine/render/mesh.h"
 
+#include "base/failure.h"
 #include "reflect/builder.h"
 
 namespace engine {
@@ -34,6 +35,12 @@ int32_t Mesh::GetBlendShapeIndex(const std::string& shape) const {
   return -1;
 }
 
+const std::string& Mesh::GetBlendShapeName(int32_t index) const {
+  if (index < 0 || index >= blendShapeCount())
+    base::fail(base::FailureKind::IndexOutOfRange, "blend shape {} of {}", index, blendShapeCount());
+  return blendShapes[index].name;
+}
+
 void Mesh::on_destroyed() {
   gpu_.reset();
   reflect::Object::on_destroyed();
@@ -49,4 +56,6 @@ VUSK_CLASS(engine::Mesh, reflect::Object) {
   type.method("Clear", &Self::Clear);
   type.method("RecalculateBounds", &Self::RecalculateBounds);
   type.method("GetBlendShapeIndex", &Self::GetBlendShapeIndex);
+  type.property("blendShapeCount", &Self::blendShapeCount);
+  type.method("GetBlendShapeName", &Self::GetBlendShapeName);
 }

@@ -53,6 +53,9 @@ class Mesh : public reflect::Object {
   uint64_t version() const { return version_; }
   /// -1 for a name no shape has.
   int32_t GetBlendShapeIndex(const std::string& shape) const;
+  int32_t blendShapeCount() const { return static_cast<int32_t>(blendShapes.size()); }
+  /// Throws IndexOutOfRange for an index no shape has.
+  const std::string& GetBlendShapeName(int32_t index) const;
 
   GpuResource* gpu() const { return gpu_.get(); }
   void set_gpu(std::unique_ptr<GpuResource> gpu) const { gpu_ = std::move(gpu); }

@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include "engine/render/material_property_block.h"
 #include "reflect/builder.h"
 
 namespace engine {
@@ -29,6 +30,17 @@ void Renderer::set_sharedMaterial(const reflect::Ref<Material>& material) {
   instanced_[0] = false;
 }
 
+void Renderer::SetPropertyBlock(const reflect::Ref<MaterialPropertyBlock>& block) {
+  block_.clear();
+  if (block) block_.copy_from(block->values());
+}
+
+void Renderer::GetPropertyBlock(const reflect::Ref<MaterialPropertyBlock>& block) const {
+  MaterialProperties& values = block.live().values();
+  values.clear();
+  values.copy_from(block_);
+}
+
 }  // namespace engine
 
 VUSK_CLASS(engine::Renderer, engine::Component) {
@@ -38,4 +50,7 @@ VUSK_CLASS(engine::Renderer, engine::Component) {
   type.property("materials", &Self::materials);
   type.property("material", &Self::material);
   type.property("sharedMaterial", &Self::sharedMaterial, &Self::set_sharedMaterial);
+  type.method("SetPropertyBlock", &Self::SetPropertyBlock);
+  type.method("GetPropertyBlock", &Self::GetPropertyBlock);
+  type.method("HasPropertyBlock", &Self::HasPropertyBlock);
 }

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class MaterialPropertyBlock;
+
 class Renderer : public Component {
  public:
   /// The materials as they are shared with other renderers; empty slots allowed.
@@ -25,7 +27,17 @@ class Renderer : public Component {
   }
   void set_sharedMaterial(const reflect::Ref<Material>& material);
 
+  /// Takes a copy of the block's values, laid over the materials for this renderer's items only;
+  /// none (or an empty block) removes them.
+  void SetPropertyBlock(const reflect::Ref<MaterialPropertyBlock>& block);
+  /// Fills `block` with the values set, or empties it.
+  void GetPropertyBlock(const reflect::Ref<MaterialPropertyBlock>& block) const;
+  bool HasPropertyBlock() const { return !block_.values().empty(); }
+  /// The values for DrawItem::overrides, or null when there are none.
+  const MaterialProperties* overrides() const { return HasPropertyBlock() ? &block_ : nullptr; }
+
  private:
+  MaterialProperties block_;
   mutable std::vector<bool> instanced_;  // which slots hold this renderer's own copy
 };
 
