@@ -71,34 +71,11 @@ void Material::SetColorArray(int32_t id, const std::vector<Color>& values) {
   set(id, std::move(vectors));
 }
 
-float Material::GetFloat(int32_t id) const {
-  if (const float* v = properties_.find<float>(id)) return *v;
-  if (const int32_t* v = properties_.find<int32_t>(id)) return static_cast<float>(*v);
-  return 0.f;
-}
-
-int32_t Material::GetInt(int32_t id) const {
-  if (const int32_t* v = properties_.find<int32_t>(id)) return *v;
-  if (const float* v = properties_.find<float>(id)) return static_cast<int32_t>(*v);
-  return 0;
-}
-
-Color Material::GetColor(int32_t id) const {
-  if (const Color* v = properties_.find<Color>(id)) return *v;
-  if (const Vector4* v = properties_.find<Vector4>(id)) return {v->x, v->y, v->z, v->w};
-  return {0, 0, 0, 0};
-}
-
-Vector4 Material::GetVector(int32_t id) const {
-  if (const Vector4* v = properties_.find<Vector4>(id)) return *v;
-  if (const Color* v = properties_.find<Color>(id)) return {v->r, v->g, v->b, v->a};
-  return {};
-}
-
-reflect::Ref<Texture> Material::GetTexture(int32_t id) const {
-  const TextureSlot* slot = properties_.find<TextureSlot>(id);
-  return slot ? slot->texture : reflect::Ref<Texture>();
-}
+float Material::GetFloat(int32_t id) const { return properties_.float_of(id); }
+int32_t Material::GetInt(int32_t id) const { return properties_.int_of(id); }
+Color Material::GetColor(int32_t id) const { return properties_.color_of(id); }
+Vector4 Material::GetVector(int32_t id) const { return properties_.vector_of(id); }
+reflect::Ref<Texture> Material::GetTexture(int32_t id) const { return properties_.texture_of(id); }
 
 Vector2 Material::GetTextureScale(int32_t id) const {
   const TextureSlot* slot = properties_.find<TextureSlot>(id);
@@ -110,15 +87,8 @@ Vector2 Material::GetTextureOffset(int32_t id) const {
   return slot ? slot->offset : Vector2();
 }
 
-std::vector<float> Material::GetFloatArray(int32_t id) const {
-  const auto* v = properties_.find<std::vector<float>>(id);
-  return v ? *v : std::vector<float>{};
-}
-
-std::vector<Vector4> Material::GetVectorArray(int32_t id) const {
-  const auto* v = properties_.find<std::vector<Vector4>>(id);
-  return v ? *v : std::vector<Vector4>{};
-}
+std::vector<float> Material::GetFloatArray(int32_t id) const { return properties_.float_array_of(id); }
+std::vector<Vector4> Material::GetVectorArray(int32_t id) const { return properties_.vector_array_of(id); }
 
 reflect::Ref<Texture> Material::get_mainTexture() const { return GetTexture(main_tex()); }
 void Material::put_mainTexture(const reflect::Ref<Texture>& texture) { SetTexture(main_tex(), texture); }

@@ -32,6 +32,16 @@ class MaterialProperties {
     return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
   }
   const PropertyValue* find_any(int32_t id) const;
+
+  // Typed reads as materials and blocks answer them: a float reads as an int (clamped) and back, a
+  // colour as a vector and back; no value reads as zero, transparent black, none or empty.
+  float float_of(int32_t id) const;
+  int32_t int_of(int32_t id) const;
+  Color color_of(int32_t id) const;
+  Vector4 vector_of(int32_t id) const;
+  reflect::Ref<Texture> texture_of(int32_t id) const;
+  std::vector<float> float_array_of(int32_t id) const;
+  std::vector<Vector4> vector_array_of(int32_t id) const;
   bool has(int32_t id) const { return lookup(id) != values_.end(); }
 
   /// Returns false, and changes nothing, when the value is already that.

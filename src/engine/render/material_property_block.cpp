@@ -1,50 +1,19 @@
 #include "engine/render/material_property_block.h"
 
-#include <algorithm>
-
 #include "reflect/builder.h"
 
 namespace engine {
 
-float MaterialPropertyBlock::GetFloat(int32_t id) const {
-  if (const float* v = values_.find<float>(id)) return *v;
-  if (const int32_t* v = values_.find<int32_t>(id)) return static_cast<float>(*v);
-  return 0.f;
-}
-
-int32_t MaterialPropertyBlock::GetInt(int32_t id) const {
-  if (const int32_t* v = values_.find<int32_t>(id)) return *v;
-  // A float written by a script may lie outside the integers.
-  if (const float* v = values_.find<float>(id))
-    return static_cast<int32_t>(std::clamp(*v, -2147483648.f, 2147483520.f));
-  return 0;
-}
-
-Color MaterialPropertyBlock::GetColor(int32_t id) const {
-  if (const Color* v = values_.find<Color>(id)) return *v;
-  if (const Vector4* v = values_.find<Vector4>(id)) return {v->x, v->y, v->z, v->w};
-  return {0, 0, 0, 0};
-}
-
-Vector4 MaterialPropertyBlock::GetVector(int32_t id) const {
-  if (const Vector4* v = values_.find<Vector4>(id)) return *v;
-  if (const Color* v = values_.find<Color>(id)) return {v->r, v->g, v->b, v->a};
-  return {};
-}
-
-reflect::Ref<Texture> MaterialPropertyBlock::GetTexture(int32_t id) const {
-  const TextureSlot* slot = values_.find<TextureSlot>(id);
-  return slot ? slot->texture : reflect::Ref<Texture>();
-}
-
+float MaterialPropertyBlock::GetFloat(int32_t id) const { return values_.float_of(id); }
+int32_t MaterialPropertyBlock::GetInt(int32_t id) const { return values_.int_of(id); }
+Color MaterialPropertyBlock::GetColor(int32_t id) const { return values_.color_of(id); }
+Vector4 MaterialPropertyBlock::GetVector(int32_t id) const { return values_.vector_of(id); }
+reflect::Ref<Texture> MaterialPropertyBlock::GetTexture(int32_t id) const { return values_.texture_of(id); }
 std::vector<float> MaterialPropertyBlock::GetFloatArray(int32_t id) const {
-  const auto* v = values_.find<std::vector<float>>(id);
-  return v ? *v : std::vector<float>{};
+  return values_.float_array_of(id);
 }
-
 std::vector<Vector4> MaterialPropertyBlock::GetVectorArray(int32_t id) const {
-  const auto* v = values_.find<std::vector<Vector4>>(id);
-  return v ? *v : std::vector<Vector4>{};
+  return values_.vector_array_of(id);
 }
 
 }  // namespace engine
