@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/app/application.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/storage/preferences.h"
@@ -74,6 +75,7 @@ void GameMain::Update() {
     const auto frameMs = static_cast<int32_t>(time.unscaled_delta_time() * 1000.0f);
     if (fpsLimit >= 1) LimitFPS(static_cast<float>(frameMs), fpsLimit);
   }
+  if (engine::Input::GetKeyUp(engine::KeyCode::F2)) ToggleNetLog();
   LumoManager::Tick();
 }
 

@@ -3,6 +3,7 @@
 #include "host/app/game_main.h"
 #include "base/zip.h"
 #include "engine/app/application.h"
+#include "engine/input/input.h"
 #include "host/app/app_fixture.h"
 #include "host/config/engine_setting.h"
 #include "host/lua/lumo_manager.h"
@@ -111,6 +112,19 @@ TEST_F(Frames, TheDebugKeyFlipsTheNetLogGlobalWhenItExists) {
   EXPECT_TRUE(logged_text("<color=#ffff00>ShowNetLog:open</color>"));
   GameMain::ToggleNetLog();
   EXPECT_TRUE(logged_text("<color=#ffff00>ShowNetLog:close</color>"));
+}
+
+TEST_F(Frames, ReleasingF2FlipsTheNetLogOnce) {
+  start();
+  run("g_ShowNetLog = false");
+  engine::Input::inject_key(engine::KeyCode::F2, true);
+  frame(0.016);  // pressed: nothing yet
+  EXPECT_FALSE(run("return g_ShowNetLog")[0].as_bool());
+  engine::Input::inject_key(engine::KeyCode::F2, false);
+  frame(0.016);
+  EXPECT_TRUE(run("return g_ShowNetLog")[0].as_bool());
+  frame(0.016);  // released once, flipped once
+  EXPECT_TRUE(run("return g_ShowNetLog")[0].as_bool());
 }
 
 TEST_F(Frames, TimeWithoutFocusIsKeptOutOfTheEngineClock) {
