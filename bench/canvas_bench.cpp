@@ -1,6 +1,6 @@
-// A canvas of 500 images cut from one atlas, as a busy window has them: the UI rebuild and the
-// collection of draw items that the pass sorts. An unchanged frame rebuilds no mesh and allocates
-// nothing; the time is ours, outside GL.
+// A canvas of 500 images cut from one atlas and 200 texts of one font, as a busy window has them: the UI
+// rebuild and the collection of draw items that the pass sorts. An unchanged frame rebuilds no mesh and
+// allocates nothing; the time is ours, outside GL.
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
@@ -11,6 +11,8 @@
 #include "engine/canvas/mask.h"
 #include "engine/render/screen.h"
 #include "engine/scene/world.h"
+#include "engine/text/font.h"
+#include "engine/text/text.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ struct AtlasCanvas {
     root->AddComponent<engine::Canvas>();
     root->AddComponent<engine::CanvasScaler>()->m_UiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
     auto atlas = reflect::make<engine::Texture2D>(1024, 1024);
+    auto font = engine::Font::GetDefault();
     // Ten panels of fifty icons each; every other panel clips its icons.
     for (int p = 0; p < 10; ++p) {
       auto panel = world.create_object("Panel" + std::to_string(p));
@@ -48,6 +51,17 @@ struct AtlasCanvas {
         image->set_sprite(sprite);
         image->set_type(i % 3 ? engine::Image::Type::Simple : engine::Image::Type::Sliced);
         images.push_back(image);
+      }
+      for (int i = 0; i < 20; ++i) {
+        auto label = world.create_object("Label");
+        auto& r = label->transform().upgrade();
+        r.SetParent(&pr, false);
+        r.set_size_delta({170, 24});
+        r.set_anchored_position({0, float(i) * 24 + 20});
+        auto text = label->AddComponent<engine::Text>();
+        text->set_font(font);
+        text->set_fontSize(18);
+        text->set_text("Label " + std::to_string(p * 20 + i) + " <color=#ffcc00>gold</color>");
       }
     }
     for (int i = 0; i < 3; ++i) frame();
@@ -81,10 +95,10 @@ void run(benchmark::State& state, bool change_one) {
       static_cast<double>(frames);
 }
 
-void BM_CanvasUnchangedFrame500Images(benchmark::State& state) { run(state, false); }
+void BM_CanvasUnchangedFrame500Images200Texts(benchmark::State& state) { run(state, false); }
 void BM_CanvasFrameOneImageChanged(benchmark::State& state) { run(state, true); }
 
 }  // namespace
 
-BENCHMARK(BM_CanvasUnchangedFrame500Images)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CanvasUnchangedFrame500Images200Texts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CanvasFrameOneImageChanged)->Unit(benchmark::kMicrosecond);
