@@ -1,4 +1,5 @@
-// A canvas on real headless frames: a sliced image keeps its borders, a mask cuts its children.
+// A canvas on real headless frames: a sliced image keeps its borders, a mask cuts its children, a raw
+// image shows a render texture.
 #include <gtest/gtest.h>
 
 #include "engine/canvas/canvas.h"
@@ -69,6 +70,30 @@ TEST(CanvasPixels, ASlicedImageKeepsItsBordersAndAMaskCutsItsChildren) {
   EXPECT_TRUE(near(f.pixel(101, 46), kBlue));
   EXPECT_TRUE(near(f.pixel(95, 60), kBlack));
   EXPECT_TRUE(near(f.pixel(115, 80), kBlack));
+}
+
+TEST(CanvasPixels, ARawImageShowsWhatAnotherCameraDrewIntoItsTexture) {
+  render_test::RenderFixture f(160, 120);
+  // A camera of its own draws into a 32x32 target: cleared red, its left half covered green.
+  auto target = reflect::make<engine::RenderTexture>(32, 32, 24);
+  auto offscreen = f.add_camera(engine::Color(1, 0, 0, 1), -1, target);
+  auto mesh = render_test::quads({{0, 0, 16, 32}});
+  auto green = render_test::material(engine::Color(0, 1, 0, 1));
+  render_test::ItemSource left_half([&](const engine::Camera* camera, engine::DrawList& out) {
+    if (camera == offscreen.get()) out.push(render_test::quad_item(*mesh, 0, green.get()));
+  });
+  auto root = f.world.create_object("Canvas");
+  root->transform().upgrade();
+  root->AddComponent<engine::Canvas>();
+  // 64x64 at the screen's centre: (48, 28)..(112, 92).
+  ui(f.world, *root, "Picture", {64, 64}, {0, 0})->AddComponent<engine::RawImage>()->set_texture(target);
+
+  f.frame();
+  EXPECT_TRUE(near(f.pixel(60, 60), kGreen));
+  EXPECT_TRUE(near(f.pixel(100, 60), kRed));
+  EXPECT_TRUE(near(f.pixel(100, 90), kRed));
+  EXPECT_TRUE(near(f.pixel(40, 60), kBlack));
+  EXPECT_TRUE(near(f.pixel(120, 60), kBlack));
 }
 
 TEST(CanvasPixels, ImagesFromOneAtlasDrawInOneCallAndASteadyFrameUploadsNothing) {
