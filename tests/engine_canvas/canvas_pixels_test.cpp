@@ -1,11 +1,13 @@
 // A canvas on real headless frames: a sliced image keeps its borders, a mask cuts its children, a raw
-// image shows a render texture.
+// image shows a render texture, a glyph comes from the font atlas.
 #include <gtest/gtest.h>
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/mask.h"
 #include "engine/scene/scene_object.h"
+#include "engine/text/font.h"
+#include "engine/text/text.h"
 #include "support/render_fixture.h"
 
 namespace {
@@ -94,6 +96,25 @@ TEST(CanvasPixels, ARawImageShowsWhatAnotherCameraDrewIntoItsTexture) {
   EXPECT_TRUE(near(f.pixel(100, 90), kRed));
   EXPECT_TRUE(near(f.pixel(40, 60), kBlack));
   EXPECT_TRUE(near(f.pixel(120, 60), kBlack));
+}
+
+TEST(CanvasPixels, AGlyphDrawsFromTheFontAtlasAndABlankDrawsNothing) {
+  render_test::RenderFixture f(160, 120);
+  auto root = f.world.create_object("Canvas");
+  root->transform().upgrade();
+  root->AddComponent<engine::Canvas>();
+  auto text = ui(f.world, *root, "Label", {120, 80}, {0, 0})->AddComponent<engine::Text>();
+  text->set_font(engine::Font::GetDefault());
+  text->set_fontSize(48);
+  text->set_alignment(engine::TextAnchor::MiddleCenter);
+  text->set_color({1, 1, 0, 1});
+  text->set_text(std::string("\u2588"));  // a full block: ink over its whole cell
+  f.frame();
+  EXPECT_TRUE(near(f.pixel(80, 60), Color32(255, 255, 0), 8));
+  EXPECT_TRUE(near(f.pixel(10, 10), kBlack));
+  text->set_text(std::string(" "));
+  f.frame();
+  EXPECT_TRUE(near(f.pixel(80, 60), kBlack));
 }
 
 TEST(CanvasPixels, ImagesFromOneAtlasDrawInOneCallAndASteadyFrameUploadsNothing) {
