@@ -67,6 +67,12 @@ reflect::Ref<Material> Graphic::materialForRendering() const {
 
 reflect::Ref<Texture> Graphic::mainTexture() const { return whiteTexture(); }
 
+reflect::Ref<Texture> Graphic::materialTextureOrWhite() const {
+  const auto m = material();
+  if (auto t = m ? m->get_mainTexture() : reflect::Ref<Texture>()) return t;
+  return whiteTexture();
+}
+
 reflect::Ref<Material> Graphic::defaultGraphicMaterial() {
   static reflect::Ref<Material> material = [] {
     auto made = reflect::make<Material>(std::string("Default UI Material"));

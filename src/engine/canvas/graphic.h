@@ -80,6 +80,8 @@ class Graphic : public Component, public ICanvasElement {
   static reflect::Ref<Material> defaultGraphicMaterial();
   /// A 4x4 white picture.
   static reflect::Ref<Texture2D> whiteTexture();
+  /// The material's "_MainTex", else white: what a picture graphic shows without a picture of its own.
+  reflect::Ref<Texture> materialTextureOrWhite() const;
 
   RectTransform& rectTransform() const;
   /// The nearest canvas above (or on) the object; none outside any canvas.

@@ -116,9 +116,7 @@ bool Image::hasBorder() const {
 
 reflect::Ref<Texture> Image::mainTexture() const {
   if (const auto s = activeSprite()) return s->texture;
-  const auto m = material();
-  if (auto t = m ? m->get_mainTexture() : reflect::Ref<Texture>()) return t;
-  return whiteTexture();
+  return materialTextureOrWhite();
 }
 
 void Image::SetNativeSize() {
@@ -390,9 +388,7 @@ void RawImage::set_uvRect(Rect rect) {
 
 reflect::Ref<Texture> RawImage::mainTexture() const {
   if (m_Texture) return m_Texture;
-  const auto m = material();
-  if (auto t = m ? m->get_mainTexture() : reflect::Ref<Texture>()) return t;
-  return whiteTexture();
+  return materialTextureOrWhite();
 }
 
 void RawImage::SetNativeSize() {
