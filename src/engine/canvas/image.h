@@ -9,7 +9,7 @@ namespace engine {
 
 /// Corners go bottom-left, top-left, top-right, bottom-right in every quad. Without a sprite the
 /// image draws its material's "_MainTex" (white when there is none) over uv (0, 0)..(1, 1).
-class Image : public MaskableGraphic, public ContentLayoutElement {
+class Image : public MaskableGraphic, public ILayoutElement {
  public:
   enum class Type : int32_t { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
   enum class FillMethod : int32_t {
@@ -66,8 +66,15 @@ class Image : public MaskableGraphic, public ContentLayoutElement {
 
   void refresh_sources() override;
 
+  void CalculateLayoutInputHorizontal() override {}
+  void CalculateLayoutInputVertical() override {}
+  float minWidth() const override { return 0; }
   float preferredWidth() const override;
+  float flexibleWidth() const override { return -1; }
+  float minHeight() const override { return 0; }
   float preferredHeight() const override;
+  float flexibleHeight() const override { return -1; }
+  int32_t layoutPriority() const override { return 0; }
 
  protected:
   void OnPopulateMesh(VertexHelper& vh) override;

@@ -24,18 +24,6 @@ struct ILayoutElement {
   virtual int32_t layoutPriority() const = 0;
 };
 
-/// A graphic sized by its content (an image, a text): only its preferred sizes are its own; it has
-/// no minimum, takes no spare room and needs no input pass.
-struct ContentLayoutElement : ILayoutElement {
-  void CalculateLayoutInputHorizontal() override {}
-  void CalculateLayoutInputVertical() override {}
-  float minWidth() const override { return 0; }
-  float flexibleWidth() const override { return -1; }
-  float minHeight() const override { return 0; }
-  float flexibleHeight() const override { return -1; }
-  int32_t layoutPriority() const override { return 0; }
-};
-
 /// Sets sizes: parents before children, horizontal for the whole tree before vertical.
 struct ILayoutController {
   virtual ~ILayoutController() = default;

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Text : public MaskableGraphic, public ContentLayoutElement {
+class Text : public MaskableGraphic, public ILayoutElement {
  public:
   Text();
   ~Text() override;
@@ -70,10 +70,17 @@ class Text : public MaskableGraphic, public ContentLayoutElement {
   /// The font's atlas.
   reflect::Ref<Texture> mainTexture() const override;
 
+  void CalculateLayoutInputHorizontal() override {}
+  void CalculateLayoutInputVertical() override {}
+  float minWidth() const override { return 0; }
   /// The width unwrapped, in units.
   float preferredWidth() const override;
+  float flexibleWidth() const override { return -1; }
+  float minHeight() const override { return 0; }
   /// The height wrapped in the current width, in units.
   float preferredHeight() const override;
+  float flexibleHeight() const override { return -1; }
+  int32_t layoutPriority() const override { return 0; }
 
   /// Called when the font's atlas was rebuilt: the glyphs moved.
   void FontTextureChanged();
