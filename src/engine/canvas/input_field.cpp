@@ -148,17 +148,20 @@ void InputField::set_contentType(ContentType type) {
       m_InputType = InputType::Password;
       m_CharacterValidation = CharacterValidation::Integer;
       break;
-    case ContentType::Custom:
-      break;
-    default: {
-      // The single-line kinds that only validate.
-      const CharacterValidation by_type[] = {CharacterValidation::Integer, CharacterValidation::Decimal,
-                                             CharacterValidation::Alphanumeric, CharacterValidation::Name,
-                                             CharacterValidation::EmailAddress};
+    case ContentType::IntegerNumber:
+    case ContentType::DecimalNumber:
+    case ContentType::Alphanumeric:
+    case ContentType::Name:
+    case ContentType::EmailAddress: {
+      // The single-line kinds that only validate, in the same order as the validations.
       m_LineType = LineType::SingleLine;
       m_InputType = InputType::Standard;
-      m_CharacterValidation = by_type[static_cast<int>(type) - static_cast<int>(ContentType::IntegerNumber)];
+      m_CharacterValidation = static_cast<CharacterValidation>(static_cast<int>(type) - 1);
+      break;
     }
+    default:
+      m_ContentType = ContentType::Custom;  // a number no content type has
+      break;
   }
   UpdateLabel();
 }
