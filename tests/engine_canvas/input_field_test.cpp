@@ -9,7 +9,9 @@
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/input/input_module.h"
+#include "engine/scene/instantiate.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template_loader.h"
 #include "engine/text/font.h"
 #include "script/state.h"
 #include "support/render_fixture.h"
@@ -274,6 +276,44 @@ TEST_F(Fields, ArrowKeysMoveTheSelectionAndReturnClicksTheSelectedButton) {
   EXPECT_EQ(selected(), "TL");
   key("K.Return");
   EXPECT_EQ(text("return table.concat(clicks, ',')"), "TL");
+}
+
+TEST_F(Fields, AFieldFromATemplateAndItsCopyEditOnTheirOwn) {
+  field_object->SetActive(false);
+  const auto made = engine::load_template(R"({
+    "name": "Search", "rect": {"sizeDelta": [300, 40]},
+    "components": [
+      {"type": "Image"},
+      {"type": "InputField", "fields": {"m_TextComponent": {"ref": "Text", "component": "Text"},
+                                        "m_ContentType": 2, "m_CharacterLimit": 4, "m_Text": "12"}}
+    ],
+    "children": [{"name": "Text", "rect": {"sizeDelta": [280, 40]}, "components": [{"type": "Text"}]}]
+  })");
+  auto original = engine::Instantiate(*made, &root->transform(), false);
+  auto first = original->GetComponent<InputField>();
+  first->textComponent()->set_font(engine::Font::GetDefault());
+  first->ActivateInputField();  // makes its caret, which a copy takes along
+  frame();
+  auto copy = engine::Instantiate(*original, &root->transform(), false);
+  auto second = copy->GetComponent<InputField>();
+  EXPECT_EQ(second->get_text(), "12");
+  second->ActivateInputField();
+  EXPECT_FALSE(first->isFocused());
+  type("3x456");
+  EXPECT_EQ(second->get_text(), "3456");  // digits only, four at most
+  EXPECT_EQ(first->get_text(), "12");
+  EXPECT_EQ(second->textComponent()->get_text(), "3456");
+  // Each field draws into a caret of its own, beside its own text.
+  const auto carets = [](engine::SceneObject& o) {
+    int n = 0;
+    for (const auto& child : o.transform().children()) n += child->GetComponent<engine::InputCaret>() ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(carets(*original), 1);
+  EXPECT_EQ(carets(*copy), 1);
+  EXPECT_GT(
+      copy->transform().GetChild(0).object()->GetComponent<engine::InputCaret>()->mesh()->vertices.size(),
+      0u);
 }
 
 // The caret and the selection drawn beneath the text, on a real frame.

@@ -30,8 +30,8 @@ class InputFieldEvent : public UIEvent<std::string> {};
 /// selection, selectionAnchorPosition its other end. A character outside the basic plane is always
 /// added, kept and removed as a whole pair.
 ///
-/// Editing happens while focused: from activation (a click, a submit, or ActivateInputField while
-/// selected) until deactivation (Return on a single line, Escape, which restores the text it had,
+/// Editing happens while focused: from activation (a click, a submit, or ActivateInputField)
+/// until deactivation (Return on a single line, Escape, which restores the text it had,
 /// the selection moving elsewhere, or being disabled), which raises onEndEdit. While focused the
 /// field takes the keyboard from navigation.
 class InputField : public Selectable,
@@ -63,8 +63,8 @@ class InputField : public Selectable,
     EmailAddress = 5
   };
   enum class LineType : int32_t { SingleLine = 0, MultiLineSubmit = 1, MultiLineNewline = 2 };
-  /// (text without the selection, index of the insertion, unit added) -> the unit to add, or 0 to
-  /// refuse it. Called once per UTF-16 unit.
+  /// (text before the character, without the selection; index the unit goes to; the unit) -> the
+  /// unit to add, or 0 to refuse it. Called once per UTF-16 unit, both halves of a pair included.
   using OnValidateInput = reflect::Delegate<char16_t(std::string, int32_t, char16_t)>;
 
   InputField();

@@ -241,8 +241,9 @@ void InputField::ensure_caret() {
       caret_ = o->AddComponent<InputCaret>();
     }
     caret_->field = reflect::Ref<InputField>(this);
-    caret_->object()->transform().SetSiblingIndex(
-        text_object.transform().GetSiblingIndex());  // under the text
+    Transform& caret = caret_->object()->transform();
+    const int text_index = text_object.transform().GetSiblingIndex();
+    if (caret.GetSiblingIndex() > text_index) caret.SetSiblingIndex(text_index);  // drawn under the text
   }
   if (auto* from = dynamic_cast<RectTransform*>(&text_object.transform()))
     if (auto* to = dynamic_cast<RectTransform*>(&caret_->object()->transform())) to->copy_frame(*from);
