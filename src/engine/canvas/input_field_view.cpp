@@ -245,8 +245,8 @@ void InputField::ensure_caret() {
     const int text_index = text_object.transform().GetSiblingIndex();
     if (caret.GetSiblingIndex() > text_index) caret.SetSiblingIndex(text_index);  // drawn under the text
   }
-  if (auto* from = dynamic_cast<RectTransform*>(&text_object.transform()))
-    if (auto* to = dynamic_cast<RectTransform*>(&caret_->object()->transform())) to->copy_frame(*from);
+  if (const RectTransform* from = text_object.transform().as_rect())
+    if (RectTransform* to = caret_->object()->transform().as_rect()) to->copy_frame(*from);
 }
 
 void InputField::mark_caret_dirty() {

@@ -168,7 +168,7 @@ namespace {
 
 // A point on the edge of the rectangle, in its local space, that way from its centre.
 glm::vec3 point_on_edge(const Transform& transform, glm::vec2 direction) {
-  const auto* rect = dynamic_cast<const RectTransform*>(&transform);
+  const RectTransform* rect = transform.as_rect();
   if (!rect) return {};
   const glm::vec4 r = rect->rect();
   const float longest = std::max(std::abs(direction.x), std::abs(direction.y));
@@ -178,7 +178,7 @@ glm::vec3 point_on_edge(const Transform& transform, glm::vec2 direction) {
 }
 
 glm::vec3 centre_of(const Transform& transform) {
-  const auto* rect = dynamic_cast<const RectTransform*>(&transform);
+  const RectTransform* rect = transform.as_rect();
   if (!rect) return {};
   const glm::vec4 r = rect->rect();
   return {r.x + r.z / 2, r.y + r.w / 2, 0};
