@@ -6,6 +6,7 @@
 #include "engine/canvas/image.h"
 #include "engine/render/screen.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/text/text.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ struct GraphicTweens : TweenFixture {
                                     panel = world.create_object("Panel"), icon = world.create_object("Icon");
   reflect::Ref<engine::CanvasGroup> group;
   reflect::Ref<engine::Image> image;
+  reflect::Ref<engine::Text> label;
 
   void SetUp() override {
     engine::Screen::set_size(1280, 720);
@@ -49,19 +51,23 @@ struct GraphicTweens : TweenFixture {
     static_cast<engine::RectTransform&>(icon->transform()).set_size_delta({10, 10});
     group = panel->AddComponent<engine::CanvasGroup>();
     image = icon->AddComponent<engine::Image>();
+    label = panel->AddComponent<engine::Text>();
     state.set_global("group", reflect::Value(group));
     state.set_global("image", reflect::Value(image));
+    state.set_global("label", reflect::Value(label));
     run("T = Host.Engine.Tweens; E = Host.Engine.Ease");
   }
 };
 
-TEST_F(GraphicTweens, ColourFadeAndFillReachTheDrawnMesh) {
+TEST_F(GraphicTweens, ColourFadeFillAndTextReachTheGraphics) {
   run(R"(
     T.Color(image, Host.Engine.Color(1, 0, 0, 1), 1):SetEase(E.Linear)
     T.Fade(group, 0, 1):SetEase(E.Linear)
     T.FillAmount(image, 0.2, 1):SetEase(E.Linear)
+    T.Text(label, "<b>Bold</b>", 1):SetEase(E.Linear)
   )");
   frames(4);
+  EXPECT_EQ(label->get_text(), "<b>Bo</b>");
   EXPECT_NEAR(image->color().g, 0.5f, 1e-5f);
   EXPECT_NEAR(group->alpha(), 0.5f, 1e-5f);
   EXPECT_NEAR(image->fillAmount(), 0.6f, 1e-5f);
