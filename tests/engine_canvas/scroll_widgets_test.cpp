@@ -15,7 +15,9 @@
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/input/input_module.h"
+#include "engine/scene/instantiate.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template_loader.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
 #include "script/state.h"
@@ -263,7 +265,6 @@ class ScrollView : public ScrollWidgets {
 
 TEST_F(ScrollView, ADragMovesTheListAndItKeepsGoingAfterTheRelease) {
   frame();
-  EXPECT_NEAR(number("content.sizeDelta.y"), 1000, 1e-3);  // laid out before its bounds were read
   // The drag begins 20 px up, past the threshold; the list then follows the finger.
   touch({{640, 300}, {640, 320}, {640, 370}, {640, 420}}, true);
   EXPECT_NEAR(y(), 100, 1e-3);
@@ -325,10 +326,12 @@ TEST_F(ScrollView, PulledPastTheTopItStretchesThenSpringsBackOrClampedItStops) {
 }
 
 TEST_F(ScrollView, NormalisedPositionsAndTheLinkedBarDriveEachOther) {
-  frame();
-  EXPECT_NEAR(number("scroll.verticalNormalizedPosition"), 1, 1e-4);  // 1 is the top
+  // No frame has laid the rows out yet: the view runs the layout before it reads the bounds.
   lua.run("scroll.verticalNormalizedPosition = 0");
   EXPECT_NEAR(y(), 700, 1e-3);
+  lua.run("scroll.verticalNormalizedPosition = 1");  // 1 is the top
+  EXPECT_NEAR(y(), 0, 1e-3);
+  lua.run("scroll.verticalNormalizedPosition = 0");
   frame();
   EXPECT_NEAR(number("bar.value"), 0, 1e-4);
   EXPECT_NEAR(number("bar.size"), 0.3, 1e-4);
@@ -409,3 +412,45 @@ TEST(ScrollWidgetPixels, AHalfwaySliderFillsHalfItsTrack) {
 }
 
 }  // namespace
+
+namespace canvastest {
+namespace {
+
+TEST_F(ScrollWidgets, AScrollViewFromATemplateScrollsItsOwnContentWithItsOwnBar) {
+  const auto view = engine::load_template(R"({
+    "name": "List", "rect": {"sizeDelta": [200, 300]},
+    "components": [
+      {"type": "Image"},
+      {"type": "ScrollRect", "fields": {"m_Content": {"ref": "Viewport/Content"}, "m_Viewport": {"ref": "Viewport"},
+                                        "m_Horizontal": false, "m_MovementType": 2,
+                                        "m_VerticalScrollbar": {"ref": "Bar"}}}
+    ],
+    "children": [
+      {"name": "Viewport", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, "children": [
+        {"name": "Content", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                     "sizeDelta": [0, 900]}}
+      ]},
+      {"name": "Bar", "rect": {"sizeDelta": [20, 300]}, "components": [
+        {"type": "Scrollbar", "fields": {"m_HandleRect": {"ref": "Bar/Handle"}, "m_Direction": 2, "m_Size": 0.5}}
+      ], "children": [
+        {"name": "Handle", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}
+      ]}
+    ]
+  })");
+  auto first = engine::Instantiate(*view, &root->transform(), false);
+  auto second = engine::Instantiate(*view, &root->transform(), false);
+  frame();
+  auto scroll = second->GetComponent<ScrollRect>();
+  ASSERT_TRUE(scroll);
+  EXPECT_EQ(scroll->movementType(), ScrollRect::MovementType::Clamped);
+  lua.set_global("scroll", reflect::Value(Ref<reflect::Object>(scroll)));
+  lua.run("scroll.verticalScrollbar.value = 0");  // the bottom of 900 in a view of 300
+  EXPECT_NEAR(rect_of(*second->transform().Find("Viewport/Content")->object()).anchored_position().y, 600,
+              1e-3);
+  EXPECT_EQ(rect_of(*first->transform().Find("Viewport/Content")->object()).anchored_position().y, 0);
+  frame();
+  EXPECT_NEAR(number("scroll.verticalScrollbar.size"), 1.0 / 3, 1e-4);
+}
+
+}  // namespace
+}  // namespace canvastest

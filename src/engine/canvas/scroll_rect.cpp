@@ -355,7 +355,6 @@ VUSK_CLASS(engine::ScrollRect, engine::Component) {
   type.field("m_Viewport", &Self::m_Viewport);
   type.field("m_HorizontalScrollbar", &Self::m_HorizontalScrollbar);
   type.field("m_VerticalScrollbar", &Self::m_VerticalScrollbar);
-  type.field("m_OnValueChanged", &Self::m_OnValueChanged);
   type.property("content", &Self::content, &Self::set_content);
   type.property("horizontal", &Self::horizontal, &Self::set_horizontal);
   type.property("vertical", &Self::vertical, &Self::set_vertical);
@@ -367,6 +366,7 @@ VUSK_CLASS(engine::ScrollRect, engine::Component) {
   type.property("viewport", &Self::viewport, &Self::set_viewport);
   type.property("horizontalScrollbar", &Self::horizontalScrollbar, &Self::set_horizontalScrollbar);
   type.property("verticalScrollbar", &Self::verticalScrollbar, &Self::set_verticalScrollbar);
+  // Not a field: a copy made from a template keeps listeners of its own.
   type.property("onValueChanged", &Self::onValueChanged, &Self::set_onValueChanged);
   type.property("velocity", &Self::velocity, &Self::set_velocity);
   type.property("normalizedPosition", &Self::normalizedPosition, &Self::set_normalizedPosition);

@@ -200,12 +200,12 @@ VUSK_CLASS(engine::Scrollbar, engine::Selectable) {
   type.field("m_Value", &Self::m_Value);
   type.field("m_Size", &Self::m_Size);
   type.field("m_NumberOfSteps", &Self::m_NumberOfSteps);
-  type.field("m_OnValueChanged", &Self::m_OnValueChanged);
   type.property("handleRect", &Self::handleRect, &Self::set_handleRect);
   type.property("direction", &Self::direction, &Self::set_direction);
   type.property("value", &Self::value, &Self::set_value);
   type.property("size", &Self::size, &Self::set_size);
   type.property("numberOfSteps", &Self::numberOfSteps, &Self::set_numberOfSteps);
+  // Not a field: a copy made from a template keeps listeners of its own.
   type.property("onValueChanged", &Self::onValueChanged, &Self::set_onValueChanged);
   type.method("SetValueWithoutNotify", &Self::SetValueWithoutNotify);
   type.method("SetDirection", &Self::SetDirection);

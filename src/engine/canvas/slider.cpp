@@ -255,7 +255,6 @@ VUSK_CLASS(engine::Slider, engine::Selectable) {
   type.field("m_MaxValue", &Self::m_MaxValue);
   type.field("m_WholeNumbers", &Self::m_WholeNumbers);
   type.field("m_Value", &Self::m_Value);
-  type.field("m_OnValueChanged", &Self::m_OnValueChanged);
   type.property("fillRect", &Self::fillRect, &Self::set_fillRect);
   type.property("handleRect", &Self::handleRect, &Self::set_handleRect);
   type.property("direction", &Self::direction, &Self::set_direction);
@@ -264,6 +263,7 @@ VUSK_CLASS(engine::Slider, engine::Selectable) {
   type.property("wholeNumbers", &Self::wholeNumbers, &Self::set_wholeNumbers);
   type.property("value", &Self::value, &Self::set_value);
   type.property("normalizedValue", &Self::normalizedValue, &Self::set_normalizedValue);
+  // Not a field: a copy made from a template keeps listeners of its own.
   type.property("onValueChanged", &Self::onValueChanged, &Self::set_onValueChanged);
   type.method("SetValueWithoutNotify", &Self::SetValueWithoutNotify);
   type.method("SetDirection", &Self::SetDirection);
