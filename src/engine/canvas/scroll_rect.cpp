@@ -166,6 +166,7 @@ glm::vec2 ScrollRect::CalculateOffset(glm::vec2 delta) const {
 }
 
 void ScrollRect::SetContentAnchoredPosition(glm::vec2 position) {
+  if (!m_Content) return;
   const glm::vec2 at = m_Content->anchored_position();
   if (!m_Horizontal) position.x = at.x;
   if (!m_Vertical) position.y = at.y;

@@ -179,7 +179,9 @@ bool Slider::MayDrag(const PointerEventData& data) const {
 }
 
 void Slider::UpdateDrag(const PointerEventData& data, const Camera* camera) {
-  const RectTransform* track = handle_container_ ? handle_container_.get() : fill_container_.get();
+  const RectTransform* track = handle_container_ ? handle_container_.get()
+                               : fill_container_ ? fill_container_.get()
+                                                 : nullptr;
   if (!track) return;
   const int a = axis(m_Direction);
   const glm::vec4 r = track->rect();
