@@ -153,6 +153,8 @@ TEST_F(ScrollWidgets, SliderValuesAreClampedRoundedAndShownAlongTheirDirection) 
     slider.normalizedValue = 2
   )");
   EXPECT_EQ(lua.run("return table.concat(changes, ',')")[0].as_text(), "0.30,1.00");
+  lua.run("slider.direction = Host.Engine.Slider.Direction.RightToLeft; slider:SetValueWithoutNotify(0.25)");
+  EXPECT_EQ(slider->fillRect()->anchor_min(), glm::vec2(0.75f, 0));
 }
 
 TEST_F(ScrollWidgets, PressingASliderTrackMovesItThereAndDraggingTheHandleKeepsTheGrip) {

@@ -185,6 +185,14 @@ void Scrollbar::OnRectTransformDimensionsChange() {
 
 }  // namespace engine
 
+VUSK_ENUM(engine::Scrollbar::Direction) {
+  using D = engine::Scrollbar::Direction;
+  type.value("LeftToRight", D::LeftToRight);
+  type.value("RightToLeft", D::RightToLeft);
+  type.value("BottomToTop", D::BottomToTop);
+  type.value("TopToBottom", D::TopToBottom);
+}
+
 VUSK_CLASS(engine::ScrollEvent, reflect::Object) {
   type.constructor<>();
   type.method("AddListener", &Self::AddListener);

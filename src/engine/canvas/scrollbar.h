@@ -14,7 +14,7 @@ class Scrollbar : public Selectable,
                   public IDragHandler,
                   public IInitializePotentialDragHandler {
  public:
-  using Direction = SliderDirection;
+  enum class Direction : int32_t { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
   Scrollbar();
 
   reflect::Ref<RectTransform> m_HandleRect;

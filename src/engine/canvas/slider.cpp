@@ -232,8 +232,8 @@ void Slider::OnRectTransformDimensionsChange() {
 
 }  // namespace engine
 
-VUSK_ENUM(engine::SliderDirection) {
-  using D = engine::SliderDirection;
+VUSK_ENUM(engine::Slider::Direction) {
+  using D = engine::Slider::Direction;
   type.value("LeftToRight", D::LeftToRight);
   type.value("RightToLeft", D::RightToLeft);
   type.value("BottomToTop", D::BottomToTop);

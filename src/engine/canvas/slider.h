@@ -12,15 +12,16 @@ class Image;
 
 class SliderEvent : public UIEvent<float> {};
 
-/// The way a slider or a scroll bar grows: along x or y, from either end.
-enum class SliderDirection : int32_t { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
-
 namespace slider_detail {
-inline int axis(SliderDirection d) {
-  return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft ? 0 : 1;
+// Sliders and scroll bars number their directions alike: left to right, right to left, bottom to
+// top, top to bottom.
+template <class D>
+int axis(D d) {
+  return static_cast<int>(d) < 2 ? 0 : 1;
 }
-inline bool reversed(SliderDirection d) {
-  return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+template <class D>
+bool reversed(D d) {
+  return static_cast<int>(d) % 2 == 1;
 }
 /// Mirrors `rect` and the rectangles below it on one axis: anchors, pivot and anchored position.
 void flip_on_axis(RectTransform& rect, int axis);
@@ -32,7 +33,7 @@ RectTransform* parent_rect(const RectTransform* rect);
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
  public:
-  using Direction = SliderDirection;
+  enum class Direction : int32_t { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
   Slider();
 
   reflect::Ref<RectTransform> m_FillRect;
