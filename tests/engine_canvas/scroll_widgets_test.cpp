@@ -394,14 +394,12 @@ TEST(ScrollWidgetPixels, AHalfwaySliderFillsHalfItsTrack) {
   };
   // A 100x20 track at (30, 50)..(130, 70): blue, with a red fill.
   auto track = ui(*root, "Slider", {100, 20});
-  auto background = track->AddComponent<engine::Image>();
+  track->AddComponent<engine::Image>()->set_color({0, 0, 1, 1});
   auto area = ui(*track, "Fill Area", {});
   canvastest::stretch(*area);
   auto fill = ui(*area, "Fill", {0, 0});
   fill->AddComponent<engine::Image>()->set_color({1, 0, 0, 1});
   auto slider = track->AddComponent<engine::Slider>();
-  slider->set_transition(engine::Selectable::Transition::None);  // the tint would paint the track white
-  background->set_color({0, 0, 1, 1});
   slider->set_fillRect(Ref<engine::RectTransform>(&canvastest::rect_of(*fill)));
   slider->set_value(0.5f);
   f.frame();
