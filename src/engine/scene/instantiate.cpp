@@ -23,7 +23,9 @@ reflect::Ref<SceneObject> copy_tree(const SceneObject& from, Map& map, Pairs& pa
   map[&from] = copy.get();
   const Transform& t = from.transform();
   Transform& ct = copy->transform();
-  if (dynamic_cast<const RectTransform*>(&t)) ct.upgrade();
+  // The frame before the local position, and before any child hangs below: the local position is
+  // the truth, and a frame written later would move the children to keep their anchored positions.
+  if (auto* rect = dynamic_cast<const RectTransform*>(&t)) ct.upgrade().copy_frame(*rect);
   ct.set_local_rotation(t.local_rotation());
   ct.set_local_scale(t.local_scale());
   ct.set_local_position(t.local_position());
@@ -40,8 +42,6 @@ reflect::Ref<SceneObject> copy_tree(const SceneObject& from, Map& map, Pairs& pa
     auto child_copy = copy_tree(*child, map, pairs);
     child_copy->transform().SetParent(&ct, false);
   }
-  // Rect frames once the children hang below, so each keeps its anchored position.
-  if (auto* rect = dynamic_cast<const RectTransform*>(&t)) static_cast<RectTransform&>(ct).copy_frame(*rect);
   return copy;
 }
 
