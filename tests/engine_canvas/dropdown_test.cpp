@@ -1,4 +1,5 @@
-// Dropdowns from a template, opened and chosen from by injected taps through the event system.
+// Dropdowns from a template, opened and chosen from by injected taps through the event system, and
+// one drawn open.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,8 +15,10 @@
 #include "engine/input/input_module.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/template_loader.h"
+#include "engine/text/font.h"
 #include "reflect/builder.h"
 #include "script/state.h"
+#include "support/render_fixture.h"
 
 using engine::Dropdown;
 using reflect::Ref;
@@ -312,6 +315,41 @@ TEST_F(DropdownTest, SubclassesAndScriptsWrapTheCreationSteps) {
   EXPECT_EQ(lua.run("return made")[0].as_int(), 1);
   EXPECT_FALSE(blocker());
   lua.run(R"(bridge.hotfix(Host.Engine.Dropdown, "CreateBlocker", nil) dd:Hide())");
+}
+
+TEST(DropdownPixels, AnOpenListDrawsItsRowsOverTheScreenBelowTheDropdown) {
+  render_test::RenderFixture f(320, 240);
+  auto root = f.world.create_object("Canvas");
+  root->transform().upgrade();
+  root->AddComponent<engine::Canvas>();
+  auto backdrop = f.world.create_object("Backdrop");
+  auto& r = backdrop->transform().upgrade();
+  r.SetParent(&root->transform(), false);
+  r.set_size_delta({320, 240});
+  backdrop->AddComponent<engine::Image>()->set_color({0.5f, 0.5f, 0.5f, 1});
+  const auto loaded = engine::load_template(kDropdownTemplate);
+  for (const auto& text : loaded->GetComponentsInChildren<engine::Text>(true))
+    text->set_font(engine::Font::GetDefault());
+  auto copy = engine::Instantiate(*loaded, &root->transform(), false);
+  copy->transform().upgrade().set_anchored_position({0, 60});  // 80..240 by 165..195
+  auto dropdown = copy->GetComponent<Dropdown>();
+  dropdown->set_alphaFadeSpeed(0);
+  dropdown->AddOptions(std::vector<std::string>{"Red", "Green", "Blue"});
+  f.frame();
+  dropdown->Show();
+  f.frame();
+
+  using engine::Color32;
+  using render_test::near;
+  // Rows show the toggles' normal tint; the blocker is clear.
+  const Color32 row(255, 255, 255), list(51, 51, 153), tick(0, 179, 0), backdrop_grey(128, 128, 128);
+  EXPECT_TRUE(near(f.pixel(90, 157), tick));           // the chosen row's check mark
+  EXPECT_TRUE(near(f.pixel(90, 137), row));            // the others show none
+  EXPECT_TRUE(near(f.pixel(200, 117), row));           // the third row
+  EXPECT_TRUE(near(f.pixel(200, 101), list));          // the list's margin below the rows
+  EXPECT_TRUE(near(f.pixel(200, 90), backdrop_grey));  // below the list the blocker shows what lies under it
+  EXPECT_TRUE(near(f.pixel(40, 180), backdrop_grey));
+  EXPECT_TRUE(near(f.pixel(230, 190), row));  // the dropdown itself
 }
 
 }  // namespace

@@ -393,11 +393,13 @@ reflect::Ref<SceneObject> Dropdown::CreateBlocker(const reflect::Ref<Canvas>& ro
   canvas->set_sortingLayerID(list_canvas ? list_canvas->sortingLayerID() : root.sortingLayerID());
   canvas->set_sortingOrder(list_canvas ? list_canvas->sortingOrder() - 1 : root.sortingOrder() + 1);
   copy_raycasters(object() ? object()->GetComponentInParent<Canvas>().get() : &root, *blocker);
-  blocker->AddComponent<Image>()->set_color({0, 0, 0, 0});
-  blocker->AddComponent<Button>()->onClick()->AddListener(
-      ButtonClickedEvent::Listener::from([self = reflect::Ref<Dropdown>(this)] {
-        if (self) self->Hide();
-      }));
+  auto image = blocker->AddComponent<Image>();
+  auto button = blocker->AddComponent<Button>();
+  button->set_transition(Selectable::Transition::None);  // a tint would make it opaque
+  image->set_color({0, 0, 0, 0});
+  button->onClick()->AddListener(ButtonClickedEvent::Listener::from([self = reflect::Ref<Dropdown>(this)] {
+    if (self) self->Hide();
+  }));
   return blocker;
 }
 
