@@ -72,12 +72,19 @@ void Registry::describe_all() {
     type->depth_ = static_cast<int>(chain.size()) - 1;
   };
   for (const TypeInfo* t : types_) ancestry(const_cast<TypeInfo*>(t));
+  // A static member and an instance member may share a name: scripts reach one through the class
+  // and the other through its objects.
+  const auto is_static = [](const Member& m) {
+    return m.kind == MemberKind::StaticMethod || m.kind == MemberKind::StaticField;
+  };
   for (const TypeInfo* t : types_) {
     auto* type = const_cast<TypeInfo*>(t);
     std::vector<const Member*> all;
     for (const TypeInfo* a : type->ancestors_) {
       for (const Member& m : a->own_) {
-        auto same = std::find_if(all.begin(), all.end(), [&](const Member* o) { return o->name == m.name; });
+        auto same = std::find_if(all.begin(), all.end(), [&](const Member* o) {
+          return o->name == m.name && is_static(*o) == is_static(m);
+        });
         if (same != all.end()) {
           *same = &m;
         } else {
@@ -85,7 +92,9 @@ void Registry::describe_all() {
         }
       }
     }
-    std::sort(all.begin(), all.end(), [](const Member* a, const Member* b) { return a->name < b->name; });
+    std::sort(all.begin(), all.end(), [&](const Member* a, const Member* b) {
+      return a->name != b->name ? a->name < b->name : !is_static(*a) && is_static(*b);
+    });
     type->all_ = std::move(all);
   }
   std::sort(types_.begin(), types_.end(),

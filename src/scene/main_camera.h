@@ -1,6 +1,7 @@
 #pragma once
 // The main camera component and the post-process components on its object. Here: what the
 // scripts' post-process switch reaches.
+#include "engine/render/camera.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 
@@ -17,6 +18,8 @@ class CMainCamera : public engine::Component {
  public:
   /// The main camera component's scene object, or none.
   static reflect::Ref<engine::SceneObject> get_CamGo();
+  /// The camera on the main camera component's object, or none.
+  static reflect::Ref<engine::Camera> get_Main();
 
   void Awake() override;
   void OnDestroy() override;

@@ -262,12 +262,12 @@ TEST_F(Storage, TheHttpHelpersUploadPicturesThroughTheStore) {
 namespace {
 
 TEST_F(Storage, AVoiceRecordingGoesUpIntoTheCacheAndReachesTheScriptsAsAMessage) {
-  world.create_object("UI")->AddComponent<VUSK::UI::UIManager>();
+  auto facade = world.create_object("UI")->AddComponent<VUSK::UI::UIManager>();
   script::ScriptState lua;
   lua.run(
       "messages = {} function SendVoiceMessageFromHosk(channel, msg) messages[#messages + 1] = channel .. ' "
       "' .. msg end");
-  VUSK::UI::UIManager::SendVoiceMessageFromHosk = lua.global("SendVoiceMessageFromHosk").as_callable();
+  facade->m_SendVoiceMsg = lua.global("SendVoiceMessageFromHosk").as_callable();
   const auto recording = folder.path() / "take.amr";
   const auto sneaky = folder.path() / "sneaky.amr";
   base::write_file_atomic(recording, std::string_view("voice"));

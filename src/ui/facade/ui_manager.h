@@ -1,13 +1,23 @@
 #pragma once
-// The UI facade: the window registry and the script-callable UI operations.
+// The UI facade: one scene component whose static operations the scripts call to open and close
+// windows and components, find widgets, fill them with assets, bind their events and animate them.
+// The operations are split by topic into the bases below; this header holds the facade's data, its
+// lifecycle and the window and component loader.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/render/camera.h"
 #include "engine/scene/component.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/transform.h"
+#include "host/coroutine/waitable.h"
+#include "host/events/event_manager.h"
 #include "reflect/callable.h"
+#include "ui/facade/ui_define.h"
+#include "ui/facade/vello_action_data.h"
 
 namespace VUSK::Engine::Common {
 class LuaEnv;
@@ -15,33 +25,149 @@ class LuaEnv;
 
 namespace VUSK::UI {
 
+/// The voice recording in progress.
+struct VoiceRecordInfo {
+  using IsReflectedValue = void;
+  int32_t channel = 1;
+  std::string Identify;
+  friend bool operator==(const VoiceRecordInfo&, const VoiceRecordInfo&) = default;
+};
+
+/// The voice message being played.
+struct VoicePlayInfo {
+  using IsReflectedValue = void;
+  std::string voiceId;
+  std::string voicePath;
+  friend bool operator==(const VoicePlayInfo&, const VoicePlayInfo&) = default;
+};
+
 class UIManager : public engine::Component {
  public:
-  /// True when the facade exists and the window is loaded.
-  static bool IsLoaded(int wndid);
-  static void ModifyReferenceSize(int newWidth, int newHeight);
-  /// Fetches the scripts' callbacks from their globals, once the main script file has run; an
-  /// absent global leaves its field empty.
-  static void RegLuaGlobalFunctions(VUSK::Engine::Common::LuaEnv& environment);
+  using Script = reflect::Ref<reflect::Callable>;
+  using ObjectRef = reflect::Ref<engine::SceneObject>;
 
+  static inline const std::string UI_MANAGER_OWNER_NAME = "UIManager";
+  static inline const std::string UI_MANAGER_LOADCOMP_OWNER_NAME = "UIManager_LoadComp";
+  static inline const std::string VELLO_SETTEXTUREBYGAMEOBJECTNAME_OWNER_NAME =
+      "Vello_SetTextureByGameObjectName";
+  static inline const std::string DOSETSECTEXTURENEW_OWNER_NAME = "DoSetSecTextureNew";
+  static inline const std::string VELLO_LOADMATERIALONMESHRENDERER_OWNER_NAME =
+      "Vello_LoadMaterialOnMeshRender";
+  static inline const std::string LOADSPRITE_OWNER_NAME = "LoadSprite";
+  static inline const std::string LOADMATERIALONPARTICLERENDER_OWNER_NAME = "LoadMaterialOnParticleRender";
+  static inline const std::string LOADMATERIALONMESHRENDERER_OWNER_NAME = "LoadMaterialOnMeshRender";
+  static inline const std::string LOADMATERAL_OWNER_NAME = "LoadMateral";
+  static inline const std::string WARMMATERIALASYNC_OWNER_NAME = "WarmMaterialAsync";
+  static inline const std::string VELLO_KAGUGRAPHICLOADMATERIAL_OWNER_NAME = "Vello_KAGUGraphicLoadMaterial";
+  static inline const std::string VELLO_LOADANIMATOR_OWNER_NAME = "Vello_LoadAnimator";
+  static inline const std::string LOADASSETPREFAB_OWNER_NAME = "LoadAssetPrefab";
+  static inline const std::string REPLACEMAINTEX_OWNER_NAME = "ReplaceMainTex";
+  static inline const std::string VELLO_LOADPLAYMODEUIPREFABASYNC_OWNER_NAME =
+      "Vello_LoadPlayModeUIPrefabAsync";
+  static inline const std::string VELLO_KAGUCREATEWHEELMODELMODELTEXTURE_OWNER_NAME =
+      "Vello_KAGUCreateWheelModelTexture";
+  static inline const std::string VELLO_KAGUCREATEPLAYMODEUNLOCKFXTEXTURE_OWNER_NAME =
+      "Vello_KAGUCreatePlayModeUnLockFxTexture";
+
+  static inline int32_t referenceWidth = 1920;
+  static inline int32_t referenceHeight = 1080;
+  static inline float fixRatio = 1.88f;
+  static inline reflect::Ref<UIManager> instance;
+  static inline bool isDoneFixOverlap = false;
+  static constexpr int32_t ORDER_IN_LAYER_GAP = 10000;
+  static inline float s_TimeScale = 1.0f;
+  static inline bool InInUIClickedRecording = false;
+
+  // ---- the facade's data ----
+  std::string mDebugInfoStr;
+  reflect::Ref<engine::Camera> MainCamera;           ///< the UI camera
+  reflect::Ref<engine::Camera> WorldCamera;          ///< the world camera
+  reflect::Ref<engine::RectTransform> CommonUIRoot;  ///< parent of every window
+  reflect::Ref<engine::Transform> ResourceLoadRoot;  ///< parent of loading views
+  reflect::Ref<engine::RectTransform> DragUIRoot;
+  reflect::Ref<engine::RectTransform> CoinFlyManagerRoot;
+  VoiceRecordInfo recordInfo;
+  VoicePlayInfo playInfo;
+
+  std::map<int32_t, ObjectRef> m_dicLoaded;                        ///< windows created and not closed
+  std::map<int32_t, std::shared_ptr<CCoroutine>> m_dicLoading;     ///< window loads in flight
+  std::map<int32_t, reflect::Ref<UIWndInfo>> m_dicWndInfo;         ///< the script data of each request
+  std::map<int32_t, reflect::Ref<VelloActionDataBase>> m_dicFuns;  ///< keyed event bindings
+  std::map<int32_t, ObjectRef> m_CompLoaded;                       ///< components created and not unloaded
+  std::map<int32_t, std::shared_ptr<CCoroutine>> m_CompLoading;    ///< component loads in flight
+  std::map<int32_t, reflect::Ref<UICompInfo>> m_CompInfoDic;       ///< the latest request of each component
+
+  Script m_loadWidgetOk, m_loadWidgetFail, m_ShowWndById, m_ShowSimpleMessage, m_SendVoiceMsg,
+      m_UpdateRecordPermission, m_Traceback, m_GetResolutionType, m_loadCompOk, m_loadCompFail;
+  int32_t renderObjectOrthographicCamsCount = 0;
+
+  // ---- lifecycle ----
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
-  /// Hands a voice message to the scripts' voice-message function; nothing when it is not set.
+  /// Fetches the scripts' callbacks from their globals once the main script file has run; an absent
+  /// global leaves its slot empty.
+  static void RegLuaGlobalFunctions(VUSK::Engine::Common::LuaEnv& environment);
+
+  // ---- windows ----
+  static void LoadWidget(int32_t nWidgetId, int32_t nWidgetType, const std::string& szVariableName,
+                         int32_t nTblIndex, bool hideOnClose, bool hideDisableMask2D);
+  static void UnloadWidget(int32_t nWidgetId, const std::string& ownerId);
+  /// True when the facade exists and the window is loaded.
+  static bool IsLoaded(int32_t wndid);
+  /// The same, with the window object (or none) as a second result.
+  bool IsLoadedWithObject(int32_t wndid, ObjectRef& wnd);
+  bool IsLoading();
+  void ShowUI(int32_t wndId);
+  void CloseUI(int32_t wndId);
+  static void BringWndToTop(int32_t nWidgetId, int32_t nWidgetType);
+  static void SetVisible_s(int32_t nWidgetId, bool nVisible);
+  static bool get_Visible();
+  static void set_Visible(bool visible);
+  static void Vello_SetCanvasEnable(const reflect::Value& go, bool enabled);
+  static void Vello_SetRectMask2DEnable(const reflect::Value& go, bool enabled);
+  void CleanupRef(const reflect::Value& go);
+  static void ShowUICameraLayer(int32_t layer, bool bShow);
+  void DoShowUICameraLayer(int32_t layer, bool bShow);
+  bool IsCameraShowLayer(int32_t layer);
+  static bool IsCameraShowLayer_s(int32_t layer);
+  static reflect::Ref<engine::Camera> Vello_GetMainCamera();
+  static void ModifyReferenceSize(int32_t newWidth, int32_t newHeight);
+
+  // ---- components ----
+  static void LoadComponent(int32_t uniqueId, int32_t compTypeId, const reflect::Value& parent,
+                            const std::string& resPath, const std::string& owner);
+  static void UnLoadComponent(int32_t uniqueId, const std::string& selfOwner, const std::string& parentOwner);
+
+  // ---- messages and small operations ----
   void SendVoiceMsg(int32_t channelId, const std::string& msg);
+  void SendIMVoiceMsg(EnumRecordContext context, uint64_t receiveId, const std::string& msg);
+  /// Decodes a PNG or JPEG held in `buffer` into the texture and recolours it as a captcha.
+  static void UpdateTexture2DData(const reflect::Value& texture, const reflect::Value& buffer, int32_t len);
+  void SetDebugInfoStr(const std::string& text);
+  bool get_FirstEnterFunMode() const;
+  void set_FirstEnterFunMode(bool value);
 
-  static inline float s_TimeScale = 1.0f;
-  static inline int referenceWidth = 1920;
-  static inline int referenceHeight = 1080;
-  static inline reflect::Ref<UIManager> instance;
+  // ---- used by other parts of the client ----
+  void CloseAllViews();
+  void StopLoadingUIs();
+  /// Releases the template of a window's request and forgets the request.
+  void DestroyOrCancelKAGUView(int32_t id);
+  /// Destroys every keyed event binding.
+  void ClearAllLuaUIEventRefrence();
 
-  reflect::Ref<engine::Transform> ResourceLoadRoot;
-  std::map<int, reflect::Ref<engine::SceneObject>> m_LoadedWnds;  ///< loaded windows by id
+ private:
+  void OpenWidget(int32_t id, bool hideOnClose, bool hideDisableMask2D);
+  void CloseViewNew(int32_t id, const std::string& ownerId);
+  void OnViewLoadFinish(int32_t id, ObjectRef wnd, bool hideOnClose, bool hideDisableMask2D, bool created);
+  void OpenComponent(int32_t id, const std::string& owner);
+  void OnCompLoadFinish(int32_t id, ObjectRef comp);
+  void ReportCompFailure(int32_t id);
 
-  // Script callbacks.
-  static inline reflect::Ref<reflect::Callable> LoadWidgetOkCallback, LoadWidgetFailCallback,
-      ShowWndCallFromHosk, ShowSimpleMessageFromHosk, SendVoiceMessageFromHosk, UpdateRecordPermissionState,
-      traceback, LoadCompOkCallback, LoadCompFailCallback;
+  /// Component ids whose template reference is still held: released once per load.
+  std::map<int32_t, std::string> compTemplateHeld_;
+  bool destroyed_ = false;
 };
 
 }  // namespace VUSK::UI
