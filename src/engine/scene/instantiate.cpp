@@ -25,7 +25,7 @@ reflect::Ref<SceneObject> copy_tree(const SceneObject& from, Map& map, Pairs& pa
   Transform& ct = copy->transform();
   // The frame before the local position, and before any child hangs below: the local position is
   // the truth, and a frame written later would move the children to keep their anchored positions.
-  if (auto* rect = dynamic_cast<const RectTransform*>(&t)) ct.upgrade().copy_frame(*rect);
+  if (auto* rect = t.as_rect()) ct.upgrade().copy_frame(*rect);
   ct.set_local_rotation(t.local_rotation());
   ct.set_local_scale(t.local_scale());
   ct.set_local_position(t.local_position());
