@@ -2,6 +2,7 @@
 
 #include "canvas_fixture.h"
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/dropdown.h"
 #include "engine/canvas/graphic_raycaster.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/selectable.h"
@@ -99,7 +100,7 @@ TEST_F(Widgets, ClicksReachEveryListenerInOrderAndOnlyWhenAllowed) {
   EXPECT_EQ(button->currentSelectionState(), Selectable::SelectionState::Disabled);
 }
 
-TEST_F(Widgets, CopiesOfAButtonOrToggleHaveEventsOfTheirOwn) {
+TEST_F(Widgets, CopiesOfAWidgetHaveEventsAndOptionsOfTheirOwn) {
   auto o = node("Widget");
   o->AddComponent<engine::Image>();
   auto button = o->AddComponent<engine::Button>();
@@ -113,6 +114,14 @@ TEST_F(Widgets, CopiesOfAButtonOrToggleHaveEventsOfTheirOwn) {
   auto toggle = node("Toggle")->AddComponent<engine::Toggle>();
   auto toggle_copy = engine::Instantiate(*toggle);
   EXPECT_NE(toggle_copy.as<engine::Toggle>()->onValueChanged(), toggle->onValueChanged());
+
+  // A dropdown's options belong to it as well: renaming the copy's leaves the original's.
+  auto dropdown = node("Dropdown")->AddComponent<engine::Dropdown>();
+  dropdown->AddOptions(std::vector<std::string>{"red"});
+  auto dropdown_copy = engine::Instantiate(*dropdown).as<engine::Dropdown>();
+  EXPECT_NE(dropdown_copy->onValueChanged(), dropdown->onValueChanged());
+  dropdown_copy->options().at(0)->m_Text = "blue";
+  EXPECT_EQ(dropdown->options().at(0)->m_Text, "red");
 }
 
 TEST_F(Widgets, TogglesInAGroupKeepOneOnAndCanChangeQuietly) {

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/scene/instantiate.h"
 #include "reflect/object.h"
 
 namespace engine {
@@ -50,8 +51,9 @@ struct Keyframe {
 /// copied scene object gets its own. Between two keys the value follows a cubic Hermite segment,
 /// or a cubic Bezier when either side is weighted, so it may overshoot the keys' values; an
 /// infinite tangent holds the left key's value up to the next key.
-class AnimationCurve : public reflect::Object {
+class AnimationCurve : public reflect::Object, public OwnedValue {
  public:
+  reflect::Ref<reflect::Object> CloneOwned() const override { return Clone(); }
   AnimationCurve() = default;
   explicit AnimationCurve(std::vector<Keyframe> keys);
   template <class... More>

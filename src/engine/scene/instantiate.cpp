@@ -2,7 +2,6 @@
 
 #include <unordered_map>
 
-#include "engine/animation/animation_curve.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/world.h"
 #include "reflect/type.h"
@@ -24,7 +23,9 @@ reflect::Ref<SceneObject> copy_tree(const SceneObject& from, Map& map, Pairs& pa
   map[&from] = copy.get();
   const Transform& t = from.transform();
   Transform& ct = copy->transform();
-  if (t.as_rect()) ct.upgrade();
+  // The frame before the local position, and before any child hangs below: the local position is
+  // the truth, and a frame written later would move the children to keep their anchored positions.
+  if (auto* rect = t.as_rect()) ct.upgrade().copy_frame(*rect);
   ct.set_local_rotation(t.local_rotation());
   ct.set_local_scale(t.local_scale());
   ct.set_local_position(t.local_position());
@@ -41,8 +42,6 @@ reflect::Ref<SceneObject> copy_tree(const SceneObject& from, Map& map, Pairs& pa
     auto child_copy = copy_tree(*child, map, pairs);
     child_copy->transform().SetParent(&ct, false);
   }
-  // Rect frames once the children hang below, so each keeps its anchored position.
-  if (auto* rect = t.as_rect()) static_cast<RectTransform&>(ct).copy_frame(*rect);
   return copy;
 }
 
@@ -65,14 +64,12 @@ reflect::Ref<SceneObject> Instantiate(const SceneObject& original, Transform* pa
   Map map;
   Pairs pairs;
   auto copy = copy_tree(original, map, pairs);
-  // Curves belong to the fields that hold them, so the copy gets its own; one curve in two fields
-  // stays one curve.
   std::vector<reflect::Ref<reflect::Object>> clones;
   const Remap remap = [&](reflect::Object* o) {
     auto it = map.find(o);
     if (it != map.end()) return it->second;
-    if (auto* curve = dynamic_cast<AnimationCurve*>(o)) {
-      reflect::Object* clone = clones.emplace_back(curve->Clone()).get();
+    if (auto* owned = dynamic_cast<OwnedValue*>(o)) {
+      reflect::Object* clone = clones.emplace_back(owned->CloneOwned()).get();
       map[o] = clone;
       return clone;
     }
