@@ -254,10 +254,8 @@ void Dropdown::Show() {
     placed.push_back(item->rectTransform().get());
     const auto toggle = item->toggle();
     if (!toggle) continue;
-    // A copy's event is its template's; each item listens on one of its own.
-    toggle->onValueChanged = reflect::make<ToggleEvent>();
     toggle->SetIsOnWithoutNotify(static_cast<int32_t>(i) == m_Value);
-    toggle->onValueChanged->AddListener(
+    toggle->onValueChanged()->AddListener(
         ToggleEvent::Listener::from([self = reflect::Ref<Dropdown>(this), i](bool) {
           if (self) self->OnSelectItem(i);
         }));
