@@ -17,6 +17,8 @@
 namespace facade_test {
 namespace {
 
+using VUSK::UI::UIHelper;
+
 /// Every typed getter with the component class it finds.
 const std::vector<std::pair<std::string, std::string>> kGetters = {
     {"Vello_GetKAGUCanvas", "Canvas"},
@@ -97,20 +99,26 @@ struct Lookup : Facade {
   /// Errors logged since the window was handed over.
   size_t errors() { return log.count(engine::LogType::Error) - baseline; }
   std::string last_error() {
+    // Past the time prefix "yyyy-MM-dd HH:mm:ss ".
     for (const auto& entries = log.entries(); const auto& e : std::ranges::reverse_view(entries))
-      if (e.type == engine::LogType::Error) return e.text;
+      if (e.type == engine::LogType::Error) return e.text.substr(std::min<size_t>(20, e.text.size()));
     return {};
   }
   engine::SceneObject& child(std::string_view path) { return *wnd->transform().Find(path)->object(); }
+  reflect::Ref<engine::SceneObject> ref(std::string_view path) {
+    return reflect::Ref<engine::SceneObject>(&child(path));
+  }
+  static reflect::Value value(const reflect::Ref<engine::SceneObject>& object) {
+    return reflect::Value(reflect::Ref<reflect::Object>(object));
+  }
 };
 
 TEST_F(Lookup, EveryTypedGetterFindsItsOwnKindAtAPath) {
   for (const auto& [getter, kind] : kGetters) {
     SCOPED_TRACE(getter);
-    const auto found = run("local c = UI." + getter + "(wnd, 'Kinds/" + kind + "', true) return c, c == " +
-                           "wnd.transform:Find('Kinds/" + kind + "').gameObject:GetComponent('" + kind + "')");
-    EXPECT_TRUE(found.at(0).kind() == reflect::Value::Kind::Object);
-    EXPECT_TRUE(found.at(1).as_bool());
+    const auto found = run("return UI." + getter + "(wnd, 'Kinds/" + kind + "', true)").at(0);
+    ASSERT_EQ(found.kind(), reflect::Value::Kind::Object);
+    EXPECT_EQ(found.as_object().get(), child("Kinds/" + kind).GetComponentByName(kind).get());
   }
   // Next to a kind it does not hold, a getter finds nothing; an outline is a shadow, not the reverse.
   EXPECT_TRUE(run("return UI.Vello_GetKAGUOutline(wnd, 'Kinds/Shadow', false)").at(0).is_nil());
@@ -168,7 +176,8 @@ TEST_F(Lookup, AFailedLookupLogsItsOwnTextOnlyWhenAskedAndRaisesNothing) {
        "Shop(Clone) no this sub transform, path: Panel/Nope, trace: stack traceback:"},
       {"Vello_FindKAGUGameObject", "nil, nil",
        "gameobject in Vello_FindKAGUGameObject is null, path: , trace: stack traceback:"},
-      {"Vello_FindKAGUGameObject", "{}, 'Panel'", "gameobject in Vello_FindKAGUGameObject is null, path: Panel"},
+      {"Vello_FindKAGUGameObject", "{}, 'Panel'",
+       "gameobject in Vello_FindKAGUGameObject is null, path: Panel"},
       {"Vello_GetParentGameObject", "UI.Vello_GetKAGUImage(wnd, 'Panel', true)",
        "Vello_GetParentGameObject obj is null or cant as a gameObject, trace: stack traceback:"},
       {"Vello_GetParentGameObject", "nil", "Vello_GetParentGameObject obj is null or cant as a gameObject"},
@@ -180,7 +189,9 @@ TEST_F(Lookup, AFailedLookupLogsItsOwnTextOnlyWhenAskedAndRaisesNothing) {
     EXPECT_TRUE(result.at(0).as_bool());
     EXPECT_TRUE(result.at(1).is_nil());
     EXPECT_EQ(errors() - before, c.line.empty() ? 0u : 1u);
-    if (!c.line.empty()) EXPECT_TRUE(last_error().starts_with(c.line)) << last_error();
+    if (!c.line.empty()) {
+      EXPECT_TRUE(last_error().starts_with(c.line)) << last_error();
+    }
   }
   // Only a lookup on a missing object is posted.
   EXPECT_TRUE(HubSdkManager::m_QmtrQueue.empty());
@@ -195,8 +206,9 @@ TEST_F(Lookup, ALookupOnAMissingObjectIsReportedWithTheStackAndPostedCut) {
   )");
   EXPECT_TRUE(run("return found").at(0).is_nil());
   const std::string line = last_error();
-  EXPECT_TRUE(line.starts_with("GameObject in _Vello_GetKAGUElement<Image> is null, please check!,path: Btn, "
-                               "trace: stack traceback:"))
+  EXPECT_TRUE(
+      line.starts_with("GameObject in _Vello_GetKAGUElement<Image> is null, please check!,path: Btn, "
+                       "trace: stack traceback:"))
       << line;
   ASSERT_EQ(HubSdkManager::m_QmtrQueue.size(), 1u);
   const base::Json record = base::parse_json(HubSdkManager::m_QmtrQueue.back());
@@ -206,13 +218,14 @@ TEST_F(Lookup, ALookupOnAMissingObjectIsReportedWithTheStackAndPostedCut) {
   EXPECT_EQ(posted, base::utf16_substr(line, 0, 800));
 
   // A destroyed object and an argument of another kind count as missing, whatever the flag says.
-  const auto panel = child("Panel").gameObject();
-  lua().set_global("gone", reflect::Value(reflect::Ref<reflect::Object>(panel)));
+  const auto panel = ref("Panel");
+  lua().set_global("gone", value(panel));
   engine::DestroyImmediate(reflect::Ref<reflect::Object>(panel));
   run(R"(UI.Vello_GetKAGUText(gone, "Title", true) UI.Vello_GetKAGUCanvas(42, "", false))");
   EXPECT_EQ(HubSdkManager::m_QmtrQueue.size(), 3u);
-  EXPECT_TRUE(last_error().starts_with("GameObject in _Vello_GetKAGUElement<Canvas> is null, please check!,path: , "
-                                       "trace: "));
+  EXPECT_TRUE(
+      last_error().starts_with("GameObject in _Vello_GetKAGUElement<Canvas> is null, please check!,path: , "
+                               "trace: "));
 }
 
 TEST_F(Lookup, ChildFindersGiveTheObjectAtAPathAndTheTryFormStaysSilent) {
@@ -225,8 +238,9 @@ TEST_F(Lookup, ChildFindersGiveTheObjectAtAPathAndTheTryFormStaysSilent) {
 
   EXPECT_EQ(run("local go, ok = UI.Vello_TryFindKAGUGameObject(wnd, 'Panel/Icon') return go.name, ok"),
             (reflect::ValueList{reflect::Value("Icon"), reflect::Value(true)}));
-  lua().set_global("gone", reflect::Value(reflect::Ref<reflect::Object>(child("Empty").gameObject())));
-  engine::DestroyImmediate(reflect::Ref<reflect::Object>(child("Empty").gameObject()));
+  const auto empty = ref("Empty");
+  lua().set_global("gone", value(empty));
+  engine::DestroyImmediate(reflect::Ref<reflect::Object>(empty));
   for (const std::string args : {"gone, 'X'", "wnd, 'Nope'", "nil, nil"}) {
     SCOPED_TRACE(args);
     EXPECT_EQ(run("return UI.Vello_TryFindKAGUGameObject(" + args + ")"),
@@ -241,14 +255,17 @@ TEST_F(Lookup, ParentsAndFullPaths) {
                 .as_text(),
             "Panel");
   EXPECT_TRUE(run("return UI.Vello_GetParentGameObject(UI.instance.gameObject)").at(0).is_nil());  // a root
-  EXPECT_EQ(run("return UI.GetGameObjectFullPath(UI.Vello_FindKAGUGameObject(wnd, 'Panel/Title'))").at(0).as_text(),
-            "UIManager/CommonUIRoot/Shop(Clone)/Panel/Title/");
+  EXPECT_EQ(
+      run("return UI.GetGameObjectFullPath(UI.Vello_FindKAGUGameObject(wnd, 'Panel/Title'))").at(0).as_text(),
+      "UIManager/CommonUIRoot/Shop(Clone)/Panel/Title/");
   EXPECT_EQ(run("return UI.GetGameObjectFullPath(UI.instance.gameObject)").at(0).as_text(), "UIManager/");
   EXPECT_EQ(run("return UI.GetGameObjectFullPath(nil)").at(0).as_text(), "");
 
   // The canvas search counts the object itself.
   wnd->SetActive(true);
-  EXPECT_EQ(run("return UI.Vello_GetKAGUCanvasInParent(wnd) == UI.Vello_GetKAGUCanvas(wnd, '', true)").at(0).as_bool(),
+  EXPECT_EQ(run("return UI.Vello_GetKAGUCanvasInParent(wnd) == UI.Vello_GetKAGUCanvas(wnd, '', true)")
+                .at(0)
+                .as_bool(),
             true);
   EXPECT_EQ(run("return UI.Vello_GetKAGUCanvasInParent(UI.Vello_FindKAGUGameObject(wnd, 'Panel/Title')).name")
                 .at(0)
@@ -267,26 +284,31 @@ TEST_F(Lookup, RectSizesAndShadowSwitchesGoThroughTheCore) {
   auto shadow = child("Panel").GetComponent<engine::Shadow>();
   run("UI.Vello_SetShadowEnable(wnd, 'Panel', false, true)");
   EXPECT_FALSE(shadow->enabled());
-  run("UI.Vello_SetShadowEnable(wnd, 'Panel/Title', true, false) UI.Vello_SetShadowEnable(nil, 'Panel', true, false)");
+  run("UI.Vello_SetShadowEnable(wnd, 'Panel/Title', true, false) UI.Vello_SetShadowEnable(nil, 'Panel', "
+      "true, false)");
   EXPECT_FALSE(shadow->enabled());
   EXPECT_EQ(errors(), 1u);  // the missing object only
 
   // UIHelper switches any component and ignores what is not one.
   lua().set_global("shadow", reflect::Value(reflect::Ref<reflect::Object>(shadow)));
-  run("Host.VUSK.UI.UIHelper.SetUICompoentEnable(shadow, true) Host.VUSK.UI.UIHelper.SetUICompoentEnable(nil, false)"
+  run("Host.VUSK.UI.UIHelper.SetUICompoentEnable(shadow, true) "
+      "Host.VUSK.UI.UIHelper.SetUICompoentEnable(nil, false)"
       " Host.VUSK.UI.UIHelper.SetUICompoentEnable(wnd, false)");
   EXPECT_TRUE(shadow->enabled());
   EXPECT_TRUE(wnd->transform().enabled());
 }
 
 TEST_F(Lookup, EachGetterIsReplaceableOnItsOwnForScriptsAndNativeCallers) {
-  run(R"(bridge.hotfix(UI, "Vello_GetKAGUImage", function(go, path, log)
-    return go.transform:Find("Panel").gameObject:GetComponent("Image") end))");
+  lua().set_global(
+      "panelImage",
+      reflect::Value(reflect::Ref<reflect::Object>(child("Panel").GetComponent<engine::Image>())));
+  run(R"(bridge.hotfix(UI, "Vello_GetKAGUImage", function(go, path, log) return panelImage end))");
   const reflect::Value object{reflect::Ref<reflect::Object>(wnd)};
-  EXPECT_EQ(UIManager::GetTyped<engine::Image>(object, "Nope", true), child("Panel").GetComponent<engine::Image>());
+  EXPECT_EQ(UIManager::Vello_GetKAGUImage(object, "Nope", true),
+            child("Panel").GetComponent<engine::Image>());
   EXPECT_TRUE(UIManager::GetTyped<engine::Text>(object, "Panel", false).none());
   run(R"(bridge.hotfix(UI, "Vello_GetKAGUImage", nil))");
-  EXPECT_TRUE(UIManager::GetTyped<engine::Image>(object, "Nope", false).none());
+  EXPECT_TRUE(UIManager::Vello_GetKAGUImage(object, "Nope", false).none());
 }
 
 /// A recycled list row, as the list windows' row templates report themselves.
@@ -298,7 +320,7 @@ class Row final : public engine::Component {
 };
 
 TEST_F(Lookup, NativeCoresSearchParentsAddComponentsAndFindRows) {
-  const reflect::Value title{reflect::Ref<reflect::Object>(child("Panel").transform().Find("Title")->gameObject())};
+  const reflect::Value title = value(ref("Panel/Title"));
   const reflect::Value none;
 
   // The object's own component never counts; the quick search passes over inactive ancestors, the
@@ -316,9 +338,7 @@ TEST_F(Lookup, NativeCoresSearchParentsAddComponentsAndFindRows) {
               on ? ui->gameObject()->GetComponent<engine::Canvas>() : canvas);
   }
   GlobalSwitchManager::PARENT_FIND_OPT = quick;
-  EXPECT_TRUE(UIManager::GetComponentFromParent<engine::Canvas>(
-                  reflect::Value(reflect::Ref<reflect::Object>(ui->gameObject())))
-                  .none());  // a root
+  EXPECT_TRUE(UIManager::GetComponentFromParent<engine::Canvas>(value(ui->gameObject())).none());  // a root
   EXPECT_TRUE(UIManager::GetComponentFromParent<engine::Canvas>(none).none());
   EXPECT_EQ(last_error(), "GetComponentFromParent error!!! go is nil");
 
@@ -327,7 +347,8 @@ TEST_F(Lookup, NativeCoresSearchParentsAddComponentsAndFindRows) {
   auto second = UIManager::_Vello_AddKAGUElement<engine::Image>(title);
   EXPECT_TRUE(first && second && first != second);
   EXPECT_TRUE(UIManager::_Vello_AddKAGUElement<engine::Image>(none).none());
-  EXPECT_TRUE(last_error().starts_with("GameObject in _Vello_AddKAGUElement<Image> is null, please check! trace: "));
+  EXPECT_TRUE(
+      last_error().starts_with("GameObject in _Vello_AddKAGUElement<Image> is null, please check! trace: "));
 
   // Rows are found by index among the active ones, in hierarchy order.
   auto& list = child("Kinds");
@@ -336,7 +357,7 @@ TEST_F(Lookup, NativeCoresSearchParentsAddComponentsAndFindRows) {
   for (int i = 0; i < 3; ++i) list.transform().GetChild(i).object()->AddComponent<Row>()->index = i;
   list.transform().GetChild(1).object()->SetActive(false);
   list.transform().GetChild(3).object()->AddComponent<Row>()->index = 2;
-  const reflect::Value rows{reflect::Ref<reflect::Object>(list.gameObject())};
+  const reflect::Value rows = value(ref("Kinds"));
   EXPECT_EQ(UIManager::FindLoopScrollRectTemplate<Row>(rows, 2).get(), list.transform().GetChild(2).object());
   EXPECT_TRUE(UIManager::FindLoopScrollRectTemplate<Row>(rows, 1).none());
   EXPECT_TRUE(UIManager::FindLoopScrollRectTemplate<Row>(rows, 5).none());
@@ -344,7 +365,8 @@ TEST_F(Lookup, NativeCoresSearchParentsAddComponentsAndFindRows) {
   // The helper neither logs nor finds the root itself.
   const size_t before = errors();
   const reflect::Ref<engine::Transform> panel(&child("Panel").transform());
-  EXPECT_EQ(UIHelper::GetChildUIComponent<engine::Text>(panel, "Title"), child("Panel/Title").GetComponent<engine::Text>());
+  EXPECT_EQ(UIHelper::GetChildUIComponent<engine::Text>(panel, "Title"),
+            child("Panel/Title").GetComponent<engine::Text>());
   EXPECT_TRUE(UIHelper::GetChildUIComponent<engine::Image>(panel, "").none());
   EXPECT_TRUE(UIHelper::GetChildUIComponent<engine::Image>(panel, "Nope").none());
   EXPECT_TRUE(UIHelper::GetChildUIComponent<engine::Image>({}, "Title").none());

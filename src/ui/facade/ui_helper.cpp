@@ -6,8 +6,7 @@ namespace VUSK::UI {
 
 void UIHelper::SetUICompoentEnable(const reflect::Value& component, bool isEnable) {
   if (component.kind() != reflect::Value::Kind::Object) return;
-  if (auto target = component.as_object().as<engine::Component>(); target)
-    target->set_enabled(isEnable);
+  if (auto target = component.as_object().as<engine::Component>(); target) target->set_enabled(isEnable);
 }
 
 }  // namespace VUSK::UI

@@ -12,7 +12,8 @@ class UIHelper {
   /// The T on the child at `path` under `root`; none for a missing root, an empty path or a path that
   /// names no child.
   template <class T>
-  static reflect::Ref<T> GetChildUIComponent(const reflect::Ref<engine::Transform>& root, std::string_view path) {
+  static reflect::Ref<T> GetChildUIComponent(const reflect::Ref<engine::Transform>& root,
+                                             std::string_view path) {
     if (!root || path.empty()) return {};
     engine::Transform* child = root->Find(path);
     return child ? child->object()->GetComponent<T>() : reflect::Ref<T>();

@@ -42,8 +42,7 @@ struct VoicePlayInfo {
   friend bool operator==(const VoicePlayInfo&, const VoicePlayInfo&) = default;
 };
 
-class UIManager : public engine::Component,
-                  public UIManagerLookup {
+class UIManager : public engine::Component, public UIManagerLookup {
  public:
   using Script = reflect::Ref<reflect::Callable>;
   using ObjectRef = reflect::Ref<engine::SceneObject>;

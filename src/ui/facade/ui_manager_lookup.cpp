@@ -45,7 +45,8 @@ void child_without(const engine::SceneObject& go, std::string_view path, const r
 
 void no_child(const engine::SceneObject& go, std::string_view path) {
   report("go.name: " + go.name() +
-         " sub transform in _Vello_GetKAGUElement is null, please check your kagu in path: " + std::string(path));
+         " sub transform in _Vello_GetKAGUElement is null, please check your kagu in path: " +
+         std::string(path));
 }
 
 void missing_in_children(const reflect::TypeInfo& type) {
@@ -59,8 +60,8 @@ void none_in_children(const engine::SceneObject& go, const reflect::TypeInfo& ty
 }
 
 void missing_for_add(const reflect::TypeInfo& type) {
-  D::LogError("GameObject in _Vello_AddKAGUElement<" + type.name() + "> is null, please check! trace: " +
-              trace());
+  D::LogError("GameObject in _Vello_AddKAGUElement<" + type.name() +
+              "> is null, please check! trace: " + trace());
 }
 
 void missing_for_parent() { D::LogError("GetComponentFromParent error!!! go is nil"); }
@@ -107,7 +108,8 @@ ObjectRef UIManagerLookup::Vello_GetParentGameObject(const reflect::Value& obj) 
   return parent ? parent->gameObject() : ObjectRef();
 }
 
-engine::Vector3 UIManagerLookup::Vello_GetKAGURectTransformSize(const reflect::Value& go, std::string_view path,
+engine::Vector3 UIManagerLookup::Vello_GetKAGURectTransformSize(const reflect::Value& go,
+                                                                std::string_view path,
                                                                 bool bNotFoundLogError) {
   VUSK_HOTFIX_STATIC(&UIManagerLookup::Vello_GetKAGURectTransformSize, go, path, bNotFoundLogError);
   const auto rect = _Vello_GetKAGUElement<engine::RectTransform>(go, path, bNotFoundLogError);
@@ -143,6 +145,12 @@ std::string UIManagerLookup::GetGameObjectFullPath(const reflect::Value& go) {
   path.reserve(length);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) (path += (*it)->name()) += '/';
   return path;
+}
+
+reflect::Ref<engine::Image> UIManagerLookup::Vello_GetKAGUImage(const reflect::Value& go,
+                                                                std::string_view path,
+                                                                bool bNotFoundLogError) {
+  return GetTyped<engine::Image>(go, path, bNotFoundLogError);
 }
 
 void UIManagerLookup::describe(reflect::TypeBuilder<UIManager>& type) {

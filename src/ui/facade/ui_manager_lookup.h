@@ -19,7 +19,8 @@ class TypeBuilder;
 }
 namespace engine {
 class Canvas;
-}
+class Image;
+}  // namespace engine
 
 namespace VUSK::UI {
 
@@ -166,6 +167,10 @@ struct UIManagerLookup {
     VUSK_HOTFIX_STATIC(&UIManagerLookup::GetTypedInChildren<T>, go, path, bNotFoundLogError);
     return _Vello_GetKAGUElementInChildren<T>(go, path, bNotFoundLogError);
   }
+
+  /// The image getter for native callers; a script that replaces the getter replaces it for them too.
+  static reflect::Ref<engine::Image> Vello_GetKAGUImage(const reflect::Value& go, std::string_view path,
+                                                        bool bNotFoundLogError);
 
   static void describe(reflect::TypeBuilder<UIManager>& type);
 };
