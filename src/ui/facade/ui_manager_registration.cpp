@@ -118,5 +118,6 @@ VUSK_CLASS(UIManager, engine::Component) {
   type.method("DestroyOrCancelKAGUView", &Self::DestroyOrCancelKAGUView).hidden();
   type.method("ClearAllLuaUIEventRefrence", &Self::ClearAllLuaUIEventRefrence).hidden();
 
+  UIManagerLookup::describe(type);
   UIManagerTween::describe(type);
 }

@@ -1,0 +1,26 @@
+#pragma once
+// Small widget lookups for native callers and scripts; they neither log nor post.
+#include <string_view>
+
+#include "engine/scene/scene_object.h"
+#include "reflect/value.h"
+
+namespace VUSK::UI {
+
+class UIHelper {
+ public:
+  /// The T on the child at `path` under `root`; none for a missing root, an empty path or a path that
+  /// names no child.
+  template <class T>
+  static reflect::Ref<T> GetChildUIComponent(const reflect::Ref<engine::Transform>& root,
+                                             std::string_view path) {
+    if (!root || path.empty()) return {};
+    engine::Transform* child = root->Find(path);
+    return child ? child->object()->GetComponent<T>() : reflect::Ref<T>();
+  }
+
+  /// Enables or disables a component; nothing for a missing one or anything else.
+  static void SetUICompoentEnable(const reflect::Value& component, bool isEnable);
+};
+
+}  // namespace VUSK::UI

@@ -1,0 +1,178 @@
+#pragma once
+// Finding widgets: a scene object and a path of child names below it, resolved to a child object or
+// to a component of one kind. A failed lookup is where a script's mistake shows: it logs the path with
+// the script's stack, and a lookup on a missing object is also posted as an analytics event, so that
+// broken screens are reported from players' devices.
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/scene_object.h"
+#include "reflect/hotfix.h"
+#include "reflect/value.h"
+#include "ui/facade/facade_args.h"
+
+namespace reflect {
+template <class C>
+class TypeBuilder;
+}
+namespace engine {
+class Canvas;
+class Image;
+}  // namespace engine
+
+namespace VUSK::UI {
+
+class UIManager;
+
+namespace facade::lookup {
+// The failure texts of the lookups, built only when a lookup fails, so that the stack is fetched then.
+void missing_object(const reflect::TypeInfo& type, std::string_view path);
+void child_without(const engine::SceneObject& go, std::string_view path, const reflect::TypeInfo& type);
+void no_child(const engine::SceneObject& go, std::string_view path);
+void missing_in_children(const reflect::TypeInfo& type);
+void none_in_children(const engine::SceneObject& go, const reflect::TypeInfo& type);
+void missing_for_add(const reflect::TypeInfo& type);
+void missing_for_parent();
+/// Which parent search `GetComponentFromParent` uses.
+bool quick_parent_search();
+}  // namespace facade::lookup
+
+/// A recycled list row: its index in the list (from 0) and its own object.
+template <class Row>
+concept LoopScrollRow = requires(Row& row) {
+  { row.GetIndex() } -> std::convertible_to<int32_t>;
+  { row.GetGo() } -> std::convertible_to<reflect::Ref<engine::SceneObject>>;
+};
+
+/// Paths are child names separated by "/", below the object searched (whose own name is not part of
+/// them), inactive children included; an empty path names the object itself and never logs. An object
+/// argument may be a scene object or a component standing for its object.
+struct UIManagerLookup {
+  using ObjectRef = reflect::Ref<engine::SceneObject>;
+
+  // ---- the core, one component kind T at a time; native callers use these directly ----
+
+  /// The T on the object at `path` under `go`. A missing `go` is always reported and posted; a path
+  /// without a child or a child without a T only with `bNotFoundLogError`.
+  template <class T>
+  static reflect::Ref<T> _Vello_GetKAGUElement(const reflect::Value& go, std::string_view path,
+                                               bool bNotFoundLogError) {
+    const ObjectRef object = facade::scene_object(go);
+    if (!object) [[unlikely]] {
+      facade::lookup::missing_object(reflect::type_of<T>(), path);
+      return {};
+    }
+    if (path.empty()) return object->GetComponent<T>();
+    engine::Transform* child = object->transform().Find(path);
+    if (!child) [[unlikely]] {
+      if (bNotFoundLogError) facade::lookup::no_child(*object, path);
+      return {};
+    }
+    auto found = child->object()->GetComponent<T>();
+    if (!found && bNotFoundLogError) [[unlikely]]
+      facade::lookup::child_without(*object, path, reflect::type_of<T>());
+    return found;
+  }
+
+  /// The first T on the object at `path` (on `go` for an empty path) or below it, inactive ones
+  /// included.
+  template <class T>
+  static reflect::Ref<T> _Vello_GetKAGUElementInChildren(const reflect::Value& go, std::string_view path,
+                                                         bool bNotFoundLogError) {
+    const ObjectRef object = facade::scene_object(go);
+    if (!object) [[unlikely]] {
+      facade::lookup::missing_in_children(reflect::type_of<T>());
+      return {};
+    }
+    engine::Transform* start = path.empty() ? &object->transform() : object->transform().Find(path);
+    reflect::Ref<T> found;
+    if (start) found = start->object()->GetComponentInChildren<T>(true);
+    if (!found && bNotFoundLogError) [[unlikely]]
+      facade::lookup::none_in_children(*object, reflect::type_of<T>());
+    return found;
+  }
+
+  /// A new T on `go`, also when it has one already.
+  template <class T>
+  static reflect::Ref<T> _Vello_AddKAGUElement(const reflect::Value& go) {
+    const ObjectRef object = facade::scene_object(go);
+    if (!object) {
+      facade::lookup::missing_for_add(reflect::type_of<T>());
+      return {};
+    }
+    return object->AddComponent<T>();
+  }
+
+  /// The nearest T above `go`; its own T never counts.
+  template <class T>
+  static reflect::Ref<T> GetComponentFromParent(const reflect::Value& go) {
+    const ObjectRef object = facade::scene_object(go);
+    if (!object) {
+      facade::lookup::missing_for_parent();
+      return {};
+    }
+    engine::SceneObject* parent = object->transform().parent_object();
+    if (facade::lookup::quick_parent_search()) {
+      if (!parent || parent->destroyed()) return {};
+      if (auto own = parent->GetComponent<T>()) return own;
+      return parent->GetComponentInParent<T>();
+    }
+    for (; parent && !parent->destroyed(); parent = parent->transform().parent_object()) {
+      if (auto found = parent->GetComponent<T>()) return found;
+    }
+    return {};
+  }
+
+  /// The object of the row with index `idx` among the rows on `go` and its active descendants, in
+  /// hierarchy order.
+  template <LoopScrollRow Row>
+  static ObjectRef FindLoopScrollRectTemplate(const reflect::Value& go, int32_t idx) {
+    const ObjectRef object = facade::scene_object(go);
+    if (!object) return {};
+    for (const auto& row : object->GetComponentsInChildren<Row>(false)) {
+      if (row->GetIndex() == idx) return row->GetGo();
+    }
+    return {};
+  }
+
+  // ---- script-callable operations ----
+
+  static ObjectRef Vello_FindKAGUGameObject(const reflect::Value& obj, std::string_view path);
+  /// As Vello_FindKAGUGameObject, silent, with a found flag as a second result.
+  static ObjectRef Vello_TryFindKAGUGameObject(const reflect::Value& obj, std::string_view path, bool& found);
+  /// `obj` must be a live scene object; a root object has no parent.
+  static ObjectRef Vello_GetParentGameObject(const reflect::Value& obj);
+  /// (width, height, 0) of the rectangle of the rect transform at `path`.
+  static engine::Vector3 Vello_GetKAGURectTransformSize(const reflect::Value& go, std::string_view path,
+                                                        bool bNotFoundLogError);
+  static void Vello_SetShadowEnable(const reflect::Value& go, std::string_view path, bool enabled,
+                                    bool bNotFoundLogError);
+  /// The nearest canvas on `go` or its active ancestors.
+  static reflect::Ref<engine::Canvas> Vello_GetKAGUCanvasInParent(const reflect::Value& go);
+  /// Every name from the scene root down to `go`, each followed by "/".
+  static std::string GetGameObjectFullPath(const reflect::Value& go);
+
+  // ---- the typed getters: one registration line per component kind ----
+
+  template <class T>
+  static reflect::Ref<T> GetTyped(const reflect::Value& go, std::string_view path, bool bNotFoundLogError) {
+    VUSK_HOTFIX_STATIC(&UIManagerLookup::GetTyped<T>, go, path, bNotFoundLogError);
+    return _Vello_GetKAGUElement<T>(go, path, bNotFoundLogError);
+  }
+  template <class T>
+  static reflect::Ref<T> GetTypedInChildren(const reflect::Value& go, std::string_view path,
+                                            bool bNotFoundLogError) {
+    VUSK_HOTFIX_STATIC(&UIManagerLookup::GetTypedInChildren<T>, go, path, bNotFoundLogError);
+    return _Vello_GetKAGUElementInChildren<T>(go, path, bNotFoundLogError);
+  }
+
+  /// The image getter for native callers; a script that replaces the getter replaces it for them too.
+  static reflect::Ref<engine::Image> Vello_GetKAGUImage(const reflect::Value& go, std::string_view path,
+                                                        bool bNotFoundLogError);
+
+  static void describe(reflect::TypeBuilder<UIManager>& type);
+};
+
+}  // namespace VUSK::UI
