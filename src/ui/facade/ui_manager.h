@@ -17,6 +17,7 @@
 #include "host/events/event_manager.h"
 #include "reflect/callable.h"
 #include "ui/facade/ui_define.h"
+#include "ui/facade/ui_manager_binding.h"
 #include "ui/facade/vello_action_data.h"
 
 namespace VUSK::Engine::Common {
@@ -41,7 +42,7 @@ struct VoicePlayInfo {
   friend bool operator==(const VoicePlayInfo&, const VoicePlayInfo&) = default;
 };
 
-class UIManager : public engine::Component {
+class UIManager : public engine::Component, public UIManagerBinding {
  public:
   using Script = reflect::Ref<reflect::Callable>;
   using ObjectRef = reflect::Ref<engine::SceneObject>;

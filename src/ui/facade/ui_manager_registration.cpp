@@ -117,4 +117,5 @@ VUSK_CLASS(UIManager, engine::Component) {
   type.method("StopLoadingUIs", &Self::StopLoadingUIs).hidden();
   type.method("DestroyOrCancelKAGUView", &Self::DestroyOrCancelKAGUView).hidden();
   type.method("ClearAllLuaUIEventRefrence", &Self::ClearAllLuaUIEventRefrence).hidden();
+  UIManagerBinding::describe(type);
 }
