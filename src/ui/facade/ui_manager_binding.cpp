@@ -233,13 +233,8 @@ void UIManagerBinding::describe(reflect::TypeBuilder<UIManager>& type) {
 
 }  // namespace VUSK::UI
 
-// The typed records share the plain record's script name; described first, they leave the class
-// table to it, and their objects still answer to the base's members.
-VUSK_CLASS(VUSK::UI::VelloActionData<std::string>, VUSK::UI::VelloActionDataBase) {}
-VUSK_CLASS(VUSK::UI::VelloActionData<bool>, VUSK::UI::VelloActionDataBase) {}
-VUSK_CLASS(VUSK::UI::VelloActionData<int32_t>, VUSK::UI::VelloActionDataBase) {}
-VUSK_CLASS(VUSK::UI::VelloActionData<engine::Vector2>, VUSK::UI::VelloActionDataBase) {}
-
+// The typed records stay unregistered: their instantiations would share one script name, and
+// scripts reach them only through their keys.
 VUSK_CLASS(VUSK::UI::VelloActionData<>, VUSK::UI::VelloActionDataBase) {
   type.constructor<>();
   type.field("m_Callback", &Self::m_Callback);
