@@ -131,6 +131,26 @@ TEST_F(Binding, TwoBindingsOfOneClickBothFireUntilOneIsUnbound) {
   run("UI.Vello_UnRegisterLuaFun(second)");
   EXPECT_EQ(button->onClick()->GetListenerCount(), 0);
   EXPECT_TRUE(ui->m_dicFuns.empty());
+
+  // Unbinding lets the script functions go, also after the click was cleared.
+  const auto held = run(R"(
+    local weak, made = setmetatable({}, {__mode = "v"}), 0
+    local function bind(register, widget)
+      local f = function() end
+      made = made + 1
+      weak[made] = f
+      return register(widget, f)
+    end
+    local function alive() collectgarbage() collectgarbage() local n = 0 for _ in pairs(weak) do n = n + 1 end return n end
+    local keys = {bind(UI.Vello_RegisterKAGUButtonOnClick, button), bind(UI.Vello_RegisterKAGUButtonOnClick, button),
+                  bind(UI.Vello_RegisterKAGUToggleOnValueChanged, toggle)}
+    UI.Vello_ClearClickCallback(button)
+    local before = alive()
+    for _, key in ipairs(keys) do UI.Vello_UnRegisterLuaFun(key) end
+    return before, alive()
+  )");
+  EXPECT_EQ(held.at(0).as_int(), 3);
+  EXPECT_EQ(held.at(1).as_int(), 0);
 }
 
 TEST_F(Binding, TheClickRecordingFlagIsUpOnlyInsideARecordedClick) {

@@ -19,6 +19,7 @@ namespace VUSK::UI {
 
 void VelloActionData<>::RegistAction() {
   if (!m_Event || !m_Callback) return;
+  if (!listener_.empty()) m_Event->RemoveListener(listener_);  // attached once, however often asked
   reflect::Ref<VelloActionData> self(this);
   listener_ = Callback::from([self] { self->OnCallback(); });
   m_Event->AddListener(listener_);
