@@ -2,6 +2,7 @@
 // system: the keys handed out, unbinding, the click-recording flag, and tween callbacks.
 #include "engine/canvas/graphic_raycaster.h"
 #include "engine/canvas/image.h"
+#include "engine/canvas/input_field.h"
 #include "engine/canvas/selectable.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
@@ -21,6 +22,7 @@ struct Binding : Facade {
   reflect::Ref<engine::SceneObject> screen;  ///< a canvas of its own: the widgets outlive the facade
   reflect::Ref<engine::Button> button;
   reflect::Ref<engine::Toggle> toggle;
+  reflect::Ref<engine::InputField> field;
 
   Binding() {
     engine::Input::reset();
@@ -34,9 +36,11 @@ struct Binding : Facade {
     screen->AddComponent<engine::GraphicRaycaster>();
     button = widget("Ok", {-300, 0})->AddComponent<engine::Button>();
     toggle = widget("Sound", {300, 0})->AddComponent<engine::Toggle>();
+    field = widget("Name", {0, 200})->AddComponent<engine::InputField>();
     start();
     lua().set_global("button", reflect::Value(button));
     lua().set_global("toggle", reflect::Value(toggle));
+    lua().set_global("field", reflect::Value(field));
     run(R"(
       UI = Host.VUSK.UI.UIManager
       seen = {}
@@ -76,29 +80,31 @@ TEST_F(Binding, KeysCountFromOneAcrossKindsAndAreNeverReused) {
   const auto keys = run(R"(
     return UI.Vello_RegisterKAGUButtonOnClick(button, function() end),
            UI.Vello_RegisterKAGUToggleOnValueChanged(toggle, function(on) end),
+           UI.Vello_RegisterKAGUTextOnEndEdit(field, function(text) end),
            UI.Vello_RegisterKAGUButtonOnClick(toggle, function() end),
            UI.Vello_RegisterKAGUToggleOnValueChanged(nil, function() end),
            UI.Vello_RegisterKAGUButtonOnClick(button, nil)
   )");
-  ASSERT_EQ(keys.size(), 5u);
+  ASSERT_EQ(keys.size(), 6u);
   // A missing widget binds nothing and spends no key; a missing callback is keyed all the same.
-  const std::vector<int64_t> expected = {1, 2, 0, 0, 3};
+  const std::vector<int64_t> expected = {1, 2, 3, 0, 0, 4};
   for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i].as_int(), expected[i]) << i;
-  EXPECT_EQ(ui->m_dicFuns.size(), 3u);
+  EXPECT_EQ(ui->m_dicFuns.size(), 4u);
   EXPECT_EQ(button->onClick()->GetListenerCount(), 1);  // the record without a callback attaches nothing
 
   // Unknown keys change nothing; a key unbound once is gone.
   run("for _, key in ipairs({0, -1, 99, 2, 2}) do UI.Vello_UnRegisterLuaFun(key) end");
-  EXPECT_EQ(ui->m_dicFuns.size(), 2u);
+  EXPECT_EQ(ui->m_dicFuns.size(), 3u);
   EXPECT_EQ(toggle->onValueChanged->GetListenerCount(), 0);
 
   // A new facade detaches nothing it did not bind and goes on counting.
   engine::Destroy(reflect::Ref<reflect::Object>(ui->gameObject()));
   frame();
   EXPECT_EQ(button->onClick()->GetListenerCount(), 0);
+  EXPECT_EQ(field->onEndEdit()->GetListenerCount(), 0);
   EXPECT_EQ(number("UI.Vello_RegisterKAGUButtonOnClick(button, function() end)"), 0);  // no facade
   world->create_object("UIManager")->AddComponent<UIManager>();
-  EXPECT_EQ(number("UI.Vello_RegisterKAGUButtonOnClick(button, function() end)"), 4);
+  EXPECT_EQ(number("UI.Vello_RegisterKAGUButtonOnClick(button, function() end)"), 5);
 }
 
 TEST_F(Binding, TwoBindingsOfOneClickBothFireUntilOneIsUnbound) {
@@ -157,6 +163,8 @@ TEST_F(Binding, TheClickRecordingFlagIsUpOnlyInsideARecordedClick) {
   run(R"(
     clicked = UI.Vello_RegisterKAGUButtonOnClick(button, function() note("click " .. flag()) end)
     UI.Vello_RegisterKAGUToggleOnValueChanged(toggle, function() note("toggle " .. flag()) end)
+    UI.Vello_RegisterKAGUTextOnValueChanged(field, function(text) note(text .. " " .. flag()) end)
+    UI.Vello_RegisterKAGUTextOnEndEdit(field, function(text) note("end " .. text .. " " .. flag()) end)
   )");
   EXPECT_TRUE(run("return UI.instance.m_dicFuns[clicked].RecordClickedState").at(0).as_bool());
   tap_button();
@@ -176,6 +184,8 @@ TEST_F(Binding, TheClickRecordingFlagIsUpOnlyInsideARecordedClick) {
   EXPECT_EQ(logged("boom"), 1u);
   tap_toggle();
   EXPECT_EQ(taken(), "toggle false");
+  run("field.text = 'hi'");
+  EXPECT_EQ(taken(), "hi false");
 }
 
 TEST_F(Binding, ClearingAClickRemovesItsListenersButKeepsTheKeys) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <tuple>
 
+#include "engine/canvas/input_field.h"
 #include "engine/canvas/selectable.h"
 #include "engine/tween/tween.h"
 #include "host/logging/d.h"
@@ -170,6 +171,16 @@ int32_t UIManagerBinding::Vello_RegisterKAGUToggleOnValueChanged(const reflect::
   return bind<engine::Toggle, &engine::Toggle::onValueChanged>(toggle, callback);
 }
 
+int32_t UIManagerBinding::Vello_RegisterKAGUTextOnValueChanged(const reflect::Value& field,
+                                                               const reflect::Value& callback) {
+  return bind<engine::InputField, &engine::InputField::onValueChanged>(field, callback);
+}
+
+int32_t UIManagerBinding::Vello_RegisterKAGUTextOnEndEdit(const reflect::Value& field,
+                                                          const reflect::Value& callback) {
+  return bind<engine::InputField, &engine::InputField::onEndEdit>(field, callback);
+}
+
 // ---- unbinding ----
 
 void UIManagerBinding::Vello_UnRegisterLuaFun(int32_t key) {
@@ -225,6 +236,10 @@ void UIManagerBinding::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_RegisterKAGUButtonOnClick", &bind<engine::Button, &engine::Button::onClick, true>);
   type.method("Vello_RegisterKAGUToggleOnValueChanged",
               &bind<engine::Toggle, &engine::Toggle::onValueChanged>);
+
+  type.method("Vello_RegisterKAGUTextOnValueChanged",
+              &bind<engine::InputField, &engine::InputField::onValueChanged>);
+  type.method("Vello_RegisterKAGUTextOnEndEdit", &bind<engine::InputField, &engine::InputField::onEndEdit>);
 
   type.method("Vello_UnRegisterLuaFun", &Vello_UnRegisterLuaFun);
   type.method("Vello_ClearClickCallback", &Vello_ClearClickCallback);

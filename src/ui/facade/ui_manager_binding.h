@@ -37,6 +37,9 @@ struct UIManagerBinding {
                                                  const reflect::Value& callback);
   static int32_t Vello_RegisterKAGUToggleOnValueChanged(const reflect::Value& toggle,
                                                         const reflect::Value& callback);
+  static int32_t Vello_RegisterKAGUTextOnValueChanged(const reflect::Value& field,
+                                                      const reflect::Value& callback);
+  static int32_t Vello_RegisterKAGUTextOnEndEdit(const reflect::Value& field, const reflect::Value& callback);
 
   /// Unbinds a key: detaches its listener and forgets the record. Unknown keys do nothing.
   static void Vello_UnRegisterLuaFun(int32_t key);
