@@ -531,8 +531,8 @@ VUSK_CLASS(engine::Selectable, engine::Component) {
   type.method("DoStateTransition", &Self::s_DoStateTransition);
 }
 
+// Events are properties, not fields: a copy of a template gets events of its own.
 VUSK_CLASS(engine::Button, engine::Selectable) {
-  type.field("m_OnClick", &Self::m_OnClick);
   type.property("onClick", &Self::onClick, &Self::set_onClick);
 }
 
@@ -546,7 +546,7 @@ VUSK_CLASS(engine::Toggle, engine::Selectable) {
   type.field("toggleTransition", &Self::toggleTransition);
   type.field("graphic", &Self::graphic);
   type.field("m_Group", &Self::m_Group);
-  type.field("onValueChanged", &Self::onValueChanged);
+  type.property("onValueChanged", &Self::onValueChanged, &Self::set_onValueChanged);
   type.property("isOn", &Self::isOn, &Self::set_isOn);
   type.property("group", &Self::group, &Self::set_group);
   type.method("SetIsOnWithoutNotify", &Self::SetIsOnWithoutNotify);

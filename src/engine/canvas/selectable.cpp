@@ -285,7 +285,7 @@ void Button::OnSubmit(reflect::Object&) {
   if (isActiveAndEnabled() && IsInteractable()) DoStateTransition(SelectionState::Pressed, false);
 }
 
-Toggle::Toggle() : onValueChanged(reflect::make<ToggleEvent>()) {}
+Toggle::Toggle() : m_OnValueChanged(reflect::make<ToggleEvent>()) {}
 
 void Toggle::set_group(const reflect::Ref<ToggleGroup>& group) {
   if (m_Group) m_Group->UnregisterToggle(*this);
@@ -307,7 +307,7 @@ void Toggle::Set(bool on, bool notify) {
     }
   }
   PlayEffect(toggleTransition == ToggleTransition::None);
-  if (notify) onValueChanged->Invoke(m_IsOn);
+  if (notify) m_OnValueChanged->Invoke(m_IsOn);
 }
 
 void Toggle::PlayEffect(bool) {

@@ -173,7 +173,11 @@ class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHan
   ToggleTransition toggleTransition = ToggleTransition::Fade;
   reflect::Ref<Graphic> graphic;
   reflect::Ref<ToggleGroup> m_Group;
-  reflect::Ref<ToggleEvent> onValueChanged;
+  reflect::Ref<ToggleEvent> m_OnValueChanged;
+  reflect::Ref<ToggleEvent> onValueChanged() const { return m_OnValueChanged; }
+  void set_onValueChanged(const reflect::Ref<ToggleEvent>& e) {
+    m_OnValueChanged = e ? e : reflect::make<ToggleEvent>();
+  }
 
   bool isOn() const { return m_IsOn; }
   void set_isOn(bool on) { Set(on, true); }

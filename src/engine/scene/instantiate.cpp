@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/animation/animation_curve.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/world.h"
 #include "reflect/type.h"
@@ -64,9 +65,18 @@ reflect::Ref<SceneObject> Instantiate(const SceneObject& original, Transform* pa
   Map map;
   Pairs pairs;
   auto copy = copy_tree(original, map, pairs);
+  // Curves belong to the fields that hold them, so the copy gets its own; one curve in two fields
+  // stays one curve.
+  std::vector<reflect::Ref<reflect::Object>> clones;
   const Remap remap = [&](reflect::Object* o) {
     auto it = map.find(o);
-    return it == map.end() ? o : it->second;
+    if (it != map.end()) return it->second;
+    if (auto* curve = dynamic_cast<AnimationCurve*>(o)) {
+      reflect::Object* clone = clones.emplace_back(curve->Clone()).get();
+      map[o] = clone;
+      return clone;
+    }
+    return o;
   };
   for (auto& [from, to] : pairs) copy_fields(*from, *to, remap);
   copy->set_name(original.name() + "(Clone)");
