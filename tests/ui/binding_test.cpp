@@ -3,6 +3,7 @@
 #include "engine/canvas/graphic_raycaster.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/input_field.h"
+#include "engine/canvas/scroll_rect.h"
 #include "engine/canvas/selectable.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
@@ -23,6 +24,7 @@ struct Binding : Facade {
   reflect::Ref<engine::Button> button;
   reflect::Ref<engine::Toggle> toggle;
   reflect::Ref<engine::InputField> field;
+  reflect::Ref<engine::ScrollRect> scroll;
 
   Binding() {
     engine::Input::reset();
@@ -37,10 +39,12 @@ struct Binding : Facade {
     button = widget("Ok", {-300, 0})->AddComponent<engine::Button>();
     toggle = widget("Sound", {300, 0})->AddComponent<engine::Toggle>();
     field = widget("Name", {0, 200})->AddComponent<engine::InputField>();
+    scroll = widget("List", {0, -200})->AddComponent<engine::ScrollRect>();
     start();
     lua().set_global("button", reflect::Value(button));
     lua().set_global("toggle", reflect::Value(toggle));
     lua().set_global("field", reflect::Value(field));
+    lua().set_global("scroll", reflect::Value(scroll));
     run(R"(
       UI = Host.VUSK.UI.UIManager
       seen = {}
@@ -81,30 +85,32 @@ TEST_F(Binding, KeysCountFromOneAcrossKindsAndAreNeverReused) {
     return UI.Vello_RegisterKAGUButtonOnClick(button, function() end),
            UI.Vello_RegisterKAGUToggleOnValueChanged(toggle, function(on) end),
            UI.Vello_RegisterKAGUTextOnEndEdit(field, function(text) end),
+           UI.Vello_RegisterScrollRectOnValueChange(scroll, function(at) end),
            UI.Vello_RegisterKAGUButtonOnClick(toggle, function() end),
            UI.Vello_RegisterKAGUToggleOnValueChanged(nil, function() end),
            UI.Vello_RegisterKAGUButtonOnClick(button, nil)
   )");
-  ASSERT_EQ(keys.size(), 6u);
+  ASSERT_EQ(keys.size(), 7u);
   // A missing widget binds nothing and spends no key; a missing callback is keyed all the same.
-  const std::vector<int64_t> expected = {1, 2, 3, 0, 0, 4};
+  const std::vector<int64_t> expected = {1, 2, 3, 4, 0, 0, 5};
   for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i].as_int(), expected[i]) << i;
-  EXPECT_EQ(ui->m_dicFuns.size(), 4u);
+  EXPECT_EQ(ui->m_dicFuns.size(), 5u);
   EXPECT_EQ(button->onClick()->GetListenerCount(), 1);  // the record without a callback attaches nothing
 
   // Unknown keys change nothing; a key unbound once is gone.
   run("for _, key in ipairs({0, -1, 99, 2, 2}) do UI.Vello_UnRegisterLuaFun(key) end");
-  EXPECT_EQ(ui->m_dicFuns.size(), 3u);
-  EXPECT_EQ(toggle->onValueChanged->GetListenerCount(), 0);
+  EXPECT_EQ(ui->m_dicFuns.size(), 4u);
+  EXPECT_EQ(toggle->onValueChanged()->GetListenerCount(), 0);
 
   // A new facade detaches nothing it did not bind and goes on counting.
   engine::Destroy(reflect::Ref<reflect::Object>(ui->gameObject()));
   frame();
   EXPECT_EQ(button->onClick()->GetListenerCount(), 0);
   EXPECT_EQ(field->onEndEdit()->GetListenerCount(), 0);
+  EXPECT_EQ(scroll->onValueChanged()->GetListenerCount(), 0);
   EXPECT_EQ(number("UI.Vello_RegisterKAGUButtonOnClick(button, function() end)"), 0);  // no facade
   world->create_object("UIManager")->AddComponent<UIManager>();
-  EXPECT_EQ(number("UI.Vello_RegisterKAGUButtonOnClick(button, function() end)"), 5);
+  EXPECT_EQ(number("UI.Vello_RegisterKAGUButtonOnClick(button, function() end)"), 6);
 }
 
 TEST_F(Binding, TwoBindingsOfOneClickBothFireUntilOneIsUnbound) {

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/canvas/input_field.h"
+#include "engine/canvas/scroll_rect.h"
 #include "engine/canvas/selectable.h"
 #include "engine/tween/tween.h"
 #include "host/logging/d.h"
@@ -181,6 +182,11 @@ int32_t UIManagerBinding::Vello_RegisterKAGUTextOnEndEdit(const reflect::Value& 
   return bind<engine::InputField, &engine::InputField::onEndEdit>(field, callback);
 }
 
+int32_t UIManagerBinding::Vello_RegisterScrollRectOnValueChange(const reflect::Value& scroll,
+                                                                const reflect::Value& callback) {
+  return bind<engine::ScrollRect, &engine::ScrollRect::onValueChanged>(scroll, callback);
+}
+
 // ---- unbinding ----
 
 void UIManagerBinding::Vello_UnRegisterLuaFun(int32_t key) {
@@ -240,6 +246,9 @@ void UIManagerBinding::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_RegisterKAGUTextOnValueChanged",
               &bind<engine::InputField, &engine::InputField::onValueChanged>);
   type.method("Vello_RegisterKAGUTextOnEndEdit", &bind<engine::InputField, &engine::InputField::onEndEdit>);
+
+  type.method("Vello_RegisterScrollRectOnValueChange",
+              &bind<engine::ScrollRect, &engine::ScrollRect::onValueChanged>);
 
   type.method("Vello_UnRegisterLuaFun", &Vello_UnRegisterLuaFun);
   type.method("Vello_ClearClickCallback", &Vello_ClearClickCallback);

@@ -40,6 +40,8 @@ struct UIManagerBinding {
   static int32_t Vello_RegisterKAGUTextOnValueChanged(const reflect::Value& field,
                                                       const reflect::Value& callback);
   static int32_t Vello_RegisterKAGUTextOnEndEdit(const reflect::Value& field, const reflect::Value& callback);
+  static int32_t Vello_RegisterScrollRectOnValueChange(const reflect::Value& scroll,
+                                                       const reflect::Value& callback);
 
   /// Unbinds a key: detaches its listener and forgets the record. Unknown keys do nothing.
   static void Vello_UnRegisterLuaFun(int32_t key);
