@@ -17,6 +17,7 @@
 #include "host/events/event_manager.h"
 #include "reflect/callable.h"
 #include "ui/facade/ui_define.h"
+#include "ui/facade/ui_manager_binding.h"
 #include "ui/facade/ui_manager_lookup.h"
 #include "ui/facade/ui_manager_tween.h"
 #include "ui/facade/vello_action_data.h"
@@ -43,7 +44,10 @@ struct VoicePlayInfo {
   friend bool operator==(const VoicePlayInfo&, const VoicePlayInfo&) = default;
 };
 
-class UIManager : public engine::Component, public UIManagerLookup, public UIManagerTween {
+class UIManager : public engine::Component,
+                  public UIManagerBinding,
+                  public UIManagerLookup,
+                  public UIManagerTween {
  public:
   using Script = reflect::Ref<reflect::Callable>;
   using ObjectRef = reflect::Ref<engine::SceneObject>;

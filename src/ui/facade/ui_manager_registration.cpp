@@ -118,6 +118,7 @@ VUSK_CLASS(UIManager, engine::Component) {
   type.method("DestroyOrCancelKAGUView", &Self::DestroyOrCancelKAGUView).hidden();
   type.method("ClearAllLuaUIEventRefrence", &Self::ClearAllLuaUIEventRefrence).hidden();
 
+  UIManagerBinding::describe(type);
   UIManagerLookup::describe(type);
   UIManagerTween::describe(type);
 }

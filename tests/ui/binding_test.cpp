@@ -1,0 +1,242 @@
+// Widget events bound to script callbacks from Lua, driven by taps injected through the event
+// system: the keys handed out, unbinding, the click-recording flag, and tween callbacks.
+#include "engine/canvas/graphic_raycaster.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/input_field.h"
+#include "engine/canvas/scroll_rect.h"
+#include "engine/canvas/selectable.h"
+#include "engine/input/event_system.h"
+#include "engine/input/input.h"
+#include "engine/input/input_module.h"
+#include "engine/render/screen.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/canvas/dropdown.h"
+#include "facade_fixture.h"
+
+namespace facade_test {
+namespace {
+
+using VUSK::UI::VelloActionDataBase;
+
+struct Binding : Facade {
+  engine::TweenManager tweens;
+  engine::Current<engine::TweenManager>::Scope use_tweens{tweens};
+  reflect::Ref<engine::SceneObject> screen;  ///< a canvas of its own: the widgets outlive the facade
+  reflect::Ref<engine::Button> button;
+  reflect::Ref<engine::Toggle> toggle;
+  reflect::Ref<engine::InputField> field;
+  reflect::Ref<engine::ScrollRect> scroll;
+
+  Binding() {
+    engine::Input::reset();
+    engine::Screen::set_size(1280, 720);
+    auto events = world->create_object("EventSystem");
+    events->AddComponent<engine::EventSystem>();
+    events->AddComponent<engine::StandaloneInputModule>();
+    screen = world->create_object("Screen");
+    screen->transform().upgrade();
+    screen->AddComponent<engine::Canvas>();
+    screen->AddComponent<engine::GraphicRaycaster>();
+    button = widget("Ok", {-300, 0})->AddComponent<engine::Button>();
+    toggle = widget("Sound", {300, 0})->AddComponent<engine::Toggle>();
+    field = widget("Name", {0, 200})->AddComponent<engine::InputField>();
+    scroll = widget("List", {0, -200})->AddComponent<engine::ScrollRect>();
+    start();
+    lua().set_global("button", reflect::Value(button));
+    lua().set_global("toggle", reflect::Value(toggle));
+    lua().set_global("field", reflect::Value(field));
+    lua().set_global("scroll", reflect::Value(scroll));
+    run(R"(
+      UI = Host.VUSK.UI.UIManager
+      seen = {}
+      function note(text) seen[#seen + 1] = text end
+      function taken() local text = table.concat(seen, " ") seen = {} return text end
+      function flag() return tostring(UI.InInUIClickedRecording) end
+    )");
+  }
+  ~Binding() override { engine::Input::reset(); }
+
+  /// A 200 x 80 image on the screen's canvas, centred `at` from the screen's centre.
+  reflect::Ref<engine::SceneObject> widget(const std::string& name, glm::vec2 at) {
+    auto o = world->create_object(name);
+    auto& rect = o->transform().upgrade();
+    rect.SetParent(&screen->transform(), false);
+    rect.set_size_delta({200, 80});
+    rect.set_anchored_position(at);
+    o->AddComponent<engine::Image>();
+    return o;
+  }
+  /// A press and a release, a frame each, at `at` from the screen's centre.
+  void tap(glm::vec2 at) {
+    const std::string where = std::to_string(640 + at.x) + ", " + std::to_string(360 + at.y);
+    run("Host.Engine.Input.InjectTouch(1, 0, " + where + ")");
+    frame();
+    run("Host.Engine.Input.InjectTouch(1, 3, " + where + ")");
+    frame();
+  }
+  void tap_button() { tap({-300, 0}); }
+  void tap_toggle() { tap({300, 0}); }
+  std::string taken() { return run("return taken()").at(0).as_text(); }
+  int64_t number(const std::string& expression) { return run("return " + expression).at(0).as_int(); }
+};
+
+TEST_F(Binding, KeysCountFromOneAcrossKindsAndAreNeverReused) {
+  VelloActionDataBase::m_FuncIndex = 1;  // as when the process starts
+  const auto keys = run(R"(
+    return UI.Vello_RegisterKAGUButtonOnClick(button, function() end),
+           UI.Vello_RegisterKAGUToggleOnValueChanged(toggle, function(on) end),
+           UI.Vello_RegisterKAGUTextOnEndEdit(field, function(text) end),
+           UI.Vello_RegisterScrollRectOnValueChange(scroll, function(at) end),
+           UI.Vello_RegisterKAGUButtonOnClick(toggle, function() end),
+           UI.Vello_RegisterKAGUToggleOnValueChanged(nil, function() end),
+           UI.Vello_RegisterKAGUButtonOnClick(button, nil)
+  )");
+  ASSERT_EQ(keys.size(), 7u);
+  // A missing widget binds nothing and spends no key; a missing callback is keyed all the same.
+  const std::vector<int64_t> expected = {1, 2, 3, 4, 0, 0, 5};
+  for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i].as_int(), expected[i]) << i;
+  EXPECT_EQ(ui->m_dicFuns.size(), 5u);
+  EXPECT_EQ(button->onClick()->GetListenerCount(), 1);  // the record without a callback attaches nothing
+
+  // A dropdown's selection comes with the option's index.
+  auto dropdown = world->create_object("Choice")->AddComponent<engine::Dropdown>();
+  dropdown->AddOptions(std::vector<std::string>{"red", "blue"});
+  lua().set_global("dropdown", reflect::Value(reflect::Ref<reflect::Object>(dropdown)));
+  EXPECT_EQ(number("UI.Vello_RegisterKAGUDropdownOnValueChanged(dropdown, function(i) picked = i end)"), 6);
+  dropdown->set_value(1);
+  EXPECT_EQ(number("picked"), 1);
+  run("UI.Vello_UnRegisterLuaFun(6)");
+
+  // Unknown keys change nothing; a key unbound once is gone.
+  run("for _, key in ipairs({0, -1, 99, 2, 2}) do UI.Vello_UnRegisterLuaFun(key) end");
+  EXPECT_EQ(ui->m_dicFuns.size(), 4u);
+  EXPECT_EQ(toggle->onValueChanged()->GetListenerCount(), 0);
+
+  // A new facade detaches nothing it did not bind and goes on counting.
+  engine::Destroy(reflect::Ref<reflect::Object>(ui->gameObject()));
+  frame();
+  EXPECT_EQ(button->onClick()->GetListenerCount(), 0);
+  EXPECT_EQ(field->onEndEdit()->GetListenerCount(), 0);
+  EXPECT_EQ(scroll->onValueChanged()->GetListenerCount(), 0);
+  EXPECT_EQ(number("UI.Vello_RegisterKAGUButtonOnClick(button, function() end)"), 0);  // no facade
+  world->create_object("UIManager")->AddComponent<UIManager>();
+  EXPECT_EQ(number("UI.Vello_RegisterKAGUButtonOnClick(button, function() end)"), 6);
+}
+
+TEST_F(Binding, TwoBindingsOfOneClickBothFireUntilOneIsUnbound) {
+  run(R"(
+    first = UI.Vello_RegisterKAGUButtonOnClick(button, function() note("first") end)
+    second = UI.Vello_RegisterKAGUButtonOnClick(button, function() note("second") end)
+    switched = UI.Vello_RegisterKAGUToggleOnValueChanged(toggle, function(on) note("toggle " .. tostring(on)) end)
+  )");
+  EXPECT_NE(number("first"), number("second"));
+  tap_button();
+  tap_toggle();
+  tap_toggle();
+  EXPECT_EQ(taken(), "first second toggle false toggle true");
+
+  run("UI.Vello_UnRegisterLuaFun(first); UI.Vello_UnRegisterLuaFun(switched)");
+  tap_button();
+  tap_toggle();
+  EXPECT_EQ(taken(), "second");
+
+  // A callback that unbinds the next one during the click: that click still reaches it, as with
+  // every listener removed while its event runs; the next click does not.
+  run(R"(
+    UI.Vello_UnRegisterLuaFun(second)
+    second = UI.Vello_RegisterKAGUButtonOnClick(button, function() note("unbinds") UI.Vello_UnRegisterLuaFun(third) end)
+    third = UI.Vello_RegisterKAGUButtonOnClick(button, function() note("third") end)
+  )");
+  tap_button();
+  tap_button();
+  EXPECT_EQ(taken(), "unbinds third unbinds");
+  run("UI.Vello_UnRegisterLuaFun(second)");
+  EXPECT_EQ(button->onClick()->GetListenerCount(), 0);
+  EXPECT_TRUE(ui->m_dicFuns.empty());
+
+  // Unbinding lets the script functions go, also after the click was cleared.
+  const auto held = run(R"(
+    local weak, made = setmetatable({}, {__mode = "v"}), 0
+    local function bind(register, widget)
+      local f = function() end
+      made = made + 1
+      weak[made] = f
+      return register(widget, f)
+    end
+    local function alive() collectgarbage() collectgarbage() local n = 0 for _ in pairs(weak) do n = n + 1 end return n end
+    local keys = {bind(UI.Vello_RegisterKAGUButtonOnClick, button), bind(UI.Vello_RegisterKAGUButtonOnClick, button),
+                  bind(UI.Vello_RegisterKAGUToggleOnValueChanged, toggle)}
+    UI.Vello_ClearClickCallback(button)
+    local before = alive()
+    for _, key in ipairs(keys) do UI.Vello_UnRegisterLuaFun(key) end
+    return before, alive()
+  )");
+  EXPECT_EQ(held.at(0).as_int(), 3);
+  EXPECT_EQ(held.at(1).as_int(), 0);
+}
+
+TEST_F(Binding, TheClickRecordingFlagIsUpOnlyInsideARecordedClick) {
+  run(R"(
+    clicked = UI.Vello_RegisterKAGUButtonOnClick(button, function() note("click " .. flag()) end)
+    UI.Vello_RegisterKAGUToggleOnValueChanged(toggle, function() note("toggle " .. flag()) end)
+    UI.Vello_RegisterKAGUTextOnValueChanged(field, function(text) note(text .. " " .. flag()) end)
+    UI.Vello_RegisterKAGUTextOnEndEdit(field, function(text) note("end " .. text .. " " .. flag()) end)
+  )");
+  EXPECT_TRUE(run("return UI.instance.m_dicFuns[clicked].RecordClickedState").at(0).as_bool());
+  tap_button();
+  EXPECT_EQ(taken(), "click true");
+  EXPECT_EQ(run("return flag()").at(0).as_text(), "false");
+  run("UI.InInUIClickedRecording = true");  // a script may write it; the next recorded click lowers it
+  tap_toggle();
+  tap_button();
+  EXPECT_EQ(taken(), "toggle true click true");
+  EXPECT_EQ(run("return flag()").at(0).as_text(), "false");
+
+  // A recorded click whose callback raises lowers the flag all the same; the error is logged.
+  run(R"(UI.Vello_RegisterKAGUButtonOnClick(button, function() note("raises " .. flag()) error("boom") end))");
+  tap_button();
+  EXPECT_EQ(taken(), "click true raises true");
+  EXPECT_EQ(run("return flag()").at(0).as_text(), "false");
+  EXPECT_EQ(logged("boom"), 1u);
+  tap_toggle();
+  EXPECT_EQ(taken(), "toggle false");
+  run("field.text = 'hi'");
+  EXPECT_EQ(taken(), "hi false");
+}
+
+TEST_F(Binding, ClearingAClickRemovesItsListenersButKeepsTheKeys) {
+  run(R"(
+    kept = UI.Vello_RegisterKAGUButtonOnClick(button, function() note("bound") end)
+    button.onClick:AddListener(function() note("added") end)
+    UI.Vello_ClearClickCallback(button.gameObject)
+  )");
+  tap_button();
+  EXPECT_EQ(taken(), "");
+  EXPECT_EQ(ui->m_dicFuns.size(), 1u);
+  run("UI.Vello_UnRegisterLuaFun(kept)");
+  EXPECT_TRUE(ui->m_dicFuns.empty());
+
+  run("UI.Vello_ClearClickCallback(nil); UI.Vello_ClearClickCallback(toggle)");
+  EXPECT_EQ(logged("button in Vello_ClearClickCallback is null, please check"), 2u);
+}
+
+TEST_F(Binding, ATweenKeepsTheLatestCompletionAndUpdateCallback) {
+  run(R"(
+    local T = Host.Engine.Tweens
+    tween = T.LocalMoveX(button.transform, 5, 0.1)
+    UI.Vello_RegisterTweenCompleted(tween, function() note("first done") end)
+    UI.Vello_RegisterTweenCompleted(tween, function() note("done") end)
+    UI.Vello_RegisterTweenUpdate(tween, function() note("first update") end)
+    updates = 0
+    UI.Vello_RegisterTweenUpdate(tween, function() updates = updates + 1 end)
+    UI.Vello_RegisterTweenCompleted(nil, function() note("never") end)
+    UI.Vello_RegisterTweenUpdate(button, function() note("never") end)
+  )");
+  frames(12);
+  EXPECT_EQ(taken(), "done");
+  EXPECT_GE(number("updates"), 5);
+  EXPECT_FALSE(run("return tween:IsActive()").at(0).as_bool());
+}
+
+}  // namespace
+}  // namespace facade_test
