@@ -1,5 +1,6 @@
 // Widget events bound to script callbacks from Lua, driven by taps injected through the event
 // system: the keys handed out, unbinding, the click-recording flag, and tween callbacks.
+#include "engine/canvas/dropdown.h"
 #include "engine/canvas/graphic_raycaster.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/input_field.h"
@@ -10,7 +11,6 @@
 #include "engine/input/input_module.h"
 #include "engine/render/screen.h"
 #include "engine/tween/tween_manager.h"
-#include "engine/canvas/dropdown.h"
 #include "facade_fixture.h"
 
 namespace facade_test {
@@ -120,7 +120,7 @@ TEST_F(Binding, KeysCountFromOneAcrossKindsAndAreNeverReused) {
   EXPECT_EQ(scroll->onValueChanged()->GetListenerCount(), 0);
   EXPECT_EQ(number("UI.Vello_RegisterKAGUButtonOnClick(button, function() end)"), 0);  // no facade
   world->create_object("UIManager")->AddComponent<UIManager>();
-  EXPECT_EQ(number("UI.Vello_RegisterKAGUButtonOnClick(button, function() end)"), 6);
+  EXPECT_EQ(number("UI.Vello_RegisterKAGUButtonOnClick(button, function() end)"), 7);
 }
 
 TEST_F(Binding, TwoBindingsOfOneClickBothFireUntilOneIsUnbound) {

@@ -190,7 +190,7 @@ int32_t UIManagerBinding::Vello_RegisterScrollRectOnValueChange(const reflect::V
 }
 
 int32_t UIManagerBinding::Vello_RegisterKAGUDropdownOnValueChanged(const reflect::Value& dropdown,
-                                                                  const reflect::Value& callback) {
+                                                                   const reflect::Value& callback) {
   return bind<engine::Dropdown, &engine::Dropdown::onValueChanged>(dropdown, callback);
 }
 
