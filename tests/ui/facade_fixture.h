@@ -50,6 +50,10 @@ struct Facade : ::testing::Test {
   }
   ~Facade() override {
     world.reset();
+    // The resource manager outlives the test: give back whatever the test left held.
+    auto& resources = RoviraDezeri::Engine::ResourceManager::Instance();
+    for (const auto& [bundle, references] : resources.GetReferenceDict())
+      for (const auto& reference : references) resources.DestroyOrCancelAllAsset(reference.owner);
     UIDefine::DicWndDefine().clear();
     LumoManager::DisposeLuaEnv();
     engine::set_background_runner({});
