@@ -117,4 +117,6 @@ VUSK_CLASS(UIManager, engine::Component) {
   type.method("StopLoadingUIs", &Self::StopLoadingUIs).hidden();
   type.method("DestroyOrCancelKAGUView", &Self::DestroyOrCancelKAGUView).hidden();
   type.method("ClearAllLuaUIEventRefrence", &Self::ClearAllLuaUIEventRefrence).hidden();
+  UIManagerAssets::describe(type);
+  UIManagerResources::describe(type);
 }
