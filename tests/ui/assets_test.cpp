@@ -44,10 +44,16 @@ struct Assets : Facade {
     settle();
     run(R"(
       icon = card.transform:Find("Icon").gameObject
-      image = icon:GetComponent("Image")
+      image = Host.Engine.SceneObject.GetComponent(icon, "Image")
       photo = card.transform:Find("Photo").gameObject
       model = card.transform:Find("Model").gameObject
     )");
+  }
+
+  ~Assets() override {
+    // The resource manager outlives the test: what the owners hold would keep this package's bundles.
+    for (const char* owner : {"cards", "wnd", "race", "late", "mesh", "a", "b", "c", "d", "e", "s", "x"})
+      UIManager::Vello_UnLoadResourceAll(owner);
   }
 
   /// Frames until nothing is loading any more.
@@ -122,7 +128,7 @@ TEST_F(Assets, TheLatestRequestOnAnObjectWinsWhateverItLoads) {
     run(R"(
       got = {}
       icon = Host.Engine.SceneObject.Instantiate(card.transform:Find("Icon").gameObject)
-      image = icon:GetComponent("Image")
+      image = Host.Engine.SceneObject.GetComponent(icon, "Image")
     )");
     UIManager::Vello_UnLoadResourceAll("race");  // nothing cached: every answer comes in a later frame
     frame();
@@ -219,16 +225,16 @@ TEST_F(Assets, ScriptLoadsHoldOneReferenceEachUntilTheScriptsReleaseThem) {
   )");
   EXPECT_EQ(got(), "template=Card");  // the template itself, loaded already: at once
   settle();
-  EXPECT_EQ(got(), "template=Card first=Back second=Back");
+  EXPECT_EQ(got(), "template=Card first=back second=back");
   EXPECT_EQ(log.count(engine::LogType::Error) + log.count(engine::LogType::Exception), errors);
   EXPECT_EQ(held("a"), 3u);
   EXPECT_EQ(held("b") + held("d"), 0u);
 
   // Two of one path and one release: the other keeps it loaded, so a new get answers at once.
   run(R"(UI.Vello_UnLoadResource(tex, "a") UI.Vello_LoadTexture(tex, "e", named("cached")))");
-  EXPECT_EQ(got(), "template=Card first=Back second=Back cached=Back");
+  EXPECT_EQ(got(), "template=Card first=back second=back cached=back");
   EXPECT_EQ(held("a"), 2u);
-  EXPECT_EQ(run(R"(return UI.Vello_LoadTextureSync(tex, "e").name)").at(0), reflect::Value("Back"));
+  EXPECT_EQ(run(R"(return UI.Vello_LoadTextureSync(tex, "e").name)").at(0), reflect::Value("back"));
   EXPECT_EQ(held("e"), 2u);
 
   // A failed load logs, answers nil and keeps its reference until released.
