@@ -35,13 +35,19 @@ struct StateRecorder : engine::Button {
 TEST_F(Widgets, StatesFollowThePointerAndTheInteractableSwitch) {
   auto o = node("Button");
   auto image = o->AddComponent<engine::Image>();
+  image->set_color({0.2f, 0.5f, 0.9f, 1});
   auto button = o->AddComponent<StateRecorder>();
   EXPECT_EQ(button->targetGraphic(), image);  // found on its object
   button->states.clear();
   auto data = press();
   button->OnPointerEnter(data);
   button->OnPointerDown(data);
-  EXPECT_EQ(image->color(), button->colors().pressedColor);
+  // The state tints the graphic over the fade time; the graphic keeps its own colour.
+  for (int i = 0; i < 6; ++i) frame();
+  EXPECT_EQ(image->tint(), button->colors().pressedColor);
+  EXPECT_EQ(image->color(), engine::Color(0.2f, 0.5f, 0.9f, 1));
+  const engine::Color32 drawn = image->mesh()->colors.at(0);
+  EXPECT_NEAR(drawn.b, 0.9f * 0.78f * 255, 1.5f);
   button->OnPointerUp(data);
   button->OnPointerExit(data);
   button->set_interactable(false);
@@ -49,7 +55,8 @@ TEST_F(Widgets, StatesFollowThePointerAndTheInteractableSwitch) {
   using S = Selectable::SelectionState;
   EXPECT_EQ(button->states, (std::vector<S>{S::Highlighted, S::Pressed, S::Highlighted, S::Normal,
                                             S::Disabled, S::Disabled}));
-  EXPECT_EQ(image->color(), button->colors().disabledColor);
+  for (int i = 0; i < 6; ++i) frame();
+  EXPECT_EQ(image->tint(), button->colors().disabledColor);
 
   // Sprite swap shows the state's sprite over the image's own.
   button->set_interactable(true);

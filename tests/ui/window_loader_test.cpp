@@ -81,6 +81,8 @@ TEST_F(Windows, AWindowIsCreatedUnderTheRootStretchedInItsBandHiddenAndHandedToT
   EXPECT_EQ(run("return UI.IsLoaded(7), UI.instance:IsLoaded(7)"),
             (reflect::ValueList{reflect::Value(true), reflect::Value(true),
                                 reflect::Value(reflect::Ref<reflect::Object>(wnd))}));
+  EXPECT_TRUE(
+      run("local _, w = UI.instance:IsLoaded(7) return w:GetComponent('Canvas') ~= nil").at(0).as_bool());
 }
 
 TEST_F(Windows, ClosingDestroysTheWindowAndReleasesItsTemplateAndItsOwnersAssets) {

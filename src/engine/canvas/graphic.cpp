@@ -1,5 +1,7 @@
 #include "engine/canvas/graphic.h"
 
+#include "engine/tween/tweens.h"
+
 #include <cmath>
 
 #include "engine/canvas/canvas.h"
@@ -211,9 +213,17 @@ void Graphic::apply_alpha() {
   Mesh& m = *mesh_;
   const float alpha = object() ? CanvasGroup::inherited_alpha(*object()) : 1;
   applied_alpha_ = alpha;
+  const bool tinted = tint_ != Color(1, 1, 1, 1);
   for (size_t i = 0; i < colors_.size() && i < m.colors.size(); ++i) {
-    m.colors[i] = colors_[i];
-    m.colors[i].a = scaled(colors_[i].a, alpha);
+    Color32 c = colors_[i];
+    if (tinted) {
+      c.r = scaled(c.r, tint_.r);
+      c.g = scaled(c.g, tint_.g);
+      c.b = scaled(c.b, tint_.b);
+      c.a = scaled(c.a, tint_.a);
+    }
+    c.a = scaled(c.a, alpha);
+    m.colors[i] = c;
   }
   m.MarkChanged();
 }
@@ -267,15 +277,32 @@ Rect Graphic::GetPixelAdjustedRect() const {
   return {r.x, r.y, r.z, r.w};
 }
 
-void Graphic::CrossFadeColor(Color target, float, bool, bool use_alpha) {
-  if (!use_alpha) target.a = m_Color.a;
-  set_color(target);
+void Graphic::CrossFadeColor(Color target, float duration, bool ignore_time_scale, bool use_alpha) {
+  if (!use_alpha) target.a = tint_.a;
+  if (fade_) fade_->Kill();
+  fade_ = nullptr;
+  if (duration <= 0 || !isActiveAndEnabled()) {
+    set_tint(target);
+    return;
+  }
+  const auto get = [](Graphic& g) { return glm::vec4(g.tint_.r, g.tint_.g, g.tint_.b, g.tint_.a); };
+  const auto set = [](Graphic& g, const glm::vec4& v) { g.set_tint(Color(v.x, v.y, v.z, v.w)); };
+  auto tween = Tweens::property<glm::vec4, Graphic>(this, get, set, {target.r, target.g, target.b, target.a},
+                                                    duration);
+  tween->SetUpdate(ignore_time_scale)->SetEase(Ease::Linear);
+  fade_ = tween;
 }
 
-void Graphic::CrossFadeAlpha(float alpha, float, bool) {
-  Color c = m_Color;
-  c.a = alpha;
-  set_color(c);
+void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignore_time_scale) {
+  Color target = tint_;
+  target.a = alpha;
+  CrossFadeColor(target, duration, ignore_time_scale, true);
+}
+
+void Graphic::set_tint(Color tint) {
+  if (tint == tint_) return;
+  tint_ = tint;
+  mark_mesh_dirty(false);
 }
 
 void Graphic::OnEnable() {

@@ -9,6 +9,7 @@
 #include "engine/render/mesh.h"
 #include "engine/scene/component.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/tween/tween.h"
 #include "reflect/delegate.h"
 
 namespace engine {
@@ -110,9 +111,12 @@ class Graphic : public Component, public ICanvasElement {
   /// The rectangle, snapped to whole pixels on a screen-space canvas that asks for it.
   virtual Rect GetPixelAdjustedRect() const;
   virtual void SetNativeSize() {}
-  /// Sets the colour at once; fades are the tweens' work.
+  /// Fades the tint, which multiplies the graphic's own colour when drawn (selectables show their
+  /// states with it), over `duration` seconds; at once when the duration is not positive.
   void CrossFadeColor(Color target, float duration, bool ignore_time_scale, bool use_alpha);
   void CrossFadeAlpha(float alpha, float duration, bool ignore_time_scale);
+  Color tint() const { return tint_; }
+  void set_tint(Color tint);
 
   /// Asked by the canvas before each draw: a graphic whose inputs can change behind its back (a
   /// sprite bound to its atlas later) marks itself dirty here.
@@ -149,7 +153,9 @@ class Graphic : public Component, public ICanvasElement {
 
   reflect::Multicast<> vertices_dirty_, layout_dirty_, material_dirty_;
   reflect::Ref<Mesh> mesh_;
-  std::vector<Color32> colors_;  // vertex colours before the canvas-group alpha
+  std::vector<Color32> colors_;  // vertex colours before the tint and the canvas-group alpha
+  Color tint_{1, 1, 1, 1};
+  reflect::Ref<Tween> fade_;
   float applied_alpha_ = 1;
   bool vertices_dirty_flag_ = true;
   bool material_dirty_flag_ = true;

@@ -23,7 +23,7 @@ reflect::Ref<SceneObject> copy_tree(const SceneObject& from, Map& map, Pairs& pa
   map[&from] = copy.get();
   const Transform& t = from.transform();
   Transform& ct = copy->transform();
-  if (dynamic_cast<const RectTransform*>(&t)) ct.upgrade();
+  if (t.as_rect()) ct.upgrade();
   ct.set_local_rotation(t.local_rotation());
   ct.set_local_scale(t.local_scale());
   ct.set_local_position(t.local_position());
@@ -41,7 +41,7 @@ reflect::Ref<SceneObject> copy_tree(const SceneObject& from, Map& map, Pairs& pa
     child_copy->transform().SetParent(&ct, false);
   }
   // Rect frames once the children hang below, so each keeps its anchored position.
-  if (auto* rect = dynamic_cast<const RectTransform*>(&t)) static_cast<RectTransform&>(ct).copy_frame(*rect);
+  if (auto* rect = t.as_rect()) static_cast<RectTransform&>(ct).copy_frame(*rect);
   return copy;
 }
 

@@ -19,7 +19,7 @@ struct Kept {
 void keep(RectTransform& rect, std::vector<Kept>& out) {
   out.push_back({&rect, rect.anchored_position3d(), rect.size()});
   for (const auto& child : rect.children()) {
-    if (auto* r = dynamic_cast<RectTransform*>(&child->transform())) keep(*r, out);
+    if (auto* r = child->transform().as_rect()) keep(*r, out);
   }
 }
 
@@ -51,7 +51,7 @@ void RectTransform::reshape(const Change& change) {
 }
 
 glm::vec2 RectTransform::anchor_reference() const {
-  const auto* parent_rect = dynamic_cast<const RectTransform*>(parent());
+  const auto* parent_rect = (parent() ? parent()->as_rect() : nullptr);
   if (!parent_rect) return glm::vec2(0);
   const glm::vec4 area = parent_rect->rect();
   return glm::vec2(area.x, area.y) +
@@ -59,7 +59,7 @@ glm::vec2 RectTransform::anchor_reference() const {
 }
 
 glm::vec2 RectTransform::size() const {
-  const auto* parent_rect = dynamic_cast<const RectTransform*>(parent());
+  const auto* parent_rect = (parent() ? parent()->as_rect() : nullptr);
   const glm::vec2 parent_size = parent_rect ? parent_rect->size() : glm::vec2(0);
   return parent_size * (r_.anchor_max - r_.anchor_min) + r_.size_delta;
 }

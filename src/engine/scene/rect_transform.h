@@ -11,7 +11,7 @@ namespace engine {
 /// components.
 class RectTransform final : public Transform {
  public:
-  RectTransform() = default;
+  RectTransform() { is_rect_ = true; }
 
   glm::vec2 anchor_min() const { return r_.anchor_min; }
   glm::vec2 anchor_max() const { return r_.anchor_max; }
@@ -60,7 +60,7 @@ class RectTransform final : public Transform {
 
  private:
   friend class Transform;
-  explicit RectTransform(Parts&& parts) : Transform(std::move(parts)) {}
+  explicit RectTransform(Parts&& parts) : Transform(std::move(parts)) { is_rect_ = true; }
 
   struct Frame {
     glm::vec2 anchor_min{0.5f}, anchor_max{0.5f}, pivot{0.5f}, size_delta{100, 100};
@@ -72,5 +72,10 @@ class RectTransform final : public Transform {
   void reshape(const Change& change);
   Frame r_;
 };
+
+inline RectTransform* Transform::as_rect() { return is_rect_ ? static_cast<RectTransform*>(this) : nullptr; }
+inline const RectTransform* Transform::as_rect() const {
+  return is_rect_ ? static_cast<const RectTransform*>(this) : nullptr;
+}
 
 }  // namespace engine

@@ -19,9 +19,6 @@ reflect::Ref<reflect::Object> instantiate(reflect::Object* original, Transform* 
   if (auto* component = dynamic_cast<Component*>(original)) return Instantiate(*component, parent, stays);
   base::fail(base::FailureKind::Argument, "Instantiate takes a scene object or a component");
 }
-reflect::Ref<Component> get_component(const SceneObject* self, std::string_view name) {
-  return self->GetComponentByName(name);
-}
 
 }  // namespace
 
@@ -51,7 +48,7 @@ VUSK_CLASS(engine::SceneObject, reflect::Object) {
   type.property("transform", &Self::get_transform);
   type.method("SetActive", &Self::SetActive);
   type.method("CompareTag", &Self::CompareTag);
-  type.method("GetComponent", &engine::get_component);
+  type.method("GetComponent", &Self::GetComponentByName);
   type.method("SendMessage", &Self::s_SendMessage).defaults(reflect::Value());
   type.method("BroadcastMessage", &Self::s_BroadcastMessage).defaults(reflect::Value());
   type.method("Create", &engine::make_object);

@@ -46,7 +46,7 @@ void Transform::on_destroyed() {
 }
 
 RectTransform& Transform::upgrade() {
-  if (auto* rect = dynamic_cast<RectTransform*>(this)) return *rect;
+  if (auto* rect = as_rect()) return *rect;
   if (destroyed()) base::fail(base::FailureKind::Destroyed, "cannot upgrade a destroyed transform");
   const Identity identity = this->identity();
   Parts parts{std::move(life_), std::move(t_)};

@@ -74,6 +74,9 @@ class Transform : public Component {
   /// Makes this transform a RectTransform without changing its identity: same address, same handles,
   /// same hierarchy. Main thread only. Returns at once when it already is one.
   RectTransform& upgrade();
+  /// This transform as a RectTransform, or null; without a cast (defined in rect_transform.h).
+  RectTransform* as_rect();
+  const RectTransform* as_rect() const;
 
   // Script-facing forms of the accessors above.
   Vector3 get_localPosition() const { return Vector3(local_position()); }
@@ -121,6 +124,7 @@ class Transform : public Component {
   };
   explicit Transform(Parts&& parts);
   Placement t_;
+  bool is_rect_ = false;  ///< set by RectTransform, which is final
 
  private:
   friend class SceneObject;

@@ -108,14 +108,13 @@ void UIManager::OnViewLoadFinish(int32_t id, ObjectRef wnd, bool hideOnClose, bo
     if (mode != AspectRatioFitter::AspectMode::FitInParent &&
         mode != AspectRatioFitter::AspectMode::EnvelopeParent)
       continue;
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(&fitter->gameObject()->transform()))
-      rect->set_anchor_max({1, 1});
+    if (auto* rect = fitter->gameObject()->transform().as_rect()) rect->set_anchor_max({1, 1});
   }
 
   engine::Transform& transform = wnd->transform();
   transform.set_local_scale({1, 1, 1});
   transform.set_local_position({0, 0, 0});
-  if (auto* rect = dynamic_cast<engine::RectTransform*>(&transform)) {
+  if (auto* rect = transform.as_rect()) {
     rect->set_anchor_min({0, 0});
     rect->set_anchor_max({1, 1});
     rect->set_pivot({0.5f, 0.5f});
@@ -264,7 +263,7 @@ void UIManager::OnCompLoadFinish(int32_t id, ObjectRef comp) {
   m_CompLoaded.emplace(id, comp);
   engine::Transform& transform = comp->transform();
   transform.SetParent(info->m_Parent.get(), true);
-  if (auto* rect = dynamic_cast<engine::RectTransform*>(&transform)) {
+  if (auto* rect = transform.as_rect()) {
     rect->set_anchor_min({0.5f, 0.5f});
     rect->set_anchor_max({0.5f, 0.5f});
     rect->set_pivot({0.5f, 0.5f});
