@@ -44,7 +44,7 @@ struct Assets : Facade {
     settle();
     run(R"(
       icon = card.transform:Find("Icon").gameObject
-      image = Host.Engine.SceneObject.GetComponent(icon, "Image")
+      image = icon:GetComponent("Image")
       photo = card.transform:Find("Photo").gameObject
       model = card.transform:Find("Model").gameObject
     )");
@@ -128,7 +128,7 @@ TEST_F(Assets, TheLatestRequestOnAnObjectWinsWhateverItLoads) {
     run(R"(
       got = {}
       icon = Host.Engine.SceneObject.Instantiate(card.transform:Find("Icon").gameObject)
-      image = Host.Engine.SceneObject.GetComponent(icon, "Image")
+      image = icon:GetComponent("Image")
     )");
     UIManager::Vello_UnLoadResourceAll("race");  // nothing cached: every answer comes in a later frame
     frame();
