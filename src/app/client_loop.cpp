@@ -54,6 +54,8 @@ int run_frames(const Options& options) {
       case Kind::KeyUp:
         if (!event.repeat)
           Input::inject_key(static_cast<engine::KeyCode>(event.key), event.kind == Kind::KeyDown);
+        else if (event.kind == Kind::KeyDown)
+          Input::inject_key_repeat(static_cast<engine::KeyCode>(event.key));
         break;
       case Kind::TextInput:
         Input::inject_text(event.text);

@@ -1,6 +1,7 @@
 #include "script/binding.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -56,8 +57,10 @@ bool fits(const reflect::ArgSpec& spec, LuaStack& s, int index) {
     case ArgKind::Bool:
       return kind == ValueKind::Bool || kind == ValueKind::Nil;
     case ArgKind::Number:
-    case ArgKind::Enum:
       return kind == ValueKind::Integer || kind == ValueKind::Number;
+    case ArgKind::Enum:  // a fraction names no member, so it leaves the call to another overload
+      return kind == ValueKind::Integer ||
+             (kind == ValueKind::Number && std::trunc(s.to_number(index)) == s.to_number(index));
     case ArgKind::Text:
       return kind == ValueKind::Text || kind == ValueKind::Nil;
     case ArgKind::Function:

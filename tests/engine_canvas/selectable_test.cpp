@@ -2,12 +2,14 @@
 
 #include "canvas_fixture.h"
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/dropdown.h"
 #include "engine/canvas/graphic_raycaster.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/selectable.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/input/input_module.h"
+#include "engine/scene/instantiate.h"
 #include "script/state.h"
 
 using engine::Selectable;
@@ -98,6 +100,30 @@ TEST_F(Widgets, ClicksReachEveryListenerInOrderAndOnlyWhenAllowed) {
   EXPECT_EQ(button->currentSelectionState(), Selectable::SelectionState::Disabled);
 }
 
+TEST_F(Widgets, CopiesOfAWidgetHaveEventsAndOptionsOfTheirOwn) {
+  auto o = node("Widget");
+  o->AddComponent<engine::Image>();
+  auto button = o->AddComponent<engine::Button>();
+  int clicks = 0;
+  button->onClick()->AddListener(engine::ButtonClickedEvent::Listener::from([&] { ++clicks; }));
+  auto copy = engine::Instantiate(*o, o->transform().parent());
+  auto copied = copy->GetComponent<engine::Button>();
+  EXPECT_NE(copied->onClick(), button->onClick());
+  copied->onClick()->Invoke();
+  EXPECT_EQ(clicks, 0);
+  auto toggle = node("Toggle")->AddComponent<engine::Toggle>();
+  auto toggle_copy = engine::Instantiate(*toggle);
+  EXPECT_NE(toggle_copy.as<engine::Toggle>()->onValueChanged(), toggle->onValueChanged());
+
+  // A dropdown's options belong to it as well: renaming the copy's leaves the original's.
+  auto dropdown = node("Dropdown")->AddComponent<engine::Dropdown>();
+  dropdown->AddOptions(std::vector<std::string>{"red"});
+  auto dropdown_copy = engine::Instantiate(*dropdown).as<engine::Dropdown>();
+  EXPECT_NE(dropdown_copy->onValueChanged(), dropdown->onValueChanged());
+  dropdown_copy->options().at(0)->m_Text = "blue";
+  EXPECT_EQ(dropdown->options().at(0)->m_Text, "red");
+}
+
 TEST_F(Widgets, TogglesInAGroupKeepOneOnAndCanChangeQuietly) {
   auto group = node("Tabs")->AddComponent<engine::ToggleGroup>();
   std::vector<Ref<engine::Toggle>> tabs;
@@ -106,7 +132,7 @@ TEST_F(Widgets, TogglesInAGroupKeepOneOnAndCanChangeQuietly) {
     auto t = node("Tab" + std::to_string(i))->AddComponent<engine::Toggle>();
     t->SetIsOnWithoutNotify(i == 0);
     t->set_group(group);
-    t->onValueChanged->AddListener(engine::ToggleEvent::Listener::from(
+    t->onValueChanged()->AddListener(engine::ToggleEvent::Listener::from(
         [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); }));
     tabs.push_back(t);
   }

@@ -52,6 +52,29 @@ TEST(SceneCopy, RemapsInnerReferencesAndKeepsOuterOnes) {
   EXPECT_EQ(under->transform().parent(), &outside->transform());
 }
 
+TEST(SceneCopy, RectanglesKeepTheirPlacesInACopy) {
+  World world;
+  // Children placed against a parent that is not of the default size, off its centre.
+  const auto original = engine::load_template(R"({
+    "name": "Box", "rect": {"sizeDelta": [160, 30]},
+    "children": [{"name": "Below", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 1],
+                                            "anchoredPosition": [0, 2], "sizeDelta": [0, 150]},
+                  "children": [{"name": "Top", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1],
+                                                        "pivot": [0.5, 1], "sizeDelta": [0, 28]}}]}]
+  })");
+  auto copy = engine::Instantiate(*original);
+  for (const char* path : {"", "Below", "Below/Top"}) {
+    SCOPED_TRACE(path);
+    const auto& from = dynamic_cast<engine::RectTransform&>(*original->transform().Find(path));
+    const auto& to = dynamic_cast<engine::RectTransform&>(*copy->transform().Find(path));
+    EXPECT_EQ(to.anchored_position(), from.anchored_position());
+    EXPECT_EQ(to.size(), from.size());
+    if (*path) {
+      EXPECT_EQ(to.local_position(), from.local_position());
+    }
+  }
+}
+
 constexpr const char* kTemplate = R"({
   "name": "Window", "layer": "UI",
   "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},

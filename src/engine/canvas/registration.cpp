@@ -490,25 +490,49 @@ VUSK_ENUM(engine::Selectable::SelectionState) {
   type.value("Disabled", S::Disabled);
 }
 
+VUSK_ENUM(engine::Navigation::Mode) {
+  using M = engine::Navigation::Mode;
+  type.value("None", M::None);
+  type.value("Horizontal", M::Horizontal);
+  type.value("Vertical", M::Vertical);
+  type.value("Automatic", M::Automatic);
+  type.value("Explicit", M::Explicit);
+}
+
+VUSK_CLASS(engine::Navigation, void) {
+  type.field("mode", &Self::mode);
+  type.field("selectOnUp", &Self::selectOnUp);
+  type.field("selectOnDown", &Self::selectOnDown);
+  type.field("selectOnLeft", &Self::selectOnLeft);
+  type.field("selectOnRight", &Self::selectOnRight);
+}
+
 VUSK_CLASS(engine::Selectable, engine::Component) {
   type.field("m_Transition", &Self::m_Transition);
   type.field("m_Colors", &Self::m_Colors);
   type.field("m_SpriteState", &Self::m_SpriteState);
   type.field("m_Interactable", &Self::m_Interactable);
   type.field("m_TargetGraphic", &Self::m_TargetGraphic);
+  type.field("m_Navigation", &Self::m_Navigation);
   type.property("interactable", &Self::interactable, &Self::set_interactable);
   type.property("targetGraphic", &Self::targetGraphic, &Self::set_targetGraphic);
   type.property("transition", &Self::transition, &Self::set_transition);
   type.property("colors", &Self::colors, &Self::set_colors);
   type.property("spriteState", &Self::spriteState, &Self::set_spriteState);
+  type.property("navigation", &Self::navigation, &Self::set_navigation);
   type.property("currentSelectionState", &Self::s_currentSelectionState);
   type.method("IsInteractable", &Self::IsInteractable);
   type.method("Select", &Self::Select);
+  type.method("FindSelectable", &Self::FindSelectable);
+  type.method("FindSelectableOnLeft", &Self::FindSelectableOnLeft);
+  type.method("FindSelectableOnRight", &Self::FindSelectableOnRight);
+  type.method("FindSelectableOnUp", &Self::FindSelectableOnUp);
+  type.method("FindSelectableOnDown", &Self::FindSelectableOnDown);
   type.method("DoStateTransition", &Self::s_DoStateTransition);
 }
 
+// Events are properties, not fields: a copy of a template gets events of its own.
 VUSK_CLASS(engine::Button, engine::Selectable) {
-  type.field("m_OnClick", &Self::m_OnClick);
   type.property("onClick", &Self::onClick, &Self::set_onClick);
 }
 
@@ -522,7 +546,7 @@ VUSK_CLASS(engine::Toggle, engine::Selectable) {
   type.field("toggleTransition", &Self::toggleTransition);
   type.field("graphic", &Self::graphic);
   type.field("m_Group", &Self::m_Group);
-  type.field("onValueChanged", &Self::onValueChanged);
+  type.property("onValueChanged", &Self::onValueChanged, &Self::set_onValueChanged);
   type.property("isOn", &Self::isOn, &Self::set_isOn);
   type.property("group", &Self::group, &Self::set_group);
   type.method("SetIsOnWithoutNotify", &Self::SetIsOnWithoutNotify);

@@ -1,6 +1,8 @@
 #include "engine/canvas/selectable.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
@@ -162,6 +164,110 @@ void Selectable::OnDisable() {
   InstantClearState();
 }
 
+namespace {
+
+// A point on the edge of the rectangle, in its local space, that way from its centre.
+glm::vec3 point_on_edge(const Transform& transform, glm::vec2 direction) {
+  const RectTransform* rect = transform.as_rect();
+  if (!rect) return {};
+  const glm::vec4 r = rect->rect();
+  const float longest = std::max(std::abs(direction.x), std::abs(direction.y));
+  if (longest > 0) direction /= longest;
+  const glm::vec2 centre(r.x + r.z / 2, r.y + r.w / 2);
+  return {centre + glm::vec2(r.z, r.w) * direction * 0.5f, 0};
+}
+
+glm::vec3 centre_of(const Transform& transform) {
+  const RectTransform* rect = transform.as_rect();
+  if (!rect) return {};
+  const glm::vec4 r = rect->rect();
+  return {r.x + r.z / 2, r.y + r.w / 2, 0};
+}
+
+}  // namespace
+
+reflect::Ref<Selectable> Selectable::FindSelectable(Vector3 direction) const {
+  if (!object()) return {};
+  glm::vec3 dir = direction.glm();
+  if (glm::length(dir) == 0) return {};
+  dir = glm::normalize(dir);
+  const Transform& own = transform();
+  const glm::vec3 local = glm::inverse(own.rotation()) * dir;
+  const glm::vec3 from = own.TransformPoint(point_on_edge(own, glm::vec2(local)));
+  float best = -std::numeric_limits<float>::infinity();
+  Selectable* pick = nullptr;
+  for (Selectable* other : selectables()) {
+    if (other == this || !other->object() || !other->IsInteractable() ||
+        other->m_Navigation.mode == Navigation::Mode::None)
+      continue;
+    const Transform& t = other->transform();
+    const glm::vec3 to = t.TransformPoint(centre_of(t)) - from;
+    const float dot = glm::dot(dir, to);
+    if (dot <= 0) continue;  // behind, or level with, the edge
+    const float score = dot / glm::dot(to, to);
+    if (score > best) {
+      best = score;
+      pick = other;
+    }
+  }
+  return reflect::Ref<Selectable>(pick);
+}
+
+reflect::Ref<Selectable> Selectable::FindSelectableOnLeft() const {
+  if (m_Navigation.mode == Navigation::Mode::Explicit) return m_Navigation.selectOnLeft;
+  if (static_cast<int32_t>(m_Navigation.mode) & static_cast<int32_t>(Navigation::Mode::Horizontal))
+    return FindSelectable(Vector3(transform().rotation() * glm::vec3(-1, 0, 0)));
+  return {};
+}
+
+reflect::Ref<Selectable> Selectable::FindSelectableOnRight() const {
+  if (m_Navigation.mode == Navigation::Mode::Explicit) return m_Navigation.selectOnRight;
+  if (static_cast<int32_t>(m_Navigation.mode) & static_cast<int32_t>(Navigation::Mode::Horizontal))
+    return FindSelectable(Vector3(transform().rotation() * glm::vec3(1, 0, 0)));
+  return {};
+}
+
+reflect::Ref<Selectable> Selectable::FindSelectableOnUp() const {
+  if (m_Navigation.mode == Navigation::Mode::Explicit) return m_Navigation.selectOnUp;
+  if (static_cast<int32_t>(m_Navigation.mode) & static_cast<int32_t>(Navigation::Mode::Vertical))
+    return FindSelectable(Vector3(transform().rotation() * glm::vec3(0, 1, 0)));
+  return {};
+}
+
+reflect::Ref<Selectable> Selectable::FindSelectableOnDown() const {
+  if (m_Navigation.mode == Navigation::Mode::Explicit) return m_Navigation.selectOnDown;
+  if (static_cast<int32_t>(m_Navigation.mode) & static_cast<int32_t>(Navigation::Mode::Vertical))
+    return FindSelectable(Vector3(transform().rotation() * glm::vec3(0, -1, 0)));
+  return {};
+}
+
+void Selectable::OnMove(AxisEventData& data) {
+  reflect::Ref<Selectable> next;
+  switch (data.moveDir) {
+    case MoveDirection::Left:
+      next = FindSelectableOnLeft();
+      break;
+    case MoveDirection::Right:
+      next = FindSelectableOnRight();
+      break;
+    case MoveDirection::Up:
+      next = FindSelectableOnUp();
+      break;
+    case MoveDirection::Down:
+      next = FindSelectableOnDown();
+      break;
+    case MoveDirection::None:
+      break;
+  }
+  if (next && next->isActiveAndEnabled() && next->object())
+    data.set_selectedObject(reflect::Ref<SceneObject>(next->object()));
+}
+
+void Selectable::on_destroyed() {
+  m_Navigation = {};
+  Component::on_destroyed();
+}
+
 Button::Button() : m_OnClick(reflect::make<ButtonClickedEvent>()) {}
 
 void Button::Press() {
@@ -179,7 +285,7 @@ void Button::OnSubmit(reflect::Object&) {
   if (isActiveAndEnabled() && IsInteractable()) DoStateTransition(SelectionState::Pressed, false);
 }
 
-Toggle::Toggle() : onValueChanged(reflect::make<ToggleEvent>()) {}
+Toggle::Toggle() : m_OnValueChanged(reflect::make<ToggleEvent>()) {}
 
 void Toggle::set_group(const reflect::Ref<ToggleGroup>& group) {
   if (m_Group) m_Group->UnregisterToggle(*this);
@@ -201,7 +307,7 @@ void Toggle::Set(bool on, bool notify) {
     }
   }
   PlayEffect(toggleTransition == ToggleTransition::None);
-  if (notify) onValueChanged->Invoke(m_IsOn);
+  if (notify) m_OnValueChanged->Invoke(m_IsOn);
 }
 
 void Toggle::PlayEffect(bool) {

@@ -28,6 +28,18 @@ struct SpriteState {
   friend bool operator==(const SpriteState&, const SpriteState&) = default;
 };
 
+class Selectable;
+
+/// How the arrow keys leave a selectable. Automatic is Horizontal and Vertical together: the
+/// nearest selectable that way. Explicit names one per direction.
+struct Navigation {
+  using IsReflectedValue = void;
+  enum class Mode : int32_t { None = 0, Horizontal = 1, Vertical = 2, Automatic = 3, Explicit = 4 };
+  Mode mode = Mode::Automatic;
+  reflect::Ref<Selectable> selectOnUp, selectOnDown, selectOnLeft, selectOnRight;
+  friend bool operator==(const Navigation&, const Navigation&) = default;
+};
+
 /// A widget event: listeners run in the order added. Adding or removing during a call takes effect
 /// after it; removing one that is not there does nothing.
 template <class... A>
@@ -53,7 +65,8 @@ class Selectable : public Component,
                    public IPointerEnterHandler,
                    public IPointerExitHandler,
                    public ISelectHandler,
-                   public IDeselectHandler {
+                   public IDeselectHandler,
+                   public IMoveHandler {
  public:
   enum class Transition : int32_t { None = 0, ColorTint = 1, SpriteSwap = 2, Animation = 3 };
   enum class SelectionState : int32_t {
@@ -69,6 +82,7 @@ class Selectable : public Component,
   SpriteState m_SpriteState;
   bool m_Interactable = true;
   reflect::Ref<Graphic> m_TargetGraphic;
+  Navigation m_Navigation;
 
   bool interactable() const { return m_Interactable; }
   /// Runs the state transition at once, also when the state it shows stays the same.
@@ -81,6 +95,19 @@ class Selectable : public Component,
   void set_colors(const ColorBlock& colors);
   SpriteState spriteState() const { return m_SpriteState; }
   void set_spriteState(const SpriteState& state);
+  Navigation navigation() const { return m_Navigation; }
+  void set_navigation(const Navigation& navigation) { m_Navigation = navigation; }
+
+  /// The interactable selectable whose centre lies most nearly that way (a world direction) from
+  /// the edge of this one: the best dot / squared distance. None when nothing lies that way.
+  reflect::Ref<Selectable> FindSelectable(Vector3 direction) const;
+  /// By the navigation: the explicit one, the nearest one when the mode allows the axis, else none.
+  virtual reflect::Ref<Selectable> FindSelectableOnLeft() const;
+  virtual reflect::Ref<Selectable> FindSelectableOnRight() const;
+  virtual reflect::Ref<Selectable> FindSelectableOnUp() const;
+  virtual reflect::Ref<Selectable> FindSelectableOnDown() const;
+  /// Selects what lies in the move's direction, when there is something active there.
+  void OnMove(AxisEventData& data) override;
 
   /// Interactable itself and allowed by every canvas group above.
   virtual bool IsInteractable() const;
@@ -111,6 +138,7 @@ class Selectable : public Component,
   virtual void DoStateTransition(SelectionState state, bool instant);
   void EvaluateAndTransitionToSelectionState() { DoStateTransition(currentSelectionState(), false); }
   virtual void InstantClearState();
+  void on_destroyed() override;
 
   bool isPointerInside = false;
   bool isPointerDown = false;
@@ -145,7 +173,11 @@ class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHan
   ToggleTransition toggleTransition = ToggleTransition::Fade;
   reflect::Ref<Graphic> graphic;
   reflect::Ref<ToggleGroup> m_Group;
-  reflect::Ref<ToggleEvent> onValueChanged;
+  reflect::Ref<ToggleEvent> m_OnValueChanged;
+  reflect::Ref<ToggleEvent> onValueChanged() const { return m_OnValueChanged; }
+  void set_onValueChanged(const reflect::Ref<ToggleEvent>& e) {
+    m_OnValueChanged = e ? e : reflect::make<ToggleEvent>();
+  }
 
   bool isOn() const { return m_IsOn; }
   void set_isOn(bool on) { Set(on, true); }

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class AxisEventData;
 class BaseRaycaster;
 class Camera;
 class EventSystem;
@@ -129,6 +130,9 @@ struct ISubmitHandler {
 };
 struct ICancelHandler {
   virtual void OnCancel(reflect::Object& data) = 0;
+};
+struct IMoveHandler {
+  virtual void OnMove(AxisEventData& data) = 0;
 };
 struct IUpdateSelectedHandler {
   virtual void OnUpdateSelected(reflect::Object& data) = 0;

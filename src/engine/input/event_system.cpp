@@ -202,6 +202,22 @@ VUSK_CLASS(engine::BaseEventData, reflect::Object) {
   type.constructor<reflect::Ref<engine::EventSystem>>();
 }
 
+VUSK_ENUM(engine::MoveDirection) {
+  using M = engine::MoveDirection;
+  type.value("Left", M::Left);
+  type.value("Up", M::Up);
+  type.value("Right", M::Right);
+  type.value("Down", M::Down);
+  type.value("None", M::None);
+}
+
+VUSK_CLASS(engine::AxisEventData, engine::BaseEventData) {
+  type.field("moveVector", &Self::moveVector);
+  type.field("moveDir", &Self::moveDir);
+  type.constructor<>();
+  type.constructor<reflect::Ref<engine::EventSystem>>();
+}
+
 VUSK_CLASS(engine::EventSystem, engine::Component) {
   using engine::EventSystem;
   type.static_property("current", &EventSystem::current, &EventSystem::set_current);

@@ -26,6 +26,17 @@ class BaseEventData : public reflect::Object {
   reflect::Ref<BaseInputModule> currentInputModule() const;
 };
 
+enum class MoveDirection : int32_t { Left = 0, Up = 1, Right = 2, Down = 3, None = 4 };
+
+/// What a move (an arrow key) carries to the selected object.
+class AxisEventData : public BaseEventData {
+ public:
+  AxisEventData() = default;
+  explicit AxisEventData(const reflect::Ref<EventSystem>& system) : BaseEventData(system) {}
+  Vector2 moveVector;
+  MoveDirection moveDir = MoveDirection::None;
+};
+
 /// The first enabled event system is the current one; only it processes input.
 class EventSystem : public Component {
  public:

@@ -1,5 +1,6 @@
 #include "engine/input/event_trigger.h"
 
+#include "engine/input/event_system.h"
 #include "reflect/builder.h"
 
 namespace engine {
@@ -14,6 +15,8 @@ void EventTrigger::dispatch(EventTriggerType kind, reflect::Object& data) {
     if (entry && entry->eventID == kind) entry->callback(held);
   }
 }
+
+void EventTrigger::OnMove(AxisEventData& data) { dispatch(EventTriggerType::Move, data); }
 
 void EventTrigger::on_destroyed() {
   triggers.clear();

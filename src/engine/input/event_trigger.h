@@ -33,6 +33,7 @@ class EventTrigger : public Component,
                      public IDeselectHandler,
                      public ISubmitHandler,
                      public ICancelHandler,
+                     public IMoveHandler,
                      public IUpdateSelectedHandler {
  public:
   std::vector<reflect::Ref<EventTriggerEntry>> triggers;
@@ -54,6 +55,7 @@ class EventTrigger : public Component,
   void OnDeselect(reflect::Object& data) override { dispatch(EventTriggerType::Deselect, data); }
   void OnSubmit(reflect::Object& data) override { dispatch(EventTriggerType::Submit, data); }
   void OnCancel(reflect::Object& data) override { dispatch(EventTriggerType::Cancel, data); }
+  void OnMove(AxisEventData& data) override;
   void OnUpdateSelected(reflect::Object& data) override { dispatch(EventTriggerType::UpdateSelected, data); }
 
  protected:

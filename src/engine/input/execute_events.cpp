@@ -1,5 +1,6 @@
 #include "engine/input/execute_events.h"
 
+#include "engine/input/event_system.h"
 #include "engine/log/log.h"
 #include "reflect/builder.h"
 
@@ -27,6 +28,12 @@ PointerEventData& pointer_data(const reflect::Ref<reflect::Object>& data) {
   auto* pointer = dynamic_cast<PointerEventData*>(&data.live());
   if (!pointer) base::fail(base::FailureKind::Argument, "this kind of event needs pointer event data");
   return *pointer;
+}
+
+AxisEventData& axis_data(const reflect::Ref<reflect::Object>& data) {
+  auto* axis = dynamic_cast<AxisEventData*>(&data.live());
+  if (!axis) base::fail(base::FailureKind::Argument, "a move event needs axis event data");
+  return *axis;
 }
 
 // Calls `run(function, data)` with the handler function of the kind and data of the right type.
@@ -67,7 +74,7 @@ auto by_kind(EventTriggerType kind, const reflect::Ref<reflect::Object>& data, c
     case EventTriggerType::UpdateSelected:
       return run(E::updateSelectedHandler, data.live());
     case EventTriggerType::Move:
-      break;
+      return run(E::moveHandler, axis_data(data));
   }
   base::fail(base::FailureKind::Argument, "no handler kind {}", static_cast<int32_t>(kind));
 }
@@ -90,8 +97,9 @@ reflect::Ref<SceneObject> ExecuteEvents::ExecuteHierarchyKind(const reflect::Ref
 reflect::Ref<SceneObject> ExecuteEvents::GetEventHandlerKind(const reflect::Ref<SceneObject>& root,
                                                              EventTriggerType kind) {
   // Any data will do: only the handler's type is used.
-  static const reflect::Ref<reflect::Object> probe = reflect::make<PointerEventData>();
-  return by_kind(kind, probe, [&](auto function, auto&) {
+  static const reflect::Ref<reflect::Object> pointer = reflect::make<PointerEventData>();
+  static const reflect::Ref<reflect::Object> axis = reflect::make<AxisEventData>();
+  return by_kind(kind, kind == EventTriggerType::Move ? axis : pointer, [&](auto function, auto&) {
     return reflect::Ref<SceneObject>(GetEventHandler(root.get(), function));
   });
 }

@@ -22,7 +22,7 @@ enum class EventTriggerType : int32_t {
   UpdateSelected = 8,
   Select = 9,
   Deselect = 10,
-  Move = 11,  ///< arrow-key navigation: never sent
+  Move = 11,  ///< arrow-key navigation
   InitializePotentialDrag = 12,
   BeginDrag = 13,
   EndDrag = 14,
@@ -94,6 +94,7 @@ class ExecuteEvents {
   static constexpr auto deselectHandler = &IDeselectHandler::OnDeselect;
   static constexpr auto submitHandler = &ISubmitHandler::OnSubmit;
   static constexpr auto cancelHandler = &ICancelHandler::OnCancel;
+  static constexpr auto moveHandler = &IMoveHandler::OnMove;
   static constexpr auto updateSelectedHandler = &IUpdateSelectedHandler::OnUpdateSelected;
 
   /// Every active and enabled handler of the kind on `target`, in component order. True when
@@ -147,7 +148,8 @@ class ExecuteEvents {
     return GetEventHandler<H>(root);
   }
 
-  // The same by kind, for scripts. Pointer kinds need pointer event data (else Argument).
+  // The same by kind, for scripts. Pointer kinds need pointer event data, Move axis event data
+  // (else Argument).
   static bool ExecuteKind(const reflect::Ref<SceneObject>& target, const reflect::Ref<reflect::Object>& data,
                           EventTriggerType kind);
   static reflect::Ref<SceneObject> ExecuteHierarchyKind(const reflect::Ref<SceneObject>& root,

@@ -17,7 +17,7 @@ constexpr int kMouseTouchId = 0;
 constexpr float kMultiTapSeconds = 0.3f;
 constexpr float kMultiTapPixels = 40;
 
-enum class EventKind : uint8_t { MouseMove, MouseButton, Scroll, Touch, Key, Text };
+enum class EventKind : uint8_t { MouseMove, MouseButton, Scroll, Touch, Key, KeyRepeat, Text };
 
 struct Event {
   EventKind kind;
@@ -36,6 +36,7 @@ struct Event {
       case EventKind::Touch:
         return int64_t{1} << 32 | static_cast<uint32_t>(code);
       case EventKind::Key:
+      case EventKind::KeyRepeat:
         return int64_t{2} << 32 | static_cast<uint32_t>(code);
       default:
         return -2;
@@ -58,6 +59,7 @@ struct State {
   Vector2 pointer, mouse, scroll;
   bool mouse_present = false;
   std::string text;
+  std::vector<TypedEvent> typed;
   float now = 0;
   std::optional<Vector3> acceleration;
   Vector3 rest_acceleration{0, -0.4f, 0};
@@ -105,6 +107,7 @@ bool apply_key(KeyCode key, bool pressed) {
   if (s.down[i] || s.up[i]) return false;
   s.held[i] = pressed;
   (pressed ? s.down : s.up)[i] = 1;
+  if (pressed && key < KeyCode::Mouse0) s.typed.push_back({key, false, {}});
   if (pressed && key == KeyCode::Backspace) s.text += '\b';
   if (pressed && (key == KeyCode::Return || key == KeyCode::KeypadEnter)) s.text += '\n';
   return true;
@@ -218,8 +221,13 @@ bool apply(const Event& e) {
       return apply_touch(e.code, e.phase, e.position, false);
     case EventKind::Key:
       return apply_key(static_cast<KeyCode>(e.code), e.down);
+    case EventKind::KeyRepeat:
+      if (valid_key(static_cast<KeyCode>(e.code)) && s.held[static_cast<size_t>(e.code)])
+        s.typed.push_back({static_cast<KeyCode>(e.code), true, {}});
+      return true;
     case EventKind::Text:
       s.text += e.text;
+      s.typed.push_back({KeyCode::None, false, e.text});
       return true;
   }
   return true;
@@ -241,6 +249,7 @@ void Input::begin_frame(float now) {
   s.down.fill(0);
   s.up.fill(0);
   s.text.clear();
+  s.typed.clear();
   s.scroll = {};
 
   s.applying.swap(s.queue);
@@ -307,6 +316,7 @@ bool Input::anyKeyDown() {
   return std::any_of(down.begin(), down.end(), [](uint8_t v) { return v != 0; });
 }
 std::string Input::inputString() { return state().text; }
+const std::vector<TypedEvent>& Input::typedEvents() { return state().typed; }
 
 Vector3 Input::acceleration() { return state().acceleration.value_or(state().rest_acceleration); }
 Gyroscope& Input::gyro() { return *state().gyro; }
@@ -337,6 +347,10 @@ void Input::inject_touch(int32_t finger_id, TouchPhase phase, Vector2 position) 
 
 void Input::inject_key(KeyCode key, bool down) {
   state().queue.push_back({EventKind::Key, static_cast<int32_t>(key), down, TouchPhase::Began, {}, {}});
+}
+
+void Input::inject_key_repeat(KeyCode key) {
+  state().queue.push_back({EventKind::KeyRepeat, static_cast<int32_t>(key), true, TouchPhase::Began, {}, {}});
 }
 
 void Input::inject_text(std::string_view utf8) {
@@ -422,6 +436,7 @@ VUSK_CLASS(engine::Input, void) {
         Input::inject_scroll({x, y});
       });
   type.method("InjectKey", &Input::inject_key);
+  type.method("InjectKeyRepeat", &Input::inject_key_repeat);
   type.method(
       "InjectText", +[](const std::string& text) { Input::inject_text(text); });
   type.method("InjectAcceleration", &Input::inject_acceleration);

@@ -26,6 +26,14 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+/// One thing typed, in the order typed: a key pressed (or repeated by the keyboard while held), or
+/// a piece of text (key None).
+struct TypedEvent {
+  KeyCode key = KeyCode::None;
+  bool repeat = false;
+  std::string text;
+};
+
 /// The gyroscope's switches; no readings are produced.
 class Gyroscope : public reflect::Object {
  public:
@@ -65,6 +73,8 @@ class Input {
   static bool anyKeyDown();
   /// Text typed this frame; backspace adds "\b", return "\n".
   static std::string inputString();
+  /// This frame's key presses, keyboard repeats and text, in order: what text editing reads.
+  static const std::vector<TypedEvent>& typedEvents();
 
   /// The last injected reading, else the resting value.
   static Vector3 acceleration();
@@ -80,6 +90,8 @@ class Input {
   /// A finger other than the mouse. Stationary changes nothing.
   static void inject_touch(int32_t finger_id, TouchPhase phase, Vector2 position);
   static void inject_key(KeyCode key, bool down);
+  /// The keyboard repeating a held key: a typed event only, the key's state stays.
+  static void inject_key_repeat(KeyCode key);
   static void inject_text(std::string_view utf8);
   static void inject_acceleration(Vector3 value);
   /// The reading before any is injected; from the settings.

@@ -1,5 +1,8 @@
 #include "engine/input/input_module.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/input/execute_events.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time/time.h"
@@ -212,7 +215,8 @@ void StandaloneInputModule::Process() {
   if (!system) return;
   const bool used = SendUpdateEventToSelectedObject();
   if (!ProcessTouchEvents() && Input::mousePresent()) ProcessMouseEvent();
-  if (system->sendNavigationEvents && !used) SendSubmitEventToSelectedObject();
+  if (system->sendNavigationEvents && !used && !SendMoveEventToSelectedObject())
+    SendSubmitEventToSelectedObject();
 }
 
 bool StandaloneInputModule::ProcessTouchEvents() {
@@ -378,6 +382,44 @@ bool StandaloneInputModule::SendSubmitEventToSelectedObject() {
   return data.used;
 }
 
+bool StandaloneInputModule::SendMoveEventToSelectedObject() {
+  const auto system = eventSystem();
+  const auto selected = system ? system->currentSelectedGameObject() : reflect::Ref<SceneObject>();
+  const auto axis = [](KeyCode minus, KeyCode plus) {
+    return (Input::GetKey(plus) ? 1.f : 0.f) - (Input::GetKey(minus) ? 1.f : 0.f);
+  };
+  const Vector2 move(axis(KeyCode::LeftArrow, KeyCode::RightArrow),
+                     axis(KeyCode::DownArrow, KeyCode::UpArrow));
+  if (!selected || (move.x == 0 && move.y == 0)) {
+    consecutive_moves_ = 0;
+    return false;
+  }
+  const float now = Time::current().unscaled_time();
+  const bool pressed_now = Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::RightArrow) ||
+                           Input::GetKeyDown(KeyCode::UpArrow) || Input::GetKeyDown(KeyCode::DownArrow);
+  const bool same_way = move.x * last_move_.x + move.y * last_move_.y > 0;
+  // A fresh press always moves; a held key waits for the repeat delay, then the repeat rate.
+  if (!pressed_now && consecutive_moves_ > 0) {
+    const float wait =
+        same_way && consecutive_moves_ == 1 ? m_RepeatDelay : 1.f / std::max(m_InputActionsPerSecond, 0.001f);
+    if (now < last_move_time_ + wait) return false;
+  }
+  if (!axis_data_) axis_data_ = reflect::make<AxisEventData>();
+  AxisEventData& data = *axis_data_;
+  data.eventSystem = system;
+  data.Reset();
+  data.moveVector = move;
+  data.moveDir = std::abs(move.x) > std::abs(move.y)
+                     ? (move.x > 0 ? MoveDirection::Right : MoveDirection::Left)
+                     : (move.y > 0 ? MoveDirection::Up : MoveDirection::Down);
+  E::Execute(selected.get(), data, E::moveHandler);
+  if (!same_way || pressed_now) consecutive_moves_ = 0;
+  ++consecutive_moves_;
+  last_move_time_ = now;
+  last_move_ = move;
+  return data.used;
+}
+
 }  // namespace engine
 
 VUSK_CLASS(engine::BaseInputModule, engine::Component) {
@@ -389,4 +431,7 @@ VUSK_CLASS(engine::PointerInputModule, engine::BaseInputModule) {
   type.method("GetLastPointerEventData", &Self::GetLastPointerEventData);
 }
 
-VUSK_CLASS(engine::StandaloneInputModule, engine::PointerInputModule) {}
+VUSK_CLASS(engine::StandaloneInputModule, engine::PointerInputModule) {
+  type.field("m_InputActionsPerSecond", &Self::m_InputActionsPerSecond);
+  type.field("m_RepeatDelay", &Self::m_RepeatDelay);
+}

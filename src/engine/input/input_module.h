@@ -78,11 +78,16 @@ class PointerInputModule : public BaseInputModule {
   std::map<int32_t, LastClick> last_clicks_;
 };
 
-/// Fingers, the mouse (hover, three buttons, wheel) and the keyboard's submit (Return, keypad
-/// Enter) and cancel (Escape) for the selected object. The mouse is not processed while fingers
-/// are down, and its own touch (finger 0) is left to the mouse pointer.
+/// Fingers, the mouse (hover, three buttons, wheel) and the keyboard for the selected object: moves
+/// (arrow keys), submit (Return, keypad Enter, Space) and cancel (Escape). A selected object that
+/// uses its update event (a focused input field) keeps the keys to itself. The mouse is not
+/// processed while fingers are down, and its own touch (finger 0) is left to the mouse pointer.
 class StandaloneInputModule : public PointerInputModule {
  public:
+  /// A held arrow key moves again after repeatDelay seconds, then this many times a second.
+  float m_InputActionsPerSecond = 10;
+  float m_RepeatDelay = 0.5f;
+
   void Process() override;
   void ActivateModule() override;
   void DeactivateModule() override;
@@ -94,8 +99,14 @@ class StandaloneInputModule : public PointerInputModule {
   void ProcessMousePress(PointerEventData& data, bool pressed, bool released);
   bool SendUpdateEventToSelectedObject();
   bool SendSubmitEventToSelectedObject();
+  bool SendMoveEventToSelectedObject();
 
  private:
+  Vector2 last_move_;
+  float last_move_time_ = 0;
+  int32_t consecutive_moves_ = 0;
+  reflect::Ref<AxisEventData> axis_data_;
+
   /// Down: the press target, the click count, the potential drag.
   void send_press(PointerEventData& data, SceneObject* current_over);
   /// Up to the pressed object wherever the pointer is, then click or drop, then the drag's end.

@@ -67,6 +67,14 @@ class Display {
   /// What the window system calls the GL in use, for the log.
   virtual std::string describe() const = 0;
 
+  /// Whether typed text is delivered (a window also shows the input method then). Off until an
+  /// input field takes the focus.
+  virtual void set_text_input(bool on) { text_input_ = on; }
+  bool text_input() const { return text_input_; }
+  /// The system's clipboard; without a window, one kept in the process.
+  virtual std::string clipboard_text() const { return clipboard_; }
+  virtual void set_clipboard_text(const std::string& text) { clipboard_ = text; }
+
  protected:
   Display(bool headless, int32_t width, int32_t height);
   void emit(const DisplayEvent& event);
@@ -74,6 +82,8 @@ class Display {
 
  private:
   bool headless_;
+  bool text_input_ = false;
+  std::string clipboard_;
   std::function<void(const DisplayEvent&)> handler_;
 };
 

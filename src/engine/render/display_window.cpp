@@ -162,6 +162,18 @@ class WindowDisplay final : public Display {
     return std::string("window (") + SDL_GetCurrentVideoDriver() + ")";
   }
 
+  void set_text_input(bool on) override {
+    Display::set_text_input(on);
+    on ? SDL_StartTextInput() : SDL_StopTextInput();
+  }
+  std::string clipboard_text() const override {
+    char* text = SDL_GetClipboardText();  // "" when empty or failed, never null
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+  }
+  void set_clipboard_text(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+
  private:
   // Window coordinates run top-down in points; ours bottom-up in drawable pixels.
   Vector2 pixels(int x, int y) const {
@@ -217,7 +229,7 @@ std::unique_ptr<Display> open_window_display(const Display::Options& options) {
   SDL_GL_SetSwapInterval(0);  // the frame loop keeps the pace
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window, &w, &h);
-  SDL_StartTextInput();
+  SDL_StopTextInput();  // SDL starts with it on; an input field asks for it when focused
   return std::make_unique<WindowDisplay>(window, context, w, h);
 }
 

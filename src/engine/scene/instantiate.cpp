@@ -23,7 +23,9 @@ reflect::Ref<SceneObject> copy_tree(const SceneObject& from, Map& map, Pairs& pa
   map[&from] = copy.get();
   const Transform& t = from.transform();
   Transform& ct = copy->transform();
-  if (t.as_rect()) ct.upgrade();
+  // The frame before the local position, and before any child hangs below: the local position is
+  // the truth, and a frame written later would move the children to keep their anchored positions.
+  if (auto* rect = t.as_rect()) ct.upgrade().copy_frame(*rect);
   ct.set_local_rotation(t.local_rotation());
   ct.set_local_scale(t.local_scale());
   ct.set_local_position(t.local_position());
@@ -40,8 +42,6 @@ reflect::Ref<SceneObject> copy_tree(const SceneObject& from, Map& map, Pairs& pa
     auto child_copy = copy_tree(*child, map, pairs);
     child_copy->transform().SetParent(&ct, false);
   }
-  // Rect frames once the children hang below, so each keeps its anchored position.
-  if (auto* rect = t.as_rect()) static_cast<RectTransform&>(ct).copy_frame(*rect);
   return copy;
 }
 
@@ -64,9 +64,16 @@ reflect::Ref<SceneObject> Instantiate(const SceneObject& original, Transform* pa
   Map map;
   Pairs pairs;
   auto copy = copy_tree(original, map, pairs);
+  std::vector<reflect::Ref<reflect::Object>> clones;
   const Remap remap = [&](reflect::Object* o) {
     auto it = map.find(o);
-    return it == map.end() ? o : it->second;
+    if (it != map.end()) return it->second;
+    if (auto* owned = dynamic_cast<OwnedValue*>(o)) {
+      reflect::Object* clone = clones.emplace_back(owned->CloneOwned()).get();
+      map[o] = clone;
+      return clone;
+    }
+    return o;
   };
   for (auto& [from, to] : pairs) copy_fields(*from, *to, remap);
   copy->set_name(original.name() + "(Clone)");

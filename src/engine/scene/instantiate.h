@@ -6,6 +6,14 @@
 
 namespace engine {
 
+/// An object that belongs to the field holding it (a curve, a list of options): a copy of the holder
+/// gets its own, and one such object in two fields stays one object in the copy.
+class OwnedValue {
+ public:
+  virtual ~OwnedValue() = default;
+  virtual reflect::Ref<reflect::Object> CloneOwned() const = 0;
+};
+
 /// Maps an object of the original onto its copy; others map to themselves.
 using Remap = std::function<reflect::Object*(reflect::Object*)>;
 

@@ -4,7 +4,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/animation_curve.h"
 #include "reflect/callable.h"
+#include "reflect/registry.h"
 #include "reflect/table.h"
 #include "reflect/type.h"
 
@@ -89,7 +91,11 @@ std::optional<std::string_view> JsonStack::to_text(int index) {
 reflect::Object* JsonStack::to_object(int index, const reflect::TypeInfo& type) {
   const Json& j = at(index);
   if (j.is_null()) return nullptr;
-  if (!is_reference(j)) argument_error(index, type.full_name() + " reference");
+  if (!is_reference(j)) {
+    // Curves are written in place, as records are.
+    if (&type == &reflect::type_of<AnimationCurve>() && (j.is_array() || j.is_object())) return curve(j);
+    argument_error(index, type.full_name() + " reference");
+  }
   reflect::Object* object = resolve_(j, type);
   if (object && !object->type_info().is_a(type))
     base::fail(base::FailureKind::Argument, "{} refers to a {}, not a {}", j.dump(),
@@ -97,40 +103,57 @@ reflect::Object* JsonStack::to_object(int index, const reflect::TypeInfo& type) 
   return object;
 }
 
+void JsonStack::write(const reflect::TypeInfo& type, const reflect::Member& m, void* record,
+                      const Json& value) {
+  if (!m.writable()) base::fail(base::FailureKind::Argument, "{}.{} cannot be written", type.name(), m.name);
+  push(value);
+  try {
+    m.set(m.setter, *this, record, top());
+  } catch (...) {
+    pop(1);
+    throw;
+  }
+  pop(1);
+}
+
+void JsonStack::write_named(const reflect::TypeInfo& type, void* record, const Json& j) {
+  for (const auto& [key, value] : j.items()) {
+    const reflect::Member* m = type.find(key);
+    if (!m || (m->kind != reflect::MemberKind::Field && m->kind != reflect::MemberKind::Property))
+      base::fail(base::FailureKind::Argument, "{} has no field '{}'", type.name(), key);
+    write(type, *m, record, value);
+  }
+}
+
 void* JsonStack::to_value(int index, const reflect::TypeInfo& type) {
   const Json& j = at(index);
   records_.push_back(std::make_unique<reflect::Boxed>(type, nullptr));
   void* record = records_.back()->data();
-  auto set = [&](const reflect::Member& m, const Json& value) {
-    if (!m.writable())
-      base::fail(base::FailureKind::Argument, "{}.{} cannot be written", type.name(), m.name);
-    push(value);
-    try {
-      m.set(m.setter, *this, record, top());
-    } catch (...) {
-      pop(1);
-      throw;
-    }
-    pop(1);
-  };
   if (j.is_array()) {
     size_t k = 0;
     for (const reflect::Member& m : type.own_members()) {
       if (m.kind != reflect::MemberKind::Field || k >= j.size()) continue;
-      set(m, j[k++]);
+      write(type, m, record, j[k++]);
     }
     if (k < j.size()) base::fail(base::FailureKind::Argument, "too many values for {}", type.name());
   } else if (j.is_object()) {
-    for (const auto& [key, value] : j.items()) {
-      const reflect::Member* m = type.find(key);
-      if (!m || (m->kind != reflect::MemberKind::Field && m->kind != reflect::MemberKind::Property))
-        base::fail(base::FailureKind::Argument, "{} has no field '{}'", type.name(), key);
-      set(*m, value);
-    }
+    write_named(type, record, j);
   } else if (!j.is_null()) {
     argument_error(index, type.full_name());
   }
   return record;
+}
+
+reflect::Object* JsonStack::curve(const Json& j) {
+  const reflect::TypeInfo& type = reflect::type_of<AnimationCurve>();
+  auto& made = made_.emplace_back(reflect::make<AnimationCurve>());
+  void* self = made.get();  // members are called through the object root
+  if (j.is_array()) {
+    write(type, *type.find("keys"), self, j);
+  } else {
+    write_named(type, self, j);
+  }
+  return made.get();
 }
 
 reflect::Ref<reflect::Callable> JsonStack::to_callable(int index) {

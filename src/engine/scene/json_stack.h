@@ -9,11 +9,16 @@
 #include "reflect/stack.h"
 #include "reflect/value.h"
 
+namespace reflect {
+struct Member;
+}
+
 namespace engine {
 
 /// Numbers, strings, booleans and null read as themselves; arrays as lists; an object holding "ref"
 /// or "asset" as a reference, handed to `resolve`; any other object as a map, or as a record when a
-/// value class is asked for (fields by name, or an array of fields in registration order).
+/// value class is asked for (fields by name, or an array of fields in registration order). A curve
+/// is made in place from its list of keys or an object of its fields.
 /// The JSON must outlive the stack. Pushing values is not supported.
 class JsonStack final : public reflect::Stack {
  public:
@@ -56,10 +61,16 @@ class JsonStack final : public reflect::Stack {
  private:
   [[noreturn]] static void read_only();
   const nlohmann::ordered_json& at(int index) const;
+  void write(const reflect::TypeInfo& type, const reflect::Member& member, void* record,
+             const nlohmann::ordered_json& value);
+  void write_named(const reflect::TypeInfo& type, void* record, const nlohmann::ordered_json& fields);
+  /// A curve written inline: its list of keys, or an object of its fields.
+  reflect::Object* curve(const nlohmann::ordered_json& j);
   Resolve resolve_;
   std::vector<const nlohmann::ordered_json*> slots_;
   std::deque<nlohmann::ordered_json> keys_;               // map keys pushed as values
   std::vector<std::unique_ptr<reflect::Boxed>> records_;  // records built for to_value
+  std::vector<reflect::Ref<reflect::Object>> made_;       // objects built in place
 };
 
 }  // namespace engine

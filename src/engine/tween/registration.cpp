@@ -1,6 +1,10 @@
 // Script-facing descriptions of tweens, sequences, their enumerations and the makers.
+#include "engine/animation/animation_curve.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/image.h"
 #include "engine/render/material.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/text/text.h"
 #include "engine/tween/tweens.h"
 #include "reflect/builder.h"
 
@@ -89,6 +93,8 @@ VUSK_CLASS(engine::Tween, reflect::Object) {
   type.method("SetEase", static_cast<Tween* (Tween::*)(engine::Ease, float, float)>(&Self::SetEase))
       .defaults(engine::kDefaultOvershoot, 0.0f);
   type.method("SetEase", &Self::SetEaseFunction);
+  type.method("SetEase",
+              static_cast<Tween* (Tween::*)(const reflect::Ref<engine::AnimationCurve>&)>(&Self::SetEase));
   type.method("OnStart", &Self::OnStart);
   type.method("OnUpdate", &Self::OnUpdate);
   type.method("OnComplete", &Self::OnComplete);
@@ -162,6 +168,11 @@ VUSK_CLASS(engine::Tweens, void) {
   type.method("Vector", &Self::Vector);
   type.method("Colour", &Self::Colour);
   type.method("Text", &Self::Text);
+  type.method("Color", &Self::GraphicColor);
+  type.method("Fade", &Self::GraphicFade);
+  type.method("Fade", &Self::GroupFade);
+  type.method("FillAmount", &Self::FillAmount);
+  type.method("Text", &Self::TypeText);
   type.method("MaterialColor", &Self::MaterialColor);
   type.method("MaterialFloat", &Self::MaterialFloat);
   type.method("MaterialOffset", &Self::MaterialOffset);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/animation/animation_curve.h"
 #include "engine/log/log.h"
 #include "engine/tween/tween_manager.h"
 
@@ -55,6 +56,15 @@ Tween* Tween::SetEase(EaseCurve curve) {
 Tween* Tween::SetEaseFunction(const reflect::Delegate<float(float)>& function) {
   if (function.empty()) return SetEase(EaseCurve());
   return SetEase(EaseCurve([function](float t) { return function(t); }));
+}
+
+Tween* Tween::SetEase(const reflect::Ref<AnimationCurve>& curve) {
+  if (curve.none()) return SetEase(EaseCurve());
+  return SetEase(EaseCurve([curve](float t) {
+    const auto& keys = curve->keys();
+    const float end = keys.empty() ? 0 : keys.back().time;
+    return curve->Evaluate(end > 0 ? t * end : t);
+  }));
 }
 
 Tween* Tween::OnStart(Callback callback) {

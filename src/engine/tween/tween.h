@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class AnimationCurve;
 class Sequence;
 class TweenManager;
 
@@ -42,6 +43,9 @@ class Tween : public reflect::Object {
   /// A curve or script function as the ease.
   Tween* SetEase(EaseCurve curve);
   Tween* SetEaseFunction(const reflect::Delegate<float(float)>& function);
+  /// The curve over the tween's progress, stretched so that its last key's time (when above 0) is
+  /// the end. Later edits of the curve show; none restores the default ease.
+  Tween* SetEase(const reflect::Ref<AnimationCurve>& curve);
 
   // Callbacks; setting one replaces the previous one, and an empty one removes it.
   Tween* OnStart(Callback callback);

@@ -1,7 +1,10 @@
 #include "engine/tween/tweens.h"
 
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/image.h"
 #include "engine/render/material.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/text/text.h"
 
 namespace engine {
 
@@ -74,6 +77,31 @@ reflect::Ref<Tweener> value(const reflect::Delegate<S()>& get, const reflect::De
       reflect::Ref<reflect::Object>(), [get, in] { return in(get()); },
       [set, out](const T& v) { set(out(v)); }, end);
   return TweenManager::current().create<Tweener>(std::move(track), duration);
+}
+
+/// A property of an engine class in the tween's own value type: a shortcut is one row of these.
+template <class O, class T>
+struct Property {
+  T (*get)(O&);
+  void (*set)(O&, const T&);
+};
+
+constexpr Property<Graphic, V4> kGraphicColor{[](Graphic& g) { return to_glm(g.color()); },
+                                              [](Graphic& g, const V4& v) { g.set_color(to_color(v)); }};
+constexpr Property<Graphic, float> kGraphicAlpha{[](Graphic& g) { return g.color().a; },
+                                                 [](Graphic& g, const float& a) {
+                                                   Color c = g.color();
+                                                   c.a = a;
+                                                   g.set_color(c);
+                                                 }};
+constexpr Property<CanvasGroup, float> kGroupAlpha{[](CanvasGroup& g) { return g.alpha(); },
+                                                   [](CanvasGroup& g, const float& a) { g.set_alpha(a); }};
+constexpr Property<Image, float> kFillAmount{[](Image& i) { return i.fillAmount(); },
+                                             [](Image& i, const float& v) { i.set_fillAmount(v); }};
+
+template <class O, class T>
+reflect::Ref<Tweener> along(O* owner, const Property<O, T>& p, T end, float duration) {
+  return Tweens::property<T, O>(owner, p.get, p.set, end, duration);
 }
 
 }  // namespace
@@ -231,6 +259,27 @@ reflect::Ref<Tweener> Tweens::Text(const reflect::Delegate<std::string()>& get,
       },
       std::move(text));
   return TweenManager::current().create<Tweener>(std::move(track), duration);
+}
+
+reflect::Ref<Tweener> Tweens::GraphicColor(Graphic* g, Color end, float d) {
+  return along(g, kGraphicColor, to_glm(end), d);
+}
+reflect::Ref<Tweener> Tweens::GraphicFade(Graphic* g, float end, float d) {
+  return along(g, kGraphicAlpha, end, d);
+}
+reflect::Ref<Tweener> Tweens::GroupFade(CanvasGroup* g, float end, float d) {
+  return along(g, kGroupAlpha, end, d);
+}
+reflect::Ref<Tweener> Tweens::FillAmount(Image* i, float end, float d) {
+  return along(i, kFillAmount, end, d);
+}
+
+reflect::Ref<Tweener> Tweens::TypeText(engine::Text* graphic, std::string text, float duration) {
+  engine::Text& t = live(graphic);
+  auto track = std::make_unique<TextTrack>(
+      reflect::Ref<reflect::Object>(&t), [&t] { return t.get_text(); },
+      [&t](const std::string& v) { t.set_text(v); }, std::move(text));
+  return bound(&t, std::move(track), duration);
 }
 
 reflect::Ref<Tweener> Tweens::MaterialColor(Material* material, std::string name, Color end, float duration) {

@@ -12,8 +12,12 @@
 
 namespace engine {
 
+class CanvasGroup;
+class Graphic;
+class Image;
 class Material;
 class RectTransform;
+class Text;
 
 /// Each maker returns a tween that the current manager runs (see Tween for when it starts); a none
 /// or destroyed target is refused with NullReference or Destroyed. Transform tweens are bound to
@@ -69,6 +73,15 @@ class Tweens {
   static reflect::Ref<Tweener> Text(const reflect::Delegate<std::string()>& get,
                                     const reflect::Delegate<void(std::string)>& set, std::string text,
                                     float duration);
+
+  // Graphics.
+  static reflect::Ref<Tweener> GraphicColor(Graphic* graphic, Color end, float duration);
+  /// The colour's alpha alone.
+  static reflect::Ref<Tweener> GraphicFade(Graphic* graphic, float end, float duration);
+  static reflect::Ref<Tweener> GroupFade(CanvasGroup* group, float end, float duration);
+  static reflect::Ref<Tweener> FillAmount(Image* image, float end, float duration);
+  /// Types `text` out into the text graphic, tags kept whole.
+  static reflect::Ref<Tweener> TypeText(engine::Text* graphic, std::string text, float duration);
 
   // Material properties by name, from their values when the tween starts.
   static reflect::Ref<Tweener> MaterialColor(Material* material, std::string property, Color end,

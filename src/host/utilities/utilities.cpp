@@ -63,14 +63,10 @@ std::string Utilities::GetStreamingAssetsPath() {
   return engine::Folders::current().packaged();
 }
 
-void Utilities::no_java_bridge(const std::string& className, const std::string& method) {
-  base::fail(base::FailureKind::NotSupported, "no Java bridge on this platform for {}.{}", className, method);
-}
-
 void Utilities::CallStatic(const std::string& className, const std::string& method,
                            const std::vector<reflect::Value>& args) {
   VUSK_HOTFIX_STATIC(&Utilities::CallStatic, className, method, args);
-  no_java_bridge(className, method);
+  device::Gateway::current().call(className, method, args);
 }
 
 Utilities::Text Utilities::GetABBExtractPath() {

@@ -111,7 +111,6 @@ class Utilities {
  private:
   VUSK_REFLECTED(Utilities);
   static bool IsTaiwanNative(const Text& nativeCountryCode);
-  [[noreturn]] static void no_java_bridge(const std::string& className, const std::string& method);
 };
 
 #include "host/utilities/utilities_templates.h"

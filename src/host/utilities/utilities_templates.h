@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "device/gateway.h"
 #include "engine/random/random.h"
 
 template <class T>
@@ -17,8 +18,12 @@ void Utilities::Shuffle(std::vector<T>& list) {
 
 template <class T>
 T Utilities::GetStatic(const std::string& className, const std::string& method,
-                       const std::vector<reflect::Value>&) {
-  no_java_bridge(className, method);
+                       const std::vector<reflect::Value>& args) {
+  if constexpr (std::is_same_v<T, reflect::Value>) {
+    return device::Gateway::current().call(className, method, args);
+  } else {
+    return device::Gateway::current().call_as<T>(className, method, args);
+  }
 }
 
 namespace utilities_detail {

@@ -19,6 +19,7 @@
 #include "ui/facade/ui_define.h"
 #include "ui/facade/ui_manager_assets.h"
 #include "ui/facade/ui_manager_resources.h"
+#include "ui/facade/ui_manager_tween.h"
 #include "ui/facade/vello_action_data.h"
 
 namespace VUSK::Engine::Common {
@@ -49,7 +50,10 @@ struct VoicePlayInfo {
   friend bool operator==(const VoicePlayInfo&, const VoicePlayInfo&) = default;
 };
 
-class UIManager : public engine::Component, public UIManagerAssets, public UIManagerResources {
+class UIManager : public engine::Component,
+                  public UIManagerAssets,
+                  public UIManagerResources,
+                  public UIManagerTween {
  public:
   using Script = reflect::Ref<reflect::Callable>;
   using ObjectRef = reflect::Ref<engine::SceneObject>;

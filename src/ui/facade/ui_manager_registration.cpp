@@ -119,4 +119,5 @@ VUSK_CLASS(UIManager, engine::Component) {
   type.method("ClearAllLuaUIEventRefrence", &Self::ClearAllLuaUIEventRefrence).hidden();
   UIManagerAssets::describe(type);
   UIManagerResources::describe(type);
+  UIManagerTween::describe(type);
 }
