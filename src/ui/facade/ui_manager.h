@@ -17,14 +17,22 @@
 #include "host/events/event_manager.h"
 #include "reflect/callable.h"
 #include "ui/facade/ui_define.h"
+#include "ui/facade/ui_manager_assets.h"
 #include "ui/facade/ui_manager_binding.h"
 #include "ui/facade/ui_manager_lookup.h"
+#include "ui/facade/ui_manager_resources.h"
 #include "ui/facade/ui_manager_tween.h"
 #include "ui/facade/vello_action_data.h"
 
 namespace VUSK::Engine::Common {
 class LuaEnv;
 }
+namespace engine {
+class Graphic;
+class Image;
+class RawImage;
+class StepHandle;
+}  // namespace engine
 
 namespace VUSK::UI {
 
@@ -45,6 +53,8 @@ struct VoicePlayInfo {
 };
 
 class UIManager : public engine::Component,
+                  public UIManagerAssets,
+                  public UIManagerResources,
                   public UIManagerBinding,
                   public UIManagerLookup,
                   public UIManagerTween {
@@ -154,6 +164,24 @@ class UIManager : public engine::Component,
   void SetDebugInfoStr(const std::string& text);
   bool get_FirstEnterFunMode() const;
   void set_FirstEnterFunMode(bool value);
+
+  // ---- assets on the instance (ui_manager_assets.cpp); scripts know the three LoadMateral as one ----
+  void LoadSprite(const std::string& spritePath, const reflect::Ref<engine::Image>& img,
+                  const std::string& owner, const Script& onLoadComplete);
+  void LoadMateralImage(const std::string& materialPath, const reflect::Ref<engine::Image>& img,
+                        const std::string& owner);
+  void LoadMateralRawImage(const std::string& materialPath, const reflect::Ref<engine::RawImage>& img,
+                           const std::string& owner);
+  void LoadMateralGraphic(const std::string& materialPath, const reflect::Ref<engine::Graphic>& gra,
+                          const std::string& owner, const Script& onLoadComplete);
+  void LoadMateralTexture(const std::string& texturePath, const reflect::Ref<engine::RawImage>& rawImg,
+                          const std::string& owner);
+  void WarmMaterialAsync(const std::string& materialPath, const std::string& owner,
+                         const Script& onLoadComplete);
+  /// Unstarted: waits for the end of `num` frames, then calls `OnWaitFinish` once.
+  reflect::Ref<engine::StepHandle> WaitForSomeFrame(int32_t num, const Script& OnWaitFinish);
+  /// Calls the scripts' traceback function with `msg` (ui_manager_resources.cpp); nothing without one.
+  void Traceback(const std::string& msg);
 
   // ---- used by other parts of the client ----
   void CloseAllViews();

@@ -117,7 +117,8 @@ VUSK_CLASS(UIManager, engine::Component) {
   type.method("StopLoadingUIs", &Self::StopLoadingUIs).hidden();
   type.method("DestroyOrCancelKAGUView", &Self::DestroyOrCancelKAGUView).hidden();
   type.method("ClearAllLuaUIEventRefrence", &Self::ClearAllLuaUIEventRefrence).hidden();
-
+  UIManagerAssets::describe(type);
+  UIManagerResources::describe(type);
   UIManagerBinding::describe(type);
   UIManagerLookup::describe(type);
   UIManagerTween::describe(type);

@@ -1,0 +1,101 @@
+// The script resource API: one asynchronous and one synchronous load per asset kind, each a line of
+// the table in `describe`, and releases by path and owner.
+#include "ui/facade/ui_manager_resources.h"
+
+#include "engine/assets/text_asset.h"
+#include "engine/assets/texture.h"
+#include "engine/canvas/mesh_effect.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/shader.h"
+#include "engine/scene/scene_object.h"
+#include "engine/text/font.h"
+#include "host/pools/scratch.h"
+#include "reflect/builder.h"
+#include "reflect/hotfix.h"
+#include "resource/resource_manager.h"
+#include "ui/facade/facade_args.h"
+#include "ui/facade/ui_manager.h"
+
+namespace VUSK::UI {
+
+using RoviraDezeri::Engine::ResourceManager;
+
+template <class T>
+void UIManagerResources::LoadResourceInternal(const std::string& path, const std::string& owner,
+                                              const Script& callback) {
+  VUSK_HOTFIX_STATIC(&UIManagerResources::LoadResourceInternal<T>, path, owner, callback);
+  ResourceManager::Instance()
+      .GetAsset<T>(path, owner)
+      ->OnPromiseEvent([callback](const reflect::Ref<T>& asset) { facade::call(callback, asset); },
+                       [callback](PromiseFailure failure) {
+                         ResourceManager::LogException(failure);
+                         // Released before it arrived: the script asked for nothing more.
+                         if (RoviraDezeri::Engine::IsResourceCancel(failure)) return;
+                         facade::call(callback, reflect::Ref<T>());
+                       });
+}
+
+template <class T>
+reflect::Ref<T> UIManagerResources::LoadResourceSyncInternal(const std::string& path,
+                                                             const std::string& owner) {
+  VUSK_HOTFIX_STATIC(&UIManagerResources::LoadResourceSyncInternal<T>, path, owner);
+  try {
+    return ResourceManager::Instance().GetAssetSync<T>(path, owner);
+  } catch (const std::exception& e) {
+    D::LogException(e);
+    return {};
+  }
+}
+
+void UIManagerResources::Vello_UnLoadResource(const std::string& path, const std::string& owner) {
+  VUSK_HOTFIX_STATIC(&UIManagerResources::Vello_UnLoadResource, path, owner);
+  ResourceManager::Instance().DestroyOrCancelAsset(path, owner);
+}
+
+void UIManagerResources::Vello_UnLoadResourceAll(const std::string& owner) {
+  VUSK_HOTFIX_STATIC(&UIManagerResources::Vello_UnLoadResourceAll, owner);
+  ResourceManager::Instance().DestroyOrCancelAllAsset(owner);
+}
+
+void UIManagerResources::Vello_ClearAllShadow(const reflect::Value& go) {
+  VUSK_HOTFIX_STATIC(&UIManagerResources::Vello_ClearAllShadow, go);
+  const auto object = facade::scene_object(go);
+  if (!object) return;
+  auto& shadows = ComponentListCache::Instance().Get<engine::Shadow>();
+  shadows = object->GetComponentsInChildren<engine::Shadow>(false);
+  for (const auto& shadow : shadows) shadow->set_enabled(false);
+}
+
+void UIManager::Traceback(const std::string& msg) {
+  VUSK_HOTFIX(&UIManager::Traceback, msg);
+  facade::call(m_Traceback, msg);
+}
+
+namespace {
+
+/// One asynchronous and one synchronous operation per kind.
+template <class T>
+void kind(reflect::TypeBuilder<UIManager>& type, const std::string& name) {
+  type.method("Vello_Load" + name, &UIManagerResources::LoadResourceInternal<T>);
+  type.method("Vello_Load" + name + "Sync", &UIManagerResources::LoadResourceSyncInternal<T>);
+}
+
+}  // namespace
+
+void UIManagerResources::describe(reflect::TypeBuilder<UIManager>& type) {
+  kind<engine::Font>(type, "Font");
+  kind<engine::Material>(type, "Material");
+  kind<engine::Mesh>(type, "Mesh");
+  kind<engine::SceneObject>(type, "Prefab");  // the template itself: making instances is the script's affair
+  kind<engine::Shader>(type, "Shader");
+  kind<engine::Sprite>(type, "Sprite");
+  kind<engine::Texture2D>(type, "Texture");
+  kind<engine::TextAsset>(type, "TextAsset");
+  type.method("Vello_UnLoadResource", &Vello_UnLoadResource);
+  type.method("Vello_UnLoadResourceAll", &Vello_UnLoadResourceAll);
+  type.method("Vello_ClearAllShadow", &Vello_ClearAllShadow);
+  type.method("Traceback", &UIManager::Traceback);
+}
+
+}  // namespace VUSK::UI
