@@ -9,6 +9,8 @@
 #include "engine/tween/tween_manager.h"
 #include "facade_fixture.h"
 #include "lua.hpp"
+#include "resource/atlas_cache_manager.h"
+#include "support/picture.h"
 
 namespace facade_test {
 namespace {
@@ -25,11 +27,13 @@ struct MainRoad : Facade {
       "children": [{"name": "Panel", "rect": {}, "children": [
         {"name": "Button", "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [200, 80]},
          "components": [{"type": "Image"}, {"type": "Button"}]}]}]})");
-    content.put("assets/Res/UI/Icon/Star.png", test_support::png_of(8, 8));
+    content.put("assets/Res/UI/Sprites/Star.png", test_support::png(8, 8));
     auto events = world->create_object("EventSystem");
     events->AddComponent<engine::EventSystem>();
     events->AddComponent<engine::StandaloneInputModule>();
     start();
+    const auto map = AtlasCacheManager::Instance().LoadSpritePathMapNew();
+    for (int i = 0; i < 50 && map->State() == PromiseState::Pending; ++i) frame();
     fetch_callbacks_after(R"(
       UI = Host.VUSK.UI.UIManager
       clicks, opened, sprites = 0, nil, 0
@@ -57,30 +61,29 @@ struct MainRoad : Facade {
     frame();
   }
 
-  /// One round; false when a step did not happen.
-  bool round() {
+  /// One round; the step that did not happen, or nothing.
+  std::string round() {
     run(R"(opened = nil UI.LoadWidget(1, 1, "main", 0, false, false))");
-    if (!until("opened ~= nil")) return false;
+    if (!until("opened ~= nil")) return "open";
     run(R"(
       opened:SetActive(true)
       image = UI.Vello_GetKAGUImage(opened, "Panel/Button", true)
       button = UI.Vello_GetKAGUButton(opened, "Panel/Button", true)
-      UI.Vello_KAGUImageLoadSpriteNew(image, "Assets/Res/UI/Icon/Star.png", "main owner", false,
-                                      function(ok) if ok then sprites = sprites + 1 end end)
+      UI.Vello_KAGUImageLoadSpriteNew(image, "Star", "main owner", function(ok) if ok then sprites = sprites + 1 end end)
       key = UI.Vello_RegisterKAGUButtonOnClick(button, function() clicks = clicks + 1 end)
     )");
-    if (!until("image.sprite ~= nil")) return false;
+    if (!until("image.sprite ~= nil")) return "sprite";
     const int64_t before = run("return clicks").at(0).as_int();
     tap_centre();
-    if (run("return clicks").at(0).as_int() != before + 1) return false;
+    if (run("return clicks").at(0).as_int() != before + 1) return "tap";
     run(R"(done = false
-           local tween = UI.Vello_DoTweenScale(button, 2, 0.05)
-           UI.Vello_RegisterTweenCompleted(tween, function() done = true end))");
-    if (!until("done")) return false;
+           last_tween = UI.Vello_DoTweenScale(UI.Vello_FindKAGUGameObject(opened, "Panel/Button"), 2, 0.05)
+           UI.Vello_RegisterTweenCompleted(last_tween, function() done = true end))");
+    if (!until("done")) return "tween " + run("return tostring(last_tween)").at(0).as_text();
     run(R"(UI.Vello_UnRegisterLuaFun(key) UI.UnloadWidget(1, "main owner")
            opened, image, button, key = nil, nil, nil, nil)");
     frame();
-    return true;
+    return "";
   }
 
   struct Counts {
@@ -91,7 +94,8 @@ struct MainRoad : Facade {
     lua().collect();
     Counts c;
     c.objects = engine::SceneObject::FindObjectsOfTypeAll(reflect::type_of<engine::Component>()).size();
-    for (const auto& [bundle, references] : RoviraDezeri::Engine::ResourceManager::Instance().GetReferenceDict())
+    for (const auto& [bundle, references] :
+         RoviraDezeri::Engine::ResourceManager::Instance().GetReferenceDict())
       c.assets += references.size();
     // Registry references the host holds on script values; freed slots hold numbers.
     lua_State* L = lua().raw();
@@ -105,9 +109,9 @@ struct MainRoad : Facade {
 };
 
 TEST_F(MainRoad, AThousandRoundsLeaveNothingBehind) {
-  ASSERT_TRUE(round());  // the first round warms the caches the later ones share
+  ASSERT_EQ(round(), "");  // the first round warms the caches the later ones share
   const Counts start = counts();
-  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(round()) << "round " << i;
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(round(), "") << "round " << i;
   const Counts end = counts();
   EXPECT_EQ(end.objects, start.objects);
   EXPECT_EQ(end.assets, start.assets);
