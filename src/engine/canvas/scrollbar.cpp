@@ -28,14 +28,9 @@ void Scrollbar::set_direction(Direction d) {
 }
 
 void Scrollbar::SetDirection(Direction d, bool includeRectLayouts) {
-  const int old_axis = axis(m_Direction);
-  const bool old_reversed = reversed(m_Direction);
+  const Direction from = m_Direction;
   set_direction(d);
-  if (!includeRectLayouts || !object()) return;
-  auto* own = dynamic_cast<RectTransform*>(&transform());
-  if (!own) return;
-  if (axis(d) != old_axis) slider_detail::flip_axes(*own);
-  if (reversed(d) != old_reversed) slider_detail::flip_on_axis(*own, axis(d));
+  if (includeRectLayouts && object()) slider_detail::mirror(transform(), from, d);
 }
 
 float Scrollbar::value() const {

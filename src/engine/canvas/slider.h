@@ -29,6 +29,14 @@ void flip_on_axis(RectTransform& rect, int axis);
 void flip_axes(RectTransform& rect);
 /// The rect transform of the object's parent, or null.
 RectTransform* parent_rect(const RectTransform* rect);
+/// Mirrors the widget's own rectangles for a change of direction from `from` to `to`.
+template <class D>
+void mirror(Transform& own, D from, D to) {
+  auto* rect = own.as_rect();
+  if (!rect) return;
+  if (axis(to) != axis(from)) flip_axes(*rect);
+  if (reversed(to) != reversed(from)) flip_on_axis(*rect, axis(to));
+}
 }  // namespace slider_detail
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {

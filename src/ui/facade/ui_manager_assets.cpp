@@ -162,37 +162,41 @@ void UIManager::LoadSprite(const std::string& spritePath, const reflect::Ref<eng
 
 // ---- UI materials and textures ----
 
+namespace {
+
+/// Hands the widget that `o` names to `load` on the live facade; logs `failure`, the path and the
+/// script stack when there is no such widget.
+template <class W, class F>
+void on_widget(const reflect::Value& o, std::string_view failure, const std::string& path, F&& load) {
+  const auto widget = facade::widget<W>(o);
+  if (!widget) {
+    D::LogError(std::string(failure) + path + ", " + facade::trace());
+    return;
+  }
+  if (UIManager::instance) load(*UIManager::instance, widget);
+}
+
+}  // namespace
+
 void UIManagerAssets::Vello_KAGUImageLoadUIMaterial(const reflect::Value& o, const std::string& path,
                                                     const std::string& owner) {
   VUSK_HOTFIX_STATIC(&UIManagerAssets::Vello_KAGUImageLoadUIMaterial, o, path, owner);
-  const auto image = facade::widget<engine::Image>(o);
-  if (!image) {
-    D::LogError("Vello_KAGUImageLoadUIMaterial1 Can't find Image: " + path + ", " + facade::trace());
-    return;
-  }
-  if (UIManager::instance) UIManager::instance->LoadMateralImage(path, image, owner);
+  on_widget<engine::Image>(o, "Vello_KAGUImageLoadUIMaterial1 Can't find Image: ", path,
+                           [&](UIManager& ui, const auto& w) { ui.LoadMateralImage(path, w, owner); });
 }
 
 void UIManagerAssets::Vello_KAGURawImageLoadUIMaterial(const reflect::Value& o, const std::string& path,
                                                        const std::string& owner) {
   VUSK_HOTFIX_STATIC(&UIManagerAssets::Vello_KAGURawImageLoadUIMaterial, o, path, owner);
-  const auto raw = facade::widget<engine::RawImage>(o);
-  if (!raw) {
-    D::LogError("Vello_KAGURawImageLoadUIMaterial Can't find Image: " + path + ", " + facade::trace());
-    return;
-  }
-  if (UIManager::instance) UIManager::instance->LoadMateralRawImage(path, raw, owner);
+  on_widget<engine::RawImage>(o, "Vello_KAGURawImageLoadUIMaterial Can't find Image: ", path,
+                              [&](UIManager& ui, const auto& w) { ui.LoadMateralRawImage(path, w, owner); });
 }
 
 void UIManagerAssets::Vello_KAGURawImageLoadUITexture(const reflect::Value& o, const std::string& path,
                                                       const std::string& owner) {
   VUSK_HOTFIX_STATIC(&UIManagerAssets::Vello_KAGURawImageLoadUITexture, o, path, owner);
-  const auto raw = facade::widget<engine::RawImage>(o);
-  if (!raw) {
-    D::LogError("Vello_KAGURawImageLoadUITexture Can't find Image: " + path + ", " + facade::trace());
-    return;
-  }
-  if (UIManager::instance) UIManager::instance->LoadMateralTexture(path, raw, owner);
+  on_widget<engine::RawImage>(o, "Vello_KAGURawImageLoadUITexture Can't find Image: ", path,
+                              [&](UIManager& ui, const auto& w) { ui.LoadMateralTexture(path, w, owner); });
 }
 
 void UIManagerAssets::Vello_KAGURawImageSetTexture(const reflect::Value& o,
