@@ -5,6 +5,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/graphic_raycaster.h"
+#include "engine/canvas/ui_event_members.h"
 #include "engine/input/event_system.h"
 #include "engine/log/log.h"
 #include "engine/scene/instantiate.h"
@@ -475,14 +476,7 @@ VUSK_CLASS(engine::Dropdown::OptionDataList, reflect::Object) {
   type.property("options", &Self::options, &Self::set_options);
 }
 
-VUSK_CLASS(engine::Dropdown::DropdownEvent, reflect::Object) {
-  type.constructor<>();
-  type.method("AddListener", &Self::AddListener);
-  type.method("RemoveListener", &Self::RemoveListener);
-  type.method("RemoveAllListeners", &Self::RemoveAllListeners);
-  type.method("GetListenerCount", &Self::GetListenerCount);
-  type.method("Invoke", &Self::Invoke);
-}
+VUSK_CLASS(engine::Dropdown::DropdownEvent, reflect::Object) { engine::describe_ui_event(type); }
 
 VUSK_CLASS(engine::Dropdown::DropdownItem, engine::Component) {
   type.field("m_Text", &Self::m_Text);

@@ -1,5 +1,6 @@
 // Script-facing description of the input field.
 #include "engine/canvas/input_field.h"
+#include "engine/canvas/ui_event_members.h"
 #include "engine/scene/scene_object.h"
 #include "reflect/builder.h"
 
@@ -41,14 +42,7 @@ VUSK_ENUM(engine::InputField::LineType) {
   type.value("MultiLineNewline", L::MultiLineNewline);
 }
 
-VUSK_CLASS(engine::InputFieldEvent, reflect::Object) {
-  type.constructor<>();
-  type.method("AddListener", &Self::AddListener);
-  type.method("RemoveListener", &Self::RemoveListener);
-  type.method("RemoveAllListeners", &Self::RemoveAllListeners);
-  type.method("GetListenerCount", &Self::GetListenerCount);
-  type.method("Invoke", &Self::Invoke);
-}
+VUSK_CLASS(engine::InputFieldEvent, reflect::Object) { engine::describe_ui_event(type); }
 
 // Made by its field; a copy's caret waits for the copied field to claim it.
 VUSK_CLASS(engine::InputCaret, engine::MaskableGraphic) {}

@@ -14,6 +14,7 @@
 #include "engine/canvas/mesh_effect.h"
 #include "engine/canvas/rect_transform_utility.h"
 #include "engine/canvas/selectable.h"
+#include "engine/canvas/ui_event_members.h"
 #include "engine/scene/scene_object.h"
 #include "reflect/builder.h"
 
@@ -455,23 +456,9 @@ VUSK_CLASS(engine::SpriteState, void) {
   type.field("disabledSprite", &Self::disabledSprite);
 }
 
-VUSK_CLASS(engine::ButtonClickedEvent, reflect::Object) {
-  type.constructor<>();
-  type.method("AddListener", &Self::AddListener);
-  type.method("RemoveListener", &Self::RemoveListener);
-  type.method("RemoveAllListeners", &Self::RemoveAllListeners);
-  type.method("GetListenerCount", &Self::GetListenerCount);
-  type.method("Invoke", &Self::Invoke);
-}
+VUSK_CLASS(engine::ButtonClickedEvent, reflect::Object) { engine::describe_ui_event(type); }
 
-VUSK_CLASS(engine::ToggleEvent, reflect::Object) {
-  type.constructor<>();
-  type.method("AddListener", &Self::AddListener);
-  type.method("RemoveListener", &Self::RemoveListener);
-  type.method("RemoveAllListeners", &Self::RemoveAllListeners);
-  type.method("GetListenerCount", &Self::GetListenerCount);
-  type.method("Invoke", &Self::Invoke);
-}
+VUSK_CLASS(engine::ToggleEvent, reflect::Object) { engine::describe_ui_event(type); }
 
 VUSK_ENUM(engine::Selectable::Transition) {
   using T = engine::Selectable::Transition;

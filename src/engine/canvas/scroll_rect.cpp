@@ -6,6 +6,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_update_registry.h"
 #include "engine/canvas/rect_transform_utility.h"
+#include "engine/canvas/ui_event_members.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time/time.h"
 #include "reflect/builder.h"
@@ -335,14 +336,7 @@ VUSK_ENUM(engine::ScrollRect::MovementType) {
   type.value("Clamped", M::Clamped);
 }
 
-VUSK_CLASS(engine::ScrollRectEvent, reflect::Object) {
-  type.constructor<>();
-  type.method("AddListener", &Self::AddListener);
-  type.method("RemoveListener", &Self::RemoveListener);
-  type.method("RemoveAllListeners", &Self::RemoveAllListeners);
-  type.method("GetListenerCount", &Self::GetListenerCount);
-  type.method("Invoke", &Self::Invoke);
-}
+VUSK_CLASS(engine::ScrollRectEvent, reflect::Object) { engine::describe_ui_event(type); }
 
 VUSK_CLASS(engine::ScrollRect, engine::Component) {
   type.field("m_Content", &Self::m_Content);

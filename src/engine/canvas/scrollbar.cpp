@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/canvas/rect_transform_utility.h"
+#include "engine/canvas/ui_event_members.h"
 #include "engine/scene/scene_object.h"
 #include "reflect/builder.h"
 
@@ -188,14 +189,7 @@ VUSK_ENUM(engine::Scrollbar::Direction) {
   type.value("TopToBottom", D::TopToBottom);
 }
 
-VUSK_CLASS(engine::ScrollEvent, reflect::Object) {
-  type.constructor<>();
-  type.method("AddListener", &Self::AddListener);
-  type.method("RemoveListener", &Self::RemoveListener);
-  type.method("RemoveAllListeners", &Self::RemoveAllListeners);
-  type.method("GetListenerCount", &Self::GetListenerCount);
-  type.method("Invoke", &Self::Invoke);
-}
+VUSK_CLASS(engine::ScrollEvent, reflect::Object) { engine::describe_ui_event(type); }
 
 VUSK_CLASS(engine::Scrollbar, engine::Selectable) {
   type.field("m_HandleRect", &Self::m_HandleRect);

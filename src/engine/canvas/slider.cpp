@@ -5,6 +5,7 @@
 
 #include "engine/canvas/image.h"
 #include "engine/canvas/rect_transform_utility.h"
+#include "engine/canvas/ui_event_members.h"
 #include "engine/scene/scene_object.h"
 #include "reflect/builder.h"
 
@@ -235,14 +236,7 @@ VUSK_ENUM(engine::Slider::Direction) {
   type.value("TopToBottom", D::TopToBottom);
 }
 
-VUSK_CLASS(engine::SliderEvent, reflect::Object) {
-  type.constructor<>();
-  type.method("AddListener", &Self::AddListener);
-  type.method("RemoveListener", &Self::RemoveListener);
-  type.method("RemoveAllListeners", &Self::RemoveAllListeners);
-  type.method("GetListenerCount", &Self::GetListenerCount);
-  type.method("Invoke", &Self::Invoke);
-}
+VUSK_CLASS(engine::SliderEvent, reflect::Object) { engine::describe_ui_event(type); }
 
 VUSK_CLASS(engine::Slider, engine::Selectable) {
   type.field("m_FillRect", &Self::m_FillRect);
