@@ -1,5 +1,6 @@
 #include "app/client_start.h"
 
+#include "device/desktop/desktop.h"
 #include "engine/scene/world.h"
 #include "host/app/app_client.h"
 #include "host/app/game_main.h"
@@ -15,6 +16,7 @@ namespace app {
 
 void start_client(engine::World& world, const Options& options) {
   D::Init();
+  device::install_desktop_plugins();
   if (!options.settings.empty()) Settings::current().load_file(options.settings);
   ApplyWebSettings();
   VUSK::Engine::CClientVersion::set_development(options.development);

@@ -1,9 +1,11 @@
-// Every test writes below one temporary folder, never into the user's own data.
+// Every test writes below one temporary folder, never into the user's own data, and reaches the
+// desktop's device classes as the client does.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "device/desktop/desktop.h"
 #include "engine/storage/folders.h"
 
 namespace {
@@ -17,6 +19,7 @@ class TemporaryFolders : public ::testing::Environment {
     ::setenv("XDG_CACHE_HOME", (root_ / "xdg-cache").c_str(), 1);
     engine::Folders::current().use_data_root(root_);
     engine::Folders::current().create();
+    device::install_desktop_plugins();
   }
   void TearDown() override {
     std::error_code ignored;

@@ -6,6 +6,7 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "base/text.h"
+#include "device/facts.h"
 
 struct Settings::State {
   base::Json root = base::Json::object();
@@ -52,6 +53,8 @@ void Settings::load_text(std::string_view json) {
   if (!root.is_object()) base::fail(base::FailureKind::Argument, "settings must be a JSON object");
   state_->root = std::move(root);
   state_->source = "the settings";
+  // The device layer cannot see the settings; it gets its own section.
+  device::Facts::current().load(state_->root.value("device", base::Json::object()));
 }
 
 bool Settings::has(std::string_view key) const { return state_->find(key) != nullptr; }
