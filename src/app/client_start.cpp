@@ -1,5 +1,7 @@
 #include "app/client_start.h"
 
+#include "app/launch_scene.h"
+
 #include "device/desktop/desktop.h"
 #include "engine/scene/world.h"
 #include "host/app/app_client.h"
@@ -19,6 +21,7 @@ void start_client(engine::World& world, const Options& options) {
   device::install_desktop_plugins();
   if (!options.settings.empty()) Settings::current().load_file(options.settings);
   ApplyWebSettings();
+  load_launch_scene(world);
   VUSK::Engine::CClientVersion::set_development(options.development);
   VUSK::Engine::CAppClient::SetupStartupPlayerPrefs();
   VUSK::Engine::PatchMgr::Inst().InitializeResourceManager();
