@@ -34,13 +34,14 @@ void log(engine::LogType type, std::string text) { engine::Log::write(type, "SDK
 
 enum class Outcome { Ok, Fail, Cancel, Unpaid };
 
-// What the settings ask of one kind of answer. A value the stand-in does not know fails: nothing
-// succeeds, and no order is paid, by a slip in the settings.
-Outcome outcome(std::string_view key, std::string_view fallback) {
+// What the settings ask of one kind of answer: `success` ("ok", or "paid" for orders), "fail",
+// "cancel", and for orders "unpaid". A value the stand-in does not know fails, so that a slip in the
+// settings never makes a call succeed or an order paid.
+Outcome outcome(std::string_view key, std::string_view fallback, std::string_view success = "ok") {
   const std::string value = Facts::current().text(key, fallback);
-  if (value == "ok" || value == "paid") return Outcome::Ok;
+  if (value == success) return Outcome::Ok;
   if (value == "cancel") return Outcome::Cancel;
-  if (value == "unpaid") return Outcome::Unpaid;
+  if (value == "unpaid" && success == "paid") return Outcome::Unpaid;
   if (value != "fail")
     log(engine::LogType::Warning, "\"" + value + "\" is no answer for " + std::string(key));
   return Outcome::Fail;
@@ -175,7 +176,6 @@ void SdkStandIn::end_session() {
   for (const char* name : {"UIN", "USR_NAME", "SESSION", "USERINFO_AID"}) properties_.erase(name);
   // Still JSON, as the client reads it with every sign-in answer: a ticket with nothing in it.
   properties_["ZEKRA_JSON"] = "{}";
-  paid_orders_.clear();
 }
 
 void SdkStandIn::logout() {
@@ -201,7 +201,7 @@ void SdkStandIn::check_order(const std::string& order_json) {
   if (!signed_in()) {
     reason = "not signed in";
   } else {
-    switch (outcome("sdk.order", "unpaid")) {
+    switch (outcome("sdk.order", "unpaid", "paid")) {
       case Outcome::Ok:
         code = kOk;
         status = kCheckOk;
