@@ -182,6 +182,7 @@ TEST_F(SdkStandIn, EachAnsweringCallGetsTheAnswerTheClientHandles) {
       {kPlugin, "init", false, {}, {{"init", "fail"}}, "OnFinishInit", 1},
       {kSdk, "cvOpenExitView", true, {}, base::Json::object(), "OnExitView", 0},
       {kSdk, "cvOpenExitView", true, {}, {{"exit", "cancel"}}, "OnExitViewFailed", 2},
+      {kSdk, "cvOpenExitView", true, {}, {{"exit", "fail"}}, "OnExitViewFailed", 1},
       {kSdk, "cvLogout", true, {}, base::Json::object(), "onLogoutDone", 1},  // nobody signed in
       {kSdk, "cvShare", false, {Value("{}")}, base::Json::object(), "OnShare", 1},
       {kSdk, "cvShare", false, {Value("{}")}, {{"share", "ok"}}, "OnShare", 0},

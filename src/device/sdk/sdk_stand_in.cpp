@@ -251,10 +251,13 @@ void SdkStandIn::share() {
 void SdkStandIn::extend_function() { send("OnExtendFuncCall", kFailed, "no extended functions"); }
 
 void SdkStandIn::open_exit_view() {
-  if (outcome("sdk.exit", "ok") == Outcome::Ok) {
-    send("OnExitView", kOk, "exit");
-  } else {
-    send("OnExitViewFailed", kCancelled, "exit cancelled");
+  switch (outcome("sdk.exit", "ok")) {
+    case Outcome::Ok:
+      return send("OnExitView", kOk, "exit");
+    case Outcome::Cancel:
+      return send("OnExitViewFailed", kCancelled, "exit cancelled");
+    default:
+      return send("OnExitViewFailed", kFailed, "exit failed");
   }
 }
 
