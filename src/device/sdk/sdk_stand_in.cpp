@@ -150,7 +150,7 @@ void SdkStandIn::login() {
   if (account.empty()) {
     const base::Bytes hash = base::digest(base::DigestKind::Sha256, base::as_bytes("account:" + device));
     uint64_t number = 0;
-    for (size_t i = 0; i < 8; ++i) number = number << 8 | static_cast<uint8_t>(hash[i]);
+    for (size_t i = 0; i < 8; ++i) number = number << 8 | hash[i];
     account = std::to_string(1'000'000'000 + number % 9'000'000'000);
   }
   const std::string token = random_hex(16);
