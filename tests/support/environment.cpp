@@ -18,6 +18,8 @@ class TemporaryFolders : public ::testing::Environment {
     ::setenv("XDG_DATA_HOME", (root_ / "xdg-data").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (root_ / "xdg-cache").c_str(), 1);
     engine::Folders::current().use_data_root(root_);
+    // Unset, the packaged folder is the working folder: the source tree when run by hand.
+    engine::Folders::current().set_packaged(root_ / "package");
     engine::Folders::current().create();
     device::install_desktop_plugins();
   }
