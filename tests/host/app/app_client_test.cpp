@@ -3,7 +3,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
 #include "host/app/app_fixture.h"
-#include "platform/native_utility.h"
+#include "platform/native/native_utility.h"
 #include "platform/network_state.h"
 #include "script/state.h"
 
