@@ -54,6 +54,7 @@ void FileCopy::fail(std::string why) {
 }
 
 void FileCopy::run(const std::stop_token& stop, const std::string& package, const std::vector<Job>& jobs) {
+  if (package.empty()) return fail("there is no application package to copy from");
   std::uint64_t total = 0;
   std::vector<std::string> sources;
   for (const auto& [source, destination] : jobs) {

@@ -88,6 +88,12 @@ TEST_F(PackagedCopy, FailuresAreNegativeWithTheirReason) {
   }
   EXPECT_FALSE(base::path_exists(root / "o1"));  // checked before anything is written
   EXPECT_FALSE(base::path_exists(root / "o3"));
+
+  // Without a package, a packaged path must not be read from the working folder.
+  engine::Folders::current().set_packaged("");
+  NativeUtility::StartCopyFileProcess({"small.txt"}, {(root / "o5").string()});
+  EXPECT_LT(frames_until_done(), 0.f);
+  EXPECT_NE(NativeUtility::GetCopyFilesErrorInfo().find("no application package"), std::string::npos);
 }
 
 }  // namespace
