@@ -40,6 +40,11 @@ void FileCopy::start(std::string package, std::vector<Job> jobs) {
   });
 }
 
+void FileCopy::refuse(std::string why) {
+  worker_ = {};
+  fail(std::move(why));
+}
+
 std::string FileCopy::error() const {
   std::lock_guard guard(lock_);
   return error_;

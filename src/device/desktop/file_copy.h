@@ -25,6 +25,8 @@ class FileCopy {
   /// Stops a copy still running, resets the progress to 0 and starts copying `jobs` in order. An
   /// empty list is done at once.
   void start(std::string package, std::vector<Job> jobs);
+  /// Ends any copy and reports this one failed at once: the caller's request could not be read.
+  void refuse(std::string why);
   /// Below 0: failed (see error()); from 0 to below 1: running; 1: done.
   float progress() const { return progress_.load(); }
   /// Why the last copy failed; empty otherwise.

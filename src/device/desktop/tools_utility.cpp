@@ -107,13 +107,20 @@ std::shared_ptr<Plugin> make_tools_utility() {
   auto copy = std::make_shared<FileCopy>();
 
   table->on("StartCopyProcess", [copy](const Arguments& a) {
-    if (a.size() < 2 || a[0].kind() != Value::Kind::List || a[1].kind() != Value::Kind::List)
-      base::fail(base::FailureKind::Argument,
-                 "StartCopyProcess takes a list of sources and one of destinations");
-    if (a[0].as_list().size() != a[1].as_list().size())
-      base::fail(base::FailureKind::Argument, "StartCopyProcess got {} sources for {} destinations",
-                 a[0].as_list().size(), a[1].as_list().size());
-    copy->start(engine::Folders::current().packaged(), copy_jobs(a[0], a[1]));
+    std::vector<FileCopy::Job> jobs;
+    try {
+      if (a.size() < 2 || a[0].kind() != Value::Kind::List || a[1].kind() != Value::Kind::List)
+        base::fail(base::FailureKind::Argument,
+                   "StartCopyProcess takes a list of sources and one of destinations");
+      if (a[0].as_list().size() != a[1].as_list().size())
+        base::fail(base::FailureKind::Argument, "StartCopyProcess got {} sources for {} destinations",
+                   a[0].as_list().size(), a[1].as_list().size());
+      jobs = copy_jobs(a[0], a[1]);
+    } catch (const std::exception& e) {
+      copy->refuse(e.what());  // a poll must not read the last copy's "done"
+      throw;
+    }
+    copy->start(engine::Folders::current().packaged(), std::move(jobs));
     return Value();
   });
   table->on("GetCopyFilesProgress", [copy](const Arguments&) { return Value(copy->progress()); });

@@ -89,6 +89,12 @@ TEST_F(PackagedCopy, FailuresAreNegativeWithTheirReason) {
   EXPECT_FALSE(base::path_exists(root / "o1"));  // checked before anything is written
   EXPECT_FALSE(base::path_exists(root / "o3"));
 
+  // A request that cannot be read fails at once, rather than leaving the last copy's "done".
+  NativeUtility::StartCopyFileProcess({}, {});
+  NativeUtility::StartCopyFileProcess({"small.txt"}, {});
+  EXPECT_LT(NativeUtility::GetCopyFilesProgress(), 0.f);
+  EXPECT_NE(NativeUtility::GetCopyFilesErrorInfo().find("1 sources for 0"), std::string::npos);
+
   // Without a package, a packaged path must not be read from the working folder.
   engine::Folders::current().set_packaged("");
   NativeUtility::StartCopyFileProcess({"small.txt"}, {(root / "o5").string()});
