@@ -2,11 +2,10 @@
 // never in the clear, under a key file only its user can read, and a wrong key reads as nothing.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "base/file.h"
 #include "device/facts.h"

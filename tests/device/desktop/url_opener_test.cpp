@@ -1,11 +1,8 @@
 // Opening addresses: only allowed schemes reach the opener, always as one argument and without a shell.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include <sys/stat.h>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "base/file.h"
 #include "device/desktop/url_opener.h"

@@ -2,14 +2,16 @@
 // address conversion, and what the scripts see of it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 
-#include <functional>
-
 #include "base/failure.h"
+#include "base/file.h"
 #include "device/desktop/desktop.h"
 #include "device/facts.h"
 #include "device/gateway.h"
+#include "engine/input/gui_utility.h"
 #include "engine/log/log.h"
 #include "host/logging/d.h"
 #include "host/lua/lumo_manager.h"
@@ -258,6 +260,26 @@ TEST_F(Facade, DesktopAnswersFromTheFactsAndScriptsCanReplaceAnyOperation) {
   EXPECT_FALSE(NativeUtility::IsAppInstalled("", "com.missing.app"));
   EXPECT_EQ(exceptions(), 0u);
 
+  // What a desktop really has: free space, a battery fraction, the clipboard, the gallery folder.
+  EXPECT_GT(NativeUtility::GetFreeDiskSpace(), 0);
+  EXPECT_GT(AndroidUtility::GetFreeDiskSpace_Internal(), 0);
+  EXPECT_GE(NativeUtility::GetBatteryLevel(), 0.f);
+  EXPECT_LE(NativeUtility::GetBatteryLevel(), 1.f);
+  NativeUtility::CopyTextToClipboard("room 42");
+  EXPECT_EQ(engine::GUIUtility::systemCopyBuffer(), "room 42");
+  const std::filesystem::path shot = std::filesystem::path(NativeUtility::GetAbosolutePath()) / "shot.png";
+  base::write_file_atomic(shot, std::string_view("picture"));
+  AndroidUtility::SaveToPicture(shot.string(), "match", "Vyk");
+  NativeUtility::RefreshPicture(shot.string());
+  EXPECT_EQ(base::read_file_text(shot.parent_path() / "Pictures/Vyk/match.png"), "picture");
+  EXPECT_EQ(exceptions(), 0u);
+  AndroidUtility::SaveToPicture(shot.string(), "../escape", "Vyk");  // names stay inside the album
+  AndroidUtility::SaveToPicture(shot.string(), "x", "..");
+  NativeUtility::RefreshPicture((shot.parent_path() / "gone.png").string());
+  EXPECT_FALSE(base::path_exists(shot.parent_path() / "Pictures/escape.png"));
+  EXPECT_EQ(exceptions(), 3u);
+  logged.clear();
+
   using VUSK::Engine::Common::LumoManager;
   LumoManager::CreateLuaEnv();
   LumoManager::RegisterCFunction();
@@ -265,10 +287,13 @@ TEST_F(Facade, DesktopAnswersFromTheFactsAndScriptsCanReplaceAnyOperation) {
     local before = Host.NativeUtility.GetNetworkInfo()
     bridge.hotfix(Host.NativeUtility, "GetNetworkInfo", function() return 1 end)
     Host.LumoManager.notifyCallback.Android_FuncIsDeviceNotch = function() return true end
-    return before, Host.NativeUtility.Convert2IPV6("10.1.2.3"), Host.NativeUtility.DetectDeviceWithNotch())");
+    Host.NativeUtility.StartCopyFileProcess({}, {})
+    return before, Host.NativeUtility.Convert2IPV6("10.1.2.3"), Host.NativeUtility.DetectDeviceWithNotch(),
+           Host.NativeUtility.GetCopyFilesProgress())");
   EXPECT_EQ(answers.at(0).as_int(), 2);
   EXPECT_EQ(answers.at(1).as_text(), "::ffff:10.1.2.3");
   EXPECT_TRUE(answers.at(2).as_bool());
+  EXPECT_GE(answers.at(3).as_number(), 1.0);      // an empty copy is done at once
   EXPECT_EQ(NativeUtility::GetNetworkInfo(), 1);  // native callers are diverted too
   LumoManager::DoLuaScript(R"(bridge.hotfix(Host.NativeUtility, "GetNetworkInfo", nil))");
   EXPECT_EQ(NativeUtility::GetNetworkInfo(), 2);
