@@ -217,7 +217,7 @@ void SecretStore::save(const std::string& name, const std::string& value) {
   std::lock_guard guard(lock_);
   const bool use_service = Facts::current().flag("secret_service", true) && !service_failed_;
   if (use_service && service_save(name, value)) {
-    file_save(name, {});  // an older copy in the file would shadow nothing, but must not linger
+    file_save(name, {});  // an older copy in the file must not outlive the new one
     return;
   }
   if (use_service) {
@@ -240,7 +240,7 @@ std::string SecretStore::load(const std::string& name) {
   }
   try {
     return file_load(name);
-  } catch (const base::Failure& failure) {
+  } catch (const std::exception& failure) {
     engine::Log::write(engine::LogType::Warning,
                        std::string("cannot read the secret ") + name + ": " + failure.what());
     return {};

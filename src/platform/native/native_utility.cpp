@@ -2,6 +2,9 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "device/desktop/url_opener.h"
 #include "device/facts.h"
 #include "engine/render/display.h"
