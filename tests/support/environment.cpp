@@ -17,6 +17,7 @@ class TemporaryFolders : public ::testing::Environment {
     root_ = mkdtemp(pattern);
     ::setenv("XDG_DATA_HOME", (root_ / "xdg-data").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (root_ / "xdg-cache").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root_ / "xdg-config").c_str(), 1);  // the device's key file
     engine::Folders::current().use_data_root(root_);
     // Unset, the packaged folder is the working folder: the source tree when run by hand.
     engine::Folders::current().set_packaged(root_ / "package");

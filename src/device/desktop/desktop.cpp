@@ -1,11 +1,15 @@
 #include "device/desktop/desktop.h"
 
+#include "device/desktop/tools_utility.h"
+#include "device/gateway.h"
 #include "device/sdk/sdk_stand_in.h"
 
 namespace device {
 
 void install_desktop_plugins() {
-  // Each desktop class installs itself here, one line a class.
+  auto& gateway = Gateway::current();
+  gateway.install(kToolsUtilityClass, make_tools_utility());
+  gateway.install(kBuildVersionClass, make_build_version());
   install_sdk_stand_in();
 }
 

@@ -3,7 +3,7 @@
 #include "host/app/app_client.h"
 #include "host/logging/d.h"
 #include "host/utilities/utilities.h"
-#include "platform/native_utility.h"
+#include "platform/native/native_utility.h"
 
 namespace VUSK::Engine {
 

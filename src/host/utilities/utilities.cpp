@@ -12,7 +12,7 @@
 #include "host/logging/d.h"
 #include "net/ip_country_service_mgr.h"
 #include "net/ip_port.h"
-#include "platform/platform_plugins_manager.h"
+#include "platform/native/platform_plugins_manager.h"
 #include "reflect/builder.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "host/logging/d.h"
 #include "net/buffer/buffer_mgr.h"
 #include "net/network/commands.h"
-#include "platform/native_utility.h"
+#include "platform/native/native_utility.h"
 
 namespace VUSK::Engine::Network {
 

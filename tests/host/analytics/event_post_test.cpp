@@ -10,7 +10,7 @@
 #include "host/logging/d.h"
 #include "host/lua/lumo_manager.h"
 #include "platform/hub_sdk_manager.h"
-#include "platform/native_utility.h"
+#include "platform/native/native_utility.h"
 
 namespace {
 

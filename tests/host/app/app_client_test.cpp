@@ -3,7 +3,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
 #include "host/app/app_fixture.h"
-#include "platform/native_utility.h"
+#include "platform/native/native_utility.h"
 #include "platform/network_state.h"
 #include "script/state.h"
 
@@ -143,16 +143,20 @@ TEST_F(AppClient, StartupPreferencesAreDecidedOncePerInstallation) {
 
 TEST_F(AppClient, SecretsAreNeverWrittenInTheClear) {
   state.run(
-      "Host.CAppClient.SaveLastQZAccountPwdToLocal('hunter2') Host.CAppClient.SaveFBTokenToLocal('tok')");
-  EXPECT_EQ(CAppClient::LoadLastQZAccountPwdFromLocal(), "");
-  EXPECT_TRUE(logged_text("No protected storage on this device: the account password is not kept"));
+      "Host.CAppClient.SaveLastQZAccountPwdToLocal('hunter2') "
+      "Host.CAppClient.SaveFBTokenToLocal('tok-5e1d')");
+  EXPECT_EQ(CAppClient::LoadLastQZAccountPwdFromLocal(), "hunter2");  // kept, in protected storage
+  EXPECT_EQ(CAppClient::LoadFBTokenFromLocal(), "tok-5e1d");
   CAppClient::SaveBirthdayToLocal("1990-01-01");  // a plain value, so the store file exists
   EXPECT_EQ(CAppClient::LoadBirthdayFromLocal(), "1990-01-01");
-  const std::string stored = base::read_file_text(
-      std::filesystem::path(engine::Folders::current().persistent()) / "device_utility.json");
-  EXPECT_NE(stored.find("1990-01-01"), std::string::npos);
-  EXPECT_EQ(stored.find("hunter2"), std::string::npos);
-  EXPECT_EQ(stored.find("tok"), std::string::npos);
+  const std::filesystem::path data = engine::Folders::current().persistent();
+  EXPECT_NE(base::read_file_text(data / "device_utility.json").find("1990-01-01"), std::string::npos);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string stored = base::read_file_text(entry.path());
+    EXPECT_EQ(stored.find("hunter2"), std::string::npos) << entry.path();
+    EXPECT_EQ(stored.find("tok-5e1d"), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(AppClient, TimestampsOfLocalAndUtcDates) {
