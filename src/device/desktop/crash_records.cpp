@@ -1,0 +1,51 @@
+#include "device/desktop/crash_records.h"
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+
+#include "base/failure.h"
+#include "base/file.h"
+#include "base/secret_mask.h"
+#include "engine/storage/folders.h"
+#include "engine/time/clock.h"
+
+namespace device {
+
+namespace {
+
+base::Json masked(const base::Json& value) {
+  if (value.is_string()) return base::mask_secrets(value.get<std::string>());
+  if (!value.is_structured()) return value;
+  base::Json copy = value;
+  for (auto& member : copy) member = masked(member);
+  return copy;
+}
+
+}  // namespace
+
+std::filesystem::path CrashRecords::folder() {
+  return std::filesystem::path(engine::Folders::current().persistent()) / "crash";
+}
+
+std::filesystem::path CrashRecords::write(std::string_view kind, std::string_view text,
+                                          const base::Json& fields) {
+  // Two records of one millisecond still get names of their own.
+  static std::atomic<uint64_t> sequence{0};
+  const base::DateTime now = engine::utc_now();
+  base::Json record = base::Json::object();
+  record["kind"] = std::string(kind);
+  record["text"] = base::mask_secrets(text);
+  record["time"] = base::to_iso8601(now, std::chrono::minutes(0));
+  if (fields.is_object())
+    for (auto it = fields.begin(); it != fields.end(); ++it) record[it.key()] = masked(it.value());
+  const auto path =
+      folder() / (now.format("yyyyMMdd-HHmmss-fff") + "-" + std::to_string(++sequence) + ".json");
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  if (error)
+    base::fail(base::FailureKind::IO, "cannot make {}: {}", path.parent_path().string(), error.message());
+  base::write_file_atomic(path, base::dump_json(record));
+  return path;
+}
+
+}  // namespace device
