@@ -105,7 +105,8 @@ TEST_F(CrashReports, VersionTexts) {
     EXPECT_EQ(lua("return Host.CrashLogCrashReporter.ENGINE_VERSION")[0].as_text(), c.engine);
     EXPECT_EQ(lua("return Host.CrashLogCrashReporter.RES_VERSION")[0].as_text(), c.resources);
   }
-  EXPECT_EQ(lua("return Host.CrashLogCrashReporter.BRANCH")[0].as_text(), "production");  // this build's channel
+  EXPECT_EQ(lua("return Host.CrashLogCrashReporter.BRANCH")[0].as_text(),
+            "production");  // this build's channel
   lua("bridge.hotfix(Host.Utilities, 'IsQmtr', function() return false end)");
   EXPECT_EQ(lua("return Host.CrashLogCrashReporter.BRANCH")[0].as_text(), "testing");
   lua("bridge.hotfix(Host.Utilities, 'IsQmtr', nil)");
