@@ -3,6 +3,7 @@
 // masked records on disk.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -235,6 +236,22 @@ TEST_F(CrashReports, RecordsOnDiskCarryTheContextAndNoSecrets) {
   } catch (const base::Failure& failure) {
     EXPECT_EQ(failure.kind(), base::FailureKind::NotSupported);
   }
+}
+
+TEST_F(CrashReports, AFatalSignalLeavesARecordOnceHuntingStarted) {
+  lua(R"(
+    local reporter = Host.CrashLogCrashReporter.Instance
+    reporter:Initialize()
+    reporter:SetRuntimeData("Ann", "north-1", "42")
+    reporter:SetInfo("ticket=T-1 in hand")
+  )");
+  EXPECT_EXIT(raise(SIGABRT), ::testing::KilledBySignal(SIGABRT), "");
+  const auto written = records();
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0]["kind"], "FATAL_SIGNAL");
+  EXPECT_EQ(written[0]["signal"], SIGABRT);
+  EXPECT_EQ(written[0]["runtime"]["user_name"], "Ann");
+  EXPECT_EQ(written[0]["info"], "ticket=*** in hand");
 }
 
 TEST_F(CrashReports, TheSdkReporterFilesScriptErrorsUnderTheAppVersion) {

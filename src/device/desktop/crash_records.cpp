@@ -27,25 +27,45 @@ std::filesystem::path CrashRecords::folder() {
   return std::filesystem::path(engine::Folders::current().persistent()) / "crash";
 }
 
-std::filesystem::path CrashRecords::write(std::string_view kind, std::string_view text,
-                                          const base::Json& fields) {
-  // Two records of one millisecond still get names of their own.
-  static std::atomic<uint64_t> sequence{0};
-  const base::DateTime now = engine::utc_now();
+namespace {
+
+base::Json record_of(std::string_view kind, std::string_view text, const base::Json& fields,
+                     const base::DateTime* now) {
   base::Json record = base::Json::object();
   record["kind"] = std::string(kind);
   record["text"] = base::mask_secrets(text);
-  record["time"] = base::to_iso8601(now, std::chrono::minutes(0));
+  if (now) record["time"] = base::to_iso8601(*now, std::chrono::minutes(0));
   if (fields.is_object())
     for (auto it = fields.begin(); it != fields.end(); ++it) record[it.key()] = masked(it.value());
-  const auto path =
-      folder() / (now.format("yyyyMMdd-HHmmss-fff") + "-" + std::to_string(++sequence) + ".json");
+  return record;
+}
+
+std::filesystem::path fresh_path(const base::DateTime& now) {
+  // Two records of one millisecond still get names of their own.
+  static std::atomic<uint64_t> sequence{0};
+  const auto path = CrashRecords::folder() /
+                    (now.format("yyyyMMdd-HHmmss-fff") + "-" + std::to_string(++sequence) + ".json");
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
   if (error)
     base::fail(base::FailureKind::IO, "cannot make {}: {}", path.parent_path().string(), error.message());
-  base::write_file_atomic(path, base::dump_json(record));
   return path;
+}
+
+}  // namespace
+
+std::filesystem::path CrashRecords::write(std::string_view kind, std::string_view text,
+                                          const base::Json& fields) {
+  const base::DateTime now = engine::utc_now();
+  const auto path = fresh_path(now);
+  base::write_file_atomic(path, base::dump_json(record_of(kind, text, fields, &now)));
+  return path;
+}
+
+std::pair<std::filesystem::path, std::string> CrashRecords::prepare(std::string_view kind,
+                                                                    std::string_view text,
+                                                                    const base::Json& fields) {
+  return {fresh_path(engine::utc_now()), base::dump_json(record_of(kind, text, fields, nullptr))};
 }
 
 }  // namespace device

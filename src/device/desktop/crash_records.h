@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/json.h"
 
@@ -20,6 +21,11 @@ class CrashRecords {
   /// member of it (at any depth) is masked; "kind", "text" and "time" are added first. Throws
   /// base::Failure (IO) when the file cannot be written. Any thread.
   static std::filesystem::path write(std::string_view kind, std::string_view text, const base::Json& fields);
+
+  /// The record as write() would make it, without its time, and a fresh path for it in a folder that
+  /// exists: what a fatal-signal handler writes later, when it may no longer build anything.
+  static std::pair<std::filesystem::path, std::string> prepare(std::string_view kind, std::string_view text,
+                                                               const base::Json& fields);
 };
 
 }  // namespace device
