@@ -238,6 +238,14 @@ TEST_F(CrashReports, RecordsOnDiskCarryTheContextAndNoSecrets) {
   }
 }
 
+TEST_F(CrashReports, OnlyTheNewestRecordsAreKept) {
+  std::vector<fs::path> paths;
+  for (size_t i = 0; i < device::CrashRecords::kKept + 3; ++i)
+    paths.push_back(device::CrashRecords::write("V3D_ERROR", "again " + std::to_string(i), {}));
+  EXPECT_EQ(records().size(), device::CrashRecords::kKept);
+  for (size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(fs::exists(paths[i]), i >= 3) << i;
+}
+
 TEST_F(CrashReports, AFatalSignalLeavesARecordOnceHuntingStarted) {
   lua(R"(
     local reporter = Host.CrashLogCrashReporter.Instance

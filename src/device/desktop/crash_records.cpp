@@ -1,7 +1,11 @@
 #include "device/desktop/crash_records.h"
 
+#include <fmt/core.h>
+
+#include <algorithm>
 #include <atomic>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "base/failure.h"
 #include "base/file.h"
@@ -43,13 +47,25 @@ base::Json record_of(std::string_view kind, std::string_view text, const base::J
 std::filesystem::path fresh_path(const base::DateTime& now) {
   // Two records of one millisecond still get names of their own.
   static std::atomic<uint64_t> sequence{0};
+  // Names sort as the records were made.
   const auto path = CrashRecords::folder() /
-                    (now.format("yyyyMMdd-HHmmss-fff") + "-" + std::to_string(++sequence) + ".json");
+                    fmt::format("{}-{:06}.json", now.format("yyyyMMdd-HHmmss-fff"), ++sequence % 1'000'000);
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
   if (error)
     base::fail(base::FailureKind::IO, "cannot make {}: {}", path.parent_path().string(), error.message());
   return path;
+}
+
+void drop_oldest(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::vector<std::filesystem::path> records;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    if (it->path().extension() == ".json") records.push_back(it->path());
+  if (records.size() <= CrashRecords::kKept) return;
+  std::sort(records.begin(), records.end());
+  for (size_t i = 0; i + CrashRecords::kKept < records.size(); ++i)
+    std::filesystem::remove(records[i], error);
 }
 
 }  // namespace
@@ -59,6 +75,7 @@ std::filesystem::path CrashRecords::write(std::string_view kind, std::string_vie
   const base::DateTime now = engine::utc_now();
   const auto path = fresh_path(now);
   base::write_file_atomic(path, base::dump_json(record_of(kind, text, fields, &now)));
+  drop_oldest(path.parent_path());
   return path;
 }
 
