@@ -35,7 +35,7 @@ std::string where(const TypeInfo& type, std::string_view member) {
 [[noreturn, gnu::noinline]] void raise_member_error(lua_State* L, const Member& member,
                                                     const std::exception& failure) {
   // Raised from inside the handler: the host failure is destroyed as the script error unwinds.
-  raise_error(L, where(*member.owner, member.name) + ": " + failure.what());
+  raise_error(L, std::string(kHostFailureMarker) + where(*member.owner, member.name) + ": " + failure.what());
 }
 
 /// Runs `f`, turning a host failure into a script error that names the class and the member. Costs

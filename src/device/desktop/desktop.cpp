@@ -1,5 +1,7 @@
 #include "device/desktop/desktop.h"
 
+#include "device/desktop/crash_log_plugin.h"
+#include "device/desktop/permission_plugin.h"
 #include "device/desktop/tools_utility.h"
 #include "device/gateway.h"
 #include "device/sdk/sdk_stand_in.h"
@@ -10,6 +12,8 @@ void install_desktop_plugins() {
   auto& gateway = Gateway::current();
   gateway.install(kToolsUtilityClass, make_tools_utility());
   gateway.install(kBuildVersionClass, make_build_version());
+  gateway.install("com.corvane.tools.PermissionProvider", make_permission_plugin());
+  gateway.install("com.belkor808.vyk.crashlog.Utils", make_crash_log_plugin());
   install_sdk_stand_in();
 }
 

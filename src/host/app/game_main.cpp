@@ -18,6 +18,7 @@
 #include "host/preferences/local_data.h"
 #include "host/utilities/utilities.h"
 #include "net/network/network_mgr.h"
+#include "platform/crash/crash_log_crash_reporter.h"
 #include "ui/facade/ui_manager.h"
 
 namespace VUSK::Game {
@@ -55,6 +56,8 @@ void GameMain::Awake() {
   info("End global lua RegFunctions!");
   m_App = reflect::make<CAppClient>();
   m_App->Init();
+  // Crash reports are no reason to stop the start: a missing key or a device failure is logged.
+  D::Guarded([] { CrashLogCrashReporter::Instance()->Initialize(); });
   info("============ GameMain Awake ============");
   CAppClient::PostHubSDKQMTR("Activation", nullptr);
 }
