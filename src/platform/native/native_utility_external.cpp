@@ -6,7 +6,7 @@
 #include "host/logging/d.h"
 #include "host/utilities/utilities.h"
 #include "platform/native/native_utility.h"
-#include "platform/native/storage_permission.h"
+#include "platform/permission/permission_service_mgr.h"
 #include "reflect/hotfix.h"
 
 namespace {
@@ -18,9 +18,12 @@ std::string backup_file() {
   return (std::filesystem::path(root) / "Vyk/Vyk_Cache.txt").string();
 }
 
+// Asked for only when missing; `then` runs once, at once or when the answer arrives.
 void with_storage_permission(std::function<void(bool)> then) {
-  if (platform_native::HasStoragePermission()) return then(true);
-  platform_native::RequestStoragePermission(std::move(then));
+  auto& permissions = PermissionServiceMgr::Instance();
+  constexpr auto kStorage = PermissionServiceMgr::Code::WriteExternalStorage;
+  if (permissions.HasPermission(kStorage)) return then(true);
+  permissions.RequestPermission(kStorage, PermissionServiceMgr::OnPermissionCallback::from(std::move(then)));
 }
 
 std::string read_backup() {
