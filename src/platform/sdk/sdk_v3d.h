@@ -40,13 +40,13 @@ class SdkV3d : public engine::Component {
   static constexpr const char* kOrderInfoClass = "com.corvane.cvhubsdk.base.OrderInfo";
   static constexpr const char* kPluginClass = "com.corvane.cvhubsdk.hubsdk4VelloPlugin.AndroidPlugin";
 
-#define VUSK_SDK_DECLARE_VOID(name)                                                                 \
+#define VUSK_SDK_DECLARE_VOID(name) \
   static void name() { callSdkApi(#name, {}); }
-#define VUSK_SDK_DECLARE_TEXT(name)                                                                 \
+#define VUSK_SDK_DECLARE_TEXT(name) \
   static std::string name() { return callSdkApiReturnString(#name, {}); }
-#define VUSK_SDK_DECLARE_INT(name)                                                                  \
+#define VUSK_SDK_DECLARE_INT(name) \
   static int32_t name() { return callSdkApiReturnInt(#name, {}); }
-#define VUSK_SDK_DECLARE_BOOL(name)                                                                 \
+#define VUSK_SDK_DECLARE_BOOL(name) \
   static bool name() { return callSdkApiReturnBool(#name, {}); }
   VUSK_SDK_VOID_CALLS(VUSK_SDK_DECLARE_VOID)
   VUSK_SDK_TEXT_CALLS(VUSK_SDK_DECLARE_TEXT)
