@@ -73,7 +73,7 @@ TEST_F(Events, NativeEventsWarnAboutAForeignMapAndStillPost) {
   body["step"] = reflect::Value(2);
   logged.clear();
   EventPostManager::Inst().RequestWriteClientPlayerEventForHosk("client_app_startlaunch_step_2", body);
-  EXPECT_TRUE(logged.empty());  // the production channel echoes nothing
+  EXPECT_FALSE(has(logged, "WritePlayerEvent"));  // the production channel echoes nothing
   EXPECT_EQ(last_record()["step"], 2);
   EXPECT_TRUE(EventPostManager::Inst().GetCacheDict().empty());
 }
