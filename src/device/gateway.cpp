@@ -33,13 +33,15 @@ Gateway& Gateway::current() {
   return gateway;
 }
 
-void Gateway::install(const std::string& class_name, std::shared_ptr<Plugin> plugin) {
+std::shared_ptr<Plugin> Gateway::install(const std::string& class_name, std::shared_ptr<Plugin> plugin) {
   std::lock_guard guard(lock_);
-  if (plugin) {
-    plugins_[class_name] = std::move(plugin);
-  } else {
-    plugins_.erase(class_name);
+  std::shared_ptr<Plugin> previous;
+  if (const auto found = plugins_.find(class_name); found != plugins_.end()) {
+    previous = std::move(found->second);
+    plugins_.erase(found);
   }
+  if (plugin) plugins_.emplace(class_name, std::move(plugin));
+  return previous;
 }
 
 bool Gateway::has(const std::string& class_name) const {

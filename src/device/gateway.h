@@ -55,8 +55,9 @@ class Gateway {
   /// The process's gateway.
   static Gateway& current();
 
-  /// Puts `plugin` in place of whatever served `class_name`; none removes the class.
-  void install(const std::string& class_name, std::shared_ptr<Plugin> plugin);
+  /// Puts `plugin` in place of whatever served `class_name`; none removes the class. Gives back the
+  /// plug-in it replaced (none when there was none), so that a test can put it back.
+  std::shared_ptr<Plugin> install(const std::string& class_name, std::shared_ptr<Plugin> plugin);
   bool has(const std::string& class_name) const;
   /// Throws base::Failure (NotFound) for a class that no plug-in serves.
   reflect::Value call(const std::string& class_name, const std::string& method, const Arguments& args,

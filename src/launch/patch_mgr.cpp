@@ -24,6 +24,10 @@ EnumFilePatchStatus PatchMgr::GetFilePatchStatus(const std::string& path) const 
 
 std::string PatchMgr::get_PatchPath() const { return ::engine::Folders::current().persistent() + "/patch/"; }
 
+std::string PatchMgr::get_MediaPath() const {
+  return ::engine::Folders::current().persistent() + "/GameData/Media/";
+}
+
 std::string PatchMgr::get_EnginePatchPath() const {
   return ::engine::Folders::current().persistent() + "/enginepatch/";
 }
@@ -112,6 +116,7 @@ VUSK_CLASS(PatchMgr, reflect::Object) {
   type.method("GetPublicNoticeURL", &Self::GetPublicNoticeURL);
   type.property("PatchPath", &Self::get_PatchPath);
   type.property("GameVersion", &Self::get_GameVersion);
+  type.property("MediaPath", &Self::get_MediaPath);
   type.method("CleanEnginePatch", &Self::CleanEnginePatch);
   type.method("GetStartUpdateTime", &Self::GetStartUpdateTime);
   type.method("GetUpdateState", &Self::GetUpdateState);

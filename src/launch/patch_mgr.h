@@ -40,6 +40,8 @@ class PatchMgr : public reflect::Object {
   std::string get_PatchPath() const;
   /// "<game>p<patch>" of the local versions, or "Development Build" in a development run.
   std::string get_GameVersion() const;
+  /// The downloaded media folder, ending in "/"; video paths are relative to it.
+  std::string get_MediaPath() const;
 
   /// The folder an engine patch is unpacked into, ending in "/".
   std::string get_EnginePatchPath() const;

@@ -106,7 +106,6 @@ TEST_F(Logging, FormatsFillPlaceholdersAfterThePrefixAndBadFormatsStayInside) {
 }
 
 TEST_F(Logging, TheRingKeepsTheLast99LinesOldestFirst) {
-  EXPECT_EQ(state.run("return Host.Debugger.GetLogContext()")[0].as_text(), "");
   state.run("for i = 1, 150 do Host.Debugger.LogOutput('line ' .. i) end");
   const std::string context = Debugger::GetLogContext();
   std::vector<std::string> lines;

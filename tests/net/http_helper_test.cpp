@@ -19,7 +19,8 @@
 #include "host/lua/lumo_manager.h"
 #include "host/settings/settings.h"
 #include "net/network/network_mgr.h"
-#include "platform/hub_sdk_manager.h"
+#include "platform/sdk/hub_sdk_manager.h"
+#include "support/sdk_plugins.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ using VUSK::Engine::Common::LumoManager;
 using VUSK::Engine::Network::HTTPHelper;
 
 struct HttpHelpers : apptest::Client {
+  test_support::SdkPlugins sdk;
   test_support::HttpServer server;
   reflect::Ref<engine::SceneObject> main_object;
 
@@ -36,7 +38,7 @@ struct HttpHelpers : apptest::Client {
                                   server.url("") + R"(",
                                                   "access_key_id": "AKID", "secret": "shh"}})");
     fresh_record();
-    HubSdkManager::m_QmtrQueue.clear();
+    HubSdkManager::CacheQMTRList.clear();
     main_object = world.create_object("GameMain");
     main_object->AddComponent<VUSK::Game::GameMain>();
     server.routes().Get("/echo", [](const httplib::Request& request, httplib::Response& response) {
@@ -165,8 +167,8 @@ TEST_F(HttpHelpers, FileDownloadsGiveBytesOrNilAndReportFailures) {
   EXPECT_FALSE(lua("return failed[1]")[0].as_bool());
   EXPECT_TRUE(lua("return failed[2]")[0].as_bool());
   EXPECT_TRUE(logged_text("DownloadFileFromURL error, code: 404, url: " + url("/missing") + ",error: "));
-  ASSERT_FALSE(HubSdkManager::m_QmtrQueue.empty());
-  const std::string& event = HubSdkManager::m_QmtrQueue.back();
+  ASSERT_FALSE(HubSdkManager::CacheQMTRList.empty());
+  const std::string& event = HubSdkManager::CacheQMTRList.back();
   EXPECT_NE(event.find("client_app_download_url_failed"), std::string::npos) << event;
   EXPECT_NE(event.find(url("/missing")), std::string::npos) << event;
 
@@ -232,7 +234,7 @@ TEST_F(Notices, TheLanguageVariantComesFirstAndChangesAreTold) {
   EXPECT_EQ(server.hits("/notice_EN.txt"), 2);
   // The failed variant is visible in analytics.
   bool posted = false;
-  for (const auto& record : HubSdkManager::m_QmtrQueue)
+  for (const auto& record : HubSdkManager::CacheQMTRList)
     posted |= record.find("notice_EN.txt") != std::string::npos;
   EXPECT_TRUE(posted);
 }

@@ -11,7 +11,8 @@
 #include "engine/text/text.h"
 #include "facade_fixture.h"
 #include "host/config/global_switch_manager.h"
-#include "platform/hub_sdk_manager.h"
+#include "platform/sdk/hub_sdk_manager.h"
+#include "support/sdk_plugins.h"
 #include "ui/facade/ui_helper.h"
 
 namespace facade_test {
@@ -83,6 +84,7 @@ std::string shop_template() {
 }
 
 struct Lookup : Facade {
+  test_support::SdkPlugins sdk;
   reflect::Ref<engine::SceneObject> wnd;
 
   Lookup() {
@@ -97,7 +99,7 @@ struct Lookup : Facade {
     run(R"(UI.LoadWidget(1, 1, "shop", 0, false, false))");
     for (int i = 0; i < 50 && !ui->m_dicLoaded.count(1); ++i) frame();
     wnd = ui->m_dicLoaded.at(1);
-    HubSdkManager::m_QmtrQueue.clear();
+    HubSdkManager::CacheQMTRList.clear();
     baseline = log.count(engine::LogType::Error);
   }
   size_t baseline = 0;
@@ -199,7 +201,7 @@ TEST_F(Lookup, AFailedLookupLogsItsOwnTextOnlyWhenAskedAndRaisesNothing) {
     }
   }
   // Only a lookup on a missing object is posted.
-  EXPECT_TRUE(HubSdkManager::m_QmtrQueue.empty());
+  EXPECT_TRUE(HubSdkManager::CacheQMTRList.empty());
 }
 
 TEST_F(Lookup, ALookupOnAMissingObjectIsReportedWithTheStackAndPostedCut) {
@@ -215,8 +217,8 @@ TEST_F(Lookup, ALookupOnAMissingObjectIsReportedWithTheStackAndPostedCut) {
       line.starts_with("GameObject in _Vello_GetKAGUElement<Image> is null, please check!,path: Btn, "
                        "trace: stack traceback:"))
       << line;
-  ASSERT_EQ(HubSdkManager::m_QmtrQueue.size(), 1u);
-  const base::Json record = base::parse_json(HubSdkManager::m_QmtrQueue.back());
+  ASSERT_EQ(HubSdkManager::CacheQMTRList.size(), 1u);
+  const base::Json record = base::parse_json(HubSdkManager::CacheQMTRList.back());
   EXPECT_EQ(record["eventName"], "client_app_failed_get_element_go_null");
   const std::string posted = record["trace"];
   ASSERT_GT(base::utf16_length(line), 800u);
@@ -227,7 +229,7 @@ TEST_F(Lookup, ALookupOnAMissingObjectIsReportedWithTheStackAndPostedCut) {
   lua().set_global("gone", value(panel));
   engine::DestroyImmediate(reflect::Ref<reflect::Object>(panel));
   run(R"(UI.Vello_GetKAGUText(gone, "Title", true) UI.Vello_GetKAGUCanvas(42, "", false))");
-  EXPECT_EQ(HubSdkManager::m_QmtrQueue.size(), 3u);
+  EXPECT_EQ(HubSdkManager::CacheQMTRList.size(), 3u);
   EXPECT_TRUE(
       last_error().starts_with("GameObject in _Vello_GetKAGUElement<Canvas> is null, please check!,path: , "
                                "trace: "));

@@ -305,6 +305,8 @@ class Network {
 }  // namespace
 
 std::string escape(std::string_view text) {
+  // Length 0 makes curl measure the text itself, and an empty view may hold no pointer at all.
+  if (text.empty()) return {};
   char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
   if (!escaped) return {};
   std::string out(escaped);

@@ -6,7 +6,7 @@
 #include "host/lua/lumo_manager.h"
 #include "host/utilities/extensions.h"
 #include "host/utilities/utilities.h"
-#include "platform/hub_sdk_manager.h"
+#include "platform/sdk/hub_sdk_manager.h"
 #include "reflect/builder.h"
 
 EventPostManager::EventPostManager() { APP_START_TIME_STAMP = Utilities::GetClientUTCTimeMillisecond(); }

@@ -6,7 +6,7 @@
 #include "host/logging/d.h"
 #include "host/preferences/local_data.h"
 #include "host/settings/settings.h"
-#include "platform/hub_sdk_manager.h"
+#include "platform/sdk/hub_sdk_manager.h"
 #include "reflect/builder.h"
 #include "ui/facade/ui_manager.h"
 

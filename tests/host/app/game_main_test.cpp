@@ -7,8 +7,9 @@
 #include "host/app/app_fixture.h"
 #include "host/config/engine_setting.h"
 #include "host/lua/lumo_manager.h"
-#include "platform/hub_sdk_manager.h"
+#include "platform/sdk/hub_sdk_manager.h"
 #include "script/runtime.h"
+#include "support/sdk_plugins.h"
 #include "ui/facade/ui_manager.h"
 
 namespace {
@@ -21,6 +22,7 @@ using VUSK::Game::GameMain;
 std::vector<int32_t> blocked;
 
 struct Frames : Client {
+  test_support::SdkPlugins sdk;
   reflect::Ref<engine::SceneObject> main_object;
   reflect::Ref<GameMain> game;
 
@@ -28,7 +30,7 @@ struct Frames : Client {
     blocked.clear();
     GameMain::BlockFor = [](int32_t ms) { blocked.push_back(ms); };
     fresh_record();
-    HubSdkManager::m_QmtrQueue.clear();
+    HubSdkManager::CacheQMTRList.clear();
   }
   ~Frames() override {
     if (main_object.alive()) engine::DestroyImmediate(reflect::Ref<reflect::Object>(main_object));
@@ -53,8 +55,8 @@ TEST_F(Frames, SetUpBuildsTheEnvironmentAndTheApplicationObject) {
   EXPECT_TRUE(LumoManager::GetLuaEnv());
   EXPECT_EQ(CAppClient::Inst, game->m_App.get());
   EXPECT_EQ(main_object->scene(), &world.persistent_scene());
-  ASSERT_EQ(HubSdkManager::m_QmtrQueue.size(), 1u);
-  EXPECT_NE(HubSdkManager::m_QmtrQueue.front().find("\"type\":\"Activation\""), std::string::npos);
+  ASSERT_EQ(HubSdkManager::CacheQMTRList.size(), 1u);
+  EXPECT_NE(HubSdkManager::CacheQMTRList.front().find("\"type\":\"Activation\""), std::string::npos);
   EXPECT_TRUE(logged_text("============ GameMain Awake ============"));
 
   frame(0.016);  // before the first frame: the platform globals

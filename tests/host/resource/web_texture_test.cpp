@@ -14,7 +14,7 @@
 #include "base/json.h"
 #include "engine/scene/world.h"
 #include "engine/storage/folders.h"
-#include "platform/hub_sdk_manager.h"
+#include "platform/sdk/hub_sdk_manager.h"
 #include "resource/resource_manager_asset.h"
 #include "resource/web_texture_disk_cache_loader.h"
 #include "resource/web_texture_image.h"
@@ -23,6 +23,7 @@
 #include "resource/web_texture_manager.h"
 #include "resource/web_texture_other_loaders.h"
 #include "support/picture.h"
+#include "support/sdk_plugins.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ using Loader = AssetWebRequestDiskCacheTextureLoader;
 const std::string kPng = test_support::png(2, 2);
 
 struct WebTextures : ::testing::Test {
+  test_support::SdkPlugins sdk;
   core_test::LogCapture log;
   test_support::HttpServer server;
   core_test::Frames frames;
@@ -39,7 +41,7 @@ struct WebTextures : ::testing::Test {
   engine::World world;
 
   WebTextures() {
-    HubSdkManager::m_QmtrQueue.clear();
+    HubSdkManager::CacheQMTRList.clear();
     server.routes().Get(R"(/pic/(\d+)\.png)", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(kPng, "image/png");
     });
@@ -82,7 +84,7 @@ struct WebTextures : ::testing::Test {
   }
   std::vector<base::Json> events(const std::string& name) {
     std::vector<base::Json> found;
-    for (const auto& record : HubSdkManager::m_QmtrQueue) {
+    for (const auto& record : HubSdkManager::CacheQMTRList) {
       auto json = base::parse_json(record);
       if (json["eventName"] == name) found.push_back(json);
     }
