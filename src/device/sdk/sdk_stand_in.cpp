@@ -206,6 +206,9 @@ void SdkStandIn::check_order(const std::string& order_json) {
         code = kOk;
         status = kCheckOk;
         if (text_member(order, "orderChannel").empty()) order["orderChannel"] = app_channel();
+        // A paid order carries its proof, as a payment service's would.
+        order["transactionReceipt"] = "receipt-" + random_hex(16);
+        order["signature"] = random_hex(32);
         {
           std::lock_guard guard(lock_);
           paid_orders_.insert(order["orderId"].get<std::string>());
