@@ -8,6 +8,7 @@
 #include "device/gateway.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "host/pools/persistent_component.h"
 #include "platform/crash/crash_log_crash_reporter.h"
 #include "reflect/builder.h"
 
@@ -21,12 +22,7 @@ thread_local bool t_reporting = false;
 }  // namespace
 
 reflect::Ref<CrashLogAndroid> CrashLogAndroid::Instance() {
-  if (_instance && _instance->object()) return _instance;
-  auto& world = engine::World::get();
-  auto holder = world.create_object("CrashLogAndroid");
-  world.dont_destroy_on_load(*holder);
-  _instance = holder->AddComponent<CrashLogAndroid>();
-  return _instance;
+  return persistent_component(_instance, "CrashLogAndroid");
 }
 
 void CrashLogAndroid::Call(const char* method, std::initializer_list<std::string> args) {

@@ -2,16 +2,10 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "host/pools/persistent_component.h"
 #include "reflect/builder.h"
 
-reflect::Ref<CrashLogIOS> CrashLogIOS::Instance() {
-  if (_instance && _instance->object()) return _instance;
-  auto& world = engine::World::get();
-  auto holder = world.create_object("CrashLogIOS");
-  world.dont_destroy_on_load(*holder);
-  _instance = holder->AddComponent<CrashLogIOS>();
-  return _instance;
-}
+reflect::Ref<CrashLogIOS> CrashLogIOS::Instance() { return persistent_component(_instance, "CrashLogIOS"); }
 
 VUSK_CLASS(CrashLogIOS, engine::Component) {
   type.static_property("Instance", &Self::Instance);

@@ -2,15 +2,11 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "host/pools/persistent_component.h"
 #include "reflect/builder.h"
 
 reflect::Ref<PlatformPluginsManager> PlatformPluginsManager::Instance() {
-  if (_instance && _instance->object()) return _instance;
-  auto& world = engine::World::get();
-  auto holder = world.create_object("PlatformPluginsManager");
-  world.dont_destroy_on_load(*holder);
-  _instance = holder->AddComponent<PlatformPluginsManager>();
-  return _instance;
+  return persistent_component(_instance, "PlatformPluginsManager");
 }
 
 // The world that held it is going: the next world gets a new one.

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "host/logging/d.h"
+#include "host/pools/persistent_component.h"
 #include "platform/permission/permission_provider_android.h"
 #include "reflect/builder.h"
 
@@ -53,12 +54,7 @@ IPermissionResolver& PermissionProvider::Resolver() {
 }
 
 reflect::Ref<PermissionProvider> PermissionProvider::Inst() {
-  if (_instance && _instance->object()) return _instance;
-  auto& world = engine::World::get();
-  auto holder = world.create_object("PermissionProvider");
-  world.dont_destroy_on_load(*holder);
-  _instance = holder->AddComponent<PermissionProvider>();
-  return _instance;
+  return persistent_component(_instance, "PermissionProvider");
 }
 
 void PermissionProvider::RequestPermission(Code code, Callback callback) {
