@@ -69,14 +69,14 @@ std::shared_ptr<device::MethodTable> failing_utility() {
   return table;
 }
 
-struct Facade : ::testing::Test {
+struct NativeFacade : ::testing::Test {
   std::vector<engine::LogEntry> logged;
   engine::Log::Handler previous = engine::Log::handler();
-  Facade() {
+  NativeFacade() {
     engine::Log::set_handler([this](const engine::LogEntry& e) { logged.push_back(e); });
     D::curLevel = D::INFO;
   }
-  ~Facade() override {
+  ~NativeFacade() override {
     device::Facts::current().load(base::Json::object());
     Gateway::current().set_recorder({});
     device::install_desktop_plugins();
@@ -88,7 +88,7 @@ struct Facade : ::testing::Test {
   }
 };
 
-TEST_F(Facade, EveryOperationAnswersItsDefaultAndLogsWhenTheDeviceFails) {
+TEST_F(NativeFacade, EveryOperationAnswersItsDefaultAndLogsWhenTheDeviceFails) {
   Gateway::current().install(kUtility, failing_utility());
   const struct {
     const char* operation;
@@ -203,14 +203,14 @@ TEST_F(Facade, EveryOperationAnswersItsDefaultAndLogsWhenTheDeviceFails) {
   EXPECT_EQ(exceptions() - before, 2u);
 }
 
-TEST_F(Facade, TheUtilityClassWithoutAnyMethodIsLoggedNotThrown) {
+TEST_F(NativeFacade, TheUtilityClassWithoutAnyMethodIsLoggedNotThrown) {
   Gateway::current().install(kUtility, nullptr);
   EXPECT_EQ(NativeUtility::GetNetworkInfo(), 0);
   EXPECT_EQ(NativeUtility::GetCopyFilesProgress(), -1.f);
   EXPECT_EQ(exceptions(), 2u);
 }
 
-TEST_F(Facade, DetailedNetworkCodesStopAtApiLevelThirty) {
+TEST_F(NativeFacade, DetailedNetworkCodesStopAtApiLevelThirty) {
   std::vector<std::string> asked;
   Gateway::current().set_recorder([&](const Gateway::Call& c) { asked.push_back(c.method); });
   const auto asks_detail = [&] { return std::count(asked.begin(), asked.end(), "GetDetailNetworkInfo"); };
@@ -244,7 +244,7 @@ TEST(Convert2IPV6, LiteralAddressesBecomeIPv6AndNamesStay) {
   for (const auto& [ip, expected] : cases) EXPECT_EQ(NativeUtility::Convert2IPV6(ip), expected) << ip;
 }
 
-TEST_F(Facade, DesktopAnswersFromTheFactsAndScriptsCanReplaceAnyOperation) {
+TEST_F(NativeFacade, DesktopAnswersFromTheFactsAndScriptsCanReplaceAnyOperation) {
   device::Facts::current().load(base::Json{{"network_info", 2},
                                            {"sure_notch", true},
                                            {"notch_manufacturers", {"Acme"}},

@@ -33,16 +33,16 @@ std::string seen(const Gateway::Call& call) {
   return out + ")";
 }
 
-struct Facade : Sdk {
+struct SdkFacade : Sdk {
   std::vector<std::string> calls;
-  Facade() {
+  SdkFacade() {
     Gateway::current().set_recorder([this](const Gateway::Call& c) { calls.push_back(seen(c)); });
     run("SDK = Host.CvHubSdk.Vello3d.SdkV3d");
   }
-  ~Facade() override { Gateway::current().set_recorder({}); }
+  ~SdkFacade() override { Gateway::current().set_recorder({}); }
 };
 
-TEST_F(Facade, EachOperationMakesOneCallByItsOwnNameWithItsArgumentsInOrder) {
+TEST_F(SdkFacade, EachOperationMakesOneCallByItsOwnNameWithItsArgumentsInOrder) {
   const struct {
     const char* lua;
     const char* call;
@@ -83,7 +83,7 @@ TEST_F(Facade, EachOperationMakesOneCallByItsOwnNameWithItsArgumentsInOrder) {
   EXPECT_EQ(logged("callAndroidPluginApiReturnString Vello3D getMobileIMEI calling..."), 1u);
 }
 
-TEST_F(Facade, AMissingSdkMethodIsAScriptErrorAfterTheLogLine) {
+TEST_F(SdkFacade, AMissingSdkMethodIsAScriptErrorAfterTheLogLine) {
   const auto result = run(R"(local ok, err = pcall(SDK.cvOpenEchoes) return ok, tostring(err))");
   EXPECT_FALSE(result.at(0).as_bool());
   EXPECT_NE(result.at(1).as_text().find("has no instance method cvOpenEchoes"), std::string::npos)
@@ -95,7 +95,7 @@ TEST_F(Facade, AMissingSdkMethodIsAScriptErrorAfterTheLogLine) {
   EXPECT_FALSE(run("return pcall(SDK.getPropStr, 'UIN')").at(0).as_bool());
 }
 
-TEST_F(Facade, ProductsRegisterHereOnceAndWithTheSdk) {
+TEST_F(SdkFacade, ProductsRegisterHereOnceAndWithTheSdk) {
   run(R"(
     Order = Host.CvHubSdk.Vello3d.CvOrderInfo
     SDK.regProduct("coins.10", "Coins", 0.5, 10)
