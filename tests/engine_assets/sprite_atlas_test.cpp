@@ -30,6 +30,11 @@ struct Atlases : ::testing::Test {
   fs::path source = temp.path() / "src", package = temp.path() / "pkg";
   std::vector<std::pair<std::string, SpriteAtlasManager::AtlasCallback>> requests;
 
+  const decltype(SpriteAtlasManager::atlasRequested)::Handler asked =
+      decltype(SpriteAtlasManager::atlasRequested)::Handler::from(
+          [this](std::string tag, SpriteAtlasManager::AtlasCallback answer) {
+            requests.emplace_back(std::move(tag), std::move(answer));
+          });
   Atlases() {
     put("assets/Res/UI/UIAtlas/Atlas_General.spriteatlas",
         R"({"includeInBuild": false, "packables": ["Assets/Res/UI/Sprite/General"]})");
@@ -42,12 +47,10 @@ struct Atlases : ::testing::Test {
     put("assets/Res/UI/Sprite/Common/Empty.png", test_support::png(1, 1));
     put("assets/Res/UI/Sprite/Common/Unpacked.png", test_support::png(1, 3));
     put("assets/Res/UI/Icons/Sprites/PROFILE_ICON_SEX_1.png", test_support::png(3, 3));
-    SpriteAtlasManager::atlasRequested.add(decltype(SpriteAtlasManager::atlasRequested)::Handler::from(
-        [this](std::string tag, SpriteAtlasManager::AtlasCallback answer) {
-          requests.emplace_back(std::move(tag), std::move(answer));
-        }));
+    SpriteAtlasManager::atlasRequested.add(asked);
   }
   ~Atlases() override {
+    SpriteAtlasManager::atlasRequested.remove(asked);
     for (const auto& bundle : AssetBundle::GetAllLoadedAssetBundles()) bundle->Unload(true);
   }
 

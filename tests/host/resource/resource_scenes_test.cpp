@@ -49,11 +49,14 @@ struct SceneOperations : ::testing::Test {
       {"name": "Main", "components": [{"type": "Probe", "fields": {"target": {"ref": "Table"}}}]},
       {"name": "Table", "components": [{"type": "Renderer",
         "fields": {"sharedMaterials": [{"asset": "Assets/Res/Mat/Gold.mat"}]}}]}]})");
-    EventManager::AddListener(EnumEventType::OnLoadingSceneProces,
-                              reflect::Delegate<void(float)>::from(
-                                  [this](float v) { told.emplace_back(v, progress->Progress()); }));
+    EventManager::AddListener(EnumEventType::OnLoadingSceneProces, heard);
   }
-  ~SceneOperations() override { engine::set_background_runner({}); }
+  ~SceneOperations() override {
+    EventManager::RemoveListener(EnumEventType::OnLoadingSceneProces, heard);
+    engine::set_background_runner({});
+  }
+  const reflect::Delegate<void(float)> heard =
+      reflect::Delegate<void(float)>::from([this](float v) { told.emplace_back(v, progress->Progress()); });
 
   void frame() {
     world.frame(0.1);
