@@ -79,7 +79,7 @@ void CMainCamera::EnableMainCamera() {
 void CMainCamera::DoCameraPlayCardAniMoveNear(float posX, float posY, float posZ, float rotX, float rotY,
                                               float rotZ, float duration, int32_t easeType) {
   if (!bplayCardTweenerInited) {
-    engine::Transform* transform = &object()->transform();
+    engine::Transform* transform = &this->transform();
     const auto ease = static_cast<engine::Ease>(easeType);
     playCardPosTweener = engine::Tweens::Move(transform, engine::Vector3(posX, posY, posZ), duration);
     playCardPosTweener->SetEase(ease)->SetAutoKill(false);
@@ -104,12 +104,12 @@ void CMainCamera::DoCameraAniReset(float, float, float, float, float, float) {
 }
 
 void CMainCamera::SetEnableFastBloom(bool enable) {
-  if (auto bloom = object()->GetComponent<FastMobileBloom>()) bloom->set_enabled(enable);
+  if (auto bloom = gameObject()->GetComponent<FastMobileBloom>()) bloom->set_enabled(enable);
 }
 
 void CMainCamera::ModifyFastBloomParam(float threshold, float intensity, float blurSize,
                                        int32_t blurIterations) {
-  if (auto bloom = object()->GetComponent<FastMobileBloom>()) {
+  if (auto bloom = gameObject()->GetComponent<FastMobileBloom>()) {
     bloom->threshold = threshold;
     bloom->intensity = intensity;
     bloom->blurSize = blurSize;
@@ -118,12 +118,12 @@ void CMainCamera::ModifyFastBloomParam(float threshold, float intensity, float b
 }
 
 void CMainCamera::SetEnableVelloBloom(bool enable) {
-  if (auto bloom = object()->GetComponent<Bloom>()) bloom->set_enabled(enable);
+  if (auto bloom = gameObject()->GetComponent<Bloom>()) bloom->set_enabled(enable);
 }
 
 void CMainCamera::ModifyVelloBloomParam(float threshold, float intensity, float blurSize,
                                         int32_t blurIterations) {
-  if (auto bloom = object()->GetComponent<Bloom>()) {
+  if (auto bloom = gameObject()->GetComponent<Bloom>()) {
     bloom->threshold = threshold;
     bloom->intensity = intensity;
     bloom->blurSize = blurSize;
@@ -133,7 +133,7 @@ void CMainCamera::ModifyVelloBloomParam(float threshold, float intensity, float 
 
 void CMainCamera::DoCameraShake(float intensity, float roughness, float fadeInTime, float fadeOutTime,
                                 float posX, float posY, float posZ, float rotX, float rotY, float rotZ) {
-  if (!cameraShaker) cameraShaker = object()->GetComponent<engine::CameraShaker>();
+  if (!cameraShaker) cameraShaker = gameObject()->GetComponent<engine::CameraShaker>();
   if (!cameraShaker) return;
   posInfluence = engine::Vector3(posX, posY, posZ);
   rotInfluence = engine::Vector3(rotX, rotY, rotZ);

@@ -208,7 +208,10 @@ TEST(PostEffectPixels, TheOutlineLightGlowsAroundOutlinedObjectsWhileOneIsEnable
   EXPECT_FALSE(outline->enabled());
   s.f.frame();
   EXPECT_TRUE(near(s.f.pixel(57, 32), Color32(0, 0, 0)));
-  OutlineLight::Open(false);
+  model->SetActive(true);
+  ASSERT_TRUE(outline->enabled());
+  OutlineLight::Open(false);  // closing hides the main camera's effect at once
+  EXPECT_FALSE(outline->enabled());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace VUSK::UI {
 void UIManager::EnableBloom(const reflect::Ref<engine::Camera>& camera, bool bEnable) {
   VUSK_HOTFIX_STATIC(&UIManager::EnableBloom, camera, bEnable);
   if (!camera) return facade::report("camera is null");
-  auto bloom = camera->object()->GetComponent<FastMobileBloom>();
+  auto bloom = camera->gameObject()->GetComponent<FastMobileBloom>();
   if (!bloom) return facade::report("bloom is null");
   bloom->set_enabled(bEnable);
 }
@@ -20,7 +20,7 @@ void UIManager::SetCameraBloom(const reflect::Ref<engine::Camera>& camera, float
   VUSK_HOTFIX_STATIC(&UIManager::SetCameraBloom, camera, _lumilimit, _bloomfactor, _threshold, _intensity,
                      _blurSize, _blurIterations);
   if (!camera) return facade::report("camera is null");
-  auto bloom = camera->object()->GetComponent<FastMobileBloom>();
+  auto bloom = camera->gameObject()->GetComponent<FastMobileBloom>();
   if (!bloom) return facade::report("FastMobileBloom is null");
   bloom->SetConfig(_lumilimit, _bloomfactor, _threshold, _intensity, _blurSize, _blurIterations);
 }
