@@ -1,5 +1,8 @@
 #include "scene/c_texture_utility.h"
 
+#include <algorithm>
+
+#include "base/failure.h"
 #include "reflect/builder.h"
 
 void CTextureUtility::AlphaBlend(const std::array<int32_t, 3>& fore, const std::array<int32_t, 3>& back,
@@ -31,4 +34,31 @@ bool CTextureUtility::DisturbCaptchaImage(const reflect::Ref<engine::Texture2D>&
   return true;
 }
 
-VUSK_CLASS(CTextureUtility, void) { type.method("DisturbCaptchaImage", &Self::DisturbCaptchaImage); }
+void CTextureUtility::SplitToRGBAndAlpha(const reflect::Ref<engine::Texture2D>& tex,
+                                         reflect::Ref<engine::Texture2D>& alphaTex) {
+  engine::Texture2D& source = *tex;
+  alphaTex = reflect::make<engine::Texture2D>(source.width(), source.height(), engine::TextureFormat::Alpha8);
+  // Pixels are kept as RGBA whatever the format; an alpha texture keeps its value in all four.
+  base::Bytes& alpha = alphaTex->mutable_pixels();
+  base::Bytes& pixels = source.mutable_pixels();
+  const bool has_alpha = source.format() != engine::TextureFormat::RGB24;
+  for (size_t i = 0; i + 3 < pixels.size() && i + 3 < alpha.size(); i += 4) {
+    const uint8_t a = has_alpha ? pixels[i + 3] : uint8_t{255};
+    std::fill_n(alpha.begin() + static_cast<std::ptrdiff_t>(i), 4, a);
+    if (has_alpha) pixels[i + 3] = 0;
+  }
+}
+
+VUSK_CLASS(CTextureUtility, void) {
+  type.method(
+      "AlphaBlend", +[](const std::vector<int32_t>& fore, const std::vector<int32_t>& back, int32_t alpha,
+                        std::vector<int32_t>& colour) {
+        if (fore.size() < 3 || back.size() < 3)
+          throw base::Failure(base::FailureKind::Argument, "AlphaBlend: colours need three channels");
+        std::array<int32_t, 4> out{};
+        CTextureUtility::AlphaBlend({fore[0], fore[1], fore[2]}, {back[0], back[1], back[2]}, alpha, out);
+        colour.assign(out.begin(), out.end());
+      });
+  type.method("DisturbCaptchaImage", &Self::DisturbCaptchaImage);
+  type.method("SplitToRGBAndAlpha", &Self::SplitToRGBAndAlpha);
+}

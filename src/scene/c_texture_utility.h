@@ -15,4 +15,8 @@ class CTextureUtility {
   /// and nothing changes, for any other format.
   static bool DisturbCaptchaImage(const reflect::Ref<engine::Texture2D>& tex, int32_t foreColor,
                                   int32_t backColor);
+  /// Moves the alpha of `tex` into a new 8-bit alpha texture of its size and clears it in `tex`.
+  /// The caller uploads both (Apply). A texture without alpha gives an opaque alpha texture.
+  static void SplitToRGBAndAlpha(const reflect::Ref<engine::Texture2D>& tex,
+                                 reflect::Ref<engine::Texture2D>& alphaTex);
 };

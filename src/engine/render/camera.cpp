@@ -163,6 +163,7 @@ VUSK_ENUM(engine::RenderTextureFormat) {
   type.value("Depth", engine::RenderTextureFormat::Depth);
   type.value("ARGBHalf", engine::RenderTextureFormat::ARGBHalf);
   type.value("RGB565", engine::RenderTextureFormat::RGB565);
+  type.value("ARGB4444", engine::RenderTextureFormat::ARGB4444);
   type.value("Default", engine::RenderTextureFormat::Default);
 }
 

@@ -6,7 +6,15 @@
 
 namespace engine {
 
-enum class RenderTextureFormat : int32_t { ARGB32 = 0, Depth = 1, ARGBHalf = 2, Default = 7, RGB565 = 4 };
+/// Colour targets are stored at 8 bits a channel whatever the format; see SystemInfo.
+enum class RenderTextureFormat : int32_t {
+  ARGB32 = 0,
+  Depth = 1,
+  ARGBHalf = 2,
+  RGB565 = 4,
+  ARGB4444 = 5,
+  Default = 7
+};
 
 class RenderTexture : public Texture {
  public:

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
+#include "fx/quality/quality_manager.h"
 #include "host/core/performance_mgr.h"
 #include "host/logging/d.h"
 #include "host/lua/lumo_manager.h"
@@ -64,6 +65,7 @@ void CAppClient::Update() {
   const auto& slots = Common::LumoManager::m_notifyCallback;
   if (slots && slots->NetworkStateChange) slots->NetworkStateChange(GetLastNetworkState(), GetNetworkState());
   Network::NetworkMgr_MainThread::Inst().Loop();
+  QualityManager::Instance().Update();
 }
 
 uint64_t CAppClient::GetClientUTCTimeMillisecond() {

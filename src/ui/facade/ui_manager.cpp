@@ -22,6 +22,7 @@ void UIManager::Awake() {
   if (instance && instance.get() != this)
     engine::Destroy(reflect::Ref<reflect::Object>(instance->gameObject()));
   instance = reflect::Ref<UIManager>(this);
+  if (WorldCamera) _worldBlurCommandBuffer = WorldCamera->object()->GetComponent<VykBlurCommandBuffer>();
 }
 
 void UIManager::Start() {

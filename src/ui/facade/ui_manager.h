@@ -13,6 +13,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
+#include "fx/quality/vyk_blur_command_buffer.h"
 #include "host/coroutine/waitable.h"
 #include "host/events/event_manager.h"
 #include "reflect/callable.h"
@@ -96,10 +97,11 @@ class UIManager : public engine::Component,
 
   // ---- the facade's data ----
   std::string mDebugInfoStr;
-  reflect::Ref<engine::Camera> MainCamera;           ///< the UI camera
-  reflect::Ref<engine::Camera> WorldCamera;          ///< the world camera
-  reflect::Ref<engine::RectTransform> CommonUIRoot;  ///< parent of every window
-  reflect::Ref<engine::Transform> ResourceLoadRoot;  ///< parent of loading views
+  reflect::Ref<engine::Camera> MainCamera;                     ///< the UI camera
+  reflect::Ref<engine::Camera> WorldCamera;                    ///< the world camera
+  reflect::Ref<VykBlurCommandBuffer> _worldBlurCommandBuffer;  ///< the world camera's, taken when created
+  reflect::Ref<engine::RectTransform> CommonUIRoot;            ///< parent of every window
+  reflect::Ref<engine::Transform> ResourceLoadRoot;            ///< parent of loading views
   reflect::Ref<engine::RectTransform> DragUIRoot;
   reflect::Ref<engine::RectTransform> CoinFlyManagerRoot;
   VoiceRecordInfo recordInfo;
@@ -150,6 +152,12 @@ class UIManager : public engine::Component,
   static bool IsCameraShowLayer_s(int32_t layer);
   static reflect::Ref<engine::Camera> Vello_GetMainCamera();
   static void ModifyReferenceSize(int32_t newWidth, int32_t newHeight);
+  static void EnableBloom(const reflect::Ref<engine::Camera>& camera, bool bEnable);
+  static void SetCameraBloom(const reflect::Ref<engine::Camera>& camera, float _lumilimit, float _bloomfactor,
+                             float _threshold, float _intensity, float _blurSize, int32_t _blurIterations);
+  /// The blurred copy of the world behind windows ("_GrabBlurTexture"); nothing without the facade
+  /// or the world camera's blur component.
+  static void Vello_EnableMainCameraBlur(bool enable);
 
   // ---- components ----
   static void LoadComponent(int32_t uniqueId, int32_t compTypeId, const reflect::Value& parent,

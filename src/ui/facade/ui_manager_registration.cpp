@@ -106,6 +106,9 @@ VUSK_CLASS(UIManager, engine::Component) {
   type.method("IsCameraShowLayer_s", &Self::IsCameraShowLayer_s);
   type.method("Vello_GetMainCamera", &Self::Vello_GetMainCamera);
   type.method("ModifyReferenceSize", &Self::ModifyReferenceSize);
+  type.method("EnableBloom", &Self::EnableBloom);
+  type.method("SetCameraBloom", &Self::SetCameraBloom);
+  type.method("Vello_EnableMainCameraBlur", &Self::Vello_EnableMainCameraBlur);
   type.method("LoadComponent", &Self::LoadComponent);
   type.method("UnLoadComponent", &Self::UnLoadComponent);
   type.method("SendVoiceMsg", &Self::SendVoiceMsg);
