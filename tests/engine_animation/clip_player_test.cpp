@@ -41,12 +41,18 @@ using anim_test::AnimationFixture;
 using cliptest::Recorder;
 using ClipPlayer = AnimationFixture;
 
-/// "Card" with the child "Pivot", which holds the recorder.
+/// "Card" with the child "Pivot"; both hold a recorder, the root's hearing the events.
 reflect::Ref<Recorder> card(engine::World& world) {
   auto root = world.create_object("Card");
+  root->AddComponent<Recorder>();
   auto pivot = reflect::make<engine::SceneObject>("Pivot");
   pivot->transform().SetParent(&root->transform(), false);
   return pivot->AddComponent<Recorder>();
+}
+
+/// What the root's recorder heard.
+const std::vector<std::string>& heard(const reflect::Ref<Recorder>& pivot) {
+  return pivot->transform().parent_object()->GetComponent<Recorder>()->heard;
 }
 
 constexpr const char* kMoveClip = R"(
@@ -87,7 +93,7 @@ TEST_F(ClipPlayer, MovesAChildAndAColourPartAndFiresTheEndEventInEveryWrapMode) 
     EXPECT_FLOAT_EQ(recorder->late_x, c.x);  // late readers see this frame's value
     EXPECT_FLOAT_EQ(recorder->m_Color.a, c.alpha);
     EXPECT_EQ(recorder->m_Color.r, 1);  // the other parts are left alone
-    EXPECT_EQ(recorder->heard, std::vector<std::string>(c.ends, "end:done"));
+    EXPECT_EQ(heard(recorder), std::vector<std::string>(c.ends, "end:done"));
     EXPECT_EQ(flag("anim.isPlaying"), c.playing);
     engine::DestroyImmediate(reflect::Ref<reflect::Object>(recorder->transform().parent_object()));
   }
@@ -203,10 +209,10 @@ TEST_F(ClipPlayer, NegativeSpeedPlaysBackwardsAndEndsAtTheStart) {
   )");
   frames(2);
   EXPECT_FLOAT_EQ(recorder->transform().local_position().x, 1.5f);
-  EXPECT_EQ(recorder->heard, std::vector<std::string>{"end:done"});  // where the play starts counts
+  EXPECT_EQ(heard(recorder), std::vector<std::string>{"end:done"});  // where the play starts counts
   frames(6);
   EXPECT_FLOAT_EQ(recorder->transform().local_position().x, 0);
-  EXPECT_EQ(recorder->heard.size(), 1u);
+  EXPECT_EQ(heard(recorder).size(), 1u);
   EXPECT_FALSE(flag("anim.isPlaying"));
   EXPECT_FALSE(flag("anim:get_Item('nope') ~= nil"));
 }

@@ -46,28 +46,37 @@ void fire_events(const EventWindow& w, SceneObject& target) {
   const auto events = w.clip->events();  // handlers may add events
   std::vector<Hit> hits;
   const bool cycles = repeats(w.mode) && length > 0;
+  const float period = w.mode == WrapMode::PingPong ? 2 * length : length;
   for (size_t i = 0; i < events.size(); ++i) {
     const float t = std::clamp(events[i]->time, 0.f, std::max(length, 0.f));
     if (!cycles) {
       if (inside(t)) hits.push_back({t, i});
       continue;
     }
-    const float period = w.mode == WrapMode::PingPong ? 2 * length : length;
-    // Where in each period the event sits: once going out, once coming back in ping-pong.
-    float bases[2] = {t, 2 * length - t};
-    const int count = w.mode == WrapMode::PingPong && t > 0 && t < length ? 2 : 1;
-    for (int b = 0; b < count; ++b) {
-      const float first = std::ceil((lo - bases[b]) / period), last = std::floor((hi - bases[b]) / period);
+    // Where in a period the event sits: once going out and once coming back in ping-pong; an event
+    // on a period's edge sits on both edges.
+    std::vector<float> bases{t};
+    if (w.mode == WrapMode::PingPong) bases.push_back(2 * length - t);
+    if (t == 0) bases.push_back(period);
+    if (t == period) bases.push_back(0);
+    for (const float base : bases) {
+      const float first = std::ceil((lo - base) / period), last = std::floor((hi - base) / period);
       if (!(last >= first)) continue;
-      const float from_k = std::max(first, last - kMaxCyclesPerStep + 1);
-      for (float k = from_k; k <= last; ++k) {
-        const float u = bases[b] + k * period;
-        if (inside(u)) hits.push_back({u, i});
+      for (float k = std::max(first, last - kMaxCyclesPerStep + 1); k <= last; ++k) {
+        const float u = base + k * period;
+        if (!inside(u)) continue;
+        // A loop's edge is the end of one cycle and the start of the next: a play that starts on
+        // it enters only the one it moves into.
+        if (u == w.from && w.mode == WrapMode::Loop && t == (forward ? length : 0)) continue;
+        hits.push_back({u, i});
       }
     }
   }
   std::stable_sort(hits.begin(), hits.end(),
                    [&](const Hit& a, const Hit& b) { return forward ? a.at < b.at : a.at > b.at; });
+  hits.erase(std::unique(hits.begin(), hits.end(),
+                         [](const Hit& a, const Hit& b) { return a.at == b.at && a.order == b.order; }),
+             hits.end());
   reflect::Ref<SceneObject> hold(&target);
   for (const Hit& h : hits) {
     if (target.destroyed()) return;
