@@ -7,6 +7,7 @@
 #include "animation_fixture.h"
 #include "engine/animation/animation.h"
 #include "engine/animation/animator.h"
+#include "engine/scene/instantiate.h"
 #include "engine/scene/scene_object.h"
 #include "reflect/builder.h"
 
@@ -75,6 +76,10 @@ constexpr const char* kController = R"({
     {"name": "Closing", "clip": "anims/close.anim"}]}]
 })";
 
+constexpr const char* kChest = R"({"name": "Chest", "components": [
+  {"type": "Animator", "fields": {"runtimeAnimatorController": {"asset": "door.controller"}}},
+  {"type": "Animation", "fields": {"clips": [{"asset": "anims/open.anim"}], "clip": {"asset": "anims/open.anim"}}}]})";
+
 struct AnimatorRun : anim_test::AnimationFixture {
   reflect::Ref<engine::AssetBundle> bundle;
   reflect::Ref<engine::Animator> animator;
@@ -88,7 +93,8 @@ struct AnimatorRun : anim_test::AnimationFixture {
                              {"anims/close.anim", bytes_of(kClose)},
                              {"door.controller",
                               bytes_of(kController),
-                              {"anims/idle.anim", "anims/open.anim", "anims/close.anim"}}}));
+                              {"anims/idle.anim", "anims/open.anim", "anims/close.anim"}},
+                             {"chest.prefab", bytes_of(kChest), {"door.controller", "anims/open.anim"}}}));
     auto object = world.create_object("Door");
     door = object->AddComponent<animtest::Door>();
     animator = object->AddComponent<engine::Animator>();
@@ -185,6 +191,19 @@ TEST_F(AnimatorRun, ScrubsPausesRebindsAndForgivesUnknownIds) {
   frames(2);
   EXPECT_EQ(number("animator:GetCurrentAnimatorStateInfo(0).fullPathHash"), 0);
   EXPECT_EQ(number("animator.layerCount"), 0);
+}
+
+TEST_F(AnimatorRun, TemplatesCarryControllersAndClipsIntoCopies) {
+  auto prefab = bundle->LoadAsset<engine::SceneObject>("chest.prefab");
+  ASSERT_TRUE(prefab) << (log.entries().empty() ? "" : log.entries().back().text);
+  auto chest = engine::Instantiate(*prefab);
+  auto copied = chest->GetComponent<engine::Animator>();
+  ASSERT_TRUE(copied->runtimeAnimatorController());
+  EXPECT_EQ(copied->runtimeAnimatorController().get(),
+            animator->runtimeAnimatorController().get());  // shared
+  auto player = chest->GetComponent<engine::Animation>();
+  EXPECT_TRUE(player->IsPlaying("open"));  // the default clip plays by itself, under the clip's name
+  EXPECT_EQ(player->GetClipCount(), 1);
 }
 
 TEST(AnimationFormats, BadFilesNameTheFileAndTheField) {

@@ -30,6 +30,26 @@ void AnimationState::set_enabled(bool enabled) {
 Animation::Animation() = default;
 Animation::~Animation() = default;
 
+void Animation::list() {
+  listed_.clear();
+  listed_names_.clear();
+  for (const auto& s : states_) {
+    listed_.push_back(s->clip_);
+    listed_names_.push_back(s->name_);
+  }
+}
+
+void Animation::ensure() {
+  if (listed_.size() == states_.size()) return;
+  const auto clips = listed_;
+  const auto names = listed_names_;
+  for (size_t i = 0; i < clips.size(); ++i) {
+    if (clips[i] && !find(i < names.size() ? names[i] : clips[i]->name))
+      AddClip(clips[i], i < names.size() ? names[i] : clips[i]->name);
+  }
+  list();
+}
+
 AnimationState* Animation::find(const std::string& name) const {
   for (const auto& s : states_) {
     if (s->name_ == name) return s.get();
@@ -49,10 +69,12 @@ void Animation::AddClip(const reflect::Ref<AnimationClip>& added, const std::str
   }
   state->clip_ = added;
   state->wrapMode = added->wrapMode != WrapMode::Default ? added->wrapMode : wrapMode;
+  list();
 }
 
 void Animation::RemoveClip(const std::string& name) {
   std::erase_if(states_, [&](const auto& s) { return s->name_ == name; });
+  list();
 }
 
 reflect::Ref<AnimationClip> Animation::GetClip(const std::string& name) const {
@@ -75,16 +97,18 @@ void Animation::set_clips(const std::vector<reflect::Ref<AnimationClip>>& clips)
   for (const auto& c : clips) {
     if (c) AddClip(c, c->name);
   }
+  list();
 }
 
 void Animation::stop(AnimationState& s) {
   s.enabled_ = false;
   s.time_ = 0;
-  s.fade_rate = 0;
-  s.stop_when_faded = false;
+  s.fade_rate_ = 0;
+  s.stop_when_faded_ = false;
 }
 
 bool Animation::Play() {
+  ensure();
   if (!clip) return false;
   for (const auto& s : states_) {
     if (s->clip_ == clip) return Play(s->name_);
@@ -94,6 +118,7 @@ bool Animation::Play() {
 }
 
 bool Animation::Play(const std::string& name) {
+  ensure();
   AnimationState* target = find(name);
   if (!target) return false;
   for (const auto& s : states_) {
@@ -101,12 +126,13 @@ bool Animation::Play(const std::string& name) {
   }
   target->set_enabled(true);
   target->weight = 1;
-  target->fade_rate = 0;
-  target->stop_when_faded = false;
+  target->fade_rate_ = 0;
+  target->stop_when_faded_ = false;
   return true;
 }
 
 void Animation::CrossFade(const std::string& name, float fade_seconds) {
+  ensure();
   AnimationState* target = find(name);
   if (!target) return;
   if (!(fade_seconds > 0)) {
@@ -119,9 +145,9 @@ void Animation::CrossFade(const std::string& name, float fade_seconds) {
     target->weight = 0;
   }
   const auto fade = [&](AnimationState& s, float to) {
-    s.fade_to = to;
-    s.fade_rate = std::max(std::fabs(to - s.weight), 1e-6f) / fade_seconds;
-    s.stop_when_faded = to == 0;
+    s.fade_to_ = to;
+    s.fade_rate_ = std::max(std::fabs(to - s.weight), 1e-6f) / fade_seconds;
+    s.stop_when_faded_ = to == 0;
   };
   fade(*target, 1);
   for (const auto& s : states_) {
@@ -186,13 +212,13 @@ void Animation::advance(float seconds) {
   const auto states = states_;
   for (const auto& s : states) {
     if (!s->enabled_ || !s->clip_) continue;
-    if (s->fade_rate > 0) {
-      const float step = s->fade_rate * seconds;
-      s->weight = s->weight < s->fade_to ? std::min(s->fade_to, s->weight + step)
-                                         : std::max(s->fade_to, s->weight - step);
-      if (s->weight == s->fade_to) {
-        s->fade_rate = 0;
-        if (s->stop_when_faded) {
+    if (s->fade_rate_ > 0) {
+      const float step = s->fade_rate_ * seconds;
+      s->weight = s->weight < s->fade_to_ ? std::min(s->fade_to_, s->weight + step)
+                                          : std::max(s->fade_to_, s->weight - step);
+      if (s->weight == s->fade_to_) {
+        s->fade_rate_ = 0;
+        if (s->stop_when_faded_) {
           stop(*s);
           continue;
         }
@@ -216,6 +242,7 @@ void Animation::advance(float seconds) {
 }
 
 void Animation::OnEnable() {
+  ensure();
   AnimationStage::join(*this,
                        [](Component& c, float seconds) { static_cast<Animation&>(c).advance(seconds); });
   if (playAutomatically && clip && !isPlaying()) Play();

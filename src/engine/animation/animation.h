@@ -6,6 +6,7 @@
 #include "engine/animation/animation_state.h"
 #include "engine/animation/pose.h"
 #include "engine/scene/component.h"
+#include "reflect/builder.h"
 
 namespace engine {
 
@@ -62,10 +63,16 @@ class Animation : public Component {
 
  private:
   AnimationState* find(const std::string& name) const;
+  /// Makes the states of listed clips that have none (a copy's lists).
+  void ensure();
+  void list();
   void pose_now();
   static void stop(AnimationState& s);
+  VUSK_REFLECTED(Animation);
   Pose pose_;
   std::vector<reflect::Ref<AnimationState>> states_;
+  std::vector<reflect::Ref<AnimationClip>> listed_;  // the states' clips and names, in order
+  std::vector<std::string> listed_names_;
 };
 
 }  // namespace engine

@@ -40,9 +40,9 @@ class AnimationState : public reflect::Object {
   float time_ = 0;
   bool enabled_ = false;
   bool fresh_ = true;  // the next step starts a play: its first moment fires events
-  // A running fade: the weight moves towards `fade_to` at `fade_rate` a second.
-  float fade_to = 1, fade_rate = 0;
-  bool stop_when_faded = false;
+  // A running fade: the weight moves towards `fade_to_` at `fade_rate_` a second.
+  float fade_to_ = 1, fade_rate_ = 0;
+  bool stop_when_faded_ = false;
 };
 
 }  // namespace engine

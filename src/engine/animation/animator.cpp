@@ -21,13 +21,22 @@ Animator::~Animator() = default;
 
 void Animator::set_runtimeAnimatorController(const reflect::Ref<RuntimeAnimatorController>& controller) {
   controller_ = controller;
+  build();
+}
+
+void Animator::ensure() {
+  if (controller_ != built_) build();
+}
+
+void Animator::build() {
+  built_ = controller_;
   ++epoch_;
   layers_.clear();
   values_.clear();
-  if (controller_) {
-    layers_.resize(controller_->layers.size());
+  if (built_) {
+    layers_.resize(built_->layers.size());
     for (size_t l = 0; l < layers_.size(); ++l) {
-      const AnimatorLayer& data = controller_->layers[l];
+      const AnimatorLayer& data = built_->layers[l];
       auto& per_state = layers_[l].behaviours;
       per_state.resize(data.states.size());
       for (size_t s = 0; s < data.states.size(); ++s) {
@@ -54,10 +63,11 @@ void Animator::reset() {
 }
 
 void Animator::Rebind() {
+  ensure();
   reset();
   values_.clear();
-  if (controller_) {
-    for (const AnimatorParameter& p : controller_->parameters) {
+  if (built_) {
+    for (const AnimatorParameter& p : built_->parameters) {
       ParameterValue v{};
       switch (p.type) {
         case Type::Float:
@@ -78,7 +88,7 @@ void Animator::Rebind() {
   pose_.rebind();
 }
 
-const AnimatorLayer& Animator::layer_data(size_t layer) const { return controller_->layers[layer]; }
+const AnimatorLayer& Animator::layer_data(size_t layer) const { return built_->layers[layer]; }
 
 size_t Animator::check_layer(int32_t layer) const {
   if (layer < 0 || layer >= layerCount())
@@ -89,8 +99,8 @@ size_t Animator::check_layer(int32_t layer) const {
 // Parameters.
 
 int Animator::parameter(const std::string& name, Type type, const char* call) const {
-  const int index = controller_ ? controller_->parameter(name) : -1;
-  if (index < 0 || controller_->parameters[static_cast<size_t>(index)].type != type) {
+  const int index = built_ ? built_->parameter(name) : -1;
+  if (index < 0 || built_->parameters[static_cast<size_t>(index)].type != type) {
     Log::write(LogType::Warning, fmt::format("Animator.{} on '{}': no such parameter '{}'", call,
                                              object() ? object()->name() : "", name));
     return -1;
@@ -99,8 +109,8 @@ int Animator::parameter(const std::string& name, Type type, const char* call) co
 }
 
 int Animator::parameter_by_id(int32_t id, Type type) const {
-  const int index = controller_ ? controller_->parameter(id) : -1;
-  return index >= 0 && controller_->parameters[static_cast<size_t>(index)].type == type ? index : -1;
+  const int index = built_ ? built_->parameter(id) : -1;
+  return index >= 0 && built_->parameters[static_cast<size_t>(index)].type == type ? index : -1;
 }
 
 #define VUSK_ANIMATOR_PARAMETER(Name, CType, Kind, member)                                                 \
@@ -138,9 +148,7 @@ void Animator::ResetTriggerById(int32_t id) {
 
 // Layers and states.
 
-int32_t Animator::layerCount() const {
-  return controller_ ? static_cast<int32_t>(controller_->layers.size()) : 0;
-}
+int32_t Animator::layerCount() const { return built_ ? static_cast<int32_t>(built_->layers.size()) : 0; }
 
 int32_t Animator::GetLayerIndex(const std::string& name) const {
   for (int32_t i = 0; i < layerCount(); ++i) {
@@ -175,23 +183,21 @@ AnimatorStateInfo Animator::info(size_t layer, const Playing& p) const {
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int32_t layer) const {
-  if (!controller_) return {};
+  if (!built_) return {};
   const size_t l = check_layer(layer);
   return info(l, layers_[l].current);
 }
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int32_t layer) const {
-  if (!controller_) return {};
+  if (!built_) return {};
   const size_t l = check_layer(layer);
   return layers_[l].fading ? info(l, layers_[l].next) : AnimatorStateInfo{};
 }
 
-bool Animator::IsInTransition(int32_t layer) const {
-  return controller_ && layers_[check_layer(layer)].fading;
-}
+bool Animator::IsInTransition(int32_t layer) const { return built_ && layers_[check_layer(layer)].fading; }
 
 std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int32_t layer) const {
-  if (!controller_) return {};
+  if (!built_) return {};
   const size_t l = check_layer(layer);
   const LayerRun& run = layers_[l];
   const auto& clip = layer_data(l).states[static_cast<size_t>(run.current.state)].clip;
@@ -200,7 +206,7 @@ std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int32_t layer
 }
 
 std::vector<AnimatorClipInfo> Animator::GetNextAnimatorClipInfo(int32_t layer) const {
-  if (!controller_) return {};
+  if (!built_) return {};
   const size_t l = check_layer(layer);
   const LayerRun& run = layers_[l];
   if (!run.fading) return {};
@@ -264,18 +270,21 @@ std::pair<int, int> locate(const RuntimeAnimatorController* c, int32_t layer, co
 }  // namespace
 
 void Animator::Play(const std::string& state, int32_t layer, float normalized_time) {
-  const auto [l, s] = locate(controller_.get(), layer, std::string_view(state));
+  ensure();
+  const auto [l, s] = locate(built_.get(), layer, std::string_view(state));
   resolve_play(layer, l, s, "Play", state, normalized_time, 0);
 }
 
 void Animator::PlayById(int32_t hash, int32_t layer, float normalized_time) {
-  const auto [l, s] = locate(controller_.get(), layer, hash);
+  ensure();
+  const auto [l, s] = locate(built_.get(), layer, hash);
   resolve_play(layer, l, s, "Play", {}, normalized_time, 0);
 }
 
 void Animator::CrossFade(const std::string& state, float normalized_duration, int32_t layer,
                          float normalized_time) {
-  const auto [l, s] = locate(controller_.get(), layer, std::string_view(state));
+  ensure();
+  const auto [l, s] = locate(built_.get(), layer, std::string_view(state));
   const float seconds =
       l >= 0 ? normalized_duration * state_length(size_t(l), layers_[size_t(l)].current.state) : 0;
   resolve_play(layer, l, s, "CrossFade", state, normalized_time, seconds);
@@ -283,7 +292,8 @@ void Animator::CrossFade(const std::string& state, float normalized_duration, in
 
 void Animator::CrossFadeInFixedTime(const std::string& state, float seconds, int32_t layer,
                                     float fixed_time) {
-  const auto [l, s] = locate(controller_.get(), layer, std::string_view(state));
+  ensure();
+  const auto [l, s] = locate(built_.get(), layer, std::string_view(state));
   const float normalized = l >= 0 && s >= 0 ? fixed_time / state_length(size_t(l), s) : 0;
   resolve_play(layer, l, s, "CrossFadeInFixedTime", state, normalized, seconds);
 }
@@ -293,7 +303,7 @@ void Animator::CrossFadeInFixedTime(const std::string& state, float seconds, int
 bool Animator::conditions_met(const AnimatorTransition& t) const {
   for (const AnimatorCondition& c : t.conditions) {
     const ParameterValue v = values_[static_cast<size_t>(c.parameter)];
-    const Type type = controller_->parameters[static_cast<size_t>(c.parameter)].type;
+    const Type type = built_->parameters[static_cast<size_t>(c.parameter)].type;
     const float number = type == Type::Int ? static_cast<float>(v.i) : v.f;
     bool met = false;
     switch (c.mode) {
@@ -323,7 +333,7 @@ bool Animator::conditions_met(const AnimatorTransition& t) const {
 
 void Animator::consume_triggers(const AnimatorTransition& t) {
   for (const AnimatorCondition& c : t.conditions) {
-    if (controller_->parameters[static_cast<size_t>(c.parameter)].type == Type::Trigger)
+    if (built_->parameters[static_cast<size_t>(c.parameter)].type == Type::Trigger)
       values_[static_cast<size_t>(c.parameter)].b = false;
   }
 }
@@ -444,9 +454,10 @@ void Animator::step_layer(size_t l, float seconds, std::vector<EventWindow>& win
 }
 
 void Animator::Update(float seconds) {
-  if (!controller_ || !object()) return;
+  ensure();
+  if (!built_ || !object()) return;
   const reflect::Ref<Animator> hold(this);
-  const reflect::Ref<RuntimeAnimatorController> controller = controller_;  // kept while hooks run
+  const reflect::Ref<RuntimeAnimatorController> controller = built_;  // kept while hooks run
   const uint64_t epoch = epoch_;
   std::vector<EventWindow> windows;
   for (size_t l = 0; l < layers_.size() && epoch_ == epoch; ++l) step_layer(l, seconds, windows);
@@ -478,6 +489,7 @@ void Animator::Update(float seconds) {
 }
 
 void Animator::OnEnable() {
+  ensure();
   AnimationStage::join(*this, [](Component& c, float seconds) { static_cast<Animator&>(c).Update(seconds); });
   if (!keepAnimatorStateOnDisable) reset();
 }

@@ -11,6 +11,7 @@
 #include "engine/animation/pose.h"
 #include "engine/animation/state_machine_behaviour.h"
 #include "engine/scene/component.h"
+#include "reflect/builder.h"
 
 namespace engine {
 
@@ -141,7 +142,13 @@ class Animator : public Component {
   void resolve_play(int32_t layer, int found_in, int state, const char* call, std::string_view name,
                     float normalized_time, float fade_seconds);
 
-  reflect::Ref<RuntimeAnimatorController> controller_;
+  /// Builds the runtime when the controller field changed without the setter (a copy's field).
+  void ensure();
+  void build();
+
+  VUSK_REFLECTED(Animator);
+  reflect::Ref<RuntimeAnimatorController> controller_;  // as set; copies carry it
+  reflect::Ref<RuntimeAnimatorController> built_;       // what the layers were made for
   std::vector<LayerRun> layers_;
   std::vector<ParameterValue> values_;
   Pose pose_;

@@ -2,8 +2,6 @@
 // Where clips write: registered fields found by path, class and name, blended by weight and written
 // once a frame. Shared by the clip player and the animator.
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>

@@ -100,6 +100,8 @@ VUSK_CLASS(engine::Animation, engine::Component) {
   type.field("playAutomatically", &Self::playAutomatically);
   type.field("wrapMode", &Self::wrapMode);
   type.property("clips", &Self::clips, &Self::set_clips);
+  type.field("m_Animations", &Self::listed_).hidden();  // what copies carry: clips and their names
+  type.field("m_AnimationNames", &Self::listed_names_).hidden();
   type.property("isPlaying", &Self::isPlaying);
   type.method("AddClip", &Self::AddClip);
   type.method("RemoveClip", &Self::RemoveClip);
@@ -168,6 +170,7 @@ VUSK_CLASS(engine::Animator, engine::Component) {
   constexpr float keep = Animator::kKeep;
   type.property("runtimeAnimatorController", &Self::runtimeAnimatorController,
                 &Self::set_runtimeAnimatorController);
+  type.field("m_Controller", &Self::controller_).hidden();  // what copies carry
   type.field("speed", &Self::speed);
   type.field("keepAnimatorStateOnDisable", &Self::keepAnimatorStateOnDisable);
   type.method("StringToHash", &Self::StringToHash);

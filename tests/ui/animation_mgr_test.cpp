@@ -3,7 +3,7 @@
 // objects from the package, and an animator put into a state at once.
 #include <gtest/gtest.h>
 
-#include "../ui/facade_fixture.h"
+#include "facade_fixture.h"
 #include "engine/animation/animator.h"
 #include "host/tick/tick_mgr.h"
 #include "scene/animation_mgr.h"
