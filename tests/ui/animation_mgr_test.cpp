@@ -3,8 +3,8 @@
 // objects from the package, and an animator put into a state at once.
 #include <gtest/gtest.h>
 
-#include "facade_fixture.h"
 #include "engine/animation/animator.h"
+#include "facade_fixture.h"
 #include "host/tick/tick_mgr.h"
 #include "scene/animation_mgr.h"
 
@@ -114,7 +114,8 @@ TEST_F(AnimationHelpers, ALoadedClipBecomesTheDefaultAndTheNewerLoadWins) {
   const std::string got = run("return table.concat(got, ' ')")[0].as_text();
   EXPECT_NE(got.find("slide:false"), std::string::npos) << got;
   EXPECT_NE(got.find("drop:true"), std::string::npos) << got;
-  EXPECT_EQ(run("return go:GetComponent('Animation').clip.name")[0].as_text(), "drop");  // as the bundle keeps it
+  EXPECT_EQ(run("return go:GetComponent('Animation').clip.name")[0].as_text(),
+            "drop");                                                        // as the bundle keeps it
   EXPECT_LT(run("return go.transform.localPosition.y")[0].as_number(), 0);  // it plays
   EXPECT_EQ(
       logged("Vello_LoadAnimationClip skip assets/res/anim/drop.anim != Assets/Res/Anim/Slide.anim") +
