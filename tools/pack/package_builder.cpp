@@ -14,6 +14,7 @@
 #include "base/text.h"
 #include "base/zip.h"
 #include "checksum_list.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/assets/bundle_format.h"
 #include "engine/assets/data_asset.h"
 #include "engine/assets/sprite_atlas.h"
@@ -109,6 +110,10 @@ void check(Asset& asset, const std::map<std::string, Asset*>& by_path) {
     if (asset.entry.kind == AssetKind::Data)
       engine::load_object(text, reflect::type_of<engine::DataAsset>(), asset.path, resolver);
     if (asset.entry.kind == AssetKind::Scene) engine::load_scene(engine::parse_scene(text), resolver);
+    if (asset.entry.kind == AssetKind::AnimationClip)
+      engine::load_animation_clip(std::string_view(text), asset.path);
+    if (asset.entry.kind == AssetKind::AnimatorController)
+      engine::load_animator_controller(std::string_view(text), asset.path, resolver);
   } catch (const std::exception& e) {
     engine::Log::set_handler(previous);
     base::fail(base::FailureKind::Parse, "{}: {}", asset.file.string(), e.what());

@@ -7,6 +7,7 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "base/text.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/assets/asset_bundle_manifest.h"
 #include "engine/assets/data_asset.h"
 #include "engine/assets/sprite_atlas.h"
@@ -178,6 +179,10 @@ Ref<reflect::Object> AssetBundle::build(const std::string& path, const bundle_fo
       if (data) data->OnLoaded();
       return data;
     }
+    case AssetKind::AnimationClip:
+      return load_animation_clip(*prepared.json, path);
+    case AssetKind::AnimatorController:
+      return load_animator_controller(*prepared.json, path, resolver);
     case AssetKind::SpriteAtlas: {
       // The packer lists the atlas's pictures as its dependencies; a folder packs those below it.
       const auto source = sprite_atlas_format::parse(base::as_text(entry.bytes));

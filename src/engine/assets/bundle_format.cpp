@@ -14,9 +14,17 @@ namespace engine::bundle_format {
 namespace {
 
 constexpr std::pair<AssetKind, std::string_view> kKindNames[] = {
-    {AssetKind::Text, "text"},   {AssetKind::Template, "template"},       {AssetKind::Material, "material"},
-    {AssetKind::Data, "data"},   {AssetKind::Texture, "texture"},         {AssetKind::Manifest, "manifest"},
-    {AssetKind::Scene, "scene"}, {AssetKind::SpriteAtlas, "spriteatlas"}, {AssetKind::Model, "model"},
+    {AssetKind::Text, "text"},
+    {AssetKind::Template, "template"},
+    {AssetKind::Material, "material"},
+    {AssetKind::Data, "data"},
+    {AssetKind::Texture, "texture"},
+    {AssetKind::Manifest, "manifest"},
+    {AssetKind::Scene, "scene"},
+    {AssetKind::SpriteAtlas, "spriteatlas"},
+    {AssetKind::Model, "model"},
+    {AssetKind::AnimationClip, "anim"},
+    {AssetKind::AnimatorController, "controller"},
 };
 
 bool ends_with(std::string_view text, std::string_view tail) {
@@ -37,6 +45,8 @@ AssetKind kind_for_path(std::string_view path) {
     return AssetKind::Texture;
   if (ends_with(path, ".spriteatlas")) return AssetKind::SpriteAtlas;
   if (ends_with(path, ".gltf") || ends_with(path, ".glb")) return AssetKind::Model;
+  if (ends_with(path, ".anim")) return AssetKind::AnimationClip;
+  if (ends_with(path, ".controller")) return AssetKind::AnimatorController;
   if (path == kManifestAsset) return AssetKind::Manifest;
   return AssetKind::Text;
 }

@@ -11,7 +11,19 @@
 
 namespace engine {
 
-enum class AssetKind { Text, Template, Material, Data, Texture, Manifest, Scene, SpriteAtlas, Model };
+enum class AssetKind {
+  Text,
+  Template,
+  Material,
+  Data,
+  Texture,
+  Manifest,
+  Scene,
+  SpriteAtlas,
+  Model,
+  AnimationClip,
+  AnimatorController
+};
 
 namespace bundle_format {
 
@@ -20,7 +32,8 @@ inline constexpr int kVersion = 1;
 /// The manifest's asset name inside the manifest bundle.
 inline constexpr std::string_view kManifestAsset = "assetbundlemanifest";
 
-/// By file name: .prefab, .mat, .asset, .png/.jpg, .vello, .spriteatlas, .gltf/.glb, the manifest; anything
+/// By file name: .prefab, .mat, .asset, .png/.jpg, .vello, .spriteatlas, .gltf/.glb, .anim, .controller, the
+/// manifest; anything
 /// else is text or bytes.
 AssetKind kind_for_path(std::string_view lower_path);
 std::string_view kind_name(AssetKind kind);

@@ -23,6 +23,8 @@ PreparedAsset prepare_asset(std::string_view path, const bundle_format::Entry& e
       case AssetKind::Template:
       case AssetKind::Material:
       case AssetKind::Data:
+      case AssetKind::AnimationClip:
+      case AssetKind::AnimatorController:
         prepared.json = std::make_shared<const base::Json>(base::parse_json(text));
         break;
       case AssetKind::Texture: {

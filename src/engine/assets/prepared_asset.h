@@ -15,8 +15,8 @@ namespace engine {
 struct PreparedAsset {
   /// A texture, text asset, model or manifest: finished objects that nothing else holds yet.
   reflect::Ref<reflect::Object> object;
-  /// A template, material or data asset: the parsed text, for the main thread to build from. A
-  /// sprite atlas is made on the main thread from its entry, its pictures prepared on their own.
+  /// A template, material, data asset, clip or controller: the parsed text, for the main thread to build
+  /// from. A sprite atlas is made on the main thread from its entry, its pictures prepared on their own.
   std::shared_ptr<const nlohmann::ordered_json> json;
   /// Why the entry cannot be loaded; empty when it can.
   std::string failure;

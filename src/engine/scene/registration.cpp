@@ -1,6 +1,7 @@
 // Script-facing descriptions of the scene classes whose members need no other home.
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/template_loader.h"
 #include "reflect/builder.h"
 
 namespace engine {
@@ -21,6 +22,13 @@ reflect::Ref<reflect::Object> instantiate(reflect::Object* original, Transform* 
 }
 
 }  // namespace
+
+reflect::Ref<Component> SceneObject::s_AddComponent(std::string_view class_name) {
+  const reflect::TypeInfo* type = find_component_class(class_name);
+  if (!type || !type->creatable())
+    base::fail(base::FailureKind::Argument, "AddComponent: no component class '{}'", class_name);
+  return AddComponent(*type);
+}
 
 void SceneObject::s_SendMessage(std::string_view method, const reflect::Value& argument) {
   SendMessage(method, optional_argument(argument));
@@ -49,6 +57,7 @@ VUSK_CLASS(engine::SceneObject, reflect::Object) {
   type.method("SetActive", &Self::SetActive);
   type.method("CompareTag", &Self::CompareTag);
   type.method("GetComponent", &Self::GetComponentByName);
+  type.method("AddComponent", &Self::s_AddComponent);
   type.method("SendMessage", &Self::s_SendMessage).defaults(reflect::Value());
   type.method("BroadcastMessage", &Self::s_BroadcastMessage).defaults(reflect::Value());
   type.method("Create", &engine::make_object);

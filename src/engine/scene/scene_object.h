@@ -96,6 +96,8 @@ class SceneObject final : public reflect::Object {
   Transform* get_transform() const { return transform_; }
   void s_SendMessage(std::string_view method, const reflect::Value& argument);
   void s_BroadcastMessage(std::string_view method, const reflect::Value& argument);
+  /// By full or unique short class name, as templates name components.
+  reflect::Ref<Component> s_AddComponent(std::string_view class_name);
 
   /// The first component of the class in any loaded or persistent scene, depth first in root order.
   static reflect::Ref<Component> FindObjectOfType(const reflect::TypeInfo& type,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animation/animation_stage.h"
 #include "engine/input/event_system.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
@@ -162,6 +163,7 @@ void World::frame(double unscaled_seconds) {
   run_list(Component::kUpdate, &Component::Update);
   advance_steps(FrameMoment::Update);
   TweenManager::current().update(delta, time.unscaled_delta_time());
+  AnimationStage::run(delta);
   run_list(Component::kLateUpdate, &Component::LateUpdate);
   const auto render = render_;
   for (const auto& entry : render) {

@@ -26,10 +26,10 @@ class World {
   static World& get();
 
   /// One frame: pending Start calls and queued work, the input and event pass, FixedUpdate as often
-  /// as the fixed step fits in the accumulated time, Update, component steps, tweens, LateUpdate, render
-  /// callbacks, end-of-frame steps, then deferred destruction, then the main-thread log feed. The frame
-  /// lasted `unscaled_seconds` (a fixed-step loop passes its step); Time::current() begins it, and its scaled
-  /// delta drives the physics steps.
+  /// as the fixed step fits in the accumulated time, Update, component steps, tweens, animations, LateUpdate,
+  /// render callbacks, end-of-frame steps, then deferred destruction, then the main-thread log feed. The
+  /// frame lasted `unscaled_seconds` (a fixed-step loop passes its step); Time::current() begins it, and its
+  /// scaled delta drives the physics steps.
   void frame(double unscaled_seconds);
   void set_fixed_step(float seconds) { fixed_step_ = seconds; }
   float fixed_step() const { return fixed_step_; }
