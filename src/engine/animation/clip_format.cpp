@@ -7,6 +7,7 @@
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/json_fields.h"
 #include "engine/scene/json_stack.h"
+#include "reflect/registry.h"
 
 namespace engine {
 
@@ -32,6 +33,7 @@ reflect::Ref<AnimationCurve> read_curve(const Json& keys, const JsonFields& at) 
 }  // namespace
 
 reflect::Ref<AnimationClip> load_animation_clip(const Json& json, std::string_view file) {
+  reflect::Registry::get();  // enumerations and classes are described from here on
   const JsonFields root(json, file);
   auto clip = reflect::make<AnimationClip>();
   clip->name = root.text("name", std::filesystem::path(file).stem().string());

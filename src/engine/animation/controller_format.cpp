@@ -8,6 +8,7 @@
 #include "engine/animation/json_fields.h"
 #include "engine/animation/state_machine_behaviour.h"
 #include "engine/log/log.h"
+#include "reflect/registry.h"
 
 namespace engine {
 
@@ -157,6 +158,7 @@ class Reader {
 reflect::Ref<RuntimeAnimatorController> load_animator_controller(const nlohmann::ordered_json& json,
                                                                  std::string_view file,
                                                                  const AssetResolver& assets) {
+  reflect::Registry::get();  // enumerations and classes are described from here on
   const JsonFields root(json, file);
   auto controller = reflect::make<RuntimeAnimatorController>();
   controller->name = root.text("name", std::filesystem::path(file).stem().string());
