@@ -1,6 +1,9 @@
 #include "ui/facade/ui_manager_lookup.h"
 
 #include "base/text.h"
+#include "engine/animation/animation.h"
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animator.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/dropdown.h"
@@ -130,6 +133,43 @@ void UIManagerLookup::Vello_SetShadowEnable(const reflect::Value& go, std::strin
     shadow->set_enabled(enabled);
 }
 
+void UIManagerLookup::Vello_SetAnimatorTrigger(const reflect::Ref<engine::Animator>& animator,
+                                               const std::string& name, bool state) {
+  VUSK_HOTFIX_STATIC(&UIManagerLookup::Vello_SetAnimatorTrigger, animator, name, state);
+  if (!animator) return;
+  if (state) {
+    animator->SetTrigger(name);
+  } else {
+    animator->ResetTrigger(name);
+  }
+}
+
+namespace {
+
+reflect::Ref<engine::AnimationClip> first_clip(const reflect::Value& obj, std::string_view path,
+                                               bool bNotFoundLogError) {
+  const auto animator =
+      UIManagerLookup::_Vello_GetKAGUElementInChildren<engine::Animator>(obj, path, bNotFoundLogError);
+  if (!animator) return {};
+  const auto clips = animator->GetCurrentAnimatorClipInfo(0);
+  return clips.empty() ? reflect::Ref<engine::AnimationClip>() : clips.front().clip;
+}
+
+}  // namespace
+
+float UIManagerLookup::Vello_GetAnimatorFirstClipLenth(const reflect::Value& obj, std::string_view path) {
+  VUSK_HOTFIX_STATIC(&UIManagerLookup::Vello_GetAnimatorFirstClipLenth, obj, path);
+  const auto clip = first_clip(obj, path, true);
+  return clip ? clip->length() : 0.0f;
+}
+
+std::string UIManagerLookup::Vello_GetAnimatorFirstClipName(const reflect::Value& obj,
+                                                            std::string_view path) {
+  VUSK_HOTFIX_STATIC(&UIManagerLookup::Vello_GetAnimatorFirstClipName, obj, path);
+  const auto clip = first_clip(obj, path, false);
+  return clip ? clip->name : std::string();
+}
+
 reflect::Ref<engine::Canvas> UIManagerLookup::Vello_GetKAGUCanvasInParent(const reflect::Value& go) {
   VUSK_HOTFIX_STATIC(&UIManagerLookup::Vello_GetKAGUCanvasInParent, go);
   const ObjectRef object = facade::scene_object(go);
@@ -164,6 +204,9 @@ void UIManagerLookup::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_GetParentGameObject", &Vello_GetParentGameObject);
   type.method("Vello_GetKAGURectTransformSize", &Vello_GetKAGURectTransformSize);
   type.method("Vello_SetShadowEnable", &Vello_SetShadowEnable);
+  type.method("Vello_SetAnimatorTrigger", &Vello_SetAnimatorTrigger);
+  type.method("Vello_GetAnimatorFirstClipLenth", &Vello_GetAnimatorFirstClipLenth);
+  type.method("Vello_GetAnimatorFirstClipName", &Vello_GetAnimatorFirstClipName);
   type.method("Vello_GetKAGUCanvasInParent", &Vello_GetKAGUCanvasInParent);
   type.method("GetGameObjectFullPath", &GetGameObjectFullPath);
 
@@ -190,6 +233,9 @@ void UIManagerLookup::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_GetKAGUHorizontalLayoutGroup", &GetTyped<engine::HorizontalLayoutGroup>);
   type.method("Vello_GetKAGUCamera", &GetTyped<engine::Camera>);
   type.method("Vello_GetKAGUGridLayoutGroup", &GetTyped<engine::GridLayoutGroup>);
+  type.method("Vello_GetKAGUAnimator", &GetTyped<engine::Animator>);
+  type.method("Vello_GetKAGUAnimation", &GetTyped<engine::Animation>);
+  type.method("Vello_GetKAGUAnimatorInChildren", &GetTypedInChildren<engine::Animator>);
   type.method("Vello_GetKAGURawImageInChildren", &GetTypedInChildren<engine::RawImage>);
   type.method("Vello_GetKAGUTextInChildren", &GetTypedInChildren<engine::Text>);
 }

@@ -18,6 +18,7 @@ template <class C>
 class TypeBuilder;
 }
 namespace engine {
+class Animator;
 class Canvas;
 class Image;
 }  // namespace engine
@@ -149,6 +150,13 @@ struct UIManagerLookup {
                                                         bool bNotFoundLogError);
   static void Vello_SetShadowEnable(const reflect::Value& go, std::string_view path, bool enabled,
                                     bool bNotFoundLogError);
+  /// Sets (`state` true) or resets the trigger `name`; nothing without an animator.
+  static void Vello_SetAnimatorTrigger(const reflect::Ref<engine::Animator>& animator,
+                                       const std::string& name, bool state);
+  /// The length and name of the first clip that the animator found in `obj`'s children at `path` plays
+  /// on its first layer; 0 and "" when there is no animator or no clip.
+  static float Vello_GetAnimatorFirstClipLenth(const reflect::Value& obj, std::string_view path);
+  static std::string Vello_GetAnimatorFirstClipName(const reflect::Value& obj, std::string_view path);
   /// The nearest canvas on `go` or its active ancestors.
   static reflect::Ref<engine::Canvas> Vello_GetKAGUCanvasInParent(const reflect::Value& go);
   /// Every name from the scene root down to `go`, each followed by "/".

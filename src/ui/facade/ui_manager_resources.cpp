@@ -2,6 +2,9 @@
 // the table in `describe`, and releases by path and owner.
 #include "ui/facade/ui_manager_resources.h"
 
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/assets/text_asset.h"
 #include "engine/assets/texture.h"
 #include "engine/canvas/mesh_effect.h"
@@ -67,6 +70,15 @@ void UIManagerResources::Vello_ClearAllShadow(const reflect::Value& go) {
   for (const auto& shadow : shadows) shadow->set_enabled(false);
 }
 
+void UIManagerResources::Vello_ClearAllAnimator(const reflect::Value& go, bool bEnable) {
+  VUSK_HOTFIX_STATIC(&UIManagerResources::Vello_ClearAllAnimator, go, bEnable);
+  const auto object = facade::scene_object(go);
+  if (!object) return;
+  auto& animators = ComponentListCache::Instance().Get<engine::Animator>();
+  animators = object->GetComponentsInChildren<engine::Animator>(false);
+  for (const auto& animator : animators) animator->set_enabled(bEnable);
+}
+
 void UIManager::Traceback(const std::string& msg) {
   VUSK_HOTFIX(&UIManager::Traceback, msg);
   facade::call(m_Traceback, msg);
@@ -84,6 +96,7 @@ void kind(reflect::TypeBuilder<UIManager>& type, const std::string& name) {
 }  // namespace
 
 void UIManagerResources::describe(reflect::TypeBuilder<UIManager>& type) {
+  kind<engine::AnimationClip>(type, "AnimationClip");
   kind<engine::Font>(type, "Font");
   kind<engine::Material>(type, "Material");
   kind<engine::Mesh>(type, "Mesh");
@@ -91,10 +104,12 @@ void UIManagerResources::describe(reflect::TypeBuilder<UIManager>& type) {
   kind<engine::Shader>(type, "Shader");
   kind<engine::Sprite>(type, "Sprite");
   kind<engine::Texture2D>(type, "Texture");
+  kind<engine::RuntimeAnimatorController>(type, "RuntimeAnimatorController");
   kind<engine::TextAsset>(type, "TextAsset");
   type.method("Vello_UnLoadResource", &Vello_UnLoadResource);
   type.method("Vello_UnLoadResourceAll", &Vello_UnLoadResourceAll);
   type.method("Vello_ClearAllShadow", &Vello_ClearAllShadow);
+  type.method("Vello_ClearAllAnimator", &Vello_ClearAllAnimator);
   type.method("Traceback", &UIManager::Traceback);
 }
 

@@ -34,6 +34,8 @@ struct UIManagerResources {
   static void Vello_UnLoadResourceAll(const std::string& owner);
   /// Disables every shadow effect (outlines too) on the active objects of `go`'s subtree.
   static void Vello_ClearAllShadow(const reflect::Value& go);
+  /// Enables or disables every animator on the active objects of `go`'s subtree.
+  static void Vello_ClearAllAnimator(const reflect::Value& go, bool bEnable);
 
   static void describe(reflect::TypeBuilder<UIManager>& type);
 };

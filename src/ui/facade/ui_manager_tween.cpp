@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "engine/animation/animation_curve.h"
+#include "engine/animation/animator.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/image.h"
@@ -856,6 +857,27 @@ TweenRef Self::Vello_DoTweenFloat2(const FloatCallback& action, float startValue
   });
 }
 
+TweenRef Self::Vello_DoAnimatorSpeedTween(const Ref<engine::Animator>& ani, float startValue, float endValue,
+                                          float duration, const Curve& curve, Ease ease, int32_t loop,
+                                          bool isAutoKill, bool isAutoPlay) {
+  VUSK_HOTFIX_STATIC(&Self::Vello_DoAnimatorSpeedTween, ani, startValue, endValue, duration, curve, ease,
+                     loop, isAutoKill, isAutoPlay);
+  if (!ani) return {};
+  return guarded([&] {
+    ani->speed = startValue;
+    TweenRef tween = number_tween(startValue, endValue, duration, FloatCallback::from([ani](float speed) {
+                                    if (ani) ani->speed = speed;
+                                  }));
+    tail_T(curve, ease, loop, isAutoKill, isAutoPlay).apply(*tween);
+    return tween;
+  });
+}
+
+void Self::Vello_SetAnimatorSpeed(const Ref<engine::Animator>& ani, float speed) {
+  VUSK_HOTFIX_STATIC(&Self::Vello_SetAnimatorSpeed, ani, speed);
+  if (ani) ani->speed = speed;
+}
+
 TweenRef Self::Vello_DoTweenLieaner01(float delay, float duration, int32_t loops,
                                       const FloatCallback& onUpdate, const Callback& onComplete) {
   VUSK_HOTFIX_STATIC(&Self::Vello_DoTweenLieaner01, delay, duration, loops, onUpdate, onComplete);
@@ -1042,6 +1064,9 @@ void Self::describe(Type& type) {
   type.method("Vello_DoTweenFloat", &Self::Vello_DoTweenFloat).defaults(0.0f);
   type.method("Vello_DoTweenFloat2", &Self::Vello_DoTweenFloat2)
       .defaults(nullptr, kLinear, kOnce, true, true);
+  type.method("Vello_DoAnimatorSpeedTween", &Self::Vello_DoAnimatorSpeedTween)
+      .defaults(nullptr, kLinear, kOnce, true, true);
+  type.method("Vello_SetAnimatorSpeed", &Self::Vello_SetAnimatorSpeed);
   type.method("Vello_DoTweenLieaner01", &Self::Vello_DoTweenLieaner01);
   type.method("Vello_DoTweenShakeCarmera", &Self::Vello_DoTweenShakeCarmera).defaults(int32_t{10}, 90.0f);
 

@@ -18,6 +18,7 @@
 #include "reflect/value.h"
 
 namespace engine {
+class Animator;
 class AnimationCurve;
 class CanvasGroup;
 class Graphic;
@@ -150,6 +151,14 @@ struct UIManagerTween {
                                       float endValue, float duration,
                                       const reflect::Ref<engine::AnimationCurve>& curve, engine::Ease ease,
                                       int32_t loop, bool isAutoKill, bool isAutoPlay);
+  /// The animator's speed from `startValue` (set at once) to `endValue`; nil without an animator. A
+  /// destroyed animator is skipped by the steps.
+  static TweenRef Vello_DoAnimatorSpeedTween(const reflect::Ref<engine::Animator>& ani, float startValue,
+                                             float endValue, float duration,
+                                             const reflect::Ref<engine::AnimationCurve>& curve,
+                                             engine::Ease ease, int32_t loop, bool isAutoKill,
+                                             bool isAutoPlay);
+  static void Vello_SetAnimatorSpeed(const reflect::Ref<engine::Animator>& ani, float speed);
   /// Progress from 0 to 1 in each cycle; the tween starts as new tweens do.
   static TweenRef Vello_DoTweenLieaner01(float delay, float duration, int32_t loops,
                                          const reflect::Delegate<void(float)>& onUpdate,
