@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/animation/animator.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/render/mesh_renderer.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/instantiate.h"
 #include "engine/step/step_handle.h"
 #include "engine/text/rich_text.h"
+#include "fx/anim/auto_animator.h"
 #include "host/helpers/asset_records.h"
 #include "host/pools/scratch.h"
 #include "reflect/builder.h"
@@ -435,6 +437,64 @@ void UIManagerAssets::DoSetSecTextureNew(const reflect::Value& root,
 
 // ---- canvas groups and templates ----
 
+void UIManagerAssets::Vello_LoadAnimator(const reflect::Value& o, const std::string& path,
+                                         const std::string& owner, const Script& completeCb) {
+  VUSK_HOTFIX_STATIC(&UIManagerAssets::Vello_LoadAnimator, o, path, owner, completeCb);
+  reflect::Ref<engine::Animator> target = facade::widget<engine::Animator>(o);
+  if (!target) {
+    if (const auto object = facade::scene_object(o)) target = object->AddComponent<engine::Animator>();
+  }
+  if (!target) {
+    D::LogError("Can't find Animator,Path: " + path);
+    return;
+  }
+  const ObjectRef object = target->gameObject();
+  auto explained = std::make_shared<bool>(false);  // set when the apply step logged why it failed
+  load_stamped<engine::SceneObject>(
+      object, path, owner,
+      [target, path, explained](const reflect::Ref<engine::SceneObject>& prefab) {
+        const auto own = prefab->GetComponent<engine::Animator>();
+        *explained = true;
+        if (!own || !target) {
+          D::LogError("Can't find Animator Component in AssetPrefab,Path: " + path);
+          return false;
+        }
+        if (!own->runtimeAnimatorController()) {
+          D::LogError("Can't find runtimeAnimatorController in AssetPrefab,Path: " + path);
+          return false;
+        }
+        target->set_runtimeAnimatorController(own->runtimeAnimatorController());
+        return true;
+      },
+      [object, path, completeCb, explained](Answer answer) {
+        switch (answer) {
+          case Answer::Applied:
+            return facade::call(completeCb, true);
+          case Answer::Stale:
+            D::LogError("Vello_LoadAnimator skip " + stamp_of(object) + " != " + path);
+            return facade::call(completeCb, false);
+          case Answer::Gone:
+            if (!*explained) D::LogError("Can't find Animator Component in AssetPrefab,Path: " + path);
+            return facade::call(completeCb, false);
+          case Answer::Failed:
+            return;  // a rejected load is only logged
+        }
+      });
+}
+
+void UIManagerAssets::Vello_ClearAnimatorEvents(const reflect::Value& o) {
+  VUSK_HOTFIX_STATIC(&UIManagerAssets::Vello_ClearAnimatorEvents, o);
+  const auto animator = facade::widget<engine::Animator>(o);
+  if (!animator) {
+    D::LogError("Can't Remove AnimatorEvent");
+    return;
+  }
+  const auto ender = animator->gameObject()->GetComponent<AutoAnimator>();
+  if (!ender) return;
+  ender->ClearEvents();
+  animator->set_runtimeAnimatorController({});
+}
+
 void UIManagerAssets::Vello_LoadCanvasGroup(const reflect::Value& o, float alpha) {
   VUSK_HOTFIX_STATIC(&UIManagerAssets::Vello_LoadCanvasGroup, o, alpha);
   if (o.kind() != reflect::Value::Kind::Object || !o.as_object()) return;
@@ -509,6 +569,8 @@ void UIManagerAssets::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("AddAsyncLoadTag", &AddAsyncLoadTag);
   type.method("Vello_LoadMaterialOnMeshRender", &Vello_LoadMaterialOnMeshRender);
   type.method("DoSetSecTextureNew", &DoSetSecTextureNew);
+  type.method("Vello_LoadAnimator", &Vello_LoadAnimator);
+  type.method("Vello_ClearAnimatorEvents", &Vello_ClearAnimatorEvents);
   type.method("Vello_LoadCanvasGroup", &Vello_LoadCanvasGroup);
   type.method("LoadAssetPrefab", &LoadAssetPrefab);
   type.method("Vello_LoadPlayModeUIPrefabAsync", &Vello_LoadPlayModeUIPrefabAsync);

@@ -69,6 +69,12 @@ struct UIManagerAssets {
                                  const std::string& col, float power, engine::Vector4 repeatAndOffset,
                                  const std::string& owner);
   /// `o` is a canvas group, or a scene object whose canvas group (added when missing) is used.
+  /// The animator (or the object's animator, added when missing) takes the controller of the
+  /// template's own animator; `completeCb(applied)`, except after a rejected load.
+  static void Vello_LoadAnimator(const reflect::Value& o, const std::string& path, const std::string& owner,
+                                 const Script& completeCb);
+  /// Forgets the end callbacks and drops the controller, when the animator's object has an AutoAnimator.
+  static void Vello_ClearAnimatorEvents(const reflect::Value& o);
   static void Vello_LoadCanvasGroup(const reflect::Value& o, float alpha);
   /// Hands a new parentless instance of the template to `onPrefabLoadFinish`.
   static void LoadAssetPrefab(const std::string& prefabPath, const std::string& owner,

@@ -2,6 +2,9 @@
 // that tweens take directly.
 #include "ui/facade/ui_manager_binding.h"
 
+#include "engine/animation/animator.h"
+#include "fx/anim/auto_animator.h"
+
 #include "engine/canvas/dropdown.h"
 
 #include <functional>
@@ -237,6 +240,19 @@ void UIManagerBinding::Vello_RegisterTweenUpdate(const reflect::Value& tween,
   on_tween<&engine::Tween::OnUpdate>(tween, callback);
 }
 
+void UIManagerBinding::Vello_AddAnimatorEndEvent(const reflect::Value& target, const std::string& clipName,
+                                                 const reflect::Delegate<void()>& callback) {
+  VUSK_HOTFIX_STATIC(&UIManagerBinding::Vello_AddAnimatorEndEvent, target, clipName, callback);
+  const auto animator = facade::widget<engine::Animator>(target);
+  if (!animator) {
+    D::LogError("Can't Add AnimatorEvent");
+    return;
+  }
+  auto ender = animator->gameObject()->GetComponent<AutoAnimator>();
+  if (!ender) ender = animator->gameObject()->AddComponent<AutoAnimator>();
+  ender->AddEndEvent(clipName, callback);
+}
+
 // ---- what the scripts reach ----
 
 void UIManagerBinding::describe(reflect::TypeBuilder<UIManager>& type) {
@@ -261,6 +277,7 @@ void UIManagerBinding::describe(reflect::TypeBuilder<UIManager>& type) {
 
   type.method("Vello_UnRegisterLuaFun", &Vello_UnRegisterLuaFun);
   type.method("Vello_ClearClickCallback", &Vello_ClearClickCallback);
+  type.method("Vello_AddAnimatorEndEvent", &Vello_AddAnimatorEndEvent);
   type.method("Vello_RegisterTweenCompleted", &on_tween<&engine::Tween::OnComplete>);
   type.method("Vello_RegisterTweenUpdate", &on_tween<&engine::Tween::OnUpdate>);
 }

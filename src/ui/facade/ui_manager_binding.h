@@ -51,6 +51,10 @@ struct UIManagerBinding {
   static void Vello_ClearClickCallback(const reflect::Value& button);
 
   /// The tween's completion or update callback, replacing the earlier one; nil removes it.
+  /// The callback runs after the named clip of the animator (or the object's animator) has ended,
+  /// one callback per clip name; no key.
+  static void Vello_AddAnimatorEndEvent(const reflect::Value& target, const std::string& clipName,
+                                        const reflect::Delegate<void()>& callback);
   static void Vello_RegisterTweenCompleted(const reflect::Value& tween, const reflect::Value& callback);
   static void Vello_RegisterTweenUpdate(const reflect::Value& tween, const reflect::Value& callback);
 
