@@ -139,6 +139,25 @@ TEST(PackageLayout, BuilderCloseOnAnEmptyPackageGivesMinusOne) {
   EXPECT_EQ(std::count(header.m_HeaderContent.begin(), header.m_HeaderContent.end(), 0), 1020);
 }
 
+TEST(PackageLayout, FilesAreCutOnlyFromInsideTheirPackage) {
+  base::Bytes package(PACKAGE_HEADER_SIZE, 0);
+  const std::string content = "hello";
+  package.insert(package.end(), content.begin(), content.end());
+  DownloadFileInfo file{patch_format::record_of("a", base::ByteView(package).subspan(1024), 1, 0), 1024};
+  const auto cut = patch_format::file_in_package(base::ByteView(package), file);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(base::as_text(*cut), "hello");
+  const std::pair<int32_t, int32_t> bad[] = {{1025, 5}, {1020, 5}, {1024, -1}, {1024, 6}, {-8, 5}};
+  for (const auto& [offset, size] : bad) {
+    DownloadFileInfo other = file;
+    other.offset = offset;
+    other.fileinfo.filesize = size;
+    EXPECT_FALSE(patch_format::file_in_package(base::ByteView(package), other)) << offset << " " << size;
+  }
+  file.fileinfo.checksum2 ^= 1;
+  EXPECT_FALSE(patch_format::file_in_package(base::ByteView(package), file));
+}
+
 TEST(PatchFormat, ChecksumIsTheDigestsBigEndianHalves) {
   const std::string abc = "xabcx";
   const auto bytes = base::ByteView(reinterpret_cast<const uint8_t*>(abc.data()), abc.size());

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "base/failure.h"
 #include "base/file.h"
 
@@ -29,6 +32,17 @@ base::DateTime written_at(const fs::path& file) {
   const auto system = std::chrono::file_clock::to_sys(written);
   return base::DateTime::from_unix_milliseconds(
       std::chrono::duration_cast<std::chrono::milliseconds>(system.time_since_epoch()).count());
+}
+
+// The earlier of creation and last write: a copied file keeps its content's older date.
+base::DateTime first_dated(const fs::path& file) {
+  base::DateTime written = written_at(file);
+  struct statx info {};
+  if (::statx(AT_FDCWD, file.c_str(), 0, STATX_BTIME, &info) == 0 && (info.stx_mask & STATX_BTIME)) {
+    const int64_t born = int64_t{info.stx_btime.tv_sec} * 1000 + info.stx_btime.tv_nsec / 1000000;
+    if (born < written.to_unix_milliseconds()) written = base::DateTime::from_unix_milliseconds(born);
+  }
+  return written;
 }
 
 void need_source(const std::string& source) {
@@ -62,7 +76,7 @@ void ZipHelper::ZipFileList(const std::vector<std::string>& files, const std::st
     stream.close();
     base::ZipEntryOptions options;
     options.level = level;
-    options.modified = written_at(file);
+    options.modified = first_dated(file);
     zip.add(fs::path(file).filename().string(), base::ByteView(base::read_file_bytes(file)), options);
     if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
   }

@@ -100,6 +100,16 @@ std::optional<std::string> build_package_info(const ChecksumMap& list, const Pac
   return std::nullopt;
 }
 
+std::optional<base::ByteView> file_in_package(base::ByteView package, const DownloadFileInfo& file) {
+  const int64_t offset = file.offset, size = file.fileinfo.filesize;
+  if (offset < PACKAGE_HEADER_SIZE || size < 0 || offset + size > static_cast<int64_t>(package.size()))
+    return std::nullopt;
+  const base::ByteView bytes = package.subspan(static_cast<size_t>(offset), static_cast<size_t>(size));
+  if (checksum_of(bytes) != FileChecksum{file.fileinfo.checksum1, file.fileinfo.checksum2})
+    return std::nullopt;
+  return bytes;
+}
+
 }  // namespace patch_format
 
 }  // namespace VUSK::Engine

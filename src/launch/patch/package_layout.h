@@ -77,6 +77,10 @@ std::optional<std::string> build_package_info(const ChecksumMap& list, const Pac
                                               bool patchedList, int32_t remoteGameVersion,
                                               PackageSizes& sizes, FilePlaces& places);
 
+/// The bytes of `file` inside a downloaded package, or none when its range is negative or leaves
+/// the package, or the bytes do not match its checksum.
+std::optional<base::ByteView> file_in_package(base::ByteView package, const DownloadFileInfo& file);
+
 }  // namespace patch_format
 
 }  // namespace VUSK::Engine
