@@ -33,6 +33,10 @@ class PatchMgr : public reflect::Object {
   /// Throws base::Failure for a missing, torn or repeating file.
   static ChecksumMap ParseChecksumFile(const std::string& path);
   static ChecksumMap MergeChecksumInfo(const ChecksumMap& base, const ChecksumMap& patched);
+  /// The installed build's own version: its build version as a number, -1 in a development run.
+  static int32_t get_EngineVersion();
+  /// The remote version file against this build's engine version; false when it is invalid.
+  static bool ParseVersion(const std::string& text, int32_t& engine, int32_t& game, int32_t& patch);
 
   /// None until LoadLocalData has run; the same record for the rest of the process after it.
   reflect::Ref<LocalData> GetLocalData() const { return m_LocalData; }

@@ -18,8 +18,9 @@ class ZipHelper {
                       int32_t level);
   /// The entry is named by the source's last path part, at level 5.
   static void ZipFile(const std::string& source, const std::string& archive);
-  /// Each file under its bare name, dated by the earlier of its creation and last write; a file that cannot be opened for
-  /// reading and writing is left out. `pauseMs` is slept after each file, to spare a busy device.
+  /// Each file under its bare name, dated by the earlier of its creation and last write; a file
+  /// that cannot be opened for reading and writing is left out. `pauseMs` is slept after each
+  /// file, to spare a busy device.
   static void ZipFileList(const std::vector<std::string>& files, const std::string& archive, int32_t level,
                           int32_t pauseMs);
   /// The folder's content, sub-folders as "name/" prefixes.

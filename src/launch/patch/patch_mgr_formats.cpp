@@ -1,6 +1,9 @@
 // The patch manager's names for the shared formats.
+#include <charconv>
+
 #include "base/digest.h"
 #include "base/failure.h"
+#include "host/timing/client_version.h"
 #include "launch/patch_mgr.h"
 
 namespace VUSK::Engine {
@@ -26,6 +29,21 @@ ChecksumMap PatchMgr::ParseChecksumAsset(const CResourceCheckSumData* list) {
 
 ChecksumMap PatchMgr::ParseChecksumFile(const std::string& path) {
   return patch_format::read_checksum_file(path);
+}
+
+int32_t PatchMgr::get_EngineVersion() {
+  const std::string version = CClientVersion::VersionInfo();
+  int32_t number = -1;
+  const auto [end, error] = std::from_chars(version.data(), version.data() + version.size(), number);
+  return error == std::errc() && end == version.data() + version.size() ? number : -1;
+}
+
+bool PatchMgr::ParseVersion(const std::string& text, int32_t& engine, int32_t& game, int32_t& patch) {
+  const RemoteVersion version = patch_format::parse_remote_version(text, get_EngineVersion());
+  engine = version.engine;
+  game = version.game;
+  patch = version.patch;
+  return version.valid;
 }
 
 ChecksumMap PatchMgr::MergeChecksumInfo(const ChecksumMap& base, const ChecksumMap& patched) {
