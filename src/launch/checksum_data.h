@@ -27,6 +27,7 @@ class CheckSumData final {
   /// Orders by name, letters compared in their upper-case forms ("ab.x" < "ac.x" < "a_b.x"), a
   /// prefix before the longer name.
   int32_t CompareTo(const CheckSumData& other) const;
+  bool operator==(const CheckSumData&) const = default;
 };
 
 /// How the files of a published list are laid into packages.

@@ -8,6 +8,7 @@
 #include "engine/assets/asset_bundle.h"
 #include "engine/step/step_handle.h"
 #include "host/preferences/local_data.h"
+#include "launch/patch/package_layout.h"
 #include "reflect/delegate.h"
 
 namespace VUSK::Engine {
@@ -17,6 +18,25 @@ enum class EnumFilePatchStatus : int32_t { NotPatched = 0, Patched = 1, Deleted 
 class PatchMgr : public reflect::Object {
  public:
   static PatchMgr& Inst();
+
+  // The shared patch formats (launch/patch/), under the manager's names.
+  using PackageBuilder = ::VUSK::Engine::PackageBuilder;
+  using PackageHeader = ::VUSK::Engine::PackageHeader;
+  using FilePackageInfo = ::VUSK::Engine::FilePackageInfo;
+  using DownloadFileInfo = ::VUSK::Engine::DownloadFileInfo;
+  static FileChecksum CalculateChecksum(base::ByteView bytes);
+  /// Throws IndexOutOfRange for a range that is negative or leaves the bytes.
+  static FileChecksum CalculateChecksum(base::ByteView bytes, int32_t start, int32_t count);
+  /// "" for an absent map or key.
+  static std::string GetVersionInfo(const std::map<std::string, std::string>* info, const std::string& key);
+  static ChecksumMap ParseChecksumAsset(const CResourceCheckSumData* list);
+  /// Throws base::Failure for a missing, torn or repeating file.
+  static ChecksumMap ParseChecksumFile(const std::string& path);
+  static ChecksumMap MergeChecksumInfo(const ChecksumMap& base, const ChecksumMap& patched);
+  /// The installed build's own version: its build version as a number, -1 in a development run.
+  static int32_t get_EngineVersion();
+  /// The remote version file against this build's engine version; false when it is invalid.
+  static bool ParseVersion(const std::string& text, int32_t& engine, int32_t& game, int32_t& patch);
 
   /// None until LoadLocalData has run; the same record for the rest of the process after it.
   reflect::Ref<LocalData> GetLocalData() const { return m_LocalData; }

@@ -1,18 +1,16 @@
 #pragma once
-// Checksum lists as vusk-pack writes them: the app base list of a package, and the lists a site
-// publishes, all in the one format the patch manager reads.
+// Checksum lists as vusk-pack makes them from folders; the formats themselves are the client's own
+// (launch/patch/patch_format.h), so what is written here is what the patch manager reads.
 #include <cstdint>
 #include <filesystem>
 #include <vector>
 
-#include "base/bytes.h"
-#include "launch/checksum_data.h"
+#include "launch/patch/patch_format.h"
 
 namespace pack {
 
-/// The list's bundle file and the asset inside it.
-inline constexpr const char* kChecksumBundle = "checksum.asset.assetbundle";
-inline constexpr const char* kChecksumAsset = "assets/checksum.asset";
+inline constexpr const char* kChecksumBundle = VUSK::Engine::CHECKSUM_BUNDLE_NAME;
+inline constexpr const char* kChecksumAsset = VUSK::Engine::CHECKSUM_ASSET_PATH;
 
 /// A record for every file below `root`, named by its path from there in lower case, in the list's
 /// order (CheckSumData::CompareTo). Throws Argument for two files of one lower-cased name, or a file
@@ -21,7 +19,9 @@ std::vector<VUSK::Engine::CheckSumData> checksum_records(const std::filesystem::
                                                          int32_t patchVersion);
 
 /// The list's bundle; the same records and limits give the same bytes.
-base::Bytes checksum_bundle(const std::vector<VUSK::Engine::CheckSumData>& records,
-                            const VUSK::Engine::PackageMetaInfo& limits);
+inline base::Bytes checksum_bundle(const std::vector<VUSK::Engine::CheckSumData>& records,
+                                   const VUSK::Engine::PackageMetaInfo& limits) {
+  return VUSK::Engine::patch_format::checksum_bundle(records, limits);
+}
 
 }  // namespace pack

@@ -11,6 +11,7 @@
 #include "base/json.h"
 #include "design_data_writer.h"
 #include "package_builder.h"
+#include "site_publisher.h"
 
 int main(int argc, char** argv) {
   // Zip entry dates are written in the process's zone: packing in UTC gives the same bytes anywhere.
@@ -29,9 +30,36 @@ int main(int argc, char** argv) {
       ->required();
   build->add_option("-o,--output", package, "the package folder to write")->required();
   build->add_option("--version", version, "the version a.b.c, written into build_config.json");
+  std::string site;
+  int32_t game_version = 0;
+  std::optional<int32_t> engine_version;
+  pack::PublishOptions publish;
+  auto& limits = publish.limits;
+  CLI::App* release = app.add_subcommand("release", "a package -> a new game version on a site");
+  CLI::App* patch = app.add_subcommand("patch", "a package -> the next patch of the site's game version");
+  for (CLI::App* command : {release, patch}) {
+    command->add_option("PACKAGE", package, "the package folder (vusk-pack build)")->required();
+    command->add_option("-o,--output", site, "the site folder, served as it is by a static web server")
+        ->required();
+    command->add_option("--engine-version", engine_version, "the lowest engine that may run it");
+    command
+        ->add_option("--recent-groups", limits.recentPatchCount, "newest versions with packages of their own")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+    command->add_option("--recent-max-files", limits.recentMaxFile)->capture_default_str();
+    command->add_option("--recent-max-size", limits.recentMaxSize)->capture_default_str();
+    command->add_option("--old-max-files", limits.oldMaxFile)->capture_default_str();
+    command->add_option("--old-max-size", limits.oldMaxSize)->capture_default_str();
+  }
+  release->add_option("--game-version", game_version, "the game version it publishes")->required();
   CLI11_PARSE(app, argc, argv);
+  publish.engineVersion = engine_version;
   try {
-    if (*build) {
+    if (*release) {
+      pack::publish_release(package, site, game_version, publish);
+    } else if (*patch) {
+      pack::publish_patch(package, site, publish);
+    } else if (*build) {
       pack::build_package(std::vector<std::filesystem::path>(sources.begin(), sources.end()), package,
                           version.empty() ? std::nullopt : std::optional<std::string>(version));
     } else {

@@ -8,6 +8,7 @@
 #include <regex>
 #include <set>
 
+#include "base/digest.h"
 #include "base/failure.h"
 #include "base/file.h"
 #include "base/json.h"
@@ -200,6 +201,22 @@ Asset sprite_map(const std::vector<Asset>& assets) {
   return out;
 }
 
+// SHA-256 over the files written so far and the content bundles, each with its name: what the
+// manifest and the route carry, so that both change whenever any content does.
+std::string content_digest(const fs::path& output, const std::map<std::string, base::Bytes>& encoded) {
+  std::map<std::string, base::Bytes> all = encoded;
+  for (const auto& item : fs::recursive_directory_iterator(output))
+    if (item.is_regular_file())
+      all.emplace(fs::relative(item.path(), output).generic_string(), base::read_file_bytes(item.path()));
+  base::Bytes stream;
+  for (const auto& [name, bytes] : all) {
+    const std::string head = name + '\0' + std::to_string(bytes.size()) + '\0';
+    stream.insert(stream.end(), head.begin(), head.end());
+    stream.insert(stream.end(), bytes.begin(), bytes.end());
+  }
+  return base::digest_hex(base::DigestKind::Sha256, base::ByteView(stream));
+}
+
 void build_bundles(const Files& files, const fs::path& output) {
   std::vector<Asset> assets;
   for (const auto& [relative, source] : files) {
@@ -227,6 +244,10 @@ void build_bundles(const Files& files, const fs::path& output) {
     contents.name = a.bundle;
     contents.assets[a.path] = std::move(a.entry);
   }
+  std::map<std::string, base::Bytes> encoded;
+  for (const auto& [name, contents] : bundles)
+    encoded["assetbundles/" + name] = engine::bundle_format::encode(contents);
+  const std::string digest = content_digest(output, encoded);
   // The route: every packed asset to its bundle, in a bundle of its own.
   base::Json list = base::Json::array();
   for (const auto& [name, contents] : bundles) {
@@ -235,7 +256,7 @@ void build_bundles(const Files& files, const fs::path& output) {
     list.push_back({{"assetList", std::move(paths)}, {"assetBundlePath", name}});
   }
   const base::Json route = {{"type", "VUSK.Engine.AssetBundleRouteData"},
-                            {"fields", {{"list", std::move(list)}}}};
+                            {"fields", {{"list", std::move(list)}, {"contentDigest", digest}}}};
   engine::bundle_format::Contents route_bundle{kRouteBundle, {}};
   route_bundle.assets[kRouteAsset].kind = AssetKind::Data;
   const std::string route_text = route.dump(1);
@@ -247,15 +268,19 @@ void build_bundles(const Files& files, const fs::path& output) {
   for (const std::string& name : manifest_order(deps))
     manifest_list.push_back(
         {{"name", name}, {"dependencies", std::vector<std::string>(deps[name].begin(), deps[name].end())}});
-  const std::string manifest_text = base::Json{{"bundles", std::move(manifest_list)}}.dump(1);
+  const std::string manifest_text =
+      base::Json{{"bundles", std::move(manifest_list)}, {"contentDigest", digest}}.dump(1);
   engine::bundle_format::Contents manifest{kManifestBundle, {}};
   auto& manifest_entry = manifest.assets[std::string(engine::bundle_format::kManifestAsset)];
   manifest_entry.kind = AssetKind::Manifest;
   manifest_entry.bytes.assign(manifest_text.begin(), manifest_text.end());
   bundles[kManifestBundle] = std::move(manifest);
 
-  for (const auto& [name, contents] : bundles)
-    write(output, "assetbundles/" + name, engine::bundle_format::encode(contents));
+  for (const auto& [name, bytes] : encoded) write(output, name, bytes);
+  write(output, std::string("assetbundles/") + kRouteBundle,
+        engine::bundle_format::encode(bundles.at(kRouteBundle)));
+  write(output, std::string("assetbundles/") + kManifestBundle,
+        engine::bundle_format::encode(bundles.at(kManifestBundle)));
 }
 
 void build_scripts(const Files& files, const fs::path& output) {

@@ -24,6 +24,7 @@ VUSK_CLASS(VUSK::Engine::AssetBundleRef, void) {
 VUSK_CLASS(VUSK::Engine::AssetBundleRouteData, engine::DataAsset) {
   type.constructor<>();
   type.field("list", &Self::list);
+  type.field("contentDigest", &Self::contentDigest);
 }
 
 VUSK_CLASS(VUSK::EditorPlugin::Utils, void) {

@@ -36,6 +36,8 @@ class AssetBundleRef final {
 class AssetBundleRouteData final : public ::engine::DataAsset {
  public:
   std::vector<AssetBundleRef> list;
+  /// The packer's digest of all the package's content: any change of content changes this asset.
+  std::string contentDigest;
 };
 
 }  // namespace VUSK::Engine
