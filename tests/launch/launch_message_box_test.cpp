@@ -19,6 +19,7 @@
 #include "launch/patch_mgr.h"
 #include "launch/patch_wnd/launch_message_box.h"
 #include "launch/texts/launch_texts.h"
+#include "script/state.h"
 #include "support/render_fixture.h"
 
 namespace {
@@ -130,6 +131,19 @@ TEST_F(MessageBox, ATapClosesTheBoxBeforeItsActionSoThatANewMessageStays) {
   box->m_CancelButton->m_Button->onClick()->Invoke();
   EXPECT_EQ(cancelled, 1);
   EXPECT_EQ(retried, 1);
+
+  // A script shows the box with its own function as the action.
+  script::ScriptState state;
+  state.set_global("box", reflect::Value(box));
+  state.run(R"(
+    tapped = 0
+    box:ShowMessageOK("", "from a script", "OK", function() tapped = tapped + 1 end, 4)
+  )");
+  EXPECT_EQ(box->m_MessageText->get_text(), "from a script");
+  EXPECT_FALSE(shown(box->m_CancelButton));
+  tap(box->m_OkButton);
+  EXPECT_EQ(state.run("return tapped")[0].as_int(), 1);
+  EXPECT_FALSE(box->object()->activeSelf());
 }
 
 TEST_F(MessageBox, IsDrawnWithItsGlyphsInEnglishChineseAndRussian) {

@@ -19,6 +19,7 @@
 #include "host/utilities/utilities_templates.h"
 #include "launch/patch_wnd/launch_patch_wnd.h"
 #include "platform/sdk/hub_sdk_manager.h"
+#include "script/state.h"
 #include "support/http_server.h"
 
 namespace {
@@ -99,6 +100,10 @@ TEST_F(LaunchServers, ANewerOrEqualRemoteCopyIsAppliedAndStoredOverThePersistent
   EXPECT_EQ(Utilities::ServerIP, "10.9.9.9");
   EXPECT_EQ(Utilities::ServerPort, 7200);
   EXPECT_EQ(Utilities::ServerGroupID, "g9");
+  script::ScriptState state;  // where the scripts read them
+  const auto read = state.run("return Host.Utilities.ServerIP, Host.Utilities.ServerPort");
+  EXPECT_EQ(read[0].as_text(), "10.9.9.9");
+  EXPECT_EQ(read[1].as_int(), 7200);
   const base::Json stored = base::parse_json(base::read_file_text(persistent));
   EXPECT_EQ(stored["extra"], "kept");
   EXPECT_EQ(stored["version"], "3");
