@@ -113,6 +113,10 @@ VUSK_CLASS(PatchMgr, reflect::Object) {
   type.method("LoadLocalData", &Self::LoadLocalData);
   type.method("AsyncLocalConfig", &Self::AsyncLocalConfig);
   type.method("GetFilePatchStatus", &Self::GetFilePatchStatus);
+  type.method("LoadLocalIPConfig", &Self::LoadLocalIPConfig);
+  type.method("GetLocalIPConfigData", &Self::GetLocalIPConfigData);
+  type.method("GetLanguage_String", &Self::GetLanguage_String);
+  type.property("Language", &Self::get_Language, &Self::set_Language);
   type.method("GetPublicNoticeURL", &Self::GetPublicNoticeURL);
   type.property("PatchPath", &Self::get_PatchPath);
   type.property("GameVersion", &Self::get_GameVersion);

@@ -3,12 +3,16 @@
 // the patched-file map and folder, the local version text and the facts of the patch run.
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "base/json.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/step/step_handle.h"
 #include "host/preferences/local_data.h"
 #include "launch/patch/package_layout.h"
+#include "launch/texts/launch_texts.h"
 #include "reflect/delegate.h"
 
 namespace VUSK::Engine {
@@ -53,6 +57,32 @@ class PatchMgr : public reflect::Object {
   /// empty; no template is built in.
   std::string GetPublicNoticeURL(bool backup, const std::string& backupKey, const std::string& key) const;
 
+  /// An unstarted step: reads "IPConfig.txt" from the persistent folder, or else the packaged copy
+  /// (a later frame), into the local IP configuration. Unreadable or bad JSON leaves it empty.
+  reflect::Ref<::engine::StepHandle> LoadLocalIPConfig();
+  /// "" for a key that is absent or before anything was loaded.
+  std::string GetLocalIPConfigData(const std::string& key) const;
+  /// Replaces the persistent "IPConfig.txt" only when one exists: a device without it keeps reading
+  /// the packaged copy. A failed write posts "client_app_checkipconfig_SaveIPConfig_fail".
+  void SaveIPConfig(const base::TextMap& config);
+
+  /// "Unknown" when the SDK cannot say.
+  static std::string SafeGetClientChannelCN();
+  static std::string GetClientChannel() { return SafeGetClientChannelCN(); }
+  /// The analytics body the launch steps send: the shared cached body, cleared, with "deviceId",
+  /// "utc0Time", "network", "clientChannel" and "clientVersion". Add keys and post it at once.
+  std::map<std::string, reflect::Value>& GetEventPostData();
+
+  /// The launch-text table of this run; none leaves every launch text empty.
+  void SetLanguageDictionary(std::shared_ptr<const LaunchTextTable> table) {
+    m_LanguageDictionary = std::move(table);
+  }
+  std::string GetLanguage_String(const std::string& language, const std::string& key) const {
+    return LookUpLaunchText(m_LanguageDictionary.get(), language, key);
+  }
+  const std::string& get_Language() const { return m_Language; }
+  void set_Language(const std::string& language) { m_Language = language; }
+
   /// NotPatched for a path that is not in the patched map.
   EnumFilePatchStatus GetFilePatchStatus(const std::string& path) const;
   /// The local patch folder, ending in "/": a patched file's full path is this text followed by
@@ -88,10 +118,14 @@ class PatchMgr : public reflect::Object {
   reflect::Ref<::engine::AssetBundle> routeAssetBundle;
 
  private:
+  ::engine::Step load_local_ip_config();
   ::engine::Step load_local_data(reflect::Delegate<void()> callback);
   static ::engine::Step async_local_config(reflect::Delegate<void(reflect::Ref<LocalData>)> callback);
 
   reflect::Ref<LocalData> m_LocalData;
+  std::optional<base::TextMap> m_IPConfig;
+  std::shared_ptr<const LaunchTextTable> m_LanguageDictionary;
+  std::string m_Language = "EN";
 };
 
 }  // namespace VUSK::Engine
