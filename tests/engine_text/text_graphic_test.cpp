@@ -78,6 +78,31 @@ TEST_F(TextGraphic, AnAtlasRebuildMarksTheTextsOfThatFont) {
   EXPECT_EQ(text->mesh()->uv[0][3], info.uvBottomLeft.glm());
 }
 
+TEST_F(TextGraphic, ATextWhoseGlyphsRebuildTheAtlasKeepsOnlyItsOwnQuads) {
+  // The font's other texts lay out again inside this text's own rebuild; each keeps its own mesh.
+  auto own = engine::Font::load(engine::system_fonts::find("DejaVu Sans")->path());
+  auto other = add<engine::Text>("Other", {300, 60});
+  for (const auto& t : {text, other}) {
+    t->set_font(own);
+    t->set_fontSize(20);
+  }
+  other->set_text("Cancel");
+  text->set_text("A");
+  frame();
+  ASSERT_EQ(other->mesh()->vertices.size(), 24u);
+  std::string many;
+  for (char32_t c = 0x400; c < 0x4FF; ++c) base::append_utf8(many, c);  // more than the atlas holds now
+  const uint64_t generation = own->atlas_generation();
+  text->set_text(many);
+  frame();
+  ASSERT_NE(own->atlas_generation(), generation);
+  EXPECT_EQ(other->mesh()->vertices.size(), 24u);
+  const size_t drawn = text->mesh()->vertices.size();
+  text->SetVerticesDirty();  // the glyphs are in the atlas now: a rebuild with nothing nested
+  frame();
+  EXPECT_EQ(drawn, text->mesh()->vertices.size());  // no quad of "Cancel" among them
+}
+
 TEST_F(TextGraphic, ScriptsSetTextAndMeasureIt) {
   script::ScriptState state;
   state.set_global("label", reflect::Value(text));

@@ -3,6 +3,7 @@
 #include "engine/tween/tweens.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
@@ -15,15 +16,32 @@ namespace engine {
 
 namespace {
 
-// One builder for every rebuild: rebuilds run one at a time on the main thread.
-VertexHelper& scratch() {
-  static VertexHelper* helper = [] {
-    auto* made = new VertexHelper;
-    made->retain();  // lives for the process
-    return made;
-  }();
-  return *helper;
-}
+// Builders reused by every rebuild, one per nesting depth: a rebuild can start another from inside
+// its own OnPopulateMesh (a text whose glyphs rebuild the font's atlas makes the font's other texts
+// lay out again at once), and the inner one must not write into the outer one's vertices.
+class Scratch {
+ public:
+  Scratch() {
+    if (depth_ == pool().size()) {
+      auto* made = new VertexHelper;
+      made->retain();  // lives for the process
+      pool().push_back(made);
+    }
+    helper_ = pool()[depth_++];
+  }
+  ~Scratch() { --depth_; }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  VertexHelper& operator*() const { return *helper_; }
+
+ private:
+  static std::vector<VertexHelper*>& pool() {
+    static std::vector<VertexHelper*> helpers;
+    return helpers;
+  }
+  static inline size_t depth_ = 0;
+  VertexHelper* helper_;
+};
 
 uint8_t scaled(uint8_t value, float alpha) {
   return static_cast<uint8_t>(std::lround(std::clamp(value * alpha, 0.f, 255.f)));
@@ -163,7 +181,8 @@ void Graphic::Rebuild(CanvasUpdate stage) {
 }
 
 void Graphic::UpdateGeometry() {
-  VertexHelper& vh = scratch();
+  const Scratch scratch;
+  VertexHelper& vh = *scratch;
   vh.Clear();
   const glm::vec4 r = rectTransform().rect();
   if (r.z >= 0 && r.w >= 0) OnPopulateMesh(vh);
