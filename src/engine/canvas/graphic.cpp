@@ -36,8 +36,8 @@ class Scratch {
 
  private:
   static std::vector<VertexHelper*>& pool() {
-    static std::vector<VertexHelper*> helpers;
-    return helpers;
+    static auto* helpers = new std::vector<VertexHelper*>();  // lives for the process, as they do
+    return *helpers;
   }
   static inline size_t depth_ = 0;
   VertexHelper* helper_;
