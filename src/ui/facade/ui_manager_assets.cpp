@@ -65,6 +65,16 @@ void load_stamped(const ObjectRef& target, const std::string& path, const std::s
           });
 }
 
+/// The apply step of a widget load: the asset goes to the widget's setter while the widget lives.
+template <class A, class W, class Setter>
+std::function<bool(const reflect::Ref<A>&)> handed_to(const reflect::Ref<W>& widget, Setter set) {
+  return [widget, set](const reflect::Ref<A>& asset) {
+    if (!widget) return false;
+    ((*widget).*set)(asset);
+    return true;
+  };
+}
+
 /// The usual report: the callback learns whether the asset was applied.
 std::function<void(Answer)> reported(const Script& callback) {
   return [callback](Answer answer) { facade::call(callback, answer == Answer::Applied); };
@@ -216,26 +226,18 @@ void UIManager::LoadMateralImage(const std::string& materialPath, const reflect:
                                  const std::string& owner) {
   VUSK_HOTFIX(&UIManager::LoadMateralImage, materialPath, img, owner);
   if (!img) return;
-  load_stamped<engine::Material>(
-      img->gameObject(), materialPath, owner,
-      [img](const reflect::Ref<engine::Material>& material) {
-        if (img) img->set_material(material);
-        return static_cast<bool>(img);
-      },
-      unreported);
+  load_stamped<engine::Material>(img->gameObject(), materialPath, owner,
+                                 handed_to<engine::Material>(img, &engine::Graphic::set_material),
+                                 unreported);
 }
 
 void UIManager::LoadMateralRawImage(const std::string& materialPath,
                                     const reflect::Ref<engine::RawImage>& img, const std::string& owner) {
   VUSK_HOTFIX(&UIManager::LoadMateralRawImage, materialPath, img, owner);
   if (!img) return;
-  load_stamped<engine::Material>(
-      img->gameObject(), materialPath, owner,
-      [img](const reflect::Ref<engine::Material>& material) {
-        if (img) img->set_material(material);
-        return static_cast<bool>(img);
-      },
-      unreported);
+  load_stamped<engine::Material>(img->gameObject(), materialPath, owner,
+                                 handed_to<engine::Material>(img, &engine::Graphic::set_material),
+                                 unreported);
 }
 
 void UIManager::LoadMateralGraphic(const std::string& materialPath, const reflect::Ref<engine::Graphic>& gra,
@@ -257,13 +259,9 @@ void UIManager::LoadMateralTexture(const std::string& texturePath,
                                    const reflect::Ref<engine::RawImage>& rawImg, const std::string& owner) {
   VUSK_HOTFIX(&UIManager::LoadMateralTexture, texturePath, rawImg, owner);
   if (!rawImg) return;
-  load_stamped<engine::Texture2D>(
-      rawImg->gameObject(), texturePath, owner,
-      [rawImg](const reflect::Ref<engine::Texture2D>& texture) {
-        if (rawImg) rawImg->set_texture(texture);
-        return static_cast<bool>(rawImg);
-      },
-      unreported);
+  load_stamped<engine::Texture2D>(rawImg->gameObject(), texturePath, owner,
+                                  handed_to<engine::Texture2D>(rawImg, &engine::RawImage::set_texture),
+                                  unreported);
 }
 
 void UIManagerAssets::Vello_WarmMaterialAsync(const std::string& path, const std::string& owner,
