@@ -17,6 +17,59 @@ PatchMgr& PatchMgr::Inst() {
   return *inst;
 }
 
+int32_t PatchMgr::get_DownloadedSize() const {
+  int64_t size = m_DownloadedSize;
+  if (m_WWW)
+    size += static_cast<int64_t>(m_WWW->downloadProgress() * static_cast<float>(m_CurrentDownloadSize));
+  return static_cast<int32_t>(std::min<int64_t>(size, m_NeedDownloadTotalSize));
+}
+
+float PatchMgr::get_EngineDownloadProgress() const {
+  const uint64_t total = get_EngineTotalSize();
+  if (total == 0) return 0;
+  return static_cast<float>(static_cast<double>(get_CurEngineDownloadSize()) / static_cast<double>(total));
+}
+
+float PatchMgr::get_EngineUnZipProcess() const {
+  const std::lock_guard hold(processLock);
+  return __EngineUnZipProcess;
+}
+
+void PatchMgr::set_EngineUnZipProcess(float progress) {
+  const std::lock_guard hold(processLock);
+  __EngineUnZipProcess = progress;
+}
+
+std::string PatchMgr::get_EnginePatchErrorMsg() const {
+  const std::lock_guard hold(unzipErrorLock);
+  return m_enginePatchErrorMsg;
+}
+
+void PatchMgr::set_EnginePatchErrorMsg(std::string message) {
+  const std::lock_guard hold(unzipErrorLock);
+  m_enginePatchErrorMsg = std::move(message);
+}
+
+EnumExtractABBFileStatus PatchMgr::get_ExtractABBFileStatus() const {
+  const std::lock_guard hold(_lockObject);
+  return _extractABBFileStatus;
+}
+
+void PatchMgr::set_ExtractABBFileStatus(EnumExtractABBFileStatus status) {
+  const std::lock_guard hold(_lockObject);
+  _extractABBFileStatus = status;
+}
+
+EnumExtractABBFileResult PatchMgr::get_ExtractABBFileResult() const {
+  const std::lock_guard hold(_lockObject);
+  return _extractABBFileResult;
+}
+
+void PatchMgr::set_ExtractABBFileResult(EnumExtractABBFileResult result) {
+  const std::lock_guard hold(_lockObject);
+  _extractABBFileResult = result;
+}
+
 EnumFilePatchStatus PatchMgr::GetFilePatchStatus(const std::string& path) const {
   const auto found = m_PatchedFiles.find(path);
   return found == m_PatchedFiles.end() ? EnumFilePatchStatus::NotPatched : found->second;

@@ -1,15 +1,18 @@
 #pragma once
 // The patch manager: here, its loading of the local preferences record at the start of the launch,
 // the patched-file map and folder, the local version text and the facts of the patch run.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
 #include "base/json.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/step/step_handle.h"
+#include "engine/web/web_request.h"
 #include "host/preferences/local_data.h"
 #include "launch/patch/package_layout.h"
 #include "launch/texts/launch_texts.h"
@@ -18,6 +21,50 @@
 namespace VUSK::Engine {
 
 enum class EnumFilePatchStatus : int32_t { NotPatched = 0, Patched = 1, Deleted = 2 };
+
+// The states and outcomes that the launch window polls once a frame.
+enum class EnumPatchStatus : int32_t {
+  CheckVersion = 0,
+  CheckPatchList = 1,
+  ConfirmDownloadPatch = 2,
+  DownloadPatch = 3,
+  Done = 4
+};
+enum class EnumPatchResult : int32_t {
+  Succeeded = 0,
+  FailedDownloadRemoteVersion = 1,
+  FailedNeedReinstall = 2,
+  FailedDownloadPatchList = 3,
+  FailedParsePatchList = 4,
+  FailedDownloadPatch = 5,
+  FailedUnknown = 6,
+  FailedNewPatch = 7,
+  FailedNeedTransfer = 8
+};
+enum class EnumDownloadRemoteVersionReason : int32_t { StartUp = 0, CheckMinEngineVersion = 1 };
+
+enum class EnumEnginePatchStatus : int32_t {
+  None = 0,
+  CheckEngineVersion = 1,
+  DownloadEngine = 2,
+  UnzipEngine = 3,
+  Done = 4
+};
+enum class EnumEnginePatchResult : int32_t {
+  None = 0,
+  Succeeded = 1,
+  ConfirmDownload = 2,
+  FailedDownloadEngineVersion = 3,
+  FailedDownloadEngine = 4,
+  FailedUnzipEngine = 5,
+  SuccUnzipEngine = 6,
+  NoMoreDiskSpace = 7
+};
+
+enum class EnumCopySyncLoadFileStatus : int32_t { CopyFile = 0, Done = 1 };
+enum class EnumCopySyncLoadFileResult : int32_t { Succeeded = 0, NoMoreDiskSpace = 1, Failed = 2 };
+enum class EnumExtractABBFileStatus : int32_t { CopyFile = 0, Done = 1 };
+enum class EnumExtractABBFileResult : int32_t { Succeeded = 0, NoMoreDiskSpace = 1, Failed = 2 };
 
 class PatchMgr : public reflect::Object {
  public:
@@ -104,6 +151,37 @@ class PatchMgr : public reflect::Object {
   /// Logs a fatal error and leaves the cache without manifest and route when a file is missing.
   void InitializeAssetBundleManager();
 
+  // What the launch window polls once a frame. The runs that move these values live beside their
+  // own operations: the content patch, the engine patch and the first-run copy.
+  EnumPatchStatus get_Status() const { return m_Status; }
+  EnumPatchResult get_Result() const { return m_Result; }
+  int32_t get_NeedDownloadSize() const { return m_NeedDownloadTotalSize; }
+  /// The bytes written so far plus the running request's share of its package, never more than
+  /// NeedDownloadSize.
+  int32_t get_DownloadedSize() const;
+
+  EnumEnginePatchStatus get_EngineStatus() const { return m_EngineStatus; }
+  void set_EngineStatus(EnumEnginePatchStatus status) { m_EngineStatus = status; }
+  EnumEnginePatchResult get_EngineResult() const { return m_EngineResult; }
+  void set_EngineResult(EnumEnginePatchResult result) { m_EngineResult = result; }
+  uint64_t get_EngineTotalSize() const { return m_EngineTotalSize; }
+  uint64_t get_CurEngineDownloadSize() const { return std::min(m_CurEngineDownloadSize, m_EngineTotalSize); }
+  /// 0 to 1; 0 while the total is 0.
+  float get_EngineDownloadProgress() const;
+  float get_EngineUnZipProcess() const;
+  void set_EngineUnZipProcess(float progress);
+  std::string get_EnginePatchErrorMsg() const;
+  void set_EnginePatchErrorMsg(std::string message);
+
+  EnumCopySyncLoadFileStatus CopySyncLoadFileStatus = EnumCopySyncLoadFileStatus::CopyFile;
+  EnumCopySyncLoadFileResult CopySyncLoadFileResult = EnumCopySyncLoadFileResult::Succeeded;
+  float CopySyncLoadFileProgress = 0;
+  EnumExtractABBFileStatus get_ExtractABBFileStatus() const;
+  void set_ExtractABBFileStatus(EnumExtractABBFileStatus status);
+  EnumExtractABBFileResult get_ExtractABBFileResult() const;
+  void set_ExtractABBFileResult(EnumExtractABBFileResult result);
+  float ExtractaABBFileProgress = 0;
+
   uint32_t GetStartUpdateTime() const { return m_StartUpdateTime; }
   int32_t GetUpdateState() const { return m_UpdateState; }
   uint32_t GetEndUpdateTime() const { return m_EndUpdateTime; }
@@ -121,6 +199,29 @@ class PatchMgr : public reflect::Object {
   ::engine::Step load_local_ip_config();
   ::engine::Step load_local_data(reflect::Delegate<void()> callback);
   static ::engine::Step async_local_config(reflect::Delegate<void(reflect::Ref<LocalData>)> callback);
+
+  // The content patch run.
+  EnumPatchStatus m_Status = EnumPatchStatus::CheckVersion;
+  EnumPatchResult m_Result = EnumPatchResult::Succeeded;
+  int32_t m_NeedDownloadTotalSize = 0;
+  int32_t m_CurrentDownloadSize = 0;
+  int32_t m_DownloadedSize = 0;
+  reflect::Ref<::engine::WebRequest> m_WWW;  ///< the request DownloadedSize reads; none between requests
+
+  // The engine patch run. The unpack worker writes its progress and error under the locks.
+  EnumEnginePatchStatus m_EngineStatus = EnumEnginePatchStatus::None;
+  EnumEnginePatchResult m_EngineResult = EnumEnginePatchResult::None;
+  uint64_t m_EngineTotalSize = 1;
+  uint64_t m_CurEngineDownloadSize = 0;
+  mutable std::mutex processLock;
+  float __EngineUnZipProcess = 0;
+  mutable std::mutex unzipErrorLock;
+  std::string m_enginePatchErrorMsg;
+
+  // The asset-pack extraction, written by its worker.
+  mutable std::mutex _lockObject;
+  EnumExtractABBFileStatus _extractABBFileStatus = EnumExtractABBFileStatus::CopyFile;
+  EnumExtractABBFileResult _extractABBFileResult = EnumExtractABBFileResult::Succeeded;
 
   reflect::Ref<LocalData> m_LocalData;
   std::optional<base::TextMap> m_IPConfig;
