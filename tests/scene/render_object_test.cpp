@@ -88,6 +88,14 @@ struct RenderObjectTest : RenderObjects {
 };
 
 TEST_F(RenderObjectTest, TheFactoryMakesEachKindFromItsTemplateAndDestroyGivesItBack) {
+  // The resource records of the two card templates are ready once their templates have come.
+  CRenderObject::CCardROResource card_record;
+  CRenderObject::CCardActionROResource action_record;
+  ASSERT_TRUE(frames_until([&] { return card_record.IsReady() && action_record.IsReady(); }));
+  EXPECT_EQ(card_record.Resource.get(), CRenderObject::CCardROResourceNew.get());
+  EXPECT_EQ(action_record.Resource.get(), CRenderObject::CCardActionROResourceNew.get());
+  EXPECT_TRUE(CRenderObject::CRenderObjectResource::Instance().IsReady());
+
   // The two special effects are valid only once their templates exist.
   EXPECT_EQ(run("return RO.IsROTypeValid(Kind.eTornado), RO.IsROTypeValid(Kind.eBlackHole), "
                 "RO.IsROTypeValid(Kind.eCard), RO.IsROTypeValid(Kind.eCustomModel)"),
