@@ -142,6 +142,7 @@ TEST_F(RpcNet, PackingErrorsRaiseInTheScriptAndSendNothing) {
   lua("rpc_create_pack_cclosure(6, 'i', conn, 0)(nil, 7, 1)");
   lua("rpc_create_pack_cclosure(7, 's,s', conn, 0)(nil, conn, string.rep('x', 255), {})");
   const base::Bytes got = peer.read(6 + 256 + 1);
+  ASSERT_EQ(got.size(), 6u + 256 + 1);
   EXPECT_EQ(to_hex(base::ByteView(got).first(7)), "07 00 00 00 00 00 ff");
   EXPECT_EQ(got.back(), 0);
 }
