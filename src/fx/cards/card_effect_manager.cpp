@@ -148,6 +148,7 @@ int32_t Self::Vello_DoTweenLocalBlendSharp(const Value& obj, int32_t key, float 
                                        if (mesh) mesh->SetBlendShapeWeight(key, value);
                                      }),
                                      endValue, duration);
+  tween->SetTarget(Ref<reflect::Object>(mesh));  // ends with the mesh, as transform tweens do
   return numbered(tween, std::make_shared<int32_t>(),
                   Frame{.ease = ease, .loops = loop, .complete = onComplate, .auto_play = autoPlay});
 }
@@ -171,6 +172,7 @@ int32_t Self::Vello_DoTweenGlobalBlendSharp(const Value& obj, float v0, float v1
                              mesh->SetBlendShapeWeight(1, v.y);
                            }),
                            engine::Vector2(v0, v1), duration);
+  tween->SetTarget(Ref<reflect::Object>(mesh));
   return numbered(tween, std::make_shared<int32_t>(),
                   Frame{.ease = ease, .loops = loop, .complete = onComplate, .auto_play = autoPlay});
 }
