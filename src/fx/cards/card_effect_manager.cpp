@@ -15,7 +15,9 @@
 #include "reflect/builder.h"
 #include "reflect/hotfix.h"
 #include "reflect/table.h"
+#include "scene/render_object.h"
 #include "ui/facade/facade_args.h"
+#include "ui/facade/ui_manager_lookup.h"
 
 namespace VUSK::Engine {
 
@@ -378,6 +380,12 @@ Vector3 Self::WorldToLocalMatrix_MultiplyPoint3x4(const Ref<engine::Transform>& 
   return Vector3(trans.live().InverseTransformPoint(pos.glm()));
 }
 
+Ref<CRenderObject> Self::Vello_GetRenderObject(const Value& go, const std::string& path,
+                                               bool bNotFoundLogError) {
+  VUSK_HOTFIX_STATIC(&Self::Vello_GetRenderObject, go, path, bNotFoundLogError);
+  return UI::UIManagerLookup::_Vello_GetKAGUElement<CRenderObject>(go, path, bNotFoundLogError);
+}
+
 Vector3 Self::RotatePointAroundPivot(const Vector3& point, const Vector3& pivot, const Vector3& angles) {
   VUSK_HOTFIX_STATIC(&Self::RotatePointAroundPivot, point, pivot, angles);
   return Vector3(pivot.glm() + turned(point.glm() - pivot.glm(), angles.glm()));
@@ -486,6 +494,7 @@ VUSK_CLASS(VUSK::Engine::CardEffectManager, void) {
   type.method("ScreenToWorldPointInMainCamera", &Self::ScreenToWorldPointInMainCamera).defaults(nullptr);
   type.method("LocalToWorldMatrix_MultiplyPoint3x4", &Self::LocalToWorldMatrix_MultiplyPoint3x4);
   type.method("WorldToLocalMatrix_MultiplyPoint3x4", &Self::WorldToLocalMatrix_MultiplyPoint3x4);
+  type.method("Vello_GetRenderObject", &Self::Vello_GetRenderObject).defaults(true);
   type.method("_GetLocalPositionByTarget", &Self::_GetLocalPositionByTarget);
   type.method("_GetLocalRotationByTarget", &Self::_GetLocalRotationByTarget);
   type.method("RotatePointAroundPivot", &Self::RotatePointAroundPivot);
