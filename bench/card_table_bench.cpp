@@ -1,7 +1,7 @@
-// A dealt table at 1280x720: the table template of the client's own content with 100 cards on it,
-// 20 of them turning and bending by the scripts' card tweens. Our own time is the frame's logic,
-// tweens and the draw lists' collection (the bend is computed there) and sort, without GL; the
-// whole frame adds drawing on the display, the software renderer when there is no GPU.
+// A dealt table at 1280x720: the table template of the client's own content with 100 cards of the
+// card template on it, 20 of them turning and bending by the scripts' card tweens. Our own time is
+// the frame's logic, tweens and the draw lists' collection (the bend is computed there) and sort,
+// without GL; the whole frame adds drawing on the display, the software renderer without a GPU.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,10 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
 #include "engine/render/render_system.h"
-#include "engine/render/shader.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/world.h"
 #include "engine/storage/folders.h"
@@ -22,58 +19,20 @@
 #include "engine/tween/tween_manager.h"
 #include "fx/cards/card_effect_manager.h"
 #include "fx/cards/card_res_manager.h"
+#include "host/app/app_client.h"
 #include "launch/patch_mgr.h"
 #include "package_builder.h"
+#include "resource/c_resource_mgr.h"
 #include "resource/resource_manager.h"
 #include "scene/card_table.h"
+#include "scene/render_object.h"
+#include "scene/render_objects/card_render_object.h"
 
 namespace {
 
 using VUSK::Engine::CardEffectManager;
 
 constexpr int kCards = 100, kMoving = 20;
-
-/// A card-sized sheet of 6 x 8 cells that bends along its length by two shapes, in and out, on the
-/// child the bend tweens look for: what the card tweens move and bend.
-reflect::Ref<engine::Mesh> card_mesh() {
-  static const reflect::Ref<engine::Mesh> mesh = [] {
-    auto m = reflect::make<engine::Mesh>();
-    constexpr int kX = 6, kZ = 8;
-    engine::BlendShape in{"in", {}, {}}, out{"out", {}, {}};
-    for (int z = 0; z <= kZ; ++z)
-      for (int x = 0; x <= kX; ++x) {
-        const float u = float(x) / kX, v = float(z) / kZ;
-        m->vertices.push_back({(u - 0.5f) * 0.47f, 0, (v - 0.5f) * 0.7f});
-        m->normals.push_back({0, 1, 0});
-        m->uv[0].push_back({u, v});
-        const float lift = 0.08f * (1 - (2 * v - 1) * (2 * v - 1));
-        in.delta_positions.push_back({0, lift, 0});
-        out.delta_positions.push_back({0, -lift, 0});
-      }
-    m->submeshes.resize(1);
-    for (int z = 0; z < kZ; ++z)
-      for (int x = 0; x < kX; ++x) {
-        const uint32_t a = uint32_t(z * (kX + 1) + x), b = a + 1, c = a + kX + 1, d = c + 1;
-        m->submeshes[0].insert(m->submeshes[0].end(), {a, c, b, b, c, d});
-      }
-    m->blendShapes = {in, out};
-    m->RecalculateBounds();
-    m->MarkChanged();
-    return m;
-  }();
-  return mesh;
-}
-
-reflect::Ref<engine::SceneObject> make_card(engine::World& world,
-                                            const reflect::Ref<engine::Material>& face) {
-  auto card = world.create_object("Card");
-  auto sheet = engine::SceneObject::Create("card_001");
-  sheet->transform().SetParent(&card->transform(), false);
-  auto renderer = sheet->AddComponent<engine::SkinnedMeshRenderer>();
-  renderer->sharedMesh = card_mesh();
-  renderer->sharedMaterials = {face};
-  return card;
-}
 
 /// The client's own content, packed once per process.
 void install_content() {
@@ -86,6 +45,14 @@ void install_content() {
     return true;
   }();
   (void)installed;
+}
+
+/// A card from the card factory, laid flat: the card model stands in its x-y plane.
+reflect::Ref<engine::SceneObject> make_card() {
+  auto card = CRenderObject::CreateRenderObject(EnumROType::eCard, {}, "", 0).as<CCardRenderObject>();
+  card->GetCardMeshRenderer()->transform().set_local_euler({90, 0, 0});
+  card->transform().set_local_scale({0.47f, 0.47f, 0.47f});
+  return card->gameObject();
 }
 
 struct DealtTable {
@@ -116,17 +83,21 @@ struct DealtTable {
         RoviraDezeri::Engine::ResourceManager::Instance().GetAssetSync<engine::SceneObject>(
             "Assets/Res/Character/NPC/VYKCard/Prefab/CardTablePrefab.prefab", "CardTableBench");
     table = VUSK::Engine::CardResManager::Inst().CreateCardTable();
-    auto face = reflect::make<engine::Material>(engine::Shader::Find("Standard"));
-    face->SetColor("_Color", engine::Color(0.95f, 0.93f, 0.88f, 1));
+    VUSK::Engine::CAppClient::IsRunning = true;
+    VUSK::Engine::CResourceMgr::StartUp();
+    CRenderObject::CCardROResourceNew =
+        RoviraDezeri::Engine::ResourceManager::Instance().GetAssetSync<engine::SceneObject>(
+            "Assets/Res/Character/NPC/VYKCard/Prefab/CardBend.prefab", "CardTableBench");
     // Four hands of seven, the rest spread over the middle in rows.
     engine::Transform* seats[] = {table->myCardAre.get(), table->frontCardAre.get(), table->leftCardAre.get(),
                                   table->rightCardAre.get()};
     for (int i = 0; i < kCards; ++i) {
-      auto card = make_card(world, face);
+      auto card = make_card();
       engine::Transform& placed = card->transform();
       if (i < 28) {
         placed.SetParent(seats[i / 7], false);
-        placed.set_local_position(table->getPosByCardIdx(i % 7, 7).glm());
+        placed.set_local_position(table->getPosByCardIdx(i % 7, 7).glm() +
+                                  glm::vec3(0, 0.004f * float(i % 7), 0));
         placed.set_local_euler(table->getLocalRotationByIdx(i % 7, 7).glm());
       } else {
         placed.SetParent(table->centerCardAre.get(), false);
@@ -146,6 +117,8 @@ struct DealtTable {
     tweens.KillAll();
     CardEffectManager::tweenDic.clear();
     VUSK::Engine::CardResManager::CardTablePrefabNew = nullptr;
+    CRenderObject::CCardROResourceNew = nullptr;
+    VUSK::Engine::CAppClient::IsRunning = false;
   }
   void frame() {
     clock.advance(1.0 / 60);
