@@ -1,5 +1,7 @@
 #include "engine/assets/asset_bundle.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <mutex>
 
@@ -16,6 +18,7 @@
 #include "engine/log/log.h"
 #include "engine/render/model.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shader.h"
 #include "engine/scene/template_loader.h"
 #include "engine/step/step_runner.h"
 #include "reflect/builder.h"
@@ -171,6 +174,9 @@ Ref<reflect::Object> AssetBundle::build(const std::string& path, const bundle_fo
       auto material =
           load_parsed_object(*prepared.json, reflect::type_of<Material>(), path, resolver).as<Material>();
       if (material && material->name.empty()) material->name = stem(path);
+      // The shader by name, which the material's own fields cannot hold.
+      if (const auto shader = prepared.json->find("shader"); material && shader != prepared.json->end())
+        if (auto found = Shader::Find(shader->get<std::string>())) material->set_shader(found);
       return material;
     }
     case AssetKind::Data: {
