@@ -413,6 +413,19 @@ TEST_F(Gestures, TheSwitchOrAMissingCameraSilencesEverythingTheBackKeyIncluded) 
   EXPECT_EQ(heard(), "down false - -; elsewhere; up - -");
 }
 
+TEST_F(Gestures, WithoutAnEventSystemADownIsIgnoredAndALiftStillTaps) {
+  box("LevelMode_Hall", {0, 0, 0});
+  engine::Destroy(engine::EventSystem::current()->gameObject());
+  frame();
+  ASSERT_FALSE(engine::EventSystem::current());
+  touch(1, TouchPhase::Began, screen({0, 0, 0}));
+  EXPECT_EQ(heard(), "");
+  EXPECT_TRUE(handler->fingerInfos.empty());
+  touch(1, TouchPhase::Ended, screen({0, 0, 0}));
+  EXPECT_EQ(heard(), "tap LevelMode_Hall; elsewhere");
+  EXPECT_TRUE(handler->fingerInfos.empty());
+}
+
 TEST_F(Gestures, ASecondHandlerReplacesTheFirst) {
   auto second = world.create_object("Input2")->AddComponent<FingerGestureHandler>();
   EXPECT_EQ(FingerGestureHandler::Inst, second);
