@@ -262,6 +262,12 @@ TEST_F(CardTweens, BendShapesStartWhereTheyAreAskedOrWhereTheyStand) {
   steps(4);
   EXPECT_NEAR(bend->GetBlendShapeWeight(0), 50, 1e-3);
   EXPECT_NEAR(bend->GetBlendShapeWeight(1), 25, 1e-3);
+  // An endless bend ends with its card.
+  run("M.Vello_DoTweenLocalBlendSharp(card, 0, 0, 100, 0.5, nil, 1, -1)");
+  steps(8);
+  engine::DestroyImmediate(reflect::Ref<reflect::Object>(card));
+  steps(1);
+  EXPECT_TRUE(CardEffectManager::tweenDic.empty());
 }
 
 TEST_F(CardTweens, TraceTargetsCounterTurnTheOffsetByTheContainersOwnTurn) {

@@ -15,7 +15,9 @@
 #include "reflect/builder.h"
 #include "reflect/hotfix.h"
 #include "reflect/table.h"
+#include "scene/render_object.h"
 #include "ui/facade/facade_args.h"
+#include "ui/facade/ui_manager_lookup.h"
 
 namespace VUSK::Engine {
 
@@ -148,6 +150,7 @@ int32_t Self::Vello_DoTweenLocalBlendSharp(const Value& obj, int32_t key, float 
                                        if (mesh) mesh->SetBlendShapeWeight(key, value);
                                      }),
                                      endValue, duration);
+  tween->SetTarget(Ref<reflect::Object>(mesh));  // ends with the mesh, as transform tweens do
   return numbered(tween, std::make_shared<int32_t>(),
                   Frame{.ease = ease, .loops = loop, .complete = onComplate, .auto_play = autoPlay});
 }
@@ -171,6 +174,7 @@ int32_t Self::Vello_DoTweenGlobalBlendSharp(const Value& obj, float v0, float v1
                              mesh->SetBlendShapeWeight(1, v.y);
                            }),
                            engine::Vector2(v0, v1), duration);
+  tween->SetTarget(Ref<reflect::Object>(mesh));
   return numbered(tween, std::make_shared<int32_t>(),
                   Frame{.ease = ease, .loops = loop, .complete = onComplate, .auto_play = autoPlay});
 }
@@ -376,6 +380,12 @@ Vector3 Self::WorldToLocalMatrix_MultiplyPoint3x4(const Ref<engine::Transform>& 
   return Vector3(trans.live().InverseTransformPoint(pos.glm()));
 }
 
+Ref<CRenderObject> Self::Vello_GetRenderObject(const Value& go, const std::string& path,
+                                               bool bNotFoundLogError) {
+  VUSK_HOTFIX_STATIC(&Self::Vello_GetRenderObject, go, path, bNotFoundLogError);
+  return UI::UIManagerLookup::_Vello_GetKAGUElement<CRenderObject>(go, path, bNotFoundLogError);
+}
+
 Vector3 Self::RotatePointAroundPivot(const Vector3& point, const Vector3& pivot, const Vector3& angles) {
   VUSK_HOTFIX_STATIC(&Self::RotatePointAroundPivot, point, pivot, angles);
   return Vector3(pivot.glm() + turned(point.glm() - pivot.glm(), angles.glm()));
@@ -484,6 +494,7 @@ VUSK_CLASS(VUSK::Engine::CardEffectManager, void) {
   type.method("ScreenToWorldPointInMainCamera", &Self::ScreenToWorldPointInMainCamera).defaults(nullptr);
   type.method("LocalToWorldMatrix_MultiplyPoint3x4", &Self::LocalToWorldMatrix_MultiplyPoint3x4);
   type.method("WorldToLocalMatrix_MultiplyPoint3x4", &Self::WorldToLocalMatrix_MultiplyPoint3x4);
+  type.method("Vello_GetRenderObject", &Self::Vello_GetRenderObject).defaults(true);
   type.method("_GetLocalPositionByTarget", &Self::_GetLocalPositionByTarget);
   type.method("_GetLocalRotationByTarget", &Self::_GetLocalRotationByTarget);
   type.method("RotatePointAroundPivot", &Self::RotatePointAroundPivot);

@@ -17,6 +17,8 @@
 #include "reflect/delegate.h"
 #include "reflect/value.h"
 
+class CRenderObject;
+
 namespace VUSK::Engine {
 
 /// Tween operations return their tween's id (from 1, one counter with the numbered sequences, never
@@ -99,6 +101,9 @@ class CardEffectManager {
                                                              const engine::Vector3& pos);
   static engine::Vector3 WorldToLocalMatrix_MultiplyPoint3x4(const reflect::Ref<engine::Transform>& trans,
                                                              const engine::Vector3& pos);
+  /// The render object on the child of `go` at `path`; what is not found is logged as the UI lookups log it.
+  static reflect::Ref<CRenderObject> Vello_GetRenderObject(const reflect::Value& go, const std::string& path,
+                                                           bool bNotFoundLogError);
   /// Where relativePos of traceTarget's frame lies in the space of the card's parent.
   static engine::Vector3 _GetLocalPositionByTarget(const reflect::Ref<engine::SceneObject>& cardObj,
                                                    const reflect::Ref<engine::SceneObject>& traceTarget,
