@@ -316,7 +316,7 @@ TEST_F(Gestures, EachFingerKeepsItsOwnRecordAndTwoFingersTurnOffTheSingleTapChec
 TEST_F(Gestures, ACancelledTouchSendsNothingAndTheFingersNextTapArrives) {
   box("LevelMode_Hall", {0, 0, 0});
   const engine::Vector2 at = screen({0, 0, 0});
-  // A drag that the device cancels: before the mend its moved flag swallowed the next tap.
+  // A drag that the device cancels: a kept moved flag would swallow the finger's next tap.
   touch(4, TouchPhase::Began, {at.x - 40, at.y});
   touch(4, TouchPhase::Moved, at);
   heard();
