@@ -7,6 +7,7 @@
 #include "host/config/global_switch_manager.h"
 #include "host/utilities/utilities.h"
 #include "reflect/builder.h"
+#include "scene/input/finger_gesture_handler.h"
 
 reflect::Ref<engine::Camera> CMainCamera::get_Main() {
   if (!m_Inst) return {};
@@ -24,6 +25,7 @@ reflect::Ref<engine::Camera> CMainCamera::get_ARMainCamera() {
 void CMainCamera::set_ARMainCamera(const reflect::Ref<engine::Camera>& camera) {
   if (!m_Inst) return;
   m_Inst->m_ARMainCamera = camera;
+  if (FingerGestureHandler::Inst) FingerGestureHandler::Inst->m_Camera = get_Main();
 }
 
 bool CMainCamera::get_CameraEnable() const { return m_MainCamera && m_MainCamera->enabled(); }

@@ -1,0 +1,286 @@
+#include "scene/input/finger_gesture_handler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/canvas/selectable.h"
+#include "engine/input/event_system.h"
+#include "engine/physics/physics.h"
+#include "engine/render/screen.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "engine/time/time.h"
+#include "fx/cards/card_effect_manager.h"
+#include "host/config/global_switch_manager.h"
+#include "host/config/layer_define.h"
+#include "host/helpers/bug_log_recorder.h"
+#include "host/lua/lumo_manager.h"
+#include "host/utilities/utilities.h"
+#include "reflect/builder.h"
+#include "scene/input/input_helper.h"
+#include "scene/render_object.h"
+
+namespace {
+
+using VUSK::Engine::Common::LuaNotifyHandler;
+using VUSK::Engine::Common::LumoManager;
+
+// After every update and before the UI rebuild, so that what the scripts change shows this frame.
+constexpr int kDispatchOrder = -200;
+
+LuaNotifyHandler* slots() { return LumoManager::m_notifyCallback.get(); }
+
+bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+bool is_ui_layer(int layer) {
+  const auto& layers = VUSK::Engine::LayerDefine::Get();
+  return layer == layers.UI || layer == layers.UIAlways || layer == layers.CustomUI;
+}
+
+/// Highest sorting layer first, then highest order.
+bool canvas_on_top(const reflect::Ref<engine::Canvas>& a, const reflect::Ref<engine::Canvas>& b) {
+  if (a->sortingLayerID() != b->sortingLayerID()) return a->sortingLayerID() > b->sortingLayerID();
+  return a->sortingOrder() > b->sortingOrder();
+}
+
+bool shows_render_object(const engine::SceneObject* object) {
+  if (!object) return false;
+  const auto render_object = object->GetComponent<CRenderObject>();
+  return render_object && render_object->m_visible;
+}
+
+engine::SceneObject* grandparent(const engine::SceneObject& object) {
+  engine::Transform* parent = object.transform().parent();
+  return parent ? parent->parent_object() : nullptr;
+}
+
+const std::string& collider_name(const engine::RaycastHit& hit) { return hit.collider->object()->name(); }
+
+}  // namespace
+
+void FingerGestureHandler::Awake() {
+  Utilities::CheckMultipleInst(Inst);
+  Inst = reflect::Ref<FingerGestureHandler>(this);
+}
+
+void FingerGestureHandler::OnEnable() {
+  dispatch_callback_ = engine::World::get().add_render_callback([this] { Dispatch(); }, kDispatchOrder);
+}
+
+void FingerGestureHandler::OnDisable() {
+  if (engine::World* world = engine::World::current(); world && dispatch_callback_ >= 0)
+    world->remove_render_callback(dispatch_callback_);
+  dispatch_callback_ = -1;
+}
+
+void FingerGestureHandler::OnDestroy() {
+  if (Inst.get() == this) Inst = nullptr;
+}
+
+void FingerGestureHandler::Dispatch() {
+  if (!GlobalSwitchManager::TURN_ON_MODULE_FINGERGESTURE_SWITCHER || !m_Camera) return;
+  CurFrameTouches = &InputHelper::GetTouches();
+  // Callbacks may read the shared list again; walk this frame's copy.
+  const std::vector<engine::Touch> touches = *CurFrameTouches;
+  for (const engine::Touch& touch : touches) {
+    switch (touch.phase) {
+      case engine::TouchPhase::Began:
+        if (BugLogRecorder::DebugCardDetailInfo) BugLogRecorder::LogDebugInfo(101, "TouchPhase.Began");
+        OnFingerDown(touch.fingerId, touch.position);
+        break;
+      case engine::TouchPhase::Moved:
+        if (touch.deltaPosition.magnitude() >= fMoveDeltaMagValue) OnFingerMove(touch);
+        break;
+      case engine::TouchPhase::Ended:
+        if (BugLogRecorder::DebugCardDetailInfo) BugLogRecorder::LogDebugInfo(101, "TouchPhase.Ended");
+        OnFingerUp(touch.fingerId, touch.position);
+        break;
+      case engine::TouchPhase::Canceled:
+        OnFingerCancel(touch.fingerId);
+        break;
+      case engine::TouchPhase::Stationary:
+        break;
+    }
+  }
+  CheckClickNavigationBack();
+}
+
+void FingerGestureHandler::OnFingerDown(int32_t fingerIdx, engine::Vector2 position) {
+  if (!engine::EventSystem::current()) return;
+  reflect::Ref<engine::SceneObject> button;
+  const std::string canvas = Cacl_FirstTouchCanvasAndButton(position, button);
+  const bool over_ui = !canvas.empty();
+  FingerInfo& info = GetFingerInfo(fingerIdx);
+  info.bFingerStartInUI = over_ui;
+  info.startPos = position;
+  LuaNotifyHandler* notify = slots();
+  auto& list = over_ui ? yesFromUITouchFingerId : nonFromUITouchFingerId;
+  if (std::find(list.begin(), list.end(), fingerIdx) == list.end()) list.push_back(fingerIdx);
+  if (over_ui) {
+    if (notify && notify->InputHandler_OnTouchOnScreen) {
+      notify->InputHandler_OnTouchOnScreen(true, position, canvas, button);
+      return;
+    }
+  } else if (notify && notify->InputHandler_OnTouchOnScreen) {
+    notify->InputHandler_OnTouchOnScreen(false, position, canvas, button);
+  }
+  std::string model;
+  if (IsTouchModel(position, model) && (notify = slots()) && notify->InputHandler_OnTouchOnObject)
+    notify->InputHandler_OnTouchOnObject(model);
+}
+
+void FingerGestureHandler::OnFingerMove(const engine::Touch& touch) {
+  GetFingerInfo(touch.fingerId).bHasMoved = true;
+  if (std::find(nonFromUITouchFingerId.begin(), nonFromUITouchFingerId.end(), touch.fingerId) ==
+      nonFromUITouchFingerId.end())
+    return;
+  const engine::Vector2 delta = FixTouchDelta(touch);
+  LuaNotifyHandler* notify = slots();
+  if (notify && notify->InputHandler_OnTouchMoveOnNonUI)
+    notify->InputHandler_OnTouchMoveOnNonUI(delta.x * m_DragXFactor, delta.y * m_DragZFactor * 0.5f,
+                                            touch.position.x, touch.position.y);
+}
+
+void FingerGestureHandler::OnFingerUp(int32_t fingerIdx, engine::Vector2 position) {
+  const FingerInfo info = GetFingerInfo(fingerIdx);
+  if (!info.bFingerStartInUI && !info.bHasMoved) {
+    std::string model;
+    LuaNotifyHandler* notify = slots();
+    if (IsTouchModel(position, model) && notify && notify->InputHandler_OnTapOnObject)
+      notify->InputHandler_OnTapOnObject(model);
+    engine::RaycastHit card;
+    if (touch_count() == 1 && !(IsTouchCardModel(card) && contains(collider_name(card), "CardBend")))
+      VUSK::Engine::CardEffectManager::OnClickExceptMyCard();
+  }
+  OnFingerCancel(fingerIdx);
+  LuaNotifyHandler* notify = slots();
+  if (notify && notify->InputHandler_OnTapOnScreen && engine::EventSystem::current()) {
+    reflect::Ref<engine::SceneObject> button;
+    const std::string canvas = Cacl_FirstTouchCanvasAndButton(position, button);
+    notify->InputHandler_OnTapOnScreen(canvas, position, button);
+  }
+}
+
+void FingerGestureHandler::OnFingerCancel(int32_t fingerIdx) {
+  fingerInfos.erase(fingerIdx);
+  std::erase(nonFromUITouchFingerId, fingerIdx);
+  std::erase(yesFromUITouchFingerId, fingerIdx);
+}
+
+void FingerGestureHandler::CheckClickNavigationBack() {
+  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  LuaNotifyHandler* notify = slots();
+  if (notify && notify->InputHandler_OnClickNavigationBack) notify->InputHandler_OnClickNavigationBack();
+}
+
+FingerInfo& FingerGestureHandler::GetFingerInfo(int32_t fingerIdx) { return fingerInfos[fingerIdx]; }
+
+std::string FingerGestureHandler::Cacl_FirstTouchCanvasAndButton(
+    engine::Vector2 position, reflect::Ref<engine::SceneObject>& firstUIButton) {
+  firstUIButton = nullptr;
+  const auto events = engine::EventSystem::current();
+  if (!events) return {};
+  const auto pointer = reflect::make<engine::PointerEventData>();
+  pointer->position = position;
+  _castResult.clear();
+  events->RaycastAll(*pointer, _castResult);
+  if (_castResult.empty()) return {};
+  if (const auto& first = _castResult.front().gameObject) {
+    if (const auto button = first->GetComponentInParent<engine::Button>())
+      firstUIButton = button->gameObject();
+  }
+  _canvasList.clear();
+  for (const auto& result : _castResult) {
+    if (!result.gameObject || !is_ui_layer(result.gameObject->layer())) continue;
+    const auto canvas = GetNearestCanvas(&result.gameObject->transform());
+    if (canvas && std::find(_canvasList.begin(), _canvasList.end(), canvas) == _canvasList.end())
+      _canvasList.push_back(canvas);
+  }
+  if (_canvasList.empty()) return {};
+  std::stable_sort(_canvasList.begin(), _canvasList.end(), canvas_on_top);
+  return _canvasList.front()->object()->name();
+}
+
+reflect::Ref<engine::Canvas> FingerGestureHandler::GetNearestCanvas(engine::Transform* t) {
+  if (!t) return {};
+  return t->object()->GetComponentInParent<engine::Canvas>();
+}
+
+engine::Vector2 FingerGestureHandler::FixTouchDelta(const engine::Touch& touch) {
+  // Touch times are unscaled, so the frame is measured unscaled too.
+  float factor = engine::Time::current().unscaled_delta_time() / touch.deltaTime;
+  if (!std::isfinite(factor)) factor = 1;
+  return {touch.deltaPosition.x * factor, touch.deltaPosition.y * factor};
+}
+
+bool FingerGestureHandler::GetTarget(engine::Vector2 position, engine::RaycastHit& target) const {
+  if (position.x < 0 || position.y < 0 || position.x > float(engine::Screen::width()) ||
+      position.y > float(engine::Screen::height()) || !m_Camera)
+    return false;
+  const engine::Ray ray = m_Camera->ScreenPointToRay({position.x, position.y, 0});
+  const auto hits = engine::Physics::RaycastAll(ray, m_Camera->farClipPlane - m_Camera->nearClipPlane,
+                                                m_Camera->cullingMask);  // nearest first
+  for (const engine::RaycastHit& hit : hits) {
+    const engine::SceneObject& object = *hit.collider->object();
+    const std::string& name = object.name();
+    if (contains(name, "CardBend") || contains(name, "trap")) {
+      if ((contains(name, "CardBend") && shows_render_object(&object)) ||
+          shows_render_object(grandparent(object))) {
+        target = hit;
+        return true;
+      }
+    } else if (contains(name, "LevelMode_")) {
+      target = hit;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FingerGestureHandler::IsTouchModel(engine::Vector2 position, std::string& name) const {
+  engine::RaycastHit target;
+  if (!GetTarget(position, target)) return false;
+  const engine::SceneObject& object = *target.collider->object();
+  if (contains(object.name(), "trap")) {
+    const engine::SceneObject* owner = grandparent(object);
+    if (!owner) return false;
+    name = owner->name();
+    return true;
+  }
+  if (touch_count() < 2 && contains(object.name(), "LevelMode_")) {
+    name = object.name();
+    return true;
+  }
+  return false;
+}
+
+bool FingerGestureHandler::IsTouchCardModel(engine::RaycastHit& target) const {
+  const engine::Vector3 pointer = engine::Input::mousePosition();
+  return GetTarget({pointer.x, pointer.y}, target);
+}
+
+VUSK_CLASS(FingerInfo, void) {
+  type.field("bFingerStartInUI", &Self::bFingerStartInUI);
+  type.field("startPos", &Self::startPos);
+  type.field("bHasMoved", &Self::bHasMoved);
+}
+
+VUSK_CLASS(FingerGestureHandler, engine::Component) {
+  type.constructor<>();
+  type.static_field("Inst", &Self::Inst);
+  type.static_field("fMoveDeltaMagValue", &Self::fMoveDeltaMagValue);
+  type.field("fingerInfos", &Self::fingerInfos);
+  type.field("m_DragXFactor", &Self::m_DragXFactor);
+  type.field("m_DragZFactor", &Self::m_DragZFactor);
+  type.field("nonFromUITouchFingerId", &Self::nonFromUITouchFingerId);
+  type.field("yesFromUITouchFingerId", &Self::yesFromUITouchFingerId);
+  type.field("m_Camera", &Self::m_Camera);
+  type.method("OnFingerDown", &Self::OnFingerDown);
+  type.method("OnFingerMove", &Self::OnFingerMove);
+  type.method("OnFingerUp", &Self::OnFingerUp);
+  type.method("CheckClickNavigationBack", &Self::CheckClickNavigationBack);
+  type.method("Cacl_FirstTouchCanvasAndButton", &Self::Cacl_FirstTouchCanvasAndButton);
+  type.method("GetNearestCanvas", &Self::GetNearestCanvas);
+  type.method("FixTouchDelta", &Self::FixTouchDelta);
+}
