@@ -19,15 +19,15 @@ struct CardPictures : RenderObjects {
     camera.nearClipPlane = 0.3f;
     camera.farClipPlane = 100;
     camera.backgroundColor = engine::Color(0.78f, 0.8f, 0.76f, 1);
-    // Looking down on the cards a little, as over a table.
-    camera.transform().set_position(glm::vec3(0, 2.5f, -8));
+    // The cards lie on the table; the eye looks down on them from the player's side.
+    camera.transform().set_position(glm::vec3(0, 8, -2.5f));
     camera.transform().LookAt(glm::vec3(0, 0, 0));
     start();
   }
   engine::Color32 at(const std::string& card, float dx = 0, float dy = 0) {
     const auto ro = object<CRenderObject>(card);
     const auto point = screen->camera->WorldToScreenPoint(
-        engine::Vector3(ro->transform().position() + glm::vec3(dx, dy, 0)));
+        engine::Vector3(ro->transform().position() + glm::vec3(dx, 0, dy)));
     return screen->pixel(static_cast<int>(point.x), static_cast<int>(point.y));
   }
   void save(const char* name) {
@@ -58,7 +58,7 @@ TEST_F(CardPictures, FaceBackBendOutlineTintAndNumberAreDrawn) {
     face = card(-4)
     face:UpdateMat4Card("card_face_light", "card_symbol_star", "#2f5fb0")
     back = card(-2.4)
-    back.Rotation = Host.Engine.Vector3(0, 180, 0)
+    back.Rotation = Host.Engine.Vector3(0, 0, 180)  -- turned over
     back:SetCustomCardBack(0)
     bent = card(-0.8)
     bent:UpdateMat4Card("card_face_dark", "card_symbol_ring", "#f0a030")

@@ -75,8 +75,6 @@ TEST_F(CardRoad, AScriptDealsAFannedHandAndACardFliesToThePileBendingAsItGoes) {
     for i = 0, 6 do
       local c = RO.CreateRenderObject(Kind.eCard, nil, "", 0)
       c:UpdateMat4Card("card_face_light", symbols[i % 4 + 1], colours[i % 4 + 1])
-      -- The card model stands in its x-y plane; on this table the hand lies flat.
-      c:GetCardMeshRenderer().transform.localEulerAngles = V3(90, 0, 0)
       c.transform:SetParent(t.myCardAre, false)
       c.transform.localScale = V3(0.47, 0.47, 0.47)
       local p = t:getPosByCardIdx(i, 7)

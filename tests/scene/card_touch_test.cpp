@@ -22,8 +22,10 @@ struct CardTouch : render_objects_test::RenderObjects {
     auto events = world().create_object("EventSystem");
     events->AddComponent<engine::EventSystem>();
     events->AddComponent<engine::StandaloneInputModule>();
+    // Looking straight down on the table, where the cards lie.
     auto eye = world().create_object("MainCamera");
-    eye->transform().put_position({0, 0, -10});
+    eye->transform().put_position({0, 10, 0});
+    eye->transform().set_euler({90, 0, 0});
     eye->AddComponent<engine::Camera>();
     eye->AddComponent<engine::PhysicsRaycaster>();
     eye->AddComponent<CMainCamera>();
@@ -35,11 +37,13 @@ struct CardTouch : render_objects_test::RenderObjects {
       slots.InputHandler_OnTouchOnScreen = function(ui) heard[#heard + 1] = "down" end
       slots.InputHandler_OnTapOnScreen = function() heard[#heard + 1] = "up" end
       slots.InputHandler_OnTapOnObject = function(name) heard[#heard + 1] = "tap " .. name end
+      slots.InputHandler_OnPointerClickObject = function(name) heard[#heard + 1] = "card " .. name end
       Host.VUSK.Engine.CardEffectManager.OnClickExceptMyCardInLua_t = function()
         heard[#heard + 1] = "elsewhere"
       end
       card = Host.CRenderObject.CreateRenderObject(Host.EnumROType.eCard, nil, "", 0)
       card:SetPosition(1, 0.5, 0)
+      card.gameObject.name = "card17"
     )");
     frame();
   }
@@ -59,16 +63,18 @@ struct CardTouch : render_objects_test::RenderObjects {
 };
 
 TEST_F(CardTouch, ADealtCardTakesItsTapsWhileItIsShown) {
-  tap({1.3f, 1.0f, 0});  // inside the card's corner
-  EXPECT_EQ(heard(), "down up");
+  // The card's collider carries the render-object tag: the scripts hear which card it was.
+  tap({1.4f, 0.5f, 0.6f});  // inside the card's corner
+  EXPECT_EQ(heard(), "down card card17 up");
   tap({-1, 0.5f, 0});
   EXPECT_EQ(heard(), "down elsewhere up");
+  // Hidden, it is no card to the gesture handler, while its collider still takes the press.
   run("card.Visible = false");
   tap({1, 0.5f, 0});
-  EXPECT_EQ(heard(), "down elsewhere up");
+  EXPECT_EQ(heard(), "down card card17 elsewhere up");
   run("card.Visible = true");
   tap({1, 0.5f, 0});
-  EXPECT_EQ(heard(), "down up");
+  EXPECT_EQ(heard(), "down card card17 up");
   // Back in the pool it is out of the world.
   run("card:Destroy()");
   frame();
