@@ -624,8 +624,7 @@ void PatchMgr::GenPatchList() {
   m_NeedDownloadPackageSize = std::move(packages);
   m_NeedDownloadPackage2FileInfo = std::move(files);
   m_NeedDownloadCode = code;
-  m_NeedDownloadBytes = total;
-  m_NeedDownloadTotalSize = saturated(total);
+  m_NeedDownloadTotalSize = saturated(total);  // summed in 64 bits; shown as at most 2^31 - 1
   trace("GenPatchList end");
 }
 
