@@ -402,6 +402,14 @@ TEST_F(PatchRun, VersionAndListFailuresEndWithTheirResultAndEvents) {
        },
        EnumPatchResult::FailedDownloadRemoteVersion,
        {"client_app_downloadversion_downloadfinal_fail"}},
+      {"lists over plain http elsewhere",
+       [&] {
+         Settings::current().load_text(R"({"patch": {"version_url": ")" + server.url("/version.txt") +
+                                       R"(", "base_url": "http://127.0.0.1.example/"}})");
+       },
+       EnumPatchResult::FailedDownloadPatchList,
+       {"client_app_checkpatch_load_remotechecksum_base",
+        "client_app_checkpatch_load_remotechecksum_base_error", "client_app_checkpatch_step_3"}},
       {"newer engine needed",
        [&] { put(site / VERSION_FILENAME, patch_format::remote_version_text(20004, 20003, 1)); },
        EnumPatchResult::FailedNeedReinstall,
@@ -451,6 +459,9 @@ TEST_F(PatchRun, VersionAndListFailuresEndWithTheirResultAndEvents) {
     }
     if (name == "plain http elsewhere") {
       EXPECT_EQ(server.seen().size(), requests);  // never asked
+    }
+    if (name == "lists over plain http elsewhere") {
+      EXPECT_EQ(server.seen().size() - requests, 1u);  // the version only
     }
     if (name == "newer engine needed") {
       EXPECT_EQ(server.seen().size() - requests, 1u);
@@ -503,6 +514,8 @@ TEST(ContentAddresses, HttpsOnlyExceptOnThisMachine) {
       {"http://example.com/a", false},
       {"http://127.0.0.1@evil.com/a", false},
       {"http://localhost.evil.com/a", false},
+      {"http://127.0.0.1.evil.com/a", false},
+      {"http://127.1.2.3/a", true},
       {"file:///etc/passwd", false},
       {"ftp://127.0.0.1/a", false},
       {"", false},
