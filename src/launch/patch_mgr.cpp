@@ -179,4 +179,11 @@ VUSK_CLASS(PatchMgr, reflect::Object) {
   type.method("GetUpdateState", &Self::GetUpdateState);
   type.method("GetEndUpdateTime", &Self::GetEndUpdateTime);
   type.method("GetUpdateUseTime", &Self::GetUpdateUseTime);
+  type.property("Status", &Self::get_Status);
+  type.property("Result", &Self::get_Result);
+  type.property("NeedDownloadSize", &Self::get_NeedDownloadSize);
+  type.property("DownloadedSize", &Self::get_DownloadedSize);
+  type.method("NeedDownLoadResource", &Self::NeedDownLoadResource);
+  type.property("GameCachePath", &Self::get_GameCachePath);
+  type.method("RemoveGameCacheIfNeeded", &Self::RemoveGameCacheIfNeeded);
 }
