@@ -26,6 +26,7 @@
 #include "host/launcher/game_launcher.h"
 #include "host/launcher/launcher.h"
 #include "host/lua/lumo_manager.h"
+#include "host/settings/settings.h"
 #include "launch/patch_mgr.h"
 #include "package_builder.h"
 #include "platform/sdk/hub_sdk_manager.h"
@@ -87,13 +88,17 @@ struct Launch : ::testing::Test {
     put(cards + "CardBend.prefab", R"({"name": "CardBend"})");
     put(cards + "VykCardActionTemplate.prefab", R"({"name": "VykCardActionTemplate"})");
     HubSdkManager::CacheQMTRList.clear();
+    Settings::current().load_text(R"({"crash": {"app_key": "0123456789abcdef0123456789abcdef"}})");
+    // The launch controller has read the preferences record before the hand-over.
+    auto& patches = VUSK::Engine::PatchMgr::Inst();
+    if (!patches.GetLocalData()) {
+      host->StartCoroutine(patches.LoadLocalData({}));
+      for (int i = 0; i < 8 && !patches.GetLocalData(); ++i) world->frame(0);
+    }
   }
   ~Launch() override {
+    release_shaders();
     Launcher& launcher = Launcher::Inst();
-    if (launcher.m_ShaderBundle && !launcher.m_ShaderBundle->GetAllAssetNames().empty())
-      ResourceManagerAssetBundle::Instance().DestroyAssetBundle(
-          launcher.m_ShaderBundle->GetAllAssetNames()[0], Launcher::Launcher_OWNER, true);
-    launcher.m_ShaderBundle = nullptr;
     launcher.m_LauncherGO = nullptr;
     world.reset();
     auto& resources = ResourceManager::Instance();
@@ -105,8 +110,17 @@ struct Launch : ::testing::Test {
     LumoManager::DisposeLuaEnv();
     engine::set_background_runner({});
     engine::Current<engine::UtcClock>::get().use_system();
+    Settings::current().load_text("{}");
   }
 
+  /// The shader bundle is held for the process; each test's package brings its own.
+  static void release_shaders() {
+    Launcher& launcher = Launcher::Inst();
+    if (launcher.m_ShaderBundle)
+      ResourceManagerAssetBundle::Instance().DestroyAssetBundle(Launcher::ShaderBundleAssetPath(),
+                                                                Launcher::Launcher_OWNER, true);
+    launcher.m_ShaderBundle = nullptr;
+  }
   void put(const std::string& relative, const std::string& text) const {
     base::create_folders((source / relative).parent_path());
     base::write_file_atomic(source / relative, std::string_view(text));
@@ -150,6 +164,13 @@ struct Launch : ::testing::Test {
     }
     return names;
   }
+  /// Every exception and error logged, for failure messages.
+  std::string troubles() {
+    std::string out;
+    for (const auto& e : log.entries())
+      if (e.type == engine::LogType::Exception || e.type == engine::LogType::Error) out += e.text + "\n";
+    return out;
+  }
   size_t logged(engine::LogType type, const std::string& text) {
     size_t n = 0;
     for (const auto& e : log.entries()) n += e.type == type && e.text.find(text) != std::string::npos;
@@ -163,6 +184,9 @@ TEST_F(Launch, RunsFromTheShaderBundleToTheLoginWindowsTheScriptLoads) {
   ASSERT_EQ(Launcher::Inst().Status, EnumLauncherStatus::Done);
   EXPECT_EQ(Launcher::Inst().Result, EnumLauncherResult::Succeeded);
   EXPECT_EQ(Launcher::Inst().PreloadResourceProgress, 1.0f);
+  // Only the late-bound atlases, which the content does not have, failed to load.
+  EXPECT_EQ(logged(engine::LogType::Exception, ""), logged(engine::LogType::Exception, "atlas"))
+      << troubles();
   EXPECT_EQ(statuses,
             (std::vector<EnumLauncherStatus>{EnumLauncherStatus::LoadCommon, EnumLauncherStatus::LoadMain,
                                              EnumLauncherStatus::PreloadResource, EnumLauncherStatus::Done}));
@@ -222,7 +246,7 @@ TEST_F(Launch, WhileTheLoginWindowsAreMissingTheProgressGrowsWithTimeAboveTheCha
   install();
   launch(200);
   ASSERT_EQ(Launcher::Inst().Status, EnumLauncherStatus::PreloadResource);
-  EXPECT_EQ(logged(engine::LogType::Exception, "is no CGlobalFxInfo"), 1u);
+  EXPECT_EQ(logged(engine::LogType::Exception, "globalfxdata.asset"), 1u) << troubles();
   EXPECT_FALSE(LumoManager::get_LuaZipArchive());  // the scripts never started
   const struct {
     double seconds;
@@ -244,7 +268,7 @@ TEST_F(Launch, AFailingStartUpIsLoggedByTheResourceManagerAndTheLaunchGoesOnWait
   install();
   launch(300);
   EXPECT_EQ(Launcher::Inst().Status, EnumLauncherStatus::PreloadResource);
-  EXPECT_EQ(logged(engine::LogType::Exception, "no login today"), 1u);
+  EXPECT_EQ(logged(engine::LogType::Exception, "no login today"), 1u) << troubles();
   EXPECT_NEAR(Launcher::Inst().PreloadResourceProgress, 0.55f, 1e-4);  // no time has passed
   const auto posted = events();
   EXPECT_EQ(std::count(posted.begin(), posted.end(), "client_app_startclient_step_2"), 0);
@@ -254,11 +278,11 @@ TEST_F(Launch, WithoutShaderBundleLauncherOrMainTemplateItEndsFailedBeforeAnyScr
   const struct {
     const char* leave_out;
     const char* event;  // posted on the way to the failure
-    EnumLauncherStatus last_before_done;
+    bool main_asked;    // the launcher template was made and asked for the main template
   } cases[] = {
-      {"shaders", "client_app_launchgame_step_1_fail_shader", EnumLauncherStatus::LoadCommon},
-      {"GameLauncher.prefab", "client_app_launchgame_step_1_fail_launcher", EnumLauncherStatus::LoadCommon},
-      {"Main.prefab", "client_app_launchgame_step_2", EnumLauncherStatus::LoadMain},
+      {"shaders", "client_app_launchgame_step_1_fail_shader", false},
+      {"GameLauncher.prefab", "client_app_launchgame_step_1_fail_launcher", false},
+      {"Main.prefab", "client_app_launchgame_step_2", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.leave_out);
@@ -270,19 +294,17 @@ TEST_F(Launch, WithoutShaderBundleLauncherOrMainTemplateItEndsFailedBeforeAnyScr
       if (item.path().filename() == c.leave_out) fs::remove_all(base / fs::relative(item.path(), kBase));
     HubSdkManager::CacheQMTRList.clear();
     statuses.clear();
+    release_shaders();
     Launcher& launcher = Launcher::Inst();
-    if (launcher.m_ShaderBundle)
-      ResourceManagerAssetBundle::Instance().DestroyAssetBundle(
-          launcher.m_ShaderBundle->GetAllAssetNames()[0], Launcher::Launcher_OWNER, true);
-    launcher.m_ShaderBundle = nullptr;
     install({base});
     launch();
     ASSERT_EQ(launcher.Status, EnumLauncherStatus::Done);
     EXPECT_EQ(launcher.Result, EnumLauncherResult::Failed);
-    ASSERT_GE(statuses.size(), 2u);
-    EXPECT_EQ(statuses[statuses.size() - 2], c.last_before_done);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), EnumLauncherStatus::LoadMain),
+              c.main_asked ? 1 : 0);
     const auto posted = events();
-    EXPECT_NE(std::find(posted.begin(), posted.end(), c.event), posted.end());
+    EXPECT_NE(std::find(posted.begin(), posted.end(), c.event), posted.end())
+        << ::testing::PrintToString(posted) << troubles();
     EXPECT_FALSE(LumoManager::m_LuaEnv);
     EXPECT_EQ(VUSK::Game::GameMain::Inst, nullptr);
   }

@@ -73,9 +73,10 @@ engine::Step Launcher::LaunchGameCoroutine() {
         .GetAssetBundle(SHADER_BUNDLE_NAME, Launcher_OWNER)
         ->Then(
             [shaders](const reflect::Ref<engine::AssetBundle>& bundle) {
-              PostEvent("client_app_launchgame_step_1_3");
               shaders->value = bundle;
               shaders->done = true;
+              PostEvent(bundle ? "client_app_launchgame_step_1_3"
+                               : "client_app_launchgame_step_1_fail_shader");
             },
             [shaders](PromiseFailure failure) {
               ResourceManager::LogException(failure);
@@ -86,6 +87,9 @@ engine::Step Launcher::LaunchGameCoroutine() {
     while (!shaders->done) co_await next;
     PostEvent("client_app_launchgame_step_1_6");
     if (!shaders->value) {
+      // The hold is given back, so that a later launch opens the bundle afresh.
+      ResourceManagerAssetBundle::Instance().DestroyAssetBundle(ShaderBundleAssetPath(), Launcher_OWNER,
+                                                                true);
       Result = EnumLauncherResult::Failed;
       Status = EnumLauncherStatus::Done;
       co_return;
@@ -112,9 +116,10 @@ engine::Step Launcher::LaunchGameCoroutine() {
   resources.GetAsset<engine::SceneObject>(GAMELAUNCHER_ASSET_NAME, Launcher_OWNER)
       ->Then(
           [launcher](const reflect::Ref<engine::SceneObject>& asset) {
-            PostEvent("client_app_launchgame_step_1_8");
             launcher->value = asset;
             launcher->done = true;
+            PostEvent(asset ? "client_app_launchgame_step_1_8"
+                            : "client_app_launchgame_step_1_fail_launcher");
           },
           [launcher](PromiseFailure failure) {
             ResourceManager::LogException(failure);
@@ -135,6 +140,10 @@ engine::Step Launcher::LaunchGameCoroutine() {
   PostEvent("client_app_launchgame_step_1_13");
   engine::Resources::UnloadUnusedAssets();
   collect_script_heap();
+}
+
+std::string Launcher::ShaderBundleAssetPath() {
+  return SHADER_BUNDLE_NAME.substr(0, SHADER_BUNDLE_NAME.size() - std::string_view(".assetbundle").size());
 }
 
 reflect::Ref<engine::StepHandle> Launcher::LaunchGame() { return LaunchGameCoroutine().unstarted(); }

@@ -54,6 +54,9 @@ class Launcher : public reflect::Object {
   /// After a successful hand-over: destroys the launcher object and gives its template back.
   void OnLaunchSucceeded();
 
+  /// The asset path whose bundle is the shader bundle, for releasing the launcher's hold on it.
+  static std::string ShaderBundleAssetPath();
+
   /// Posts a start-up event: an analytics event with an empty body, and the crash reporter's stage.
   static void PostEvent(const std::string& name);
 };
