@@ -28,6 +28,7 @@
 #include "host/lua/lumo_manager.h"
 #include "host/settings/settings.h"
 #include "launch/patch_mgr.h"
+#include "net/network/network_mgr.h"
 #include "package_builder.h"
 #include "platform/sdk/hub_sdk_manager.h"
 #include "resource/asset_bundle_cache.h"
@@ -101,6 +102,7 @@ struct Launch : ::testing::Test {
     Launcher& launcher = Launcher::Inst();
     launcher.m_LauncherGO = nullptr;
     world.reset();
+    VUSK::Engine::Network::NetworkMgr_NetworkThread::Inst().Join();  // the application object started it
     auto& resources = ResourceManager::Instance();
     for (const auto& [bundle, references] : resources.GetReferenceDict())
       for (const auto& reference : references) resources.DestroyOrCancelAllAsset(reference.owner);
