@@ -25,7 +25,14 @@ struct EffectTable : ::testing::Test {
   EffectTable() {
     engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
   }
-  ~EffectTable() override { engine::set_background_runner({}); }
+  ~EffectTable() override {
+    // The manager lives for the process; its root went with the world.
+    CEffectMgr::Inst().m_Root = nullptr;
+    auto& resources = RoviraDezeri::Engine::ResourceManager::Instance();
+    for (const auto& [bundle, references] : resources.GetReferenceDict())
+      for (const auto& reference : references) resources.DestroyOrCancelAllAsset(reference.owner);
+    engine::set_background_runner({});
+  }
 
   PromiseState start_up() {
     content.install();

@@ -107,6 +107,7 @@ struct Launch : ::testing::Test {
     for (const auto& [bundle, references] : resources.GetReferenceDict())
       for (const auto& reference : references) resources.DestroyOrCancelAllAsset(reference.owner);
     VUSK::UI::UIDefine::DicWndDefine().clear();
+    VUSK::Engine::CEffectMgr::Inst().m_Root = nullptr;
     VUSK::Engine::CardResManager::CardTablePrefabNew = nullptr;
     CRenderObject::CCardROResourceNew = CRenderObject::CCardActionROResourceNew = nullptr;
     LumoManager::DisposeLuaEnv();
