@@ -89,6 +89,7 @@ struct Launch : ::testing::Test {
     put(cards + "CardBend.prefab", R"({"name": "CardBend"})");
     put(cards + "VykCardActionTemplate.prefab", R"({"name": "VykCardActionTemplate"})");
     HubSdkManager::CacheQMTRList.clear();
+    release_everything();
     Settings::current().load_text(R"({"crash": {"app_key": "0123456789abcdef0123456789abcdef"}})");
     // The launch controller has read the preferences record before the hand-over.
     auto& patches = VUSK::Engine::PatchMgr::Inst();
@@ -103,9 +104,7 @@ struct Launch : ::testing::Test {
     launcher.m_LauncherGO = nullptr;
     world.reset();
     VUSK::Engine::Network::NetworkMgr_NetworkThread::Inst().Join();  // the application object started it
-    auto& resources = ResourceManager::Instance();
-    for (const auto& [bundle, references] : resources.GetReferenceDict())
-      for (const auto& reference : references) resources.DestroyOrCancelAllAsset(reference.owner);
+    release_everything();
     VUSK::UI::UIDefine::DicWndDefine().clear();
     VUSK::Engine::CEffectMgr::Inst().m_Root = nullptr;
     VUSK::Engine::CardResManager::CardTablePrefabNew = nullptr;
@@ -116,6 +115,12 @@ struct Launch : ::testing::Test {
     Settings::current().load_text("{}");
   }
 
+  /// The resource manager outlives the test: whatever an earlier test left held or loading goes.
+  static void release_everything() {
+    auto& resources = ResourceManager::Instance();
+    for (const auto& [bundle, references] : resources.GetReferenceDict())
+      for (const auto& reference : references) resources.DestroyOrCancelAllAsset(reference.owner);
+  }
   /// The shader bundle is held for the process; each test's package brings its own.
   static void release_shaders() {
     Launcher& launcher = Launcher::Inst();
