@@ -170,6 +170,7 @@ VUSK_CLASS(PatchMgr, reflect::Object) {
   type.method("DownloadEnginePatch", &Self::DownloadEnginePatch);
   type.method("ConfirmEngineDownLoad", &Self::ConfirmEngineDownLoad);
   type.method("GetEnginePatchURL", &Self::GetEnginePatchURL);
+  type.method("CheckMinEngineVersion", &Self::CheckMinEngineVersion);
   type.property("EngineStatus", &Self::get_EngineStatus, &Self::set_EngineStatus);
   type.property("EngineResult", &Self::get_EngineResult, &Self::set_EngineResult);
   type.property("EngineTotalSize", &Self::get_EngineTotalSize);
@@ -182,4 +183,11 @@ VUSK_CLASS(PatchMgr, reflect::Object) {
   type.method("GetUpdateState", &Self::GetUpdateState);
   type.method("GetEndUpdateTime", &Self::GetEndUpdateTime);
   type.method("GetUpdateUseTime", &Self::GetUpdateUseTime);
+  type.property("Status", &Self::get_Status);
+  type.property("Result", &Self::get_Result);
+  type.property("NeedDownloadSize", &Self::get_NeedDownloadSize);
+  type.property("DownloadedSize", &Self::get_DownloadedSize);
+  type.method("NeedDownLoadResource", &Self::NeedDownLoadResource);
+  type.property("GameCachePath", &Self::get_GameCachePath);
+  type.method("RemoveGameCacheIfNeeded", &Self::RemoveGameCacheIfNeeded);
 }

@@ -18,6 +18,7 @@
 #include "device/desktop/bootstrap_loader.h"
 #include "device/desktop/tools_utility.h"
 #include "device/gateway.h"
+#include "engine/app/application.h"
 #include "engine/scene/world.h"
 #include "engine/storage/folders.h"
 #include "engine_archive_writer.h"
@@ -88,8 +89,9 @@ struct EnginePatch : ::testing::Test {
   base::Bytes archive;
   std::string signature;
   bool send_length = true;
-  bool signed_ = true;   // a signature is published beside the archive
-  int failing_gets = 0;  // archive GETs answered 503 before the first good one
+  bool signed_ = true;                   // a signature is published beside the archive
+  int failing_gets = 0;                  // archive GETs answered 503 before the first good one
+  std::shared_future<void> second_half;  // when set, the archive's second half waits for it
   // What the device says.
   int32_t free_mib = -1;
   int32_t network = 1;
@@ -112,6 +114,19 @@ struct EnginePatch : ::testing::Test {
         return;
       }
       if (req.method == "HEAD" && !send_length) return;
+      if (req.method == "GET" && second_half.valid()) {
+        // Half the body, then the rest once the test lets it go.
+        auto body = std::make_shared<std::string>(archive.begin(), archive.end());
+        res.set_content_provider(body->size(), "application/zip",
+                                 [body, rest = second_half](size_t offset, size_t, httplib::DataSink& sink) {
+                                   const size_t half = body->size() / 2;
+                                   if (offset >= half) rest.wait();
+                                   const size_t end = offset < half ? half : body->size();
+                                   sink.write(body->data() + offset, end - offset);
+                                   return true;
+                                 });
+        return;
+      }
       res.set_content(std::string(archive.begin(), archive.end()), "application/zip");
     });
     server.routes().Get(archive_path + ".sig", [this](const httplib::Request&, httplib::Response& res) {
@@ -435,20 +450,28 @@ TEST_F(EnginePatch, TheWorkerReportsItsProgressAndTheRunWaitsForItFrameByFrame) 
     ~Restore() { device::Gateway::current().install(device::bootstrap::kClass, shipped); }
   } restore{device::Gateway::current().install(device::bootstrap::kClass, loader)};
 
-  // Large enough to take several frames: the download's progress is seen on the way.
-  std::string big(3 << 20, '\0');
-  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 2654435761u) >> 13);
-  publish(build_archive(big, "103542", abi));
-  std::vector<float> progress;
+  std::promise<void> rest;
+  second_half = rest.get_future().share();
+  publish(build_archive(std::string(300000, 'x'), "103542", abi));
   auto step = host->StartCoroutine(patches.StartProccessEnginePatch(host.get()));
+  // Half way through the download: the progress is what arrived, of the size asked for.
+  float progress = 0;
+  for (int i = 0; i < 20000 && (!patches.m_EngineDownloadRequest || progress == 0); ++i) {
+    world.frame(0.02f);
+    progress = patches.get_EngineDownloadProgress();
+  }
+  EXPECT_EQ(patches.get_EngineStatus(), Status::DownloadEngine);
+  EXPECT_GE(patches.get_CurEngineDownloadSize(), archive.size() / 2);
+  EXPECT_LT(progress, 1.0f);
+  rest.set_value();
   while (entered.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
     world.frame(0.02f);
-    if (patches.m_EngineDownloadRequest) progress.push_back(patches.get_EngineDownloadProgress());
     EXPECT_LE(patches.get_CurEngineDownloadSize(), patches.get_EngineTotalSize());
+    EXPECT_GE(patches.get_EngineDownloadProgress(), progress);
+    progress = patches.get_EngineDownloadProgress();
     ASSERT_FALSE(step->done());
   }
-  ASSERT_FALSE(progress.empty());
-  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_EQ(progress, 1.0f);
   // Both inner archives are out; the loader has not answered, and the run waits for it.
   for (int i = 0; i < 5; ++i) {
     world.frame(0.02f);
@@ -460,7 +483,104 @@ TEST_F(EnginePatch, TheWorkerReportsItsProgressAndTheRunWaitsForItFrameByFrame) 
   ASSERT_TRUE(step->done());
   EXPECT_EQ(patches.get_EngineUnZipProcess(), 1.0f);
   EXPECT_EQ(patches.get_EngineResult(), Result::SuccUnzipEngine);
-  EXPECT_EQ(base::read_file_text(folder / "vusk.new"), big);
+  EXPECT_EQ(base::file_size(folder / "vusk.new"), 300000u);
+}
+
+// The in-game re-check: the version file again, against the versions of the last content patch run.
+struct MinEngineVersion : ::testing::Test {
+  PatchMgr& patches = PatchMgr::Inst();
+  test_support::HttpServer server;
+  engine::World world;
+  reflect::Ref<engine::Component> host =
+      world.create_object("VersionCheckManager")->AddComponent<engine::Component>();
+  const std::string previous_version = engine::Application::current().version;
+  std::string version = R"({"EngineVersion": "20003", "GameVersion": "20003", "PatchVersion": "0"})";
+  int status = 200;
+
+  MinEngineVersion() {
+    engine::Application::current().version = "1.2.3";  // engine version 20003
+    const auto serve = [this](const httplib::Request&, httplib::Response& res) {
+      res.status = status;
+      res.set_content(version, "text/plain");
+    };
+    server.routes().Get("/version.txt", serve);
+    server.routes().Get("/backup/version.txt", serve);
+    nlohmann::json settings;
+    settings["patch"] = {{"version_url", server.url("/version.txt")},
+                         {"backup_version_url", server.url("/backup/version.txt")}};
+    settings["web"]["timestamp_exempt_prefixes"] = nlohmann::json::array();
+    Settings::current().load_text(settings.dump());
+    base::remove_tree(patches.get_PatchPath());
+    // A content patch run that found nothing newer: the local versions are 20003, 20003p0.
+    auto run = host->StartCoroutine(patches.StartUp(host.get()));
+    for (int i = 0; i < 20000 && !run->done(); ++i) world.frame(0.02f);
+    HubSdkManager::CacheQMTRList.clear();
+  }
+  ~MinEngineVersion() override {
+    VUSK::Engine::CClientVersion::set_development(false);
+    engine::Application::current().version = previous_version;
+    Settings::current().load_text("{}");
+  }
+
+  std::optional<VUSK::Engine::EnumPatchResult> check() {
+    std::optional<VUSK::Engine::EnumPatchResult> answer;
+    auto step = host->StartCoroutine(
+        patches.CheckMinEngineVersion(reflect::Delegate<void(VUSK::Engine::EnumPatchResult)>::from(
+            [&answer](VUSK::Engine::EnumPatchResult result) { answer = result; })));
+    for (int i = 0; i < 20000 && !step->done(); ++i) world.frame(0.02f);
+    EXPECT_TRUE(step->done());
+    EXPECT_EQ(patches.get_Status(), VUSK::Engine::EnumPatchStatus::Done);
+    return answer;
+  }
+};
+
+TEST_F(MinEngineVersion, TheResultReachesTheManagerWithItsEvents) {
+  using P = VUSK::Engine::EnumPatchResult;
+  const struct {
+    const char* name;
+    std::string version;
+    int status;
+    P result;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"nothing newer", version, 200, P::Succeeded, {"client_app_checkminengineversion_step_1"}},
+      {"a newer patch",
+       R"({"EngineVersion": "20003", "GameVersion": "20003", "PatchVersion": "1"})",
+       200,
+       P::FailedNewPatch,
+       {"client_app_checkminengineversion_step_1"}},
+      {"a newer game",
+       R"({"EngineVersion": "20003", "GameVersion": "20004", "PatchVersion": "0"})",
+       200,
+       P::FailedNewPatch,
+       {"client_app_checkminengineversion_step_1"}},
+      {"a newer engine needed",
+       R"({"EngineVersion": "20004", "GameVersion": "20004", "PatchVersion": "0"})",
+       200,
+       P::FailedNeedReinstall,
+       {"client_app_checkminengineversion_step_1", "client_app_checkminengineversion_error_2"}},
+      {"no version file",
+       version,
+       404,
+       P::FailedDownloadRemoteVersion,
+       {"client_app_checkminengineversion_step_1", "client_app_checkminengineversion_error_1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    version = c.version;
+    status = c.status;
+    HubSdkManager::CacheQMTRList.clear();
+    EXPECT_EQ(check(), c.result);
+    std::vector<std::string> own;
+    for (const auto& name : events())
+      if (name.rfind("client_app_checkminengineversion", 0) == 0) own.push_back(name);
+    EXPECT_EQ(own, c.events);
+  }
+  // A development build asks nothing.
+  VUSK::Engine::CClientVersion::set_development(true);
+  const int asked = server.hits("/version.txt");
+  EXPECT_EQ(check(), P::Succeeded);
+  EXPECT_EQ(server.hits("/version.txt"), asked);
 }
 
 }  // namespace

@@ -76,16 +76,6 @@ std::string use_data_dir(const std::string& library, const std::string& metadata
                                                          {reflect::Value(library), reflect::Value(metadata)});
 }
 
-// The files directly in the folder; sub-folders stay. The first failure ends it.
-void delete_file_content(const std::string& folder) {
-  try {
-    for (const auto& entry : fs::directory_iterator(folder))
-      if (!entry.is_directory()) fs::remove(entry.path());
-  } catch (const std::exception& e) {
-    D::LogException(e);
-  }
-}
-
 int64_t timestamp() { return static_cast<int64_t>(Utilities::GetClientUTCTimeSecond()); }
 
 ::engine::WaitUntil finished(const reflect::Ref<::engine::WebRequest>& request) {
@@ -247,6 +237,7 @@ reflect::Ref<::engine::StepHandle> PatchMgr::ConfirmEngineDownLoad() {
     co_return;
   }
   m_EngineTotalSize = size;
+  m_CurEngineDownloadSize = 0;  // nothing of this archive yet, whatever an earlier run received
   head->Dispose();
   const int32_t freeMegabytes = NativeUtility::GetFreeDiskSpace();
   if (freeMegabytes >= 0 && static_cast<double>(size) / 1048576.0 + kSpareMegabytes > freeMegabytes) {
@@ -406,7 +397,7 @@ std::jthread PatchMgr::UnZipPatch(base::Bytes bytes) {
 void PatchMgr::CleanEnginePatch() {
   VUSK_HOTFIX(&PatchMgr::CleanEnginePatch);
   const std::string folder = get_EnginePatchPath();
-  if (base::folder_exists(folder)) delete_file_content(folder);
+  if (base::folder_exists(folder)) DeleteFileContent(folder);
   use_data_dir("", "");
 }
 
