@@ -167,7 +167,7 @@ void run_chosen_build(char** argv) {
     write_choice(*choice);
   } catch (const std::exception& e) {
     log(engine::LogType::Warning,
-        std::string("unreadable choice of build; running the shipped build: ") + e.what());
+        std::string("the chosen build cannot be used; running the shipped build: ") + e.what());
     return;
   }
   const std::string library = choice->library.string();
