@@ -98,7 +98,7 @@ TEST(PackageLayout, LaysOutTheTableOfLists) {
   for (const Case& c : cases) {
     PackageSizes sizes;
     FilePlaces places;
-    EXPECT_EQ(patch_format::build_package_info(c.list, c.limits, c.patched, 120, sizes, places), std::nullopt)
+    EXPECT_EQ(patch_format::BuildPackageInfo(c.list, c.limits, c.patched, 120, sizes, places), std::nullopt)
         << c.what;
     EXPECT_EQ(places, c.places) << c.what;
     EXPECT_EQ(sizes, c.sizes) << c.what;
@@ -110,16 +110,16 @@ TEST(PackageLayout, RefusesSizesNoOffsetCanReach) {
   PackageSizes sizes;
   FilePlaces places;
   // One file takes the package past what an int32 offset can reach.
-  auto fault = patch_format::build_package_info(map_of({file("a", big, 1), file("b", big, 1)}),
-                                                {1, 100, std::numeric_limits<int32_t>::max(), 1, 1}, false, 1,
-                                                sizes, places);
+  auto fault = patch_format::BuildPackageInfo(map_of({file("a", big, 1), file("b", big, 1)}),
+                                              {1, 100, std::numeric_limits<int32_t>::max(), 1, 1}, false, 1,
+                                              sizes, places);
   ASSERT_TRUE(fault);
   EXPECT_NE(fault->find("release-1.package0"), std::string::npos) << *fault;
   fault =
-      patch_format::build_package_info(map_of({file("a", -5, 1)}), {1, 1, 1, 1, 1}, false, 1, sizes, places);
+      patch_format::BuildPackageInfo(map_of({file("a", -5, 1)}), {1, 1, 1, 1, 1}, false, 1, sizes, places);
   EXPECT_TRUE(fault);
   fault =
-      patch_format::build_package_info(map_of({file("a", 5, 1)}), {-1, 1, 1, 1, 1}, false, 1, sizes, places);
+      patch_format::BuildPackageInfo(map_of({file("a", 5, 1)}), {-1, 1, 1, 1, 1}, false, 1, sizes, places);
   EXPECT_TRUE(fault);
 }
 

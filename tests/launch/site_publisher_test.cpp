@@ -56,9 +56,8 @@ struct Sites : ::testing::Test {
     const ChecksumMap records = patch_format::checksum_map(bundle.get());
     PackageSizes sizes;
     FilePlaces places;
-    EXPECT_EQ(
-        patch_format::build_package_info(records, bundle->packageMetaInfo, patched, game, sizes, places),
-        std::nullopt);
+    EXPECT_EQ(patch_format::BuildPackageInfo(records, bundle->packageMetaInfo, patched, game, sizes, places),
+              std::nullopt);
     for (const auto& [name, size] : sizes)
       EXPECT_EQ(base::file_size(folder / name), static_cast<uint64_t>(size)) << name;
     std::map<std::string, std::string> files;

@@ -89,7 +89,7 @@ void write_level(const fs::path& folder, const ChecksumMap& list,
                  int32_t game) {
   PackageSizes sizes;
   FilePlaces places;
-  if (const auto fault = patch_format::build_package_info(list, options.limits, patched, game, sizes, places))
+  if (const auto fault = patch_format::BuildPackageInfo(list, options.limits, patched, game, sizes, places))
     base::fail(base::FailureKind::Argument, "{}", *fault);
   std::map<std::string, base::Bytes> packages;
   const PackageHeader header;

@@ -46,9 +46,9 @@ int64_t PackageBuilder::Flush() {
 
 namespace patch_format {
 
-std::optional<std::string> build_package_info(const ChecksumMap& list, const PackageMetaInfo& limits,
-                                              bool patchedList, int32_t remoteGameVersion,
-                                              PackageSizes& sizes, FilePlaces& places) {
+std::optional<std::string> BuildPackageInfo(const ChecksumMap& list, const PackageMetaInfo& limits,
+                                            bool patchedList, int32_t remoteGameVersion, PackageSizes& sizes,
+                                            FilePlaces& places) {
   if (limits.recentPatchCount < 0)
     return "negative recentPatchCount " + std::to_string(limits.recentPatchCount);
   std::map<int32_t, std::vector<const CheckSumData*>> groups;

@@ -73,9 +73,9 @@ namespace patch_format {
 /// Lays out one list, adding to `sizes` and `places` (a later list's places replace earlier ones).
 /// The code bundle and deletion markers take no place. Gives why the layout cannot be used: a
 /// negative size or limit, or a package past 2^31 - 1 bytes, which no offset could reach.
-std::optional<std::string> build_package_info(const ChecksumMap& list, const PackageMetaInfo& limits,
-                                              bool patchedList, int32_t remoteGameVersion,
-                                              PackageSizes& sizes, FilePlaces& places);
+std::optional<std::string> BuildPackageInfo(const ChecksumMap& list, const PackageMetaInfo& limits,
+                                            bool patchedList, int32_t remoteGameVersion, PackageSizes& sizes,
+                                            FilePlaces& places);
 
 /// The bytes of `file` inside a downloaded package, or none when its range is negative or leaves
 /// the package, or the bytes do not match its checksum.

@@ -570,11 +570,11 @@ void PatchMgr::GenPatchList() {
   const ChecksumMap remote = MergeChecksumInfo(m_RemoteChecksumInfo, m_RemotePatchedChecksumInfo);
   PackageSizes sizes;
   FilePlaces places;
-  auto fault = patch_format::build_package_info(m_RemoteChecksumInfo, m_RemotePackageMetaInfo, false,
-                                                m_RemoteGameVersion, sizes, places);
+  auto fault = patch_format::BuildPackageInfo(m_RemoteChecksumInfo, m_RemotePackageMetaInfo, false,
+                                              m_RemoteGameVersion, sizes, places);
   if (!fault)
-    fault = patch_format::build_package_info(m_RemotePatchedChecksumInfo, m_RemotePatchedPackageMetaInfo,
-                                             true, m_RemoteGameVersion, sizes, places);
+    fault = patch_format::BuildPackageInfo(m_RemotePatchedChecksumInfo, m_RemotePatchedPackageMetaInfo, true,
+                                           m_RemoteGameVersion, sizes, places);
   if (fault) {
     D::LogError(reflect::Value("the published layout cannot be used: " + *fault));
     m_Error = true;
