@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 
 #include "base/file.h"
 #include "base/json.h"
@@ -49,7 +50,9 @@ struct BuildConfig : ::testing::Test {
 
   BuildConfig() {
     engine::Log::set_handler([this](const engine::LogEntry& e) {
-      if (e.type == engine::LogType::Error) errors.push_back(e.text);
+      // Without the logger's date-time stamp.
+      static const std::regex stamp(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d )");
+      if (e.type == engine::LogType::Error) errors.push_back(std::regex_replace(e.text, stamp, ""));
     });
     base::create_folders(file.parent_path());
     HubSdkManager::CacheQMTRList.clear();
