@@ -40,38 +40,8 @@ bool short_of_space() {
   return free >= 0 && free < kCopySpaceNeededMb;
 }
 
-void create_folder(const std::string& folder) {
-  if (base::folder_exists(folder)) return;
-  D::Log("CreateDirIfNotExist:" + folder);
-  base::create_folders(folder);
-}
-
-void create_parent(const std::string& file) { create_folder(fs::path(file).parent_path().string()); }
-
-std::optional<std::vector<std::string>> read_lines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-  }
-  if (in.bad()) return std::nullopt;
-  return lines;
-}
-
-// The package's own checksum list; empty when it cannot be read.
-ChecksumMap load_app_base(const std::string& path) {
-  try {
-    auto bundle = ::engine::AssetBundle::LoadFromFile(path);
-    if (!bundle) return {};
-    auto list = bundle->LoadAsset<CResourceCheckSumData>(CHECKSUM_ASSET_PATH);
-    bundle->Unload(false);
-    return list ? PatchMgr::ParseChecksumAsset(list.get()) : ChecksumMap{};
-  } catch (const std::exception& failure) {
-    D::LogException(failure);
-    return {};
-  }
+void create_parent(const std::string& file) {
+  PatchMgr::CreateDirIfNotExist(fs::path(file).parent_path().string());
 }
 
 // The pack's entries into `target`, counting finished entries and bytes as it goes. Gives false for
@@ -145,7 +115,6 @@ reflect::Ref<::engine::StepHandle> PatchMgr::CopySyncLoadResource_New(
 }
 
 ::engine::Step PatchMgr::copy_sync_load_resource(reflect::Ref<::engine::Component> host) {
-  (void)host;
   const auto finish = [this](EnumCopySyncLoadFileResult result) {
     CopySyncLoadFileStatus = EnumCopySyncLoadFileStatus::Done;
     CopySyncLoadFileResult = result;
@@ -153,14 +122,17 @@ reflect::Ref<::engine::StepHandle> PatchMgr::CopySyncLoadResource_New(
   trace("CopySyncLoadResource_New begin");
   CopySyncLoadFileStatus = EnumCopySyncLoadFileStatus::CopyFile;
   CopySyncLoadFileProgress = 0;
-  create_folder(get_LOCALDATA_PATH());
-  create_folder(get_MediaPath());
-  create_folder(get_SyncLoadPath());
+  CreateDirIfNotExist(get_LOCALDATA_PATH());
+  CreateDirIfNotExist(get_MediaPath());
+  CreateDirIfNotExist(get_SyncLoadPath());
   std::vector<std::string> sources, destinations;
 
-  const ChecksumMap appBase =
-      load_app_base(::engine::Folders::current().packaged() + "/" + CHECKSUM_BUNDLE_NAME);
-  co_await ::engine::NextFrame{};
+  // Without the package's list only the media are copied.
+  auto appBase = std::make_shared<ChecksumMap>();
+  auto load = host->StartCoroutine(LoadChecksumAssetFromPath(
+      ::engine::Folders::current().packaged() + "/" + CHECKSUM_BUNDLE_NAME,
+      [appBase](const ChecksumMap& list, const PackageMetaInfo&) { *appBase = list; }, {}));
+  co_await load;
 
   if (short_of_space()) {
     finish(EnumCopySyncLoadFileResult::NoMoreDiskSpace);
@@ -183,7 +155,7 @@ reflect::Ref<::engine::StepHandle> PatchMgr::CopySyncLoadResource_New(
     co_return;
   }
   D::Log("CopySyncLoadResource copy file success: Image_list.txt");
-  const std::optional<std::vector<std::string>> images = read_lines(get_MediaPath() + kImageList);
+  const std::optional<std::vector<std::string>> images = ReadFileLines(get_MediaPath() + kImageList);
   if (!images) {
     finish(EnumCopySyncLoadFileResult::Failed);
     co_return;
@@ -192,7 +164,7 @@ reflect::Ref<::engine::StepHandle> PatchMgr::CopySyncLoadResource_New(
   sources.clear();
   destinations.clear();
   std::vector<std::string> syncLoad;
-  for (const auto& [name, record] : appBase)
+  for (const auto& [name, record] : *appBase)
     if (name.starts_with(kSyncLoadPrefix)) syncLoad.push_back(name);
   D::Log("CopySyncLoadResource write syncload file count:" + std::to_string(syncLoad.size()));
   for (const std::string& name : syncLoad) {
@@ -237,6 +209,7 @@ reflect::Ref<::engine::StepHandle> PatchMgr::CopySyncLoadResource_New(
     finish(EnumCopySyncLoadFileResult::Failed);
     co_return;
   }
+  SetFileNoBackup(marker_path());
   finish(EnumCopySyncLoadFileResult::Succeeded);
   trace("CopySyncLoadResource_New end");
 }
