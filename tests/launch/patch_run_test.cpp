@@ -83,7 +83,8 @@ struct PatchRun : ::testing::Test {
     Settings::current().load_text(R"({"patch": {"version_url": ")" + server.url("/version.txt") +
                                   R"(", "backup_version_url": ")" + server.url("/backup/version.txt") +
                                   R"(", "base_url": ")" + server.url("/") + R"(", "backup_base_url": ")" +
-                                  server.url("/backup/") + R"("}})");
+                                  server.url("/backup/") +
+                                  R"("}, "web": {"timestamp_exempt_prefixes": []}})");
     // The shipped package, published as the site's release.
     write_v1(root / "src1");
     pack::build_package({root / "src1"}, root / "v1", "1.2.3");
@@ -95,6 +96,13 @@ struct PatchRun : ::testing::Test {
   }
   ~PatchRun() override {
     PatchMgr::FileChangeSeam = {};
+    // Nothing of this client stays open for the next test: its assets, bundles and route.
+    auto& resources = RoviraDezeri::Engine::ResourceManager::Instance();
+    for (const char* owner : {"patchrun", "patchrun2", "route"}) resources.DestroyOrCancelAllAsset(owner);
+    for (auto* held : {&patches.manifestBundle, &patches.routeAssetBundle}) {
+      if (*held) (*held)->Unload(true);
+      *held = {};
+    }
     patches.m_PatchedFiles.clear();
     Common::LumoManager::set_LuaZipArchive(std::nullopt);
     base::remove_tree(patch_folder);
