@@ -224,19 +224,24 @@ struct StoreJump : BuildConfig {
   test_support::SdkPlugins sdk;
   std::vector<std::string> opened;
   int primary_status = 200, backup_status = 200;
+  std::vector<bool> stamped;  // whether each request carried a "timestamp" value
   std::string primary = R"({"store_a": "https://store.example/a", "store_b": "market://details?id=b"})";
   std::string backup = R"({"store_a": "https://backup.example/a"})";
 
   StoreJump() {
+    Settings::current().load_text(R"({"web": {"timestamp_exempt_prefixes": []}})");  // loopback too
     sdk.channel = "store_a";
-    server.routes().Get("/reinstall.json", [this](const httplib::Request&, httplib::Response& res) {
+    server.routes().Get("/reinstall.json", [this](const httplib::Request& req, httplib::Response& res) {
+      stamped.push_back(req.has_param("timestamp"));
       res.status = primary_status;
       res.set_content(primary, "application/json");
     });
-    server.routes().Get("/backup/reinstall.json", [this](const httplib::Request&, httplib::Response& res) {
-      res.status = backup_status;
-      res.set_content(backup, "application/json");
-    });
+    server.routes().Get("/backup/reinstall.json",
+                        [this](const httplib::Request& req, httplib::Response& res) {
+                          stamped.push_back(req.has_param("timestamp"));
+                          res.status = backup_status;
+                          res.set_content(backup, "application/json");
+                        });
     device::UrlOpener::set_spawner([this](const std::string&, const std::vector<std::string>& args) {
       opened.push_back(args.at(0));
       return true;
@@ -306,8 +311,8 @@ TEST_F(StoreJump, EventsTellEachFetchAndEveryJumpFromScripts) {
                         "client_app_androidreinstall_fail url=/reinstall.json",
                         "client_app_download_androidreinstall_start urlBackup=/backup/reinstall.json",
                     }));
-  // The address is stamped so that no cache answers for the server.
-  for (const auto& seen : server.seen()) EXPECT_NE(seen.path.find("reinstall.json"), std::string::npos);
+  // Both addresses are stamped, so that no cache answers for the server.
+  EXPECT_EQ(stamped, (std::vector<bool>{true, true}));
 
   HubSdkManager::CacheQMTRList.clear();
   engine::Application::current().identifier = "com.example.game";
