@@ -123,12 +123,14 @@ void BM_PatchRun256MB(benchmark::State& state) {
     reset_peak();
     state.ResumeTiming();
     auto step = host->StartCoroutine(patches.StartUp(host.get()));
+    int64_t highest = baseline;
     while (!step->done()) {
       if (patches.get_Status() == EnumPatchStatus::ConfirmDownloadPatch) patches.ConfirmDownloadPatch();
       world.frame(0.016f);
+      highest = std::max(highest, resident_kb("VmRSS:"));
     }
     state.PauseTiming();
-    over_baseline_kb = resident_kb("VmHWM:") - baseline;
+    over_baseline_kb = std::max(highest, resident_kb("VmHWM:")) - baseline;
     if (patches.get_Result() != EnumPatchResult::Succeeded) state.SkipWithError("the patch run failed");
     state.ResumeTiming();
   }
@@ -143,20 +145,28 @@ void BM_FetchHashWriteSameBytes(benchmark::State& state) {
   Site& site = Site::get();
   engine::World world;
   const fs::path out = site.root / "bare";
-  int64_t bytes = 0;
+  int64_t bytes = 0, over_baseline_kb = 0;
   for (auto _ : state) {
     bytes = 0;
+    const int64_t baseline = resident_kb("VmRSS:");
+    int64_t highest = baseline;
     for (const fs::path& package : site.packages) {
       auto request = engine::WebRequest::Get(site.url(package));
       request->SendWebRequest();
-      while (!request->isDone()) world.frame(0.016f);
+      while (!request->isDone()) {
+        world.frame(0.016f);
+        highest = std::max(highest, resident_kb("VmRSS:"));
+      }
       const base::Bytes body = request->data();
       request->Dispose();
       benchmark::DoNotOptimize(base::digest(base::DigestKind::Md5, base::ByteView(body)));
       base::write_file_atomic(out, base::ByteView(body));
       bytes += static_cast<int64_t>(body.size());
+      highest = std::max(highest, resident_kb("VmRSS:"));
     }
+    over_baseline_kb = highest - baseline;
   }
+  state.counters["peak_rss_over_start_MB"] = static_cast<double>(over_baseline_kb) / 1024.0;
   state.SetBytesProcessed(state.iterations() * bytes);
   fs::remove(out);
 }

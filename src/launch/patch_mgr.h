@@ -404,7 +404,6 @@ class PatchMgr : public reflect::Object {
   std::vector<std::pair<std::string, int64_t>> m_NeedDownloadPackageSize;
   std::map<std::string, std::vector<DownloadFileInfo>> m_NeedDownloadPackage2FileInfo;
   bool m_NeedDownloadCode = false;
-  int64_t m_NeedDownloadBytes = 0;  ///< the 64-bit total NeedDownloadSize shows, saturated
   ::engine::WaitForSeconds WaitForHalfSeconds{0.5f};
 
   // The engine patch run. The unpack worker writes its progress and error under the locks.

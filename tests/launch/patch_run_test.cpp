@@ -37,6 +37,7 @@ struct Killed {};
 
 constexpr const char* kScript = "assets/res/syncload/vusklua.assetbundle";
 constexpr const char* kCode = "package/assetbundles/assets/res/code.bytes.assetbundle";
+constexpr const char* kAdded = "package/assetbundles/extra/added.bin";  // in no shipped package
 
 std::vector<std::string> events() {
   std::vector<std::string> names;
@@ -73,7 +74,8 @@ struct PatchRun : ::testing::Test {
   engine::World world;
   reflect::Ref<engine::Component> host = world.create_object("Launch")->AddComponent<engine::Component>();
   pack::PublishOptions options;
-  bool asked = false;  // the run waited for the confirmation
+  bool asked = false;              // the run waited for the confirmation
+  std::function<void()> on_asked;  // runs while the run waits for it
 
   PatchRun() {
     engine::Application::current().version = "1.2.3";  // engine version 20003
@@ -131,6 +133,7 @@ struct PatchRun : ::testing::Test {
     put(src / "assets/Res/UI/Pic.png", test_support::png(7, 1));
     put(src / "assets/Res/UI/New.txt", std::string(2500, 'n'));
     put(src / kCode, "code two");
+    put(src / kAdded, "added");
     fs::remove(src / "assets/Res/UI/Gone.txt");
     pack::build_package({src}, root / "v2", "1.2.3");
     pack::publish_patch(root / "v2", site, options);
@@ -140,11 +143,13 @@ struct PatchRun : ::testing::Test {
     asked = false;
     auto step = host->StartCoroutine(patches.StartUp(host.get()));
     for (int i = 0; i < 400000 && !step->done(); ++i) {
-      if (patches.get_Status() == EnumPatchStatus::ConfirmDownloadPatch) {
+      if (patches.get_Status() == EnumPatchStatus::ConfirmDownloadPatch && !asked) {
         asked = true;
+        if (on_asked) on_asked();
         if (confirm) patches.ConfirmDownloadPatch();
       }
       world.frame(0.02f);
+      EXPECT_LE(patches.get_DownloadedSize(), patches.get_NeedDownloadSize());
     }
     EXPECT_TRUE(step->done());
     EXPECT_EQ(patches.get_Status(), EnumPatchStatus::Done);
@@ -251,6 +256,21 @@ TEST_F(PatchRun, APatchIsFetchedVerifiedWrittenAndIsWhatLoads) {
                 .GetAssetSync<engine::Texture2D>("assets/Res/UI/Pic.png", "patchrun2")
                 ->width(),
             7);
+
+  // The next patch drops a file that only the patch folder held: it goes before the player is asked.
+  const fs::path added = patch_folder / "extra/added.bin";
+  ASSERT_EQ(base::read_file_text(added), "added");
+  fs::remove(root / "src2" / kAdded);
+  put(root / "src2/assets/Res/UI/Kept.txt", "kept, changed");
+  pack::build_package({root / "src2"}, root / "v2", "1.2.3");
+  pack::publish_patch(root / "v2", site, options);
+  restart();
+  on_asked = [&] { EXPECT_FALSE(base::file_exists(added)); };
+  run();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(patches.get_Result(), EnumPatchResult::Succeeded);
+  EXPECT_EQ(version_file(), "20003p2");
+  expect_runs_exactly(root / "v2");
 }
 
 TEST_F(PatchRun, StoppedBetweenAnyTwoFileChangesItNeverRecordsTheVersionAndTheNextRunMends) {
@@ -382,6 +402,14 @@ TEST_F(PatchRun, VersionAndListFailuresEndWithTheirResultAndEvents) {
        },
        EnumPatchResult::FailedDownloadRemoteVersion,
        {"client_app_downloadversion_downloadfinal_fail"}},
+      {"lists over plain http elsewhere",
+       [&] {
+         Settings::current().load_text(R"({"patch": {"version_url": ")" + server.url("/version.txt") +
+                                       R"(", "base_url": "http://127.0.0.1.example/"}})");
+       },
+       EnumPatchResult::FailedDownloadPatchList,
+       {"client_app_checkpatch_load_remotechecksum_base",
+        "client_app_checkpatch_load_remotechecksum_base_error", "client_app_checkpatch_step_3"}},
       {"newer engine needed",
        [&] { put(site / VERSION_FILENAME, patch_format::remote_version_text(20004, 20003, 1)); },
        EnumPatchResult::FailedNeedReinstall,
@@ -431,6 +459,9 @@ TEST_F(PatchRun, VersionAndListFailuresEndWithTheirResultAndEvents) {
     }
     if (name == "plain http elsewhere") {
       EXPECT_EQ(server.seen().size(), requests);  // never asked
+    }
+    if (name == "lists over plain http elsewhere") {
+      EXPECT_EQ(server.seen().size() - requests, 1u);  // the version only
     }
     if (name == "newer engine needed") {
       EXPECT_EQ(server.seen().size() - requests, 1u);
@@ -483,6 +514,8 @@ TEST(ContentAddresses, HttpsOnlyExceptOnThisMachine) {
       {"http://example.com/a", false},
       {"http://127.0.0.1@evil.com/a", false},
       {"http://localhost.evil.com/a", false},
+      {"http://127.0.0.1.evil.com/a", false},
+      {"http://127.1.2.3/a", true},
       {"file:///etc/passwd", false},
       {"ftp://127.0.0.1/a", false},
       {"", false},

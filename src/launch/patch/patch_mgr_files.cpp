@@ -89,7 +89,6 @@ PatchMgr::FileHandle PatchMgr::CreateOrOpenFile(const std::string& path, const c
   D::LogErrorFormat("WriteAllBytes: Create File Fail: {0}.{1}",
                     {reflect::Value(type), reflect::Value(message)});
   auto& body = EventPostManager::Inst().GetCacheDict();
-  body.clear();
   body["ExceptionType"] = reflect::Value(type);
   body["Message"] = reflect::Value(message);
   PRAXSDKController::SetSentryTag("client_app_write_patchfile_fail_on_create");

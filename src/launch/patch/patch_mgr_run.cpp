@@ -122,7 +122,9 @@ bool PatchMgr::IsContentAddressAllowed(const std::string& url) {
   } else {
     host = authority.substr(0, authority.find(':'));
   }
-  return host == "localhost" || host == "[::1]" || host.starts_with("127.");
+  const bool loopbackV4 =
+      host.starts_with("127.") && host.find_first_not_of("0123456789.") == std::string::npos;
+  return host == "localhost" || host == "[::1]" || loopbackV4;
 }
 
 // ---- The polled state ----
@@ -615,8 +617,7 @@ void PatchMgr::GenPatchList() {
   m_NeedDownloadPackageSize = std::move(packages);
   m_NeedDownloadPackage2FileInfo = std::move(files);
   m_NeedDownloadCode = code;
-  m_NeedDownloadBytes = total;
-  m_NeedDownloadTotalSize = saturated(total);
+  m_NeedDownloadTotalSize = saturated(total);  // summed in 64 bits; shown as at most 2^31 - 1
   trace("GenPatchList end");
 }
 
