@@ -6,7 +6,6 @@
 #include "engine/storage/folders.h"
 #include "engine/storage/preferences.h"
 #include "host/logging/d.h"
-#include "host/settings/settings.h"
 #include "host/timing/client_version.h"
 #include "reflect/builder.h"
 
@@ -76,26 +75,6 @@ EnumFilePatchStatus PatchMgr::GetFilePatchStatus(const std::string& path) const 
 }
 
 std::string PatchMgr::get_PatchPath() const { return ::engine::Folders::current().persistent() + "/patch/"; }
-
-std::string PatchMgr::get_MediaPath() const {
-  return ::engine::Folders::current().persistent() + "/GameData/Media/";
-}
-
-std::string PatchMgr::GetPublicNoticeURL(bool backup, const std::string& backupKey,
-                                         const std::string& key) const {
-  const Settings& settings = Settings::current();
-  const std::string& wanted = backup ? backupKey : key;
-  std::string url;
-  if (settings.has("build_config." + wanted)) {
-    url = settings.get_string("build_config." + wanted);
-  } else {
-    D::LogErrorFormat("buildConfig has no this key:{0}", {reflect::Value(wanted)});
-  }
-  if (!url.empty()) return url;
-  const char* templateKey = backup ? "notice.backup_url_template" : "notice.url_template";
-  if (!settings.has(templateKey)) return {};
-  return base::replace_all(settings.get_string(templateKey), "{0}", "");
-}
 
 std::string PatchMgr::get_GameVersion() const {
   if (CClientVersion::VersionInfo() == "Development Build") return "Development Build";
@@ -183,6 +162,34 @@ VUSK_CLASS(PatchMgr, reflect::Object) {
   type.method("GetUpdateState", &Self::GetUpdateState);
   type.method("GetEndUpdateTime", &Self::GetEndUpdateTime);
   type.method("GetUpdateUseTime", &Self::GetUpdateUseTime);
+  type.method("LoadBuildConfig", &Self::LoadBuildConfig);
+  type.method("GetBuildConfig", &Self::GetBuildConfig);
+  type.method("GetBuildConfigWithDefaultValue", &Self::GetBuildConfigWithDefaultValue);
+  type.method("_GetPublicNoticeURL", &Self::_GetPublicNoticeURL);
+  type.method("SafePrintAppChanelCN", &Self::SafePrintAppChanelCN);
+  type.method("ConvertToTimestamp", &Self::ConvertToTimestamp);
+  type.method("GetCurrentTimestamp", &Self::GetCurrentTimestamp);
+  type.field("StartGameTime", &Self::StartGameTime);
+  type.field("StartActivateTime", &Self::StartActivateTime);
+  type.property("StartUpdateTime", &Self::get_StartUpdateTime, &Self::set_StartUpdateTime);
+  type.property("EndUpdateTime", &Self::get_EndUpdateTime, &Self::set_EndUpdateTime);
+  type.property("IsUpdateSucceeded", &Self::IsUpdateSucceeded);
+  type.method("DownloadJump2AppstoreInfoIfNeeded", &Self::DownloadJump2AppstoreInfoIfNeeded);
+  type.property("JumpToAppstoreInfo", &Self::get_JumpToAppstoreInfo, &Self::set_JumpToAppstoreInfo);
+  type.method("ParseAndroidApkUrlCN", &Self::ParseAndroidApkUrlCN);
+  type.method("GetJumpAppstoreExtraInfo", &Self::GetJumpAppstoreExtraInfo);
+  type.method("TryJump2AppStore", &Self::TryJump2AppStore);
+  type.property("SyncLoadPath", &Self::get_SyncLoadPath);
+  type.method("NeedCopySyncLoadResource", &Self::NeedCopySyncLoadResource);
+  type.method("CopySyncLoadResource_New", &Self::CopySyncLoadResource_New);
+  type.method("NeedExtractABBResources", &Self::NeedExtractABBResources);
+  type.method("ExtractABBResources", &Self::ExtractABBResources);
+  type.field("CopySyncLoadFileStatus", &Self::CopySyncLoadFileStatus);
+  type.field("CopySyncLoadFileResult", &Self::CopySyncLoadFileResult);
+  type.field("CopySyncLoadFileProgress", &Self::CopySyncLoadFileProgress);
+  type.property("ExtractABBFileStatus", &Self::get_ExtractABBFileStatus, &Self::set_ExtractABBFileStatus);
+  type.property("ExtractABBFileResult", &Self::get_ExtractABBFileResult, &Self::set_ExtractABBFileResult);
+  type.field("ExtractaABBFileProgress", &Self::ExtractaABBFileProgress);
   type.property("Status", &Self::get_Status);
   type.property("Result", &Self::get_Result);
   type.property("NeedDownloadSize", &Self::get_NeedDownloadSize);

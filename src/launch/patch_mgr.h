@@ -2,6 +2,7 @@
 // The patch manager: here, its loading of the local preferences record at the start of the launch,
 // the patched-file map and folder, the local version text and the facts of the patch run.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/date_time.h"
 #include "base/json.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/scene/component.h"
@@ -107,12 +109,6 @@ class PatchMgr : public reflect::Object {
   reflect::Ref<::engine::StepHandle> AsyncLocalConfig(
       reflect::Delegate<void(reflect::Ref<LocalData>)> callback);
 
-  /// The notice address of the build configuration (the settings' "build_config") under `key`, or
-  /// under `backupKey` when `backup`; when that is empty, the settings' "notice.url_template" (or
-  /// "notice.backup_url_template") with "{0}" left empty. An absent key logs an error and counts as
-  /// empty; no template is built in.
-  std::string GetPublicNoticeURL(bool backup, const std::string& backupKey, const std::string& key) const;
-
   /// An unstarted step: reads "IPConfig.txt" from the persistent folder, or else the packaged copy
   /// (a later frame), into the local IP configuration. Unreadable or bad JSON leaves it empty.
   reflect::Ref<::engine::StepHandle> LoadLocalIPConfig();
@@ -147,7 +143,6 @@ class PatchMgr : public reflect::Object {
   /// "<game>p<patch>" of the local versions, or "Development Build" in a development run.
   std::string get_GameVersion() const;
   /// The downloaded media folder, ending in "/"; video paths are relative to it.
-  std::string get_MediaPath() const;
 
   /// Bundle mode, then the bundle cache on the package's manifest and route. Once, at start-up,
   /// before anything loads assets.
@@ -216,11 +211,6 @@ class PatchMgr : public reflect::Object {
   void set_ExtractABBFileResult(EnumExtractABBFileResult result);
   float ExtractaABBFileProgress = 0;
 
-  uint32_t GetStartUpdateTime() const { return m_StartUpdateTime; }
-  int32_t GetUpdateState() const { return m_UpdateState; }
-  uint32_t GetEndUpdateTime() const { return m_EndUpdateTime; }
-  uint32_t GetUpdateUseTime() const { return m_UpdateUseTime; }
-
   // ---- The content patch run, the bundle route and the file helpers ----
 
   /// An unstarted step: the content patch run. Its inner steps run on `host`, which the caller
@@ -243,7 +233,7 @@ class PatchMgr : public reflect::Object {
   reflect::Ref<::engine::StepHandle> LoadChecksumAssetFromPath(std::string path, ChecksumLoaded success,
                                                                ChecksumFailed failure);
 
-  // Addresses. Each comes from the build configuration (the settings' "build_config"), else from
+  // Addresses. Each comes from the build configuration (build_config.json), else from
   // the settings' "patch" section; nothing is built in.
   std::string GetRemoteVersionURL(bool backup) const;
   static std::string GetRemoteVersionURL(const std::string& urlTemplate);
@@ -291,10 +281,107 @@ class PatchMgr : public reflect::Object {
   std::map<std::string, EnumFilePatchStatus> m_PatchedFiles;  ///< relative path -> status
   int32_t m_LocalGameVersion = 0;
   int32_t m_LocalPatchVersion = 0;
-  uint32_t m_StartUpdateTime = 0, m_EndUpdateTime = 0, m_UpdateUseTime = 0;
-  int32_t m_UpdateState = 0;
   reflect::Ref<::engine::AssetBundle> manifestBundle;
   reflect::Ref<::engine::AssetBundle> routeAssetBundle;
+
+  // ---- Build configuration, notices, start and update times, the store jump ----------------------
+
+  /// The packaged file the build configuration is read from.
+  static constexpr const char* BuildConfigPath = "build_config.json";
+  /// An unstarted step: reads the packaged build configuration (a later frame) and calls `callback`
+  /// with false when the file is missing or empty. Bad JSON keeps the values already held.
+  reflect::Ref<::engine::StepHandle> LoadBuildConfig(reflect::Delegate<void(bool)> callback);
+  /// An absent key logs "buildConfig has no this key:<key>" and gives "".
+  std::string GetBuildConfig(const std::string& key) const;
+  /// `defaultValue` when the key's value is empty (an absent key is still logged).
+  std::string GetBuildConfigWithDefaultValue(const std::string& key, const std::string& defaultValue) const;
+  /// The build configuration's keys in file order; none before LoadBuildConfig started.
+  std::optional<base::TextMap> m_BuildConfig;
+
+  /// The template with "{0}" filled by the empty text.
+  static std::string _GetPublicNoticeURL(const std::string& urlTemplate);
+  /// The build configuration's address under `key` (or `backupKey` when `backup`); when that is
+  /// empty, the settings' "notice.url_template" (or "notice.backup_url_template") with "{0}" left
+  /// empty; "" when neither is set.
+  std::string GetPublicNoticeURL(bool backup, const std::string& backupKey, const std::string& key) const;
+
+  /// Logs "!!! appChannel: <channel>"; a failing SDK is logged, never passed on.
+  static void SafePrintAppChanelCN();
+
+  /// Whole seconds from 1970-01-01 UTC, taken in the local zone, to the local date-time `time`;
+  /// 0 for a time before that, and at most the largest uint32.
+  static uint32_t ConvertToTimestamp(const base::DateTime& time);
+  static uint32_t GetCurrentTimestamp();
+
+  base::DateTime StartGameTime;    ///< when the launch controller started (local)
+  uint32_t StartActivateTime = 0;  ///< seconds since 1970 of the first activation, or 0
+
+  base::DateTime get_StartUpdateTime() const { return m_StartUpdateTime; }
+  /// A new download begins: the last one no longer counts as finished.
+  void set_StartUpdateTime(const base::DateTime& time);
+  base::DateTime get_EndUpdateTime() const { return m_EndUpdateTime; }
+  /// The download has finished.
+  void set_EndUpdateTime(const base::DateTime& time);
+  bool IsUpdateSucceeded() const { return m_IsUpdateSucceeded; }
+  /// 1 after a finished content download, else -1.
+  int32_t GetUpdateState() const { return m_IsUpdateSucceeded ? 1 : -1; }
+  /// 0 while never set.
+  uint32_t GetStartUpdateTime() const;
+  uint32_t GetEndUpdateTime() const;
+  /// Seconds the last finished download took; 0 when none finished.
+  uint32_t GetUpdateUseTime() const;
+
+  /// An unstarted step: fetches the reinstall information from the build configuration's
+  /// "android_reinstall_url", else from "backup_android_reinstall_url"; none when both fail.
+  reflect::Ref<::engine::StepHandle> DownloadJump2AppstoreInfoIfNeeded();
+  /// The channel map of the last fetch; none when it failed or nothing was fetched.
+  std::optional<std::string> get_JumpToAppstoreInfo() const { return m_JumpToAppstoreInfo; }
+  void set_JumpToAppstoreInfo(std::optional<std::string> info) { m_JumpToAppstoreInfo = std::move(info); }
+  /// The store address the reinstall information gives this application's channel; none without one.
+  std::optional<std::string> ParseAndroidApkUrlCN() const;
+  std::optional<std::string> GetJumpAppstoreExtraInfo() const { return ParseAndroidApkUrlCN(); }
+  /// Opens the store address of this channel; false when there is none or the device refuses it.
+  /// Posts "client_app_reinstall_cn" with status "success" on every call, and again with "failed"
+  /// when it gives false.
+  bool TryJump2AppStore();
+
+ private:
+  ::engine::Step load_build_config(reflect::Delegate<void(bool)> callback);
+  ::engine::Step download_jump_to_appstore_info();
+
+  base::DateTime m_StartUpdateTime, m_EndUpdateTime;  ///< the minimum date-time until set
+  bool m_IsUpdateSucceeded = false;
+  std::optional<std::string> m_JumpToAppstoreInfo;
+
+ public:
+  // ---- First-run copy of packaged files ---------------------------------------------------------
+
+  /// The persistent "GameData/" folder with the copy marker "Version.txt", ending in "/".
+  static std::string get_LOCALDATA_PATH();
+  /// Where the sync-load bundles are copied, ending in "/".
+  std::string get_SyncLoadPath() const;
+  /// The copied and downloaded media files, ending in "/"; video paths are relative to it.
+  std::string get_MediaPath() const;
+  /// Whether the copy marker is missing or names another client version (always in a development
+  /// run).
+  bool NeedCopySyncLoadResource() const;
+  /// An unstarted step: copies the image list, then the sync-load bundles (and the listed media in
+  /// the China edition) out of the package, then writes the marker. Every ending sets
+  /// CopySyncLoadFileStatus to Done together with CopySyncLoadFileResult.
+  reflect::Ref<::engine::StepHandle> CopySyncLoadResource_New(reflect::Ref<::engine::Component> host);
+  /// This edition ships no install-time asset pack.
+  bool NeedExtractABBResources() const { return false; }
+  /// An unstarted step: unpacks the asset pack of the bundle route on a worker (never needed here:
+  /// without a pack it ends Failed).
+  reflect::Ref<::engine::StepHandle> ExtractABBResources();
+
+ private:
+  ::engine::Step copy_sync_load_resource(reflect::Ref<::engine::Component> host);
+  ::engine::Step extract_abb_resources();
+
+  int32_t _totalABBFileCount = 0;
+  std::shared_ptr<std::atomic<int32_t>> _ABBFilesProgress = std::make_shared<std::atomic<int32_t>>(0);
+  std::shared_ptr<std::atomic<int64_t>> _ABBBytesProgress = std::make_shared<std::atomic<int64_t>>(0);
 
  private:
   ::engine::Step load_local_ip_config();

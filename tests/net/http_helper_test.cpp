@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <thread>
 
 #include "../host/app/app_fixture.h"
@@ -14,10 +15,13 @@
 #include "../support/picture.h"
 #include "base/base64.h"
 #include "base/digest.h"
+#include "base/file.h"
 #include "base/json.h"
+#include "engine/storage/folders.h"
 #include "host/app/game_main.h"
 #include "host/lua/lumo_manager.h"
 #include "host/settings/settings.h"
+#include "launch/patch_mgr.h"
 #include "net/network/network_mgr.h"
 #include "platform/sdk/hub_sdk_manager.h"
 #include "support/sdk_plugins.h"
@@ -206,18 +210,25 @@ struct Notices : HttpHelpers {
     server.routes().Get("/android/stop_EN.txt", [](const httplib::Request&, httplib::Response& response) {
       response.set_content("at noon (EN)", "text/plain");
     });
-    Settings::current().load_text(R"({"web": {"timestamp_exempt_prefixes": []}, "build_config": {
-        "publicnotice_url": ")" + url("/notice.txt") +
-                                  R"(",
+    Settings::current().load_text(R"({"web": {"timestamp_exempt_prefixes": []}})");
+    use_build_config(R"({"publicnotice_url": ")" + url("/notice.txt") + R"(",
         "server_stop_notice_url": ")" +
-                                  url("/%BUILDTYPEFLAG%/stop") + R"(",
+                     url("/%BUILDTYPEFLAG%/stop") + R"(",
         "server_stop_time_url": ")" +
-                                  url("/android/stop") + R"(",
-        "server_close_notice_url": ""}})");
+                     url("/android/stop") + R"(",
+        "server_close_notice_url": ""})");
     VUSK::Engine::CAppClient::Inst->m_LocalData->m_Language = "EN";
   }
-  void load(int32_t type, const std::string& name = "") {
-    auto step = HTTPHelper::LoadBulletinInfo(type, handler, name);
+  ~Notices() override {
+    std::filesystem::remove(build_config);
+    VUSK::Engine::PatchMgr::Inst().m_BuildConfig.reset();
+  }
+  // The packaged build configuration, read as the launch reads it.
+  void use_build_config(const std::string& text) {
+    base::write_file_atomic(build_config, std::string_view(text));
+    run(VUSK::Engine::PatchMgr::Inst().LoadBuildConfig({}));
+  }
+  void run(const reflect::Ref<engine::StepHandle>& step) {
     VUSK::Game::GameMain::Inst->StartCoroutine(step);
     for (int i = 0; i < 1'000'000 && !step->done(); ++i) {
       frame(0);
@@ -225,6 +236,12 @@ struct Notices : HttpHelpers {
     }
     ASSERT_TRUE(step->done());
   }
+  void load(int32_t type, const std::string& name = "") {
+    run(HTTPHelper::LoadBulletinInfo(type, handler, name));
+  }
+
+  std::filesystem::path build_config =
+      std::filesystem::path(engine::Folders::current().packaged()) / VUSK::Engine::PatchMgr::BuildConfigPath;
 };
 
 TEST_F(Notices, TheLanguageVariantComesFirstAndChangesAreTold) {
@@ -254,7 +271,7 @@ TEST_F(Notices, TypesPickTheirAddressesAndFailuresAreTold) {
             base::digest_hex(base::DigestKind::Md5, base::as_bytes(std::string("at noon"))));
 
   told.clear();
-  Settings::current().load_text(R"({"build_config": {"publicnotice_url": ")" + url("/absent.txt") + R"("}})");
+  use_build_config(R"({"publicnotice_url": ")" + url("/absent.txt") + R"("})");
   load(0);
   EXPECT_EQ(told, std::vector<std::string>{"fail EN-----" + url("/absent.txt") +
                                            "-----404:HTTP/1.1 404 Not Found"});

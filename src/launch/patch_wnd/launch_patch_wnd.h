@@ -31,8 +31,8 @@ class CLaunchPatchWnd : public engine::Component {
   /// An unstarted step: the local configuration, then the remote one (primary, then backup, three
   /// tries each), taken when its "version" is at least the local one.
   reflect::Ref<::engine::StepHandle> CheckIPConfigVersion();
-  /// The settings' "build_config.ipconfig_url" (or "..._backup"), else "launch.ipconfig_url" (or
-  /// "launch.ipconfig_url_backup").
+  /// The build configuration's "ipconfig_url" (or "ipconfig_url_backup"), else the settings'
+  /// "launch.ipconfig_url" (or "launch.ipconfig_url_backup").
   static std::string GetIPConfigURL(bool backup);
   /// An unstarted step: downloads the login server list of Utilities::ServerGroupID and installs it.
   reflect::Ref<::engine::StepHandle> CheckServerGroupIP();

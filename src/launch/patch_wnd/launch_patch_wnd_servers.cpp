@@ -83,7 +83,7 @@ struct CLaunchPatchWnd::Lookup {
 
 std::string CLaunchPatchWnd::GetIPConfigURL(bool backup) {
   const char* key = backup ? "ipconfig_url_backup" : "ipconfig_url";
-  std::string url = setting(std::string("build_config.") + key);
+  std::string url = PatchMgr::Inst().GetBuildConfig(key);
   return url.empty() ? setting(std::string("launch.") + key) : url;
 }
 
