@@ -26,10 +26,14 @@ void start_client(engine::World& world, const Options& options) {
   VUSK::Engine::CAppClient::SetupStartupPlayerPrefs();
   VUSK::Engine::PatchMgr::Inst().InitializeResourceManager();
 
-  // The preferences record loads as a step; it is there within a frame or two.
+  // The preferences record and the build configuration load as steps; they are there within a
+  // frame or two.
   auto loader = world.create_object("LocalDataLoader")->AddComponent<engine::Component>();
   loader->StartCoroutine(VUSK::Engine::PatchMgr::Inst().LoadLocalData({}));
-  for (int frame = 0; frame < 8 && !VUSK::Engine::PatchMgr::Inst().GetLocalData(); ++frame) world.frame(0);
+  const auto config = loader->StartCoroutine(VUSK::Engine::PatchMgr::Inst().LoadBuildConfig({}));
+  for (int frame = 0; frame < 8 && (!VUSK::Engine::PatchMgr::Inst().GetLocalData() || !config->done());
+       ++frame)
+    world.frame(0);
   engine::Destroy(loader->gameObject());
 
   world.create_object("GameMain")->AddComponent<VUSK::Game::GameMain>();

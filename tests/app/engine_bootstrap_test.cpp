@@ -78,13 +78,14 @@ struct EngineBootstrap : ::testing::Test {
     site.routes().Get(path + ".sig", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(signature, "text/plain");
     });
+    base::write_file_atomic(
+        package.root / "build_config.json",
+        std::string_view(nlohmann::json{{"engine_patch_version_url", site.url("/engine_version.txt")},
+                                        {"engine_patch_url", site.url("/engine/{0}/{1}/vusk.zip")}}
+                             .dump()));
     const fs::path settings = package.data.parent_path() / "engine-settings.json";
-    base::write_file_atomic(settings, std::string_view(nlohmann::json{
-                                          {"build_config",
-                                           {{"engine_patch_version_url", site.url("/engine_version.txt")},
-                                            {"engine_patch_url", site.url("/engine/{0}/{1}/vusk.zip")}}},
-                                          {"device", {{"network_info", 1}}}}
-                                                           .dump()));
+    base::write_file_atomic(settings,
+                            std::string_view(nlohmann::json{{"device", {{"network_info", 1}}}}.dump()));
     settings_argument = " --settings " + settings.string();
   }
 

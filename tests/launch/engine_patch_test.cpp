@@ -148,6 +148,7 @@ struct EnginePatch : ::testing::Test {
   }
   ~EnginePatch() override {
     utility->restore();
+    patches.m_BuildConfig.reset();
     Settings::current().load_text("{}");
     fs::remove(key_file);
     fs::remove_all(folder);
@@ -155,9 +156,9 @@ struct EnginePatch : ::testing::Test {
   }
 
   void configure(const std::string& archive_url) {
+    patches.m_BuildConfig = base::TextMap{{"engine_patch_version_url", server.url("/engine_version.txt")},
+                                          {"engine_patch_url", archive_url}};
     nlohmann::json settings;
-    settings["build_config"] = {{"engine_patch_version_url", server.url("/engine_version.txt")},
-                                {"engine_patch_url", archive_url}};
     settings["web"]["timestamp_exempt_prefixes"] = nlohmann::json::array();
     Settings::current().load_text(settings.dump());
   }

@@ -50,12 +50,7 @@ void post(const std::string& name) { post(name, EventPostManager::Inst().GetCach
 
 void info(const std::string& text) { D::Log(reflect::Value(text)); }
 
-std::string build_config(const std::string& key) {
-  const Settings& settings = Settings::current();
-  if (settings.has("build_config." + key)) return settings.get_string("build_config." + key);
-  D::LogErrorFormat("buildConfig has no this key:{0}", {reflect::Value(key)});
-  return {};
-}
+std::string build_config(const std::string& key) { return PatchMgr::Inst().GetBuildConfig(key); }
 
 // A decimal integer with white space around it, as version bodies come (they end in a newline).
 template <class T>

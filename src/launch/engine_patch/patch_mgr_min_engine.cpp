@@ -55,6 +55,7 @@ reflect::Ref<::engine::StepHandle> PatchMgr::CheckMinEngineVersion(
       body["LocalVersion"] = reflect::Value(m_LocalEngineVersion);
       body["RemoteVersion"] = reflect::Value(m_RemoteMinEngineVersion);
       post("client_app_checkminengineversion_error_2", body);
+      co_await download_jump_to_appstore_info();
       end(EnumPatchResult::FailedNeedReinstall);
       D::LogFormat("quit for LocalEngineVersion:{0} < RemoteMinEngineVersion:{1}",
                    {reflect::Value(m_LocalEngineVersion), reflect::Value(m_RemoteMinEngineVersion)});

@@ -174,6 +174,10 @@ reflect::Ref<::engine::StepHandle> PatchMgr::StartUp(::engine::Component* host) 
 }
 
 ::engine::Step PatchMgr::run_content_patch(::engine::Component* host) {
+  // Versions come from the version files only, never from a stale build configuration.
+  if (m_BuildConfig)
+    for (const std::string key : {"IsTesting", "EngineVersion", "GameVersion", "PatchVersion"})
+      std::erase_if(*m_BuildConfig, [&](const auto& entry) { return entry.first == key; });
   if (get_EngineVersion() < 0) {
     m_Result = EnumPatchResult::Succeeded;
     m_Status = EnumPatchStatus::Done;
@@ -196,13 +200,14 @@ reflect::Ref<::engine::StepHandle> PatchMgr::StartUp(::engine::Component* host) 
     post("client_app_checkpatch_error_1", body);
     co_return;
   }
-  D::Log(reflect::Value("app channel:" + SafeGetClientChannelCN()));
+  SafePrintAppChanelCN();
 
   if (m_LocalEngineVersion < m_RemoteMinEngineVersion) {
     Body& body = fresh_body();
     body["LocalVersion"] = reflect::Value(m_LocalEngineVersion);
     body["RemoteVersion"] = reflect::Value(m_RemoteMinEngineVersion);
     post("client_app_checkpatch_error_2", body);
+    co_await download_jump_to_appstore_info();
     m_Result = EnumPatchResult::FailedNeedReinstall;
     m_Status = EnumPatchStatus::Done;
     Reset();
