@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/client_start.h"
+#include "device/desktop/bootstrap_loader.h"
 #include "engine/app/application.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -88,7 +89,7 @@ int run_frames(const Options& options) {
       std::this_thread::sleep_until(next);
     }
     display->present();
-    ++frames;
+    if (++frames == 1) device::bootstrap::confirm_started();
   }
   const bool shot = options.screenshot.empty() || engine::ScreenCapture::save(options.screenshot);
   world.application_quit();

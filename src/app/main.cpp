@@ -4,8 +4,10 @@
 #include "app/client_loop.h"
 #include "app/options.h"
 #include "base/failure.h"
+#include "device/desktop/bootstrap_loader.h"
 #include "engine/app/application.h"
 #include "engine/storage/folders.h"
+#include "host/timing/client_version.h"
 
 int main(int argc, char** argv) {
   app::Options options;
@@ -17,6 +19,10 @@ int main(int argc, char** argv) {
     if (!options.data.empty()) folders.use_data_root(options.data);
     folders.set_packaged(options.package);
     folders.create();
+    // A staged engine build takes over here; it reaches this line itself and goes on.
+    device::bootstrap::run_chosen_build(argv);
+    if (const auto build = device::bootstrap::running_metadata())
+      VUSK::Engine::CClientVersion::g_CodeVersionInfo = build->code_version;
     return app::run_frames(options);
   } catch (const base::Failure& failure) {
     std::fprintf(stderr, "vusk: %s\n", failure.what());

@@ -76,18 +76,6 @@ EnumFilePatchStatus PatchMgr::GetFilePatchStatus(const std::string& path) const 
 
 std::string PatchMgr::get_PatchPath() const { return ::engine::Folders::current().persistent() + "/patch/"; }
 
-std::string PatchMgr::get_EnginePatchPath() const {
-  return ::engine::Folders::current().persistent() + "/enginepatch/";
-}
-
-void PatchMgr::CleanEnginePatch() {
-  const std::filesystem::path folder = get_EnginePatchPath();
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) return;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    std::filesystem::remove_all(entry.path());
-}
-
 std::string PatchMgr::get_GameVersion() const {
   if (CClientVersion::VersionInfo() == "Development Build") return "Development Build";
   return std::to_string(m_LocalGameVersion) + "p" + std::to_string(m_LocalPatchVersion);
@@ -154,6 +142,21 @@ VUSK_CLASS(PatchMgr, reflect::Object) {
   type.property("GameVersion", &Self::get_GameVersion);
   type.property("MediaPath", &Self::get_MediaPath);
   type.method("CleanEnginePatch", &Self::CleanEnginePatch);
+  type.property("EnginePatchPath", &Self::get_EnginePatchPath);
+  type.method("StartProccessEnginePatch", &Self::StartProccessEnginePatch);
+  type.method("CheckEngineEnd", &Self::CheckEngineEnd);
+  type.method("DownloadRemoteEngineVersionCoroutine", &Self::DownloadRemoteEngineVersionCoroutine);
+  type.method("DownloadEnginePatch", &Self::DownloadEnginePatch);
+  type.method("ConfirmEngineDownLoad", &Self::ConfirmEngineDownLoad);
+  type.method("GetEnginePatchURL", &Self::GetEnginePatchURL);
+  type.property("EngineStatus", &Self::get_EngineStatus, &Self::set_EngineStatus);
+  type.property("EngineResult", &Self::get_EngineResult, &Self::set_EngineResult);
+  type.property("EngineTotalSize", &Self::get_EngineTotalSize);
+  type.property("CurEngineDownloadSize", &Self::get_CurEngineDownloadSize);
+  type.property("EngineDownloadProgress", &Self::get_EngineDownloadProgress);
+  type.property("EngineUnZipProcess", &Self::get_EngineUnZipProcess, &Self::set_EngineUnZipProcess);
+  type.property("EnginePatchErrorMsg", &Self::get_EnginePatchErrorMsg, &Self::set_EnginePatchErrorMsg);
+  type.field("m_EnginPatchVersion", &Self::m_EnginPatchVersion);
   type.method("GetStartUpdateTime", &Self::GetStartUpdateTime);
   type.method("GetUpdateState", &Self::GetUpdateState);
   type.method("GetEndUpdateTime", &Self::GetEndUpdateTime);

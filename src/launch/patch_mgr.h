@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "base/date_time.h"
 #include "base/json.h"
@@ -136,11 +137,6 @@ class PatchMgr : public reflect::Object {
   std::string get_GameVersion() const;
   /// The downloaded media folder, ending in "/"; video paths are relative to it.
 
-  /// The folder an engine patch is unpacked into, ending in "/".
-  std::string get_EnginePatchPath() const;
-  /// Removes the engine patch: the folder's contents go, so the next start runs the base engine.
-  void CleanEnginePatch();
-
   /// Bundle mode, then the bundle cache on the package's manifest and route. Once, at start-up,
   /// before anything loads assets.
   void InitializeResourceManager();
@@ -168,6 +164,33 @@ class PatchMgr : public reflect::Object {
   void set_EngineUnZipProcess(float progress);
   std::string get_EnginePatchErrorMsg() const;
   void set_EnginePatchErrorMsg(std::string message);
+
+  // ---- The engine patch: a newer build of the client itself, staged for the next start. ----
+  // The steps come unstarted; the caller runs them on `host`, on which they then wait.
+
+  /// RUNTIME_PATCH_DIR: the persistent folder + "/patch_engine/", where builds are unpacked.
+  std::string get_EnginePatchPath() const;
+  /// The whole run; its results are EngineStatus and EngineResult.
+  reflect::Ref<::engine::StepHandle> StartProccessEnginePatch(::engine::Component* host);
+  void CheckEngineEnd();
+  /// Fetches the published build number and, when it is newer, goes on with DownloadEnginePatch.
+  reflect::Ref<::engine::StepHandle> DownloadRemoteEngineVersionCoroutine(::engine::Component* host);
+  /// The archive's size, the free space and, off Wi-Fi without consent, ConfirmDownload.
+  reflect::Ref<::engine::StepHandle> DownloadEnginePatch(::engine::Component* host);
+  /// Downloads the archive, checks its signature and unpacks it on a worker.
+  reflect::Ref<::engine::StepHandle> ConfirmEngineDownLoad();
+  /// Starts the unpack worker on the verified archive; it reports through EngineUnZipProcess and
+  /// EnginePatchErrorMsg.
+  std::jthread UnZipPatch(base::Bytes bytes);
+  /// Empties the engine-patch folder and returns the loader to the shipped build.
+  void CleanEnginePatch();
+  /// The engine archive's address: "engine_patch_url" with the ABI and the published number.
+  std::string GetEnginePatchURL() const;
+
+  /// The public key engine archives are checked against: a PEM file in the package.
+  static constexpr const char* ENGINE_PATCH_KEY_FILE = "engine_patch_public_key.pem";
+  std::optional<std::string> m_EnginPatchVersion;  ///< the published number as fetched
+  reflect::Ref<::engine::WebRequest> m_EngineDownloadRequest;
 
   EnumCopySyncLoadFileStatus CopySyncLoadFileStatus = EnumCopySyncLoadFileStatus::CopyFile;
   EnumCopySyncLoadFileResult CopySyncLoadFileResult = EnumCopySyncLoadFileResult::Succeeded;
@@ -305,6 +328,12 @@ class PatchMgr : public reflect::Object {
   float __EngineUnZipProcess = 0;
   mutable std::mutex unzipErrorLock;
   std::string m_enginePatchErrorMsg;
+  std::jthread m_EngineUnzipWorker;
+  bool m_DownloadConfirmed = false;  // the content patch's consent, which the engine patch shares
+  ::engine::Step start_engine_patch();
+  ::engine::Step download_remote_engine_version();
+  ::engine::Step download_engine_patch();
+  ::engine::Step confirm_engine_download();
 
   // The asset-pack extraction, written by its worker.
   mutable std::mutex _lockObject;

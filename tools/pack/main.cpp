@@ -10,6 +10,8 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "design_data_writer.h"
+#include "device/desktop/bootstrap_loader.h"
+#include "engine_archive_writer.h"
 #include "package_builder.h"
 #include "site_publisher.h"
 
@@ -52,6 +54,22 @@ int main(int argc, char** argv) {
     command->add_option("--old-max-size", limits.oldMaxSize)->capture_default_str();
   }
   release->add_option("--game-version", game_version, "the game version it publishes")->required();
+  pack::EngineBuild engine_build{{}, {}, device::bootstrap::arch_abi()};
+  std::string private_key, public_key, archive;
+  CLI::App* engine = app.add_subcommand("engine", "a build of the client -> a signed engine archive");
+  engine->add_option("EXECUTABLE", engine_build.executable, "the client's executable")->required();
+  engine->add_option("-o,--output", archive, "the archive to write; its signature goes beside it, + .sig")
+      ->required();
+  engine->add_option("--code-version", engine_build.code_version, "the build number it publishes")
+      ->required();
+  engine->add_option("--abi", engine_build.abi, "the processor ABI it runs on")->capture_default_str();
+  engine->add_option("--key", private_key, "the private key (vusk-pack engine-key)")->required();
+  CLI::App* engine_key = app.add_subcommand("engine-key", "a key pair for signing engine archives");
+  engine_key->add_option("--private", private_key, "where the private key goes; keep it secret")->required();
+  engine_key
+      ->add_option("--public", public_key,
+                   "where the public key goes; ship it as the package's engine_patch_public_key.pem")
+      ->required();
   CLI11_PARSE(app, argc, argv);
   publish.engineVersion = engine_version;
   try {
@@ -59,6 +77,10 @@ int main(int argc, char** argv) {
       pack::publish_release(package, site, game_version, publish);
     } else if (*patch) {
       pack::publish_patch(package, site, publish);
+    } else if (*engine) {
+      pack::publish_engine_archive(engine_build, private_key, archive);
+    } else if (*engine_key) {
+      pack::write_key_pair(private_key, public_key);
     } else if (*build) {
       pack::build_package(std::vector<std::filesystem::path>(sources.begin(), sources.end()), package,
                           version.empty() ? std::nullopt : std::optional<std::string>(version));

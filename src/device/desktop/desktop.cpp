@@ -1,5 +1,6 @@
 #include "device/desktop/desktop.h"
 
+#include "device/desktop/bootstrap_loader.h"
 #include "device/desktop/crash_log_plugin.h"
 #include "device/desktop/permission_plugin.h"
 #include "device/desktop/tools_utility.h"
@@ -14,6 +15,7 @@ void install_desktop_plugins() {
   gateway.install(kBuildVersionClass, make_build_version());
   gateway.install("com.corvane.tools.PermissionProvider", make_permission_plugin());
   gateway.install("com.belkor808.vyk.crashlog.Utils", make_crash_log_plugin());
+  gateway.install(bootstrap::kClass, bootstrap::make_plugin());
   install_sdk_stand_in();
 }
 

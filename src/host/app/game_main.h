@@ -59,7 +59,11 @@ class GameMain : public engine::Component {
   static std::string GetCountryCode();
   static std::string GetRegionCode();
   static float GetGeoIPRequestTime();
-  /// Removes the engine patch through the patch manager.
+  /// The engine patch's steps, run on the live instance (nothing without one): the published
+  /// build-number check, which goes on to the download when a newer build exists, and the download.
+  static void StartDownLoadEnginePatch();
+  static void StartDownLoadEngine();
+  /// Removes the engine patch through the patch manager: the next start runs the shipped build.
   static void BackToBaseEngineVersion();
 
   /// Parses the game version text "<game>p<patch>": the part before (`patch` false) or after the

@@ -161,6 +161,14 @@ std::string GameMain::GetCountryCode() { return IPCountryServiceMgr::Instance()-
 std::string GameMain::GetRegionCode() { return IPCountryServiceMgr::Instance()->GetRegionCode(); }
 float GameMain::GetGeoIPRequestTime() { return IPCountryServiceMgr::Instance()->GetGeoIPRequestTime(); }
 
+void GameMain::StartDownLoadEnginePatch() {
+  if (Inst) Inst->StartCoroutine(VUSK::Engine::PatchMgr::Inst().DownloadRemoteEngineVersionCoroutine(Inst));
+}
+
+void GameMain::StartDownLoadEngine() {
+  if (Inst) Inst->StartCoroutine(VUSK::Engine::PatchMgr::Inst().DownloadEnginePatch(Inst));
+}
+
 void GameMain::BackToBaseEngineVersion() { VUSK::Engine::PatchMgr::Inst().CleanEnginePatch(); }
 
 }  // namespace VUSK::Game
@@ -198,5 +206,7 @@ VUSK_CLASS(VUSK::Game::GameMain, engine::Component) {
   type.method("GetCountryCode", &Self::GetCountryCode);
   type.method("GetRegionCode", &Self::GetRegionCode);
   type.method("GetGeoIPRequestTime", &Self::GetGeoIPRequestTime);
+  type.method("StartDownLoadEnginePatch", &Self::StartDownLoadEnginePatch);
+  type.method("StartDownLoadEngine", &Self::StartDownLoadEngine);
   type.method("BackToBaseEngineVersion", &Self::BackToBaseEngineVersion);
 }
