@@ -38,6 +38,11 @@ constexpr const char* kRouteBundle = "assets/res/core/assetbundleroutedata.asset
 constexpr const char* kRouteAsset = "assets/res/core/assetbundleroutedata.asset";
 constexpr const char* kManifestBundle = "assetbundles";
 
+// Shaders travel in one bundle of their own, which the client opens before anything that draws with
+// them, so that a patch can replace them as it replaces other content.
+constexpr const char* kShaderBundle = "assets/res/shader.assetbundle";
+constexpr const char* kShaderFolder = "assets/res/shader/";
+
 constexpr const char* kSpriteMapAsset = "assets/res/ui/uiatlas_cn/spriteatlasmapasset.asset";
 constexpr const char* kSpriteMapSource = "Assets/Res/UI/UIAtlas_CN/SpriteAtlasMapAsset.asset";
 
@@ -217,8 +222,15 @@ std::string content_digest(const fs::path& output, const std::map<std::string, b
   return base::digest_hex(base::DigestKind::Sha256, base::ByteView(stream));
 }
 
-void build_bundles(const Files& files, const fs::path& output) {
+void build_bundles(const Files& files, const Files& shaders, const fs::path& output) {
   std::vector<Asset> assets;
+  for (const auto& [relative, source] : shaders) {
+    Asset asset = make_asset(kShaderFolder + relative, base::read_file_bytes(source.file));
+    asset.bundle = kShaderBundle;
+    asset.file = source.file;
+    asset.spelled = asset.path;
+    assets.push_back(std::move(asset));
+  }
   for (const auto& [relative, source] : files) {
     Asset asset = make_asset("assets/" + relative, base::read_file_bytes(source.file));
     if (asset.path == kRouteAsset)
@@ -333,14 +345,17 @@ void write_checksum_list(const fs::path& output) {
 
 void build_package(const std::vector<fs::path>& sources, const fs::path& output,
                    const std::optional<std::string>& version) {
-  Files scripts, assets, package;
+  Files scripts, assets, package, shaders;
   for (const fs::path& source : sources) {
     if (!base::folder_exists(source))
       base::fail(base::FailureKind::NotFound, "{}: no such folder", source.string());
     collect(source / "lua", true, scripts);
     collect(source / "assets", true, assets);
     collect(source / "package", false, package);
+    collect(source / "shaders", true, shaders);
+    collect(source / "package" / "shaders", true, shaders);
   }
+  std::erase_if(shaders, [](const auto& file) { return !ends_with(file.first, ".shader"); });
   // Checked and encoded in memory first, so that a broken source leaves no half-written package.
   const fs::path staging = output.string() + ".partial";
   base::remove_tree(staging);
@@ -349,7 +364,7 @@ void build_package(const std::vector<fs::path>& sources, const fs::path& output,
     for (const auto& [relative, source] : package)
       write(staging, relative, base::read_file_bytes(source.file));
     build_scripts(scripts, staging);
-    build_bundles(assets, staging);
+    build_bundles(assets, shaders, staging);
     if (version) stamp_version(staging, *version);
     write_checksum_list(staging);
   } catch (...) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "base/text.h"
 #include "reflect/builder.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ std::string& folder() {
 
 struct Library {
   std::map<std::string, reflect::Ref<Shader>, std::less<>> shaders;
+  std::map<std::string, std::string, std::less<>> sources;  ///< by lower-cased name
   Shader::Loader loader = nullptr;
 };
 
@@ -109,6 +111,16 @@ void Shader::set_loader(Loader loader) { library().loader = loader; }
 
 void Shader::add(const reflect::Ref<Shader>& shader) {
   if (shader) library().shaders[shader->name] = shader;
+}
+
+void Shader::add_source(std::string_view name, std::string text) {
+  library().sources[base::ascii_lower(name)] = std::move(text);
+}
+
+std::optional<std::string> Shader::added_source(std::string_view name) {
+  const auto& sources = library().sources;
+  const auto found = sources.find(base::ascii_lower(name));
+  return found == sources.end() ? std::nullopt : std::optional<std::string>(found->second);
 }
 
 void Shader::set_source_folder(std::string path) { folder() = std::move(path); }

@@ -2,6 +2,7 @@
 // Shaders by name, the numbering of property names, and the global property values every shader
 // can read. The programs themselves are the drawing back end's.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,13 @@ class Shader : public reflect::Object {
   static void set_loader(Loader loader);
   /// Makes a shader findable by its name.
   static void add(const reflect::Ref<Shader>& shader);
+
+  /// A shader source that content brought (the client's shader bundle). Find() reads these before
+  /// the source folder and the built-in copies, so that patched content can replace a shader; names
+  /// compare ignoring case, as asset paths do. A shader already found keeps what it was built from.
+  static void add_source(std::string_view name, std::string text);
+  /// The text given to add_source for the name, or none.
+  static std::optional<std::string> added_source(std::string_view name);
 };
 
 }  // namespace engine

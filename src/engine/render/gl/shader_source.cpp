@@ -167,6 +167,7 @@ std::optional<ShaderSource> parse_shader(std::string_view name, std::string_view
 
 std::optional<std::string> read_shader_text(std::string_view name) {
   if (!safe_name(name)) return std::nullopt;
+  if (auto added = Shader::added_source(name)) return added;
   if (const std::string& folder = Shader::source_folder(); !folder.empty()) {
     const std::filesystem::path path = std::filesystem::path(folder) / (std::string(name) + ".shader");
     if (base::file_exists(path)) {
