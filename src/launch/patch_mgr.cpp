@@ -189,4 +189,11 @@ VUSK_CLASS(PatchMgr, reflect::Object) {
   type.property("ExtractABBFileStatus", &Self::get_ExtractABBFileStatus, &Self::set_ExtractABBFileStatus);
   type.property("ExtractABBFileResult", &Self::get_ExtractABBFileResult, &Self::set_ExtractABBFileResult);
   type.field("ExtractaABBFileProgress", &Self::ExtractaABBFileProgress);
+  type.property("Status", &Self::get_Status);
+  type.property("Result", &Self::get_Result);
+  type.property("NeedDownloadSize", &Self::get_NeedDownloadSize);
+  type.property("DownloadedSize", &Self::get_DownloadedSize);
+  type.method("NeedDownLoadResource", &Self::NeedDownLoadResource);
+  type.property("GameCachePath", &Self::get_GameCachePath);
+  type.method("RemoveGameCacheIfNeeded", &Self::RemoveGameCacheIfNeeded);
 }

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/date_time.h"
 #include "base/json.h"
@@ -21,6 +24,10 @@
 #include "launch/patch/package_layout.h"
 #include "launch/texts/launch_texts.h"
 #include "reflect/delegate.h"
+
+namespace engine {
+class Component;
+}
 
 namespace VUSK::Engine {
 
@@ -201,6 +208,73 @@ class PatchMgr : public reflect::Object {
   void set_ExtractABBFileResult(EnumExtractABBFileResult result);
   float ExtractaABBFileProgress = 0;
 
+  // ---- The content patch run, the bundle route and the file helpers ----
+
+  /// An unstarted step: the content patch run. Its inner steps run on `host`, which the caller
+  /// starts this step on too. Ends with Status Done and Result set, in the same frame.
+  reflect::Ref<::engine::StepHandle> StartUp(::engine::Component* host);
+  /// The run leaves ConfirmDownloadPatch on its next frame.
+  void ConfirmDownloadPatch() { m_DownloadConfirmed = true; }
+  /// The published content is newer than the device's.
+  bool NeedDownLoadResource() const;
+  /// With the error flag set: ends the run with `result` (Done, Reset) and gives true.
+  bool CheckError(EnumPatchResult result);
+  /// Forgets the request and the run's lists and download maps; keeps the patched-file map.
+  void Reset();
+  /// An unstarted step: fetches and parses the published version file (six tries at most).
+  reflect::Ref<::engine::StepHandle> DownloadRemoteVersionCoroutine(EnumDownloadRemoteVersionReason reason);
+  using ChecksumLoaded = std::function<void(const ChecksumMap&, const PackageMetaInfo&)>;
+  using ChecksumFailed = std::function<void(const std::string&)>;
+  /// An unstarted step: the list asset of a local checksum bundle. A list with an unsafe or repeated
+  /// name is refused as unreadable.
+  reflect::Ref<::engine::StepHandle> LoadChecksumAssetFromPath(std::string path, ChecksumLoaded success,
+                                                               ChecksumFailed failure);
+
+  // Addresses. Each comes from the build configuration (the settings' "build_config"), else from
+  // the settings' "patch" section; nothing is built in.
+  std::string GetRemoteVersionURL(bool backup) const;
+  static std::string GetRemoteVersionURL(const std::string& urlTemplate);
+  std::string GetRemoteGameBaseURL() const;
+  std::string GetBackupRemoteGameBaseURL() const;
+  std::string GetRemotePatchBaseURL() const;
+  std::string GetBackupRemotePatchBaseURL() const;
+  /// Scripts travel in the content, so content comes over https only; plain http only from this
+  /// machine (loopback), for local sites.
+  static bool IsContentAddressAllowed(const std::string& url);
+
+  /// Restarts the bundle cache on these files, with the patch route of the patched-file map.
+  void ReInitializeAssetBundleManager(const std::string& manifestPath, const std::string& routePath);
+  /// The patched-file map from the patch folder's checksum file; empty when it is unreadable.
+  void GenPatchedDict();
+  /// Re-points the bundle cache at the patch folder when there are patched files.
+  void GenerateNewRouteMap();
+  /// The persistent folder followed by "/GameCache/".
+  std::string get_GameCachePath() const;
+  /// Empties the game cache folder when the content version differs from its marker.
+  void RemoveGameCacheIfNeeded();
+
+  // File helpers. Every file is written beside its target and renamed over it, so a reader or a
+  // restart sees the old file or the new one.
+  static std::optional<std::vector<std::string>> ReadFileLines(const std::string& path);
+  bool WriteAllBytes(const std::string& path, base::ByteView bytes);
+  /// False when the file cannot be created; throws base::Failure (IO) when writing fails, or Argument
+  /// for a range outside `bytes`.
+  bool WriteAllBytes(const std::string& path, base::ByteView bytes, int32_t start, int32_t count);
+  using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+  /// Null, logged and posted, when it cannot be created.
+  FileHandle CreateOrOpenFile(const std::string& path, const char* mode);
+  static void CreateDirIfNotExist(const std::string& folder);
+  static void SetFileNoBackup(const std::string&) {}
+  /// A folder of the persistent folder, with all it holds; failures are ignored.
+  static void RemoveDir(const std::string& name);
+  static void DeleteFileContent(const std::string& folder);
+  static void DeleteDirectory(const std::string& folder);
+  /// Deletes one file of the patch folder; false when it could not.
+  static bool DeletePatchFile(const std::string& path);
+  /// Called with the path before every file the helpers replace, rename into place or delete. Tests
+  /// throw from it to stop the process between two changes. Not for scripts.
+  static inline std::function<void(const std::string& path)> FileChangeSeam;
+
   std::map<std::string, EnumFilePatchStatus> m_PatchedFiles;  ///< relative path -> status
   int32_t m_LocalGameVersion = 0;
   int32_t m_LocalPatchVersion = 0;
@@ -319,6 +393,43 @@ class PatchMgr : public reflect::Object {
   int32_t m_DownloadedSize = 0;
   reflect::Ref<::engine::WebRequest> m_WWW;  ///< the request DownloadedSize reads; none between requests
 
+  // The content patch run's own state.
+  ::engine::Step start_up(::engine::Component* host);
+  ::engine::Step run_content_patch(::engine::Component* host);
+  void LoadLocalVersion();
+  ::engine::Step download_remote_version(EnumDownloadRemoteVersionReason reason);
+  ::engine::Step load_checksum_from_path(std::string path, ChecksumLoaded success, ChecksumFailed failure);
+  ::engine::Step LoadLocalChecksumFile(::engine::Component* host);
+  ::engine::Step DownloadRemoteChecksumFileCoroutine();
+  ::engine::Step LoadChecksumAssetFromURL(std::string url, ChecksumLoaded success, ChecksumFailed failure);
+  reflect::Ref<CResourceCheckSumData> AssetBundleFromWWW(const reflect::Ref<::engine::WebRequest>& request);
+  void GenPatchList();
+  ::engine::Step DownloadPatchCoroutine();
+  ::engine::Step DownloadFile(std::string url, std::string backupUrl, int64_t size);
+  /// Writes with the run's four attempts, 0.5 s apart; false after the fourth failure.
+  ::engine::Step write_with_retries(std::string path, base::ByteView bytes, std::shared_ptr<bool> written);
+  /// False when the list or the version file could not be written.
+  bool UpdateVersion();
+  void post_update_report(int32_t status, uint32_t time, uint32_t useTime);
+  /// The local patched checksum file, or none when it is missing, torn or unsafe.
+  std::optional<ChecksumMap> read_local_patched_list() const;
+  /// Removes what a write stopped midway left in the patch folder.
+  void sweep_partial_writes() const;
+
+  bool m_Error = false;
+  bool m_DownloadConfirmed = false;
+  int32_t m_LocalEngineVersion = 0;
+  int32_t m_RemoteMinEngineVersion = -1, m_RemoteGameVersion = -1, m_RemotePatchVersion = 0;
+  ChecksumMap m_LocalChecksumInfo, m_LocalPatchedChecksumInfo;
+  ChecksumMap m_RemoteChecksumInfo, m_RemotePatchedChecksumInfo, m_RemoteFinalChecksumInfo;
+  PackageMetaInfo m_RemotePackageMetaInfo, m_RemotePatchedPackageMetaInfo;
+  /// Packages in the order the needed files met them, with their sizes and the files cut from them.
+  std::vector<std::pair<std::string, int64_t>> m_NeedDownloadPackageSize;
+  std::map<std::string, std::vector<DownloadFileInfo>> m_NeedDownloadPackage2FileInfo;
+  bool m_NeedDownloadCode = false;
+  int64_t m_NeedDownloadBytes = 0;  ///< the 64-bit total NeedDownloadSize shows, saturated
+  ::engine::WaitForSeconds WaitForHalfSeconds{0.5f};
+
   // The engine patch run. The unpack worker writes its progress and error under the locks.
   EnumEnginePatchStatus m_EngineStatus = EnumEnginePatchStatus::None;
   EnumEnginePatchResult m_EngineResult = EnumEnginePatchResult::None;
@@ -329,7 +440,6 @@ class PatchMgr : public reflect::Object {
   mutable std::mutex unzipErrorLock;
   std::string m_enginePatchErrorMsg;
   std::jthread m_EngineUnzipWorker;
-  bool m_DownloadConfirmed = false;  // the content patch's consent, which the engine patch shares
   ::engine::Step start_engine_patch();
   ::engine::Step download_remote_engine_version();
   ::engine::Step download_engine_patch();
