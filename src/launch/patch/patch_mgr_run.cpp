@@ -51,6 +51,11 @@ std::string setting(const std::string& key) {
 }
 
 std::string build_config(const std::string& key) {
+  // The packaged build configuration first, then the settings' section of the same name.
+  const PatchMgr& patch = PatchMgr::Inst();
+  if (patch.m_BuildConfig)
+    for (const auto& [name, value] : *patch.m_BuildConfig)
+      if (name == key && value && !value->empty()) return *value;
   const Settings& settings = Settings::current();
   if (settings.has("build_config." + key)) return settings.get_string("build_config." + key);
   D::LogErrorFormat("buildConfig has no this key:{0}", {reflect::Value(key)});
@@ -251,19 +256,18 @@ reflect::Ref<::engine::StepHandle> PatchMgr::StartUp(::engine::Component* host) 
     while (!m_DownloadConfirmed) co_await ::engine::NextFrame{};
 
     m_Status = EnumPatchStatus::DownloadPatch;
-    m_StartUpdateTime = now_stamp();
-    post_update_report(0, m_StartUpdateTime, 0);
+    set_StartUpdateTime(::engine::local_now());
+    post_update_report(0, GetStartUpdateTime(), 0);
     co_await DownloadPatchCoroutine();
     if (CheckError(EnumPatchResult::FailedDownloadPatch)) {
       D::Log(reflect::Value("quit for failed download patch files!"));
       const uint32_t failed = now_stamp();
-      post_update_report(-1, failed, failed - m_StartUpdateTime);
+      post_update_report(-1, failed, failed - GetStartUpdateTime());
       post("client_app_downloadpatch_fail", GetEventPostData());
       co_return;
     }
-    m_EndUpdateTime = now_stamp();
-    m_UpdateUseTime = m_EndUpdateTime - m_StartUpdateTime;
-    post_update_report(1, m_EndUpdateTime, m_UpdateUseTime);
+    set_EndUpdateTime(::engine::local_now());
+    post_update_report(1, GetEndUpdateTime(), GetUpdateUseTime());
   }
 
   // A list or version that cannot be recorded is no success: the next run finds the files again.
@@ -284,7 +288,6 @@ reflect::Ref<::engine::StepHandle> PatchMgr::StartUp(::engine::Component* host) 
 }
 
 void PatchMgr::post_update_report(int32_t status, uint32_t time, uint32_t useTime) {
-  m_UpdateState = status;
   CAppClient::ReportBody body;
   body["update_status"] = reflect::Value(status);
   body["update_time"] = reflect::Value(int64_t{time});
