@@ -53,8 +53,13 @@ TEST_F(LaunchCtrl, EachLogoFadesInOverTenFramesHoldsForShortWaitAndFadesOutBefor
   build(true);
   const auto controller = CLaunchCtrl::Inst();
   ASSERT_TRUE(controller);
-  EXPECT_FALSE(window->object()->activeSelf());
+  // The window and its loading background warm up for one frame before the logos.
+  EXPECT_TRUE(window->object()->activeSelf());
+  EXPECT_TRUE(window->m_NewLoading->activeSelf());
   EXPECT_FALSE(controller->m_FirstLogo->object()->activeSelf());
+  f.world.frame(1.0 / 30);
+  f.world.frame(1.0 / 30);
+  EXPECT_FALSE(window->object()->activeSelf());
 
   struct Seen {
     int logo;  // 0 none, 1 first, 2 second
