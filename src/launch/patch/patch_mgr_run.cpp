@@ -51,13 +51,13 @@ std::string setting(const std::string& key) {
 }
 
 std::string build_config(const std::string& key) {
-  // The packaged build configuration first, then the settings' section of the same name.
+  // The settings' section of the same name overrides the packaged build configuration.
+  const Settings& settings = Settings::current();
+  if (settings.has("build_config." + key)) return settings.get_string("build_config." + key);
   const PatchMgr& patch = PatchMgr::Inst();
   if (patch.m_BuildConfig)
     for (const auto& [name, value] : *patch.m_BuildConfig)
       if (name == key && value && !value->empty()) return *value;
-  const Settings& settings = Settings::current();
-  if (settings.has("build_config." + key)) return settings.get_string("build_config." + key);
   D::LogErrorFormat("buildConfig has no this key:{0}", {reflect::Value(key)});
   return {};
 }
