@@ -1,6 +1,5 @@
 #pragma once
-// Bringing the client up inside the world: settings, the preferences record, the main object and
-// the scripts.
+// Bringing the client up inside the world: the plug-ins, the settings, then the launch scene.
 #include "app/options.h"
 
 namespace engine {
@@ -9,9 +8,8 @@ class World;
 
 namespace app {
 
-/// Loads the settings, the preferences record and the main object, then runs the scripts' main file
-/// and their StartUp. A package without a readable script archive throws base::Failure; a failure of
-/// the scripts themselves is logged, and the client goes on.
+/// Installs the plug-ins, loads the settings and builds the launch scene, whose controller runs the
+/// splash, the patch run and the hand-over to the scripts over the frames that follow.
 void start_client(engine::World& world, const Options& options);
 
 }  // namespace app

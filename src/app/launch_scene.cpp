@@ -4,18 +4,48 @@
 
 #include <string_view>
 
+#include "app/launch_art.h"
 #include "base/json.h"
+#include "engine/canvas/image.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template_loader.h"
 #include "engine/scene/world.h"
+#include "engine/text/text.h"
+#include "launch/ctrl/launch_ctrl.h"
 
 namespace app {
 
-extern const std::string_view kLaunchScene;
+namespace {
+
+/// No bundle is open yet: the texts take the built-in font, and the pictures are drawn here.
+void dress(const std::vector<reflect::Ref<engine::SceneObject>>& roots) {
+  for (const auto& root : roots)
+    for (const auto& text : root->GetComponentsInChildren<engine::Text>(true))
+      if (!text->font()) text->set_font(engine::Font::GetDefault());
+  for (const auto& root : roots) {
+    for (const auto& controller : root->GetComponentsInChildren<VUSK::Engine::CLaunchCtrl>(true)) {
+      if (controller->m_FirstLogo) controller->m_FirstLogo->set_sprite(draw_card_logo(256));
+      if (controller->m_SecLogo) controller->m_SecLogo->set_sprite(draw_suit_band_logo(128));
+    }
+    for (const auto& window : root->GetComponentsInChildren<VUSK::Engine::CLaunchPatchWnd>(true))
+      if (window->m_NewLoading)
+        if (auto image = window->m_NewLoading->GetComponent<engine::Image>())
+          image->set_sprite(draw_loading_background(16, 256));
+  }
+}
+
+}  // namespace
 
 void load_launch_scene(engine::World& world) {
-  const auto roots = engine::load_scene(base::parse_json(kLaunchScene, true));
+  build_launch_scene(world, base::parse_json(kLaunchScene, true));
+}
+
+std::vector<reflect::Ref<engine::SceneObject>> build_launch_scene(engine::World& world,
+                                                                  const base::Json& scene) {
+  const auto roots = engine::load_scene(scene);
   for (const auto& root : roots) world.add_root(root, &world.persistent_scene());
+  dress(roots);
+  return roots;
 }
 
 }  // namespace app

@@ -31,6 +31,8 @@ class Component;
 
 namespace VUSK::Engine {
 
+class VersionCheckManager;
+
 enum class EnumFilePatchStatus : int32_t { NotPatched = 0, Patched = 1, Deleted = 2 };
 
 // The states and outcomes that the launch window polls once a frame.
@@ -193,9 +195,6 @@ class PatchMgr : public reflect::Object {
   void CleanEnginePatch();
   /// The engine archive's address: "engine_patch_url" with the ABI and the published number.
   std::string GetEnginePatchURL() const;
-  /// The in-game re-check of the published minimum engine version, against the versions of the
-  /// last content patch run; `finish` gets the result (the version-check manager's callback).
-  reflect::Ref<::engine::StepHandle> CheckMinEngineVersion(reflect::Delegate<void(EnumPatchResult)> finish);
 
   /// The public key engine archives are checked against: a PEM file in the package.
   static constexpr const char* ENGINE_PATCH_KEY_FILE = "engine_patch_public_key.pem";
@@ -278,6 +277,21 @@ class PatchMgr : public reflect::Object {
   /// throw from it to stop the process between two changes. Not for scripts.
   static inline std::function<void(const std::string& path)> FileChangeSeam;
 
+  // ---- The in-game version check, and what the launch window polls ----
+
+  /// An unstarted step on `manager`: fetches the version file again and hands the manager Succeeded,
+  /// FailedDownloadRemoteVersion, FailedNeedReinstall or FailedNewPatch; a development build
+  /// answers Succeeded without a request.
+  reflect::Ref<::engine::StepHandle> CheckMinEngineVersion(reflect::Ref<VersionCheckManager> manager);
+  /// The polled values set as a run sets them, for tests that replay a run. Not for scripts.
+  void SetPatchState(EnumPatchStatus status, EnumPatchResult result, int32_t needDownloadSize,
+                     int32_t downloadedSize);
+  void SetEngineDownloadState(uint64_t totalSize, uint64_t downloadedSize);
+
+ private:
+  ::engine::Step check_min_engine_version(reflect::Ref<VersionCheckManager> manager);
+
+ public:
   std::map<std::string, EnumFilePatchStatus> m_PatchedFiles;  ///< relative path -> status
   int32_t m_LocalGameVersion = 0;
   int32_t m_LocalPatchVersion = 0;
@@ -446,7 +460,6 @@ class PatchMgr : public reflect::Object {
   ::engine::Step download_remote_engine_version();
   ::engine::Step download_engine_patch();
   ::engine::Step confirm_engine_download();
-  ::engine::Step check_min_engine_version(reflect::Delegate<void(EnumPatchResult)> finish);
 
   // The asset-pack extraction, written by its worker.
   mutable std::mutex _lockObject;

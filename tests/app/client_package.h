@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "app/client_run.h"
@@ -22,19 +23,39 @@ namespace fs = std::filesystem;
 struct Package {
   fs::path root = fs::path(engine::Folders::current().persistent()) / "package";
   fs::path data = fs::path(engine::Folders::current().persistent()) / "client-data";
+  fs::path content = fs::path(engine::Folders::current().persistent()) / "content";
 
   Package() {
     fs::remove_all(root);
     fs::remove_all(data);
     fs::create_directories(data / "data/LOG_ENABLE");  // every level is logged, print too
-    const fs::path content = fs::path(engine::Folders::current().persistent()) / "content";
     fs::remove_all(content);
     fs::create_directories(content / "assets/Res/SyncLoad");
     base::write_file_atomic(content / "assets/Res/SyncLoad/data2.bytes",
                             pack::write_design_data(base::Json::parse(R"({
       "tables": [{"id": 1, "columns": [{"name": "price", "type": "number"}, {"name": "title", "type": "text"}],
                   "rows": [{"key": 1001, "price": 12.5, "title": "Sword"}]}]})")));
-    pack::build_package({content}, root, std::nullopt);
+    build();
+  }
+  /// Packs the client's own content with the test's over it, as a game's package is made.
+  void build() {
+    fs::remove_all(root);
+    pack::build_package({fs::path(VUSK_SOURCE_DIR) / "content/base", content}, root, std::nullopt);
+  }
+  /// The build configuration with these values over the client's own, packed again.
+  void config(const std::map<std::string, std::string>& values) {
+    base::Json config = base::parse_json(
+        base::read_file_text(fs::path(VUSK_SOURCE_DIR) / "content/base/package/build_config.json"));
+    for (const auto& [key, value] : values) config[key] = value;
+    fs::create_directories(content / "package");
+    base::write_file_atomic(content / "package/build_config.json", config.dump(2));
+    build();
+  }
+  /// The main file in the packed script archive.
+  void lua(const std::string& main) {
+    fs::create_directories(content / "lua/mainframe");
+    base::write_file_atomic(content / "lua/mainframe/dazmain.lua", main);
+    build();
   }
   void scripts(const std::string& main) {
     auto writer = base::ZipWriter::to_memory();
@@ -47,7 +68,13 @@ struct Package {
     fs::create_directories(root / "assetbundles/assets/res/syncload");
     base::write_file_atomic(root / "assetbundles/assets/res/syncload/vusklua.assetbundle", bytes);
   }
-  apptest::Outcome run(const std::string& more = " --frames 200") {
+  /// Offline, as a development build: the launch shows its splash and hands over to the scripts
+  /// without patching, a few hundred frames after the start.
+  apptest::Outcome run(const std::string& more = " --frames 900") {
+    return run_online(" --development" + more);
+  }
+  /// As a published build: the launch checks the site of the build configuration.
+  apptest::Outcome run_online(const std::string& more) {
     return run_client("--package " + root.string() + " --data " + data.string() +
                       " --headless --fixed-step 16" + more);
   }

@@ -73,7 +73,7 @@ TEST(SdkRoad, AScriptSignsInPlacesAnOrderAndNoSecretReachesAFile) {
     "device": {"secret_service": false, "sdk": {"login": "ok", "order": "paid"}}
   })"));
 
-  const auto run = package.run(" --frames 400 --settings " + settings.string());
+  const auto run = package.run(" --frames 900 --settings " + settings.string());
   ASSERT_EQ(run.status, 2) << run.output;  // the order came back checked and paid
   EXPECT_NE(run.output.find("LUA: login done 0"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("LUA: order checked 0 2 true"), std::string::npos) << run.output;

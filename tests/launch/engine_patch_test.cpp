@@ -24,6 +24,8 @@
 #include "engine_archive_writer.h"
 #include "host/settings/settings.h"
 #include "host/timing/client_version.h"
+#include "host/lua/lumo_manager.h"
+#include "launch/ctrl/version_check_manager.h"
 #include "launch/patch_mgr.h"
 #include "platform/sdk/hub_sdk_manager.h"
 #include "support/http_server.h"
@@ -492,8 +494,8 @@ struct MinEngineVersion : ::testing::Test {
   PatchMgr& patches = PatchMgr::Inst();
   test_support::HttpServer server;
   engine::World world;
-  reflect::Ref<engine::Component> host =
-      world.create_object("VersionCheckManager")->AddComponent<engine::Component>();
+  reflect::Ref<VUSK::Engine::VersionCheckManager> host =
+      world.create_object("VersionCheckManager")->AddComponent<VUSK::Engine::VersionCheckManager>();
   const std::string previous_version = engine::Application::current().version;
   std::string version = R"({"EngineVersion": "20003", "GameVersion": "20003", "PatchVersion": "0"})";
   int status = 200;
@@ -523,14 +525,18 @@ struct MinEngineVersion : ::testing::Test {
     Settings::current().load_text("{}");
   }
 
+  // What the scripts' callback hears from the manager.
   std::optional<VUSK::Engine::EnumPatchResult> check() {
+    auto& notify = VUSK::Engine::Common::LumoManager::m_notifyCallback;
+    if (!notify) notify = reflect::make<VUSK::Engine::Common::LuaNotifyHandler>();
     std::optional<VUSK::Engine::EnumPatchResult> answer;
-    auto step = host->StartCoroutine(
-        patches.CheckMinEngineVersion(reflect::Delegate<void(VUSK::Engine::EnumPatchResult)>::from(
-            [&answer](VUSK::Engine::EnumPatchResult result) { answer = result; })));
+    notify->VersionCheckManager_OnVersionCheckCallback = reflect::Delegate<void(int32_t)>::from(
+        [&answer](int32_t result) { answer = static_cast<VUSK::Engine::EnumPatchResult>(result); });
+    auto step = host->StartCoroutine(patches.CheckMinEngineVersion(host));
     for (int i = 0; i < 20000 && !step->done(); ++i) world.frame(0.02f);
     EXPECT_TRUE(step->done());
     EXPECT_EQ(patches.get_Status(), VUSK::Engine::EnumPatchStatus::Done);
+    notify->VersionCheckManager_OnVersionCheckCallback = {};
     return answer;
   }
 };

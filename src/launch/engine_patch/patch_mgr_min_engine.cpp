@@ -1,79 +1,84 @@
-// The in-game re-check of the published minimum engine version, which the version-check manager
-// runs for the scripts: the version file again, against the versions of the last content patch run.
+// The in-game re-check of the published versions, which scripts ask for through the version-check
+// manager while the game runs.
 #include "host/analytics/event_post_manager.h"
 #include "host/logging/d.h"
+#include "launch/ctrl/version_check_manager.h"
 #include "launch/patch_mgr.h"
-#include "platform/sdk/overseas/prax_sdk_controller.h"
+#include "launch/patch_wnd/launch_events.h"
 #include "reflect/hotfix.h"
 
 namespace VUSK::Engine {
 
 namespace {
 
-void post(const std::string& name, EventPostManager::Body& body) {
-  PRAXSDKController::SetSentryTag(name);
-  EventPostManager::Inst().RequestWriteClientPlayerEventForHosk(name, body);
-}
+using launch_events::post;
+
+EventPostManager::Body& fresh_body() { return EventPostManager::Inst().GetCacheDict(); }
 
 }  // namespace
 
 reflect::Ref<::engine::StepHandle> PatchMgr::CheckMinEngineVersion(
-    reflect::Delegate<void(EnumPatchResult)> finish) {
-  VUSK_HOTFIX(&PatchMgr::CheckMinEngineVersion, finish);
-  return check_min_engine_version(std::move(finish)).unstarted();
+    reflect::Ref<VersionCheckManager> manager) {
+  VUSK_HOTFIX(&PatchMgr::CheckMinEngineVersion, manager);
+  return check_min_engine_version(std::move(manager)).unstarted();
 }
 
-::engine::Step PatchMgr::check_min_engine_version(reflect::Delegate<void(EnumPatchResult)> finish) {
-  const auto versions = [this] {
-    return D::Args{reflect::Value(m_LocalGameVersion), reflect::Value(m_LocalPatchVersion),
-                   reflect::Value(m_RemoteGameVersion), reflect::Value(m_RemotePatchVersion)};
-  };
-  const auto end = [this](EnumPatchResult result) {
-    m_Result = result;
+::engine::Step PatchMgr::check_min_engine_version(reflect::Ref<VersionCheckManager> manager) {
+  if (get_EngineVersion() < 0) {
+    m_Result = EnumPatchResult::Succeeded;
     m_Status = EnumPatchStatus::Done;
     Reset();
-  };
-  if (get_EngineVersion() < 0) {
-    end(EnumPatchResult::Succeeded);
   } else {
     m_Error = false;
     m_Status = EnumPatchStatus::CheckVersion;
     co_await download_remote_version(EnumDownloadRemoteVersionReason::CheckMinEngineVersion);
     {
-      auto& body = EventPostManager::Inst().GetCacheDict();
+      auto& body = fresh_body();
       body["LocalEngineVersion"] = reflect::Value(m_LocalEngineVersion);
       body["RemoteMinEngineVersion"] = reflect::Value(m_RemoteMinEngineVersion);
       post("client_app_checkminengineversion_step_1", body);
     }
+    const std::vector<reflect::Value> four = {
+        reflect::Value(m_LocalGameVersion), reflect::Value(m_LocalPatchVersion),
+        reflect::Value(m_RemoteGameVersion), reflect::Value(m_RemotePatchVersion)};
     if (CheckError(EnumPatchResult::FailedDownloadRemoteVersion)) {
-      auto& body = EventPostManager::Inst().GetCacheDict();
+      auto& body = fresh_body();
       body["LocalVersion"] = reflect::Value(m_LocalEngineVersion);
       post("client_app_checkminengineversion_error_1", body);
       Reset();
     } else if (m_LocalEngineVersion < m_RemoteMinEngineVersion) {
-      auto& body = EventPostManager::Inst().GetCacheDict();
+      auto& body = fresh_body();
       body["LocalVersion"] = reflect::Value(m_LocalEngineVersion);
       body["RemoteVersion"] = reflect::Value(m_RemoteMinEngineVersion);
       post("client_app_checkminengineversion_error_2", body);
-      co_await download_jump_to_appstore_info();
-      end(EnumPatchResult::FailedNeedReinstall);
+      if (manager && manager->object()) {
+        const auto info = manager->StartCoroutine(DownloadJump2AppstoreInfoIfNeeded());
+        co_await info;
+      }
+      m_Result = EnumPatchResult::FailedNeedReinstall;
+      m_Status = EnumPatchStatus::Done;
+      Reset();
       D::LogFormat("quit for LocalEngineVersion:{0} < RemoteMinEngineVersion:{1}",
                    {reflect::Value(m_LocalEngineVersion), reflect::Value(m_RemoteMinEngineVersion)});
     } else if (NeedDownLoadResource()) {
-      end(EnumPatchResult::FailedNewPatch);
+      m_Result = EnumPatchResult::FailedNewPatch;
+      m_Status = EnumPatchStatus::Done;
+      Reset();
       D::LogFormat(
           "Need update resources localGameVersion: {0} localPatchVersion: {1}, remoteGameVersion: {2}, "
           "remotePatchVersion: {3}",
-          versions());
+          four);
     } else {
       D::LogFormat(
-          "No Need update resources localGameVersion: {0} localPatchVersion: {1}, remoteGameVersion: "
-          "{2}, remotePatchVersion: {3}",
-          versions());
-      end(EnumPatchResult::Succeeded);
+          "No Need update resources localGameVersion: {0} localPatchVersion: {1}, remoteGameVersion: {2}, "
+          "remotePatchVersion: {3}",
+          four);
+      m_Result = EnumPatchResult::Succeeded;
+      m_Status = EnumPatchStatus::Done;
+      Reset();
     }
   }
-  if (finish) finish(m_Result);
+  if (manager) manager->OnVersionCheckFinish(m_Result);
 }
 
 }  // namespace VUSK::Engine
