@@ -7,6 +7,7 @@
 #include "engine/storage/preferences.h"
 #include "host/logging/d.h"
 #include "host/timing/client_version.h"
+#include "launch/ctrl/version_check_manager.h"
 #include "reflect/builder.h"
 
 namespace VUSK::Engine {

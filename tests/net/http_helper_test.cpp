@@ -225,6 +225,7 @@ struct Notices : HttpHelpers {
   }
   // The packaged build configuration, read as the launch reads it.
   void use_build_config(const std::string& text) {
+    std::filesystem::create_directories(build_config.parent_path());
     base::write_file_atomic(build_config, std::string_view(text));
     run(VUSK::Engine::PatchMgr::Inst().LoadBuildConfig({}));
   }

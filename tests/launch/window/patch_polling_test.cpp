@@ -185,8 +185,7 @@ TEST_F(PatchPolling, EachFailedResultShowsItsBoxAndCancelQuits) {
 TEST_F(PatchPolling, RetryRunsThePatchCheckAgainWithAFreshPoller) {
   site.routes().Get("/version.txt",
                     [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
-  Settings::current().load_text(R"({"build_config": {"version_url": ")" + site.url("/version.txt") +
-                                R"("}})");
+  PatchMgr::Inst().m_BuildConfig = base::TextMap{{"version_url", site.url("/version.txt")}};
   state(EnumPatchStatus::Done, EnumPatchResult::FailedDownloadRemoteVersion);
   window->StartCoroutine(window->SyncPatchProgress());
   frames(1);
@@ -201,6 +200,7 @@ TEST_F(PatchPolling, RetryRunsThePatchCheckAgainWithAFreshPoller) {
   EXPECT_GT(site.hits("/version.txt"), 0);
   EXPECT_EQ(box_message(), text("MSG_HOTFIX_PATCH_CHECKUPDATE_FALSE"));
   EXPECT_NEAR(patch_share(), 0, 1e-5f);
+  PatchMgr::Inst().m_BuildConfig.reset();
 }
 
 TEST_F(PatchPolling, GoingOnWithoutTheListUsesThePatchedFilesTheDeviceHoldsAndStillFetchesTheLoginAddresses) {
