@@ -71,8 +71,8 @@ void PatchMgr::set_ExtractABBFileResult(EnumExtractABBFileResult result) {
 }
 
 EnumFilePatchStatus PatchMgr::GetFilePatchStatus(const std::string& path) const {
-  const auto found = m_PatchedFiles.find(path);
-  return found == m_PatchedFiles.end() ? EnumFilePatchStatus::NotPatched : found->second;
+  const auto found = m_PatchedDict.find(path);
+  return found == m_PatchedDict.end() ? EnumFilePatchStatus::NotPatched : found->second;
 }
 
 std::string PatchMgr::get_PatchPath() const { return ::engine::Folders::current().persistent() + "/patch/"; }

@@ -292,7 +292,7 @@ class PatchMgr : public reflect::Object {
   ::engine::Step check_min_engine_version(reflect::Ref<VersionCheckManager> manager);
 
  public:
-  std::map<std::string, EnumFilePatchStatus> m_PatchedFiles;  ///< relative path -> status
+  std::map<std::string, EnumFilePatchStatus> m_PatchedDict;  ///< relative path -> status
   int32_t m_LocalGameVersion = 0;
   int32_t m_LocalPatchVersion = 0;
   reflect::Ref<::engine::AssetBundle> manifestBundle;

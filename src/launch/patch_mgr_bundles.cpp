@@ -90,9 +90,9 @@ void PatchMgr::ReInitializeAssetBundleManager(const std::string& manifestPath, c
   const auto opened = open_manifest_and_route(manifestPath, routePath, manifestBundle, routeAssetBundle);
   if (!opened) return;
   std::unordered_map<std::string, std::string> patchRoute;
-  patchRoute.reserve(m_PatchedFiles.size());
+  patchRoute.reserve(m_PatchedDict.size());
   const std::string folder = get_PatchPath();
-  for (const auto& [name, status] : m_PatchedFiles) {
+  for (const auto& [name, status] : m_PatchedDict) {
     const std::string lower = base::ascii_lower(name);
     if (status == EnumFilePatchStatus::Deleted) {
       D::Log(reflect::Value("skip delete file: " + lower));
@@ -107,11 +107,11 @@ void PatchMgr::ReInitializeAssetBundleManager(const std::string& manifestPath, c
 
 void PatchMgr::GenPatchedDict() {
   TimeTracker::Instance()->TraceEvent("GenPatchedDict begin");
-  m_PatchedFiles.clear();
+  m_PatchedDict.clear();
   if (base::file_exists(get_PatchPath() + CHECKSUM_FILENAME)) {
     if (const auto list = read_local_patched_list()) {
       for (const auto& [name, record] : *list)
-        m_PatchedFiles[name] =
+        m_PatchedDict[name] =
             record.IsDeleted() ? EnumFilePatchStatus::Deleted : EnumFilePatchStatus::Patched;
     }
   }
@@ -120,7 +120,7 @@ void PatchMgr::GenPatchedDict() {
 
 void PatchMgr::GenerateNewRouteMap() {
   TimeTracker::Instance()->TraceEvent("GenerateNewRouteMap begin");
-  if (m_PatchedFiles.empty()) {
+  if (m_PatchedDict.empty()) {
     D::Log(reflect::Value("!!! Skip GenerateNewRouteMap with no patch file"));
   } else {
     const std::string manifest = get_PatchPath() + "assetbundles";

@@ -105,7 +105,7 @@ struct PatchRun : ::testing::Test {
       if (*held) (*held)->Unload(true);
       *held = {};
     }
-    patches.m_PatchedFiles.clear();
+    patches.m_PatchedDict.clear();
     Common::LumoManager::set_LuaZipArchive(std::nullopt);
     base::remove_tree(patch_folder);
     engine::Folders::current().set_packaged(previous_packaged);
@@ -157,7 +157,7 @@ struct PatchRun : ::testing::Test {
   }
   // A restart: the bundle cache back on the package, as start-up does.
   void restart() {
-    patches.m_PatchedFiles.clear();
+    patches.m_PatchedDict.clear();
     patches.InitializeResourceManager();
     HubSdkManager::CacheQMTRList.clear();
   }
@@ -176,7 +176,7 @@ struct PatchRun : ::testing::Test {
     for (const auto& [name, text] : shipped)
       if (patches.GetFilePatchStatus(name) != EnumFilePatchStatus::Deleted) device[name] = text;
     std::set<std::string> expected_folder{CHECKSUM_FILENAME, VERSION_FILENAME};
-    for (const auto& [name, status] : patches.m_PatchedFiles) {
+    for (const auto& [name, status] : patches.m_PatchedDict) {
       if (status != EnumFilePatchStatus::Patched) continue;
       ASSERT_TRUE(patched.count(name)) << name;
       device[name] = patched.at(name);
@@ -485,7 +485,7 @@ TEST_F(PatchRun, AVersionNamingAPatchWithoutItsListCountsAsUnpatched) {
     EXPECT_EQ(patches.get_Result(), EnumPatchResult::Succeeded);
     EXPECT_EQ(patches.get_GameVersion(), "20003p0");
     EXPECT_FALSE(fs::exists(patch_folder));  // nothing of the torn patch is left to route to
-    EXPECT_TRUE(patches.m_PatchedFiles.empty());
+    EXPECT_TRUE(patches.m_PatchedDict.empty());
   }
 }
 
@@ -498,7 +498,7 @@ TEST_F(PatchRun, ANewVersionWithTheSameFilesIsRecordedWithoutAsking) {
   EXPECT_EQ(version_file(), "20004p0");
   EXPECT_EQ(patches.get_GameVersion(), "20004p0");
   EXPECT_EQ(patches.get_NeedDownloadSize(), 0);
-  EXPECT_TRUE(patches.m_PatchedFiles.empty());
+  EXPECT_TRUE(patches.m_PatchedDict.empty());
   const auto names = events();
   EXPECT_EQ(count(names, "client_app_checkpatch_finish"), 1u);
   EXPECT_EQ(count(names, "client_app_checkpatch_download_file_success"), 0u);
@@ -525,7 +525,7 @@ TEST(ContentAddresses, HttpsOnlyExceptOnThisMachine) {
 }
 
 TEST_F(PatchRun, TheRouteStaysWithoutPatchedBundlesAndTheGameCacheFollowsTheVersion) {
-  patches.m_PatchedFiles = {{"assets/res/ui/pic.png.assetbundle", EnumFilePatchStatus::Patched}};
+  patches.m_PatchedDict = {{"assets/res/ui/pic.png.assetbundle", EnumFilePatchStatus::Patched}};
   patches.GenerateNewRouteMap();  // the patch folder lacks the manifest
   EXPECT_EQ(RoviraDezeri::Engine::ResourceManager::Instance()
                 .GetAssetSync<engine::Texture2D>("assets/Res/UI/Pic.png", "route")

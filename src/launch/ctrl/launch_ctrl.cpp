@@ -11,7 +11,7 @@
 #include "host/logging/d.h"
 #include "host/utilities/utilities.h"
 #include "launch/patch_mgr.h"
-#include "launch/patch_wnd/launch_events.h"
+#include "launch/launch_events.h"
 #include "reflect/builder.h"
 
 namespace VUSK::Engine {

@@ -22,6 +22,7 @@
 #include "host/utilities/utilities.h"
 #include "launch/archive/zip_helper.h"
 #include "launch/engine_patch/engine_archive.h"
+#include "launch/launch_events.h"
 #include "launch/patch_mgr.h"
 #include "platform/native/native_utility.h"
 #include "platform/sdk/overseas/prax_sdk_controller.h"
@@ -42,11 +43,7 @@ constexpr int32_t kRequestTimeout = 30;
 constexpr int32_t kArchiveTries = 3;
 constexpr double kSpareMegabytes = 200;
 
-void post(const std::string& name, Body& body) {
-  PRAXSDKController::SetSentryTag(name);
-  EventPostManager::Inst().RequestWriteClientPlayerEventForHosk(name, body);
-}
-void post(const std::string& name) { post(name, EventPostManager::Inst().GetCacheDict()); }
+using launch_events::post;
 
 void info(const std::string& text) { D::Log(reflect::Value(text)); }
 

@@ -4,7 +4,7 @@
 #include "host/logging/d.h"
 #include "launch/ctrl/version_check_manager.h"
 #include "launch/patch_mgr.h"
-#include "launch/patch_wnd/launch_events.h"
+#include "launch/launch_events.h"
 #include "reflect/hotfix.h"
 
 namespace VUSK::Engine {

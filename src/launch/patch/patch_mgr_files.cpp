@@ -73,6 +73,8 @@ bool PatchMgr::WriteAllBytes(const std::string& path, base::ByteView bytes, int3
   }
   before_change(path);
   std::error_code error;
+  // The rename replaces the old file in one step.
+  if (fs::exists(path, error)) D::LogFormat("Delete exists file: {0}", {reflect::Value(path)});
   fs::rename(partial, path, error);
   if (error) {
     fs::remove(partial, error);

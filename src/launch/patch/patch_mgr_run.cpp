@@ -20,6 +20,7 @@
 #include "host/utilities/extensions.h"
 #include "host/utilities/utilities.h"
 #include "launch/download/range_download_handler.h"
+#include "launch/launch_events.h"
 #include "launch/patch_mgr.h"
 #include "net/http_helper.h"
 #include "platform/sdk/overseas/prax_sdk_controller.h"
@@ -36,14 +37,9 @@ using Body = EventPostManager::Body;
 constexpr const char* kPlatform = "android";
 constexpr const char* kRefused = "refused: content is fetched over https only";
 
-void post(const std::string& name, Body& body) {
-  PRAXSDKController::SetSentryTag(name);
-  EventPostManager::Inst().RequestWriteClientPlayerEventForHosk(name, body);
-}
-void post(const std::string& name) { post(name, EventPostManager::Inst().GetCacheDict()); }
+using launch_events::post;
+using launch_events::trace;
 Body& fresh_body() { return EventPostManager::Inst().GetCacheDict(); }
-
-void trace(const std::string& name) { TimeTracker::Instance()->TraceEvent(name); }
 
 std::string setting(const std::string& key) {
   const Settings& settings = Settings::current();

@@ -6,7 +6,7 @@
 #include "host/launcher/launcher.h"
 #include "host/utilities/extensions.h"
 #include "launch/patch_mgr.h"
-#include "launch/patch_wnd/launch_events.h"
+#include "launch/launch_events.h"
 #include "launch/patch_wnd/launch_patch_wnd.h"
 #include "platform/native/native_utility.h"
 

@@ -19,6 +19,7 @@
 #include "host/utilities/extensions.h"
 #include "host/utilities/utilities.h"
 #include "host/utilities/utilities_templates.h"
+#include "launch/launch_events.h"
 #include "launch/patch_mgr.h"
 #include "launch/patch_wnd/launch_patch_wnd.h"
 #include "net/http_helper.h"
@@ -30,14 +31,8 @@ namespace {
 
 using Body = EventPostManager::Body;
 
-void post(const std::string& name, Body& body) {
-  PRAXSDKController::SetSentryTag(name);
-  EventPostManager::Inst().RequestWriteClientPlayerEventForHosk(name, body);
-}
-
-void post(const std::string& name) { post(name, EventPostManager::Inst().GetCacheDict()); }
-
-void trace(const std::string& name) { TimeTracker::Instance()->TraceEvent(name); }
+using launch_events::post;
+using launch_events::trace;
 
 std::string setting(const std::string& key) {
   const Settings& settings = Settings::current();

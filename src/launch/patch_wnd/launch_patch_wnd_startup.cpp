@@ -13,7 +13,7 @@
 #include "host/logging/d.h"
 #include "host/utilities/extensions.h"
 #include "launch/patch_mgr.h"
-#include "launch/patch_wnd/launch_events.h"
+#include "launch/launch_events.h"
 #include "launch/patch_wnd/launch_patch_wnd.h"
 #include "net/ip_country_service_mgr.h"
 

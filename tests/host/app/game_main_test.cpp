@@ -193,13 +193,13 @@ TEST_F(Frames, TheScriptArchiveComesFromThePackageUnlessPatched) {
   std::filesystem::create_directories(packaged.parent_path());
   base::write_file_atomic(packaged, base::ByteView(writer.finish()));
   auto& patches = VUSK::Engine::PatchMgr::Inst();
-  patches.m_PatchedFiles["assets/res/syncload/vusklua.assetbundle"] =
+  patches.m_PatchedDict["assets/res/syncload/vusklua.assetbundle"] =
       VUSK::Engine::EnumFilePatchStatus::Patched;
   game->LoadLuaAsset();  // patched, but the file is not in the patch folder
   EXPECT_TRUE(logged_text("LoadLuaAsset failed to locate " + patches.get_PatchPath() +
                           "assets/res/syncload/vusklua.assetbundle"));
   EXPECT_EQ(LumoManager::get_LuaZipArchive(), nullptr);
-  patches.m_PatchedFiles.clear();
+  patches.m_PatchedDict.clear();
   game->LoadLuaAsset();
   EXPECT_TRUE(logged_text("End LoadLuaAsset success!"));
   LumoManager::RunLuaScript_DoFile();

@@ -211,7 +211,7 @@ TEST_F(PatchPolling, GoingOnWithoutTheListUsesThePatchedFilesTheDeviceHoldsAndSt
   base::create_folders(PatchMgr::Inst().get_PatchPath());
   base::write_file_atomic(PatchMgr::Inst().get_PatchPath() + "checksum.asset",
                           base::ByteView(VUSK::Engine::patch_format::encode_checksum_file(list)));
-  PatchMgr::Inst().m_PatchedFiles.clear();
+  PatchMgr::Inst().m_PatchedDict.clear();
 
   state(EnumPatchStatus::Done, EnumPatchResult::FailedDownloadPatchList);
   window->StartCoroutine(window->SyncPatchProgress());
@@ -225,7 +225,7 @@ TEST_F(PatchPolling, GoingOnWithoutTheListUsesThePatchedFilesTheDeviceHoldsAndSt
   EXPECT_FALSE(application.is_quitting());
 
   std::filesystem::remove(PatchMgr::Inst().get_PatchPath() + "checksum.asset");
-  PatchMgr::Inst().m_PatchedFiles.clear();
+  PatchMgr::Inst().m_PatchedDict.clear();
 }
 
 }  // namespace
