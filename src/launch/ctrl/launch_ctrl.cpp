@@ -10,8 +10,8 @@
 #include "host/coroutine/coroutine_starter.h"
 #include "host/logging/d.h"
 #include "host/utilities/utilities.h"
-#include "launch/patch_mgr.h"
 #include "launch/launch_events.h"
+#include "launch/patch_mgr.h"
 #include "reflect/builder.h"
 
 namespace VUSK::Engine {

@@ -3,8 +3,8 @@
 #include "host/analytics/event_post_manager.h"
 #include "host/logging/d.h"
 #include "launch/ctrl/version_check_manager.h"
-#include "launch/patch_mgr.h"
 #include "launch/launch_events.h"
+#include "launch/patch_mgr.h"
 #include "reflect/hotfix.h"
 
 namespace VUSK::Engine {

@@ -1,8 +1,8 @@
 // The engine patch as the launch window follows it: each stage started beside a fresh poller, the
 // polled status turned into a status line and a bar, and the result box.
 #include "base/format.h"
-#include "launch/patch_mgr.h"
 #include "launch/launch_events.h"
+#include "launch/patch_mgr.h"
 #include "launch/patch_wnd/launch_patch_wnd.h"
 
 namespace VUSK::Engine {

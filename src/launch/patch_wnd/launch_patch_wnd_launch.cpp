@@ -7,8 +7,8 @@
 #include "host/launcher/launcher.h"
 #include "host/settings/settings.h"
 #include "host/utilities/extensions.h"
-#include "launch/patch_mgr.h"
 #include "launch/launch_events.h"
+#include "launch/patch_mgr.h"
 #include "launch/patch_wnd/launch_patch_wnd.h"
 
 namespace VUSK::Engine {

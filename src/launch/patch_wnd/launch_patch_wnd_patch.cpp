@@ -5,8 +5,8 @@
 #include "engine/web/web_request.h"
 #include "host/launcher/launcher.h"
 #include "host/utilities/extensions.h"
-#include "launch/patch_mgr.h"
 #include "launch/launch_events.h"
+#include "launch/patch_mgr.h"
 #include "launch/patch_wnd/launch_patch_wnd.h"
 #include "platform/native/native_utility.h"
 

@@ -12,8 +12,8 @@
 #include "host/build/app_global_define.h"
 #include "host/logging/d.h"
 #include "host/utilities/extensions.h"
-#include "launch/patch_mgr.h"
 #include "launch/launch_events.h"
+#include "launch/patch_mgr.h"
 #include "launch/patch_wnd/launch_patch_wnd.h"
 #include "net/ip_country_service_mgr.h"
 
