@@ -31,18 +31,8 @@ struct CardPictures : RenderObjects {
     return screen->pixel(static_cast<int>(point.x), static_cast<int>(point.y));
   }
   void save(const char* name) {
-    const char* shots = std::getenv("VUSK_CARD_SHOTS");
-    if (!shots) return;
-    std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
-    screen->display->device().bind_target(nullptr);
-    screen->display->device().read_pixels(0, 0, kWidth, kHeight, rgba.data());
-    auto picture = reflect::make<engine::Texture2D>(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) {
-        const uint8_t* p = &rgba[(size_t(y) * kWidth + x) * 4];
-        picture->SetPixel(x, y, engine::Color(p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1));
-      }
-    base::write_file_atomic(std::filesystem::path(shots) / name, base::ByteView(picture->EncodeToPNG()));
+    if (const char* shots = std::getenv("VUSK_CARD_SHOTS"))
+      screen->save_png(std::filesystem::path(shots) / name);
   }
 };
 

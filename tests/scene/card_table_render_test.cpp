@@ -50,16 +50,8 @@ struct TableOnScreen : ::testing::Test {
     f.frame();
     f.display->device().bind_target(nullptr);
     f.display->device().read_pixels(0, 0, kWidth, kHeight, rgba.data());
-    const char* shots = std::getenv("VUSK_CARD_SHOTS");
-    if (!shots) return;
-    auto picture = reflect::make<engine::Texture2D>(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) {
-        const uint8_t* p = at(x, y);
-        picture->SetPixel(x, y, engine::Color(p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1));
-      }
-    base::write_file_atomic(std::filesystem::path(shots) / (std::string(name) + ".png"),
-                            base::ByteView(picture->EncodeToPNG()));
+    if (const char* shots = std::getenv("VUSK_CARD_SHOTS"))
+      f.save_png(std::filesystem::path(shots) / (std::string(name) + ".png"));
   }
 };
 

@@ -1,5 +1,7 @@
 #include "support/render_fixture.h"
 
+#include "base/file.h"
+#include "engine/assets/texture.h"
 #include "engine/render/gl/device.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
@@ -7,7 +9,7 @@
 
 namespace render_test {
 
-RenderFixture::RenderFixture(int width, int height) {
+RenderFixture::RenderFixture(int width, int height) : width_(width), height_(height) {
   display = engine::Display::open({true, width, height, "test"});
   renderer = std::make_unique<engine::RenderSystem>(world, *display);
   camera = add_camera();
@@ -42,6 +44,19 @@ engine::Color32 RenderFixture::pixel(int x, int y) const {
   display->device().bind_target(nullptr);
   display->device().read_pixels(x, y, 1, 1, rgba);
   return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+void RenderFixture::save_png(const std::filesystem::path& file) const {
+  std::vector<uint8_t> rgba(size_t(width_) * height_ * 4);
+  display->device().bind_target(nullptr);
+  display->device().read_pixels(0, 0, width_, height_, rgba.data());
+  auto picture = reflect::make<engine::Texture2D>(width_, height_);
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      const uint8_t* p = &rgba[(size_t(y) * width_ + x) * 4];
+      picture->SetPixel(x, y, engine::Color(p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1));
+    }
+  base::write_file_atomic(file, base::ByteView(picture->EncodeToPNG()));
 }
 
 reflect::Ref<engine::Mesh> quads(const std::vector<engine::Rect>& rects) {

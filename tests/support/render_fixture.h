@@ -2,6 +2,7 @@
 // Real frames without a screen, for tests of anything that draws: a headless display, a world that
 // draws each frame, and a camera that maps one world unit to one pixel with (0, 0) at the lower
 // left of the screen.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,6 +38,8 @@ class RenderFixture {
   /// The screen buffer's pixel, (0, 0) at the lower left.
   engine::Color32 pixel(int x, int y) const;
   const engine::RenderStats& stats() const { return renderer->stats(); }
+  /// The screen buffer as a PNG file, for a person to look at.
+  void save_png(const std::filesystem::path& file) const;
 
   /// A camera on its own object: orthographic, one unit a pixel of its target, cleared to `clear`.
   reflect::Ref<engine::Camera> add_camera(engine::Color clear = engine::Color(0, 0, 0, 1), float depth = 0,
@@ -46,6 +49,9 @@ class RenderFixture {
   std::unique_ptr<engine::Display> display;
   std::unique_ptr<engine::RenderSystem> renderer;
   reflect::Ref<engine::Camera> camera;  ///< the screen's camera, depth 0
+
+ private:
+  int width_, height_;
 };
 
 /// Quads (x, y, width, height) at z = 0 in one mesh, one white vertex colour, uv 0..1 each;
