@@ -356,6 +356,7 @@ void CUIFx::Unload() {
   m_LastFxPath.clear();
   m_FXPrefab = nullptr;
   m_loadGuid.clear();
+  Forget();
   engine::Destroy(self);
 }
 
@@ -371,12 +372,22 @@ void CUIFx::ReleaseInstance() {
 
 void CUIFx::OnDestroy() {
   // The host went away without an unload: the instance and the requests still go back.
-  if (m_Unloaded) return;
-  m_Unloaded = true;
-  ReplaceTimer({});
-  ReleaseInstance();
-  for (const auto& part : std::exchange(m_Effects, {}))
-    if (part.alive()) part->Unload();
+  if (!m_Unloaded) {
+    m_Unloaded = true;
+    ReplaceTimer({});
+    ReleaseInstance();
+    for (const auto& part : std::exchange(m_Effects, {}))
+      if (part.alive()) part->Unload();
+  }
+  Forget();
+}
+
+void CUIFx::Forget() {
+  // The callbacks may hold this component, and the handle holds it too.
+  m_LoadCompleteCb = {};
+  m_EndPlayCb = {};
+  m_FX = nullptr;
+  m_ShaderFloatParams.clear();
 }
 
 }  // namespace VUSK::UI
