@@ -53,6 +53,17 @@ bool varies(const MinMaxCurve& c) {
   return c.mode == ParticleSystemCurveMode::TwoConstants || c.mode == ParticleSystemCurveMode::TwoCurves;
 }
 
+bool varies(const MinMaxGradient& g) {
+  return g.mode == ParticleSystemGradientMode::TwoColors ||
+         g.mode == ParticleSystemGradientMode::TwoGradients;
+}
+
+// The particle's pick between two curves or colours; none is needed for one.
+template <class C>
+float pick(const C& c, uint32_t seed, uint32_t channel) {
+  return varies(c) ? channel_value(seed, channel) : 1.f;
+}
+
 float random01() { return Random::current().value(); }
 
 glm::vec3 random_unit() {
@@ -213,8 +224,6 @@ void ParticleSystem::set_time(float seconds) {
   time_ = std::clamp(seconds, 0.f, std::max(0.f, main.duration));
 }
 
-void ParticleSystem::Awake() { store_.position.reserve(static_cast<size_t>(std::max(0, main.maxParticles))); }
-
 void ParticleSystem::OnEnable() {
   if (main.playOnAwake) {
     Clear(false);
@@ -239,36 +248,20 @@ void ParticleSystem::on_destroyed() {
 // --- storage --------------------------------------------------------------------------------------
 
 void ParticleSystem::resize_store(size_t n) {
+  // The arrays keep their capacity: once a system has been as full as it gets, it allocates no more.
   auto& s = store_;
-  const size_t cap = std::max(n, static_cast<size_t>(std::max(0, main.maxParticles)));
-  if (s.position.capacity() < cap) {
-    // Once, up to the cap, so a warm system never allocates.
-    s.position.reserve(cap);
-    s.velocity.reserve(cap);
-    s.start_lifetime.reserve(cap);
-    s.remaining.reserve(cap);
-    s.start_size.reserve(cap);
-    s.rotation.reserve(cap);
-    s.start_color.reserve(cap);
-    s.seed.reserve(cap);
-    s.inside.reserve(cap);
-  }
   s.position.resize(n);
   s.velocity.resize(n);
   s.start_lifetime.resize(n);
   s.remaining.resize(n);
   s.start_size.resize(n);
   s.rotation.resize(n);
+  s.rotation_cos.resize(n);
+  s.rotation_sin.resize(n);
   s.start_color.resize(n);
   s.seed.resize(n);
   s.inside.resize(n);
   if (trails.enabled || !s.trail_head.empty()) {
-    if (s.trail_head.capacity() < cap) {
-      s.trail_points.reserve(cap * TrailModule::kMaxPoints);
-      s.trail_born.reserve(cap * TrailModule::kMaxPoints);
-      s.trail_head.reserve(cap);
-      s.trail_size.reserve(cap);
-    }
     s.trail_points.resize(n * TrailModule::kMaxPoints);
     s.trail_born.resize(n * TrailModule::kMaxPoints);
     s.trail_head.resize(n);
@@ -290,6 +283,8 @@ void ParticleSystem::compact() {
       s.remaining[w] = s.remaining[r];
       s.start_size[w] = s.start_size[r];
       s.rotation[w] = s.rotation[r];
+      s.rotation_cos[w] = s.rotation_cos[r];
+      s.rotation_sin[w] = s.rotation_sin[r];
       s.start_color[w] = s.start_color[r];
       s.seed[w] = s.seed[r];
       s.inside[w] = s.inside[r];
@@ -315,6 +310,8 @@ void ParticleSystem::copy_in(size_t i, const Particle& p) {
   s.remaining[i] = p.remainingLifetime;
   s.start_size[i] = p.startSize;
   s.rotation[i] = p.rotation;
+  s.rotation_cos[i] = std::cos(p.rotation);
+  s.rotation_sin[i] = std::sin(p.rotation);
   s.start_color[i] = as_vec(p.startColor);
   s.seed[i] = p.randomSeed;
 }
@@ -392,7 +389,7 @@ float ParticleSystem::current_size(size_t i, float scale) const {
   float size = s.start_size[i] * scale;
   if (sizeOverLifetime.enabled) {
     const float age = s.start_lifetime[i] > 0 ? 1 - s.remaining[i] / s.start_lifetime[i] : 1;
-    size *= sizeOverLifetime.size.Evaluate(age, channel_value(s.seed[i], kOverSize));
+    size *= sizeOverLifetime.size.Evaluate(age, pick(sizeOverLifetime.size, s.seed[i], kOverSize));
   }
   return size;
 }
@@ -402,7 +399,7 @@ glm::vec4 ParticleSystem::current_color(size_t i) const {
   glm::vec4 c = s.start_color[i];
   if (colorOverLifetime.enabled) {
     const float age = s.start_lifetime[i] > 0 ? 1 - s.remaining[i] / s.start_lifetime[i] : 1;
-    c *= as_vec(colorOverLifetime.color.Evaluate(age, channel_value(s.seed[i], kOverColor)));
+    c *= as_vec(colorOverLifetime.color.Evaluate(age, pick(colorOverLifetime.color, s.seed[i], kOverColor)));
   }
   return c;
 }
@@ -439,6 +436,8 @@ void ParticleSystem::spawn(int32_t count) {
     s.remaining[i] = life;
     s.start_size[i] = main.startSize.Evaluate(t, channel_value(seed, kSize));
     s.rotation[i] = main.startRotation.Evaluate(t, channel_value(seed, kRotation));
+    s.rotation_cos[i] = std::cos(s.rotation[i]);
+    s.rotation_sin[i] = std::sin(s.rotation[i]);
     s.start_color[i] = as_vec(main.startColor.Evaluate(t, channel_value(seed, kColor)));
     s.inside[i] = 0;
     if (!s.trail_size.empty()) s.trail_size[i] = 0;
@@ -522,9 +521,10 @@ void ParticleSystem::step(float frame_dt) {
     if (vol) {
       const float age = s.start_lifetime[i] > 0 ? 1 - s.remaining[i] / s.start_lifetime[i] : 1;
       const uint32_t seed = s.seed[i];
-      v += vol_to_sim * glm::vec3(velocityOverLifetime.x.Evaluate(age, channel_value(seed, kVelX)),
-                                  velocityOverLifetime.y.Evaluate(age, channel_value(seed, kVelY)),
-                                  velocityOverLifetime.z.Evaluate(age, channel_value(seed, kVelZ)));
+      const auto& o = velocityOverLifetime;
+      v += vol_to_sim * glm::vec3(o.x.Evaluate(age, pick(o.x, seed, kVelX)),
+                                  o.y.Evaluate(age, pick(o.y, seed, kVelY)),
+                                  o.z.Evaluate(age, pick(o.z, seed, kVelZ)));
     }
     s.position[i] += v * dt;
   }

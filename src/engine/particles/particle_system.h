@@ -218,6 +218,7 @@ class ParticleSystem : public Component {
   struct Store {
     std::vector<glm::vec3> position, velocity;
     std::vector<float> start_lifetime, remaining, start_size, rotation;
+    std::vector<float> rotation_cos, rotation_sin;  // of the rotation, which only Set changes
     std::vector<glm::vec4> start_color;
     std::vector<uint32_t> seed;
     std::vector<uint8_t> inside;  // in a trigger volume after the last frame's test
@@ -243,7 +244,6 @@ class ParticleSystem : public Component {
   static float random_pick(uint32_t seed, uint32_t channel);
   static constexpr uint32_t kTrailWidthPick = 13, kTrailColorPick = 14;
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;

@@ -15,9 +15,7 @@ namespace engine {
 namespace {
 
 Color32 to_color32(glm::vec4 c) {
-  const auto channel = [](float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
-  };
+  const auto channel = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255 + 0.5f); };
   return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
@@ -46,14 +44,15 @@ const Mesh* ParticleSystemRenderer::mesh(const Camera* camera) const {
 }
 
 bool ParticleSystemRenderer::build(const ParticleSystem& system, const Camera& camera, Mesh& mesh) const {
-  mesh.vertices.clear();
-  mesh.colors.clear();
-  mesh.uv[0].clear();
   if (mesh.submeshes.size() < 2) mesh.submeshes.resize(2);
-  mesh.submeshes[0].clear();
-  mesh.submeshes[1].clear();
   const auto& s = system.store();
   const size_t n = s.size();
+  // Sized, then written in place: the streams keep their capacity from frame to frame.
+  mesh.vertices.resize(n * 4);
+  mesh.colors.resize(n * 4);
+  mesh.uv[0].resize(n * 4);
+  mesh.submeshes[0].resize(n * 6);
+  mesh.submeshes[1].clear();
   if (n == 0) return false;
   const glm::mat4 to_world = system.simulation_to_world();
   const Transform& eye = camera.transform();
@@ -63,14 +62,16 @@ bool ParticleSystemRenderer::build(const ParticleSystem& system, const Camera& c
   const glm::vec3 eye_position = eye.position();
   const glm::mat3 velocity_to_world = glm::mat3(to_world);
   const float scale = system.scale_factor();
-  mesh.vertices.reserve(n * 4);
-  auto& quads = mesh.submeshes[0];
+  const bool stretch = renderMode == ParticleSystemRenderMode::Stretch;
+  glm::vec3* vertices = mesh.vertices.data();
+  Color32* colors = mesh.colors.data();
+  glm::vec2* uv = mesh.uv[0].data();
+  uint32_t* quads = mesh.submeshes[0].data();
   for (size_t i = 0; i < n; ++i) {
-    const glm::vec3 centre = glm::vec3(to_world * glm::vec4(s.position[i], 1));
+    glm::vec3 centre = glm::vec3(to_world * glm::vec4(s.position[i], 1));
     const float size = system.current_size(i, scale);
-    const Color32 colour = to_color32(system.current_color(i));
     glm::vec3 a, b;  // half of each side of the quad
-    if (renderMode == ParticleSystemRenderMode::Stretch) {
+    if (stretch) {
       const glm::vec3 velocity = velocity_to_world * s.velocity[i];
       const float speed = glm::length(velocity);
       const glm::vec3 along = speed > 1e-6f ? velocity / speed : up;
@@ -82,24 +83,34 @@ bool ParticleSystemRenderer::build(const ParticleSystem& system, const Camera& c
       // The quad trails behind the particle: its head sits at the particle.
       a = along * (0.5f * length);
       b = side * (0.5f * size);
-      const glm::vec3 mid = centre - a;
-      const uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
-      mesh.vertices.insert(mesh.vertices.end(), {mid - a - b, mid - a + b, mid + a + b, mid + a - b});
-      mesh.uv[0].insert(mesh.uv[0].end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-      mesh.colors.insert(mesh.colors.end(), 4, colour);
-      quads.insert(quads.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-      continue;
+      centre -= a;
+    } else {
+      // Turned about the view axis, clockwise as seen by the camera for a positive angle.
+      const float c = s.rotation_cos[i], sn = s.rotation_sin[i];
+      a = (right * c - up * sn) * (0.5f * size);
+      b = (right * sn + up * c) * (0.5f * size);
     }
-    const float c = std::cos(s.rotation[i]), sn = std::sin(s.rotation[i]);
-    // Turned about the view axis, clockwise as seen by the camera for a positive angle.
-    a = (right * c - up * sn) * (0.5f * size);
-    b = (right * sn + up * c) * (0.5f * size);
-    const uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
-    mesh.vertices.insert(mesh.vertices.end(),
-                         {centre - a - b, centre + a - b, centre + a + b, centre - a + b});
-    mesh.uv[0].insert(mesh.uv[0].end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-    mesh.colors.insert(mesh.colors.end(), 4, colour);
-    quads.insert(quads.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    glm::vec3* v = vertices + 4 * i;
+    v[0] = centre - a - b;
+    v[1] = centre + a - b;
+    v[2] = centre + a + b;
+    v[3] = centre - a + b;
+    glm::vec2* t = uv + 4 * i;
+    t[0] = {0, 0};
+    t[1] = {1, 0};
+    t[2] = {1, 1};
+    t[3] = {0, 1};
+    const Color32 colour = to_color32(system.current_color(i));
+    Color32* c = colors + 4 * i;
+    c[0] = c[1] = c[2] = c[3] = colour;
+    const uint32_t base = static_cast<uint32_t>(4 * i);
+    uint32_t* q = quads + 6 * i;
+    q[0] = base;
+    q[1] = base + 1;
+    q[2] = base + 2;
+    q[3] = base;
+    q[4] = base + 2;
+    q[5] = base + 3;
   }
   if (system.trails.enabled && !s.trail_head.empty()) build_trails(system, camera, mesh);
   mesh.RecalculateBounds();
