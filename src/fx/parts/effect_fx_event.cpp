@@ -25,7 +25,8 @@ void EffectFxEvent::Update() {
   const float now = engine::Time::current().time();
   const auto owner = gameObject();
   // A handler may replace the list: index it afresh after each event.
-  for (size_t i = 0; i < customEvents.size(); ++i) customEvents[i].TriggerIfPast(_startPlayTime, now, _lastTime, owner);
+  for (size_t i = 0; i < customEvents.size(); ++i)
+    customEvents[i].TriggerIfPast(_startPlayTime, now, _lastTime, owner);
   _lastTime = now;
 }
 

@@ -52,8 +52,11 @@ TEST_F(ParticleParts, TheCurvesAreContinuousThroughTheirComputedAdditiveColumns)
     std::vector<std::pair<float, float>> values;
   } cases[] = {
       {EParticleQuality::Good, {0}, {{0, 0}, {30, 30}, {1000, 1000}}},
-      {EParticleQuality::Normal, {0, 1, 3, 7, 10}, {{2, 2}, {10, 6}, {20, 9}, {30, 10}, {50, 12}, {100, 14}, {1000, 50}}},
-      {EParticleQuality::Bad, {0, 0.85f, 1.65f, 2.39f, 3.54f},
+      {EParticleQuality::Normal,
+       {0, 1, 3, 7, 10},
+       {{2, 2}, {10, 6}, {20, 9}, {30, 10}, {50, 12}, {100, 14}, {1000, 50}}},
+      {EParticleQuality::Bad,
+       {0, 0.85f, 1.65f, 2.39f, 3.54f},
        {{1, 1}, {10, 2.35f}, {20, 3.05f}, {30, 3.38f}, {50, 4.04f}, {100, 4.54f}, {1000, 13.54f}}},
   };
   for (const auto& c : cases) {
@@ -185,8 +188,8 @@ TEST_F(ParticleParts, ATemplateLastsItsEventDurationOrItsLongestSystemFromLua) {
   auto steady = add("Steady", true);  // 2 + 1 + 3
   auto bursting = add("Bursting", false);
   bursting->emission.rateOverTime = 0.f;
-  bursting->main.startLifetime =
-      engine::MinMaxCurve(10, reflect::make<engine::AnimationCurve>(std::vector<engine::Keyframe>{{0, 1}, {1, 6.5f}}));
+  bursting->main.startLifetime = engine::MinMaxCurve(
+      10, reflect::make<engine::AnimationCurve>(std::vector<engine::Keyframe>{{0, 1}, {1, 6.5f}}));
   bursting->emission.SetBursts(std::vector<Burst>{{0, 0}, {0.5f, 3}});  // 1 + 6.5, the multiplier left out
   auto& lua = VUSK::Engine::Common::LumoManager::m_LuaEnv->state();
   lua.set_global("root", reflect::Value(root));

@@ -43,7 +43,9 @@ struct PartsFixture : ::testing::Test {
     world.frame(seconds);
     CTickMgr::OnTick(static_cast<uint32_t>(seconds * 1000 + 0.5));
   }
-  reflect::ValueList run(const std::string& code) { return VUSK::Engine::Common::LumoManager::DoLuaScript(code); }
+  reflect::ValueList run(const std::string& code) {
+    return VUSK::Engine::Common::LumoManager::DoLuaScript(code);
+  }
   std::string text(const std::string& expression) { return run("return " + expression).at(0).as_text(); }
   double number(const std::string& expression) {
     return run("return (" + expression + ") + 0.0").at(0).as_number();

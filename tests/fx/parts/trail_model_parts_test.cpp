@@ -79,13 +79,15 @@ constexpr const char* kHover = R"({"wrapMode": "Loop",
 reflect::Ref<engine::RuntimeAnimatorController> controller(const char* default_state) {
   auto spin = engine::load_animation_clip(std::string_view(kSpin), "spin.anim");
   auto hover = engine::load_animation_clip(std::string_view(kHover), "hover.anim");
-  const std::string text = std::string(R"({"layers": [{"name": "Base", "defaultState": ")") + default_state +
-                           R"(", "states": [{"name": "Spin", "clip": "spin.anim"}, {"name": "Hover", "clip": "hover.anim"}]}]})";
-  return engine::load_animator_controller(
-      std::string_view(text), "model.controller",
-      [&](std::string_view path, std::string_view, const reflect::TypeInfo&) -> reflect::Ref<reflect::Object> {
-        return path == "spin.anim" ? reflect::Ref<reflect::Object>(spin) : reflect::Ref<reflect::Object>(hover);
-      });
+  const std::string text =
+      std::string(R"({"layers": [{"name": "Base", "defaultState": ")") + default_state +
+      R"(", "states": [{"name": "Spin", "clip": "spin.anim"}, {"name": "Hover", "clip": "hover.anim"}]}]})";
+  return engine::load_animator_controller(std::string_view(text), "model.controller",
+                                          [&](std::string_view path, std::string_view,
+                                              const reflect::TypeInfo&) -> reflect::Ref<reflect::Object> {
+                                            return path == "spin.anim" ? reflect::Ref<reflect::Object>(spin)
+                                                                       : reflect::Ref<reflect::Object>(hover);
+                                          });
 }
 
 TEST_F(TrailPart, ModelPartsPlayAtTheEffectSpeedFromTheDefaultStateAndLastTheirStateUnlessItLoops) {

@@ -12,7 +12,8 @@ namespace {
 using RoviraDezeri::Engine::NewSoundManager;
 
 struct SoundManager : parts_test::PartsFixture {
-  reflect::Ref<NewSoundManager> manager = world.create_object("SoundManager")->AddComponent<NewSoundManager>();
+  reflect::Ref<NewSoundManager> manager =
+      world.create_object("SoundManager")->AddComponent<NewSoundManager>();
   ~SoundManager() override { engine::DestroyImmediate(manager->gameObject()); }
 };
 
