@@ -219,5 +219,6 @@ VUSK_CLASS(VUSK::Engine::CParticleEffect, VUSK::Engine::CEffect) {
   type.field("m_OriginalGravityModifier", &Self::m_OriginalGravityModifier);
   type.field("m_OriginalPlaybackSpeed", &Self::m_OriginalPlaybackSpeed);
   type.field("m_Applied", &Self::m_Applied);
+  type.field("m_OriBursts", &Self::m_OriBursts);
   type.property("m_OriBurstCount", &Self::get_OriBurstCount);
 }

@@ -2,6 +2,8 @@
 // the scripts' OnGeneralEffectFxEvent; string parameters set by index from Lua.
 #include "fx/parts/effect_fx_event.h"
 
+#include "engine/scene/instantiate.h"
+#include "engine/scene/template_loader.h"
 #include "parts_fixture.h"
 
 namespace {
@@ -10,10 +12,14 @@ struct TimedEvents : parts_test::PartsFixture {
   reflect::Ref<EffectFxEvent> events;
 
   TimedEvents() {
-    auto host = engine::SceneObject::Create("Burst");
-    host->SetActive(false);
-    events = host->AddComponent<EffectFxEvent>();
-    events->customEvents = {{"OnHit", 0, "first"}, {"OnHalf", 0.5f, "half"}, {"", 0.2f, "nameless"}};
+    // As a template authors it; the copy starts hidden.
+    const auto authored = engine::load_template(R"({"name": "Burst", "active": false, "components": [
+      {"type": "EffectFxEvent", "fields": {"duration": 2, "customEvents": [
+        {"functionName": "OnHit", "time": 0, "stringParameter": "first"},
+        {"functionName": "OnHalf", "time": 0.5, "stringParameter": "half"},
+        {"functionName": "", "time": 0.2, "stringParameter": "nameless"}]}}]})");
+    events = engine::Instantiate(*authored)->GetComponent<EffectFxEvent>();
+    EXPECT_EQ(events->duration, 2);
     run(R"(
       heard = {}
       Host.VUSK.Engine.Common.LumoManager.notifyCallback.OnGeneralEffectFxEvent = function(name, parameter)
