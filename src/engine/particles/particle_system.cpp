@@ -387,9 +387,9 @@ glm::mat4 ParticleSystem::simulation_to_world() const {
   return transform().local_to_world();
 }
 
-float ParticleSystem::current_size(size_t i) const {
+float ParticleSystem::current_size(size_t i, float scale) const {
   const auto& s = store_;
-  float size = s.start_size[i] * scale_factor();
+  float size = s.start_size[i] * scale;
   if (sizeOverLifetime.enabled) {
     const float age = s.start_lifetime[i] > 0 ? 1 - s.remaining[i] / s.start_lifetime[i] : 1;
     size *= sizeOverLifetime.size.Evaluate(age, channel_value(s.seed[i], kOverSize));

@@ -229,7 +229,9 @@ class ParticleSystem : public Component {
   };
   const Store& store() const { return store_; }
   /// Current size and colour of particle i, the over-lifetime modules applied; size times the scale.
-  float current_size(size_t i) const;
+  float current_size(size_t i) const { return current_size(i, scale_factor()); }
+  /// The same with the scale factor read once for many particles.
+  float current_size(size_t i, float scale) const;
   glm::vec4 current_color(size_t i) const;
   /// The system's space to world (identity for world space).
   glm::mat4 simulation_to_world() const;

@@ -62,11 +62,12 @@ bool ParticleSystemRenderer::build(const ParticleSystem& system, const Camera& c
   const glm::vec3 forward = eye.TransformDirection({0, 0, 1});
   const glm::vec3 eye_position = eye.position();
   const glm::mat3 velocity_to_world = glm::mat3(to_world);
+  const float scale = system.scale_factor();
   mesh.vertices.reserve(n * 4);
   auto& quads = mesh.submeshes[0];
   for (size_t i = 0; i < n; ++i) {
     const glm::vec3 centre = glm::vec3(to_world * glm::vec4(s.position[i], 1));
-    const float size = system.current_size(i);
+    const float size = system.current_size(i, scale);
     const Color32 colour = to_color32(system.current_color(i));
     glm::vec3 a, b;  // half of each side of the quad
     if (renderMode == ParticleSystemRenderMode::Stretch) {
@@ -116,6 +117,7 @@ void ParticleSystemRenderer::build_trails(const ParticleSystem& system, const Ca
   const glm::vec3 forward = eye.TransformDirection({0, 0, 1});
   const glm::vec3 eye_position = eye.position();
   auto& strip = mesh.submeshes[1];
+  const float scale = system.scale_factor();
   glm::vec3 points[kMax + 1];
   for (size_t i = 0; i < s.size(); ++i) {
     const int32_t laid = s.trail_size[i];
@@ -127,7 +129,7 @@ void ParticleSystemRenderer::build_trails(const ParticleSystem& system, const Ca
     const glm::vec3 head = glm::vec3(to_world * glm::vec4(s.position[i], 1));
     if (glm::distance(points[count - 1], head) > 1e-5f) points[count++] = head;
     if (count < 2) continue;
-    const float size = system.current_size(i);
+    const float size = system.current_size(i, scale);
     const glm::vec4 particle_colour = t.inheritParticleColor ? system.current_color(i) : glm::vec4(1);
     const uint32_t seed = s.seed[i];
     glm::vec3 last_side(0, 1, 0);

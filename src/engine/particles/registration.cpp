@@ -2,6 +2,7 @@
 // set them field by field; scripts copy one out, change it and assign it back.
 #include "engine/particles/min_max_curve.h"
 #include "engine/particles/particle_system.h"
+#include "engine/scene/json_stack.h"
 #include "reflect/builder.h"
 
 VUSK_ENUM(engine::ParticleSystemCurveMode) {
@@ -87,6 +88,15 @@ VUSK_CLASS(engine::Gradient, reflect::Object) {
   type.method("SetKeys", &Self::SetKeys);
   type.method("Evaluate", &Self::Evaluate);
 }
+
+namespace {
+// Each colour field owns its gradient, so templates write one in place as they write curves.
+[[maybe_unused]] const bool kGradientsInPlace =
+    (engine::JsonStack::write_in_place(
+         &reflect::type_of<engine::Gradient>,
+         [] { return reflect::Ref<reflect::Object>(reflect::make<engine::Gradient>()); }),
+     true);
+}  // namespace
 
 VUSK_CLASS(engine::MinMaxGradient, void) {
   using engine::Color;
