@@ -2,6 +2,8 @@
 // effect, never while effect sounds are off or a voice message runs; it stops only what it started.
 #include "fx/parts/c_sound_effect.h"
 
+#include <optional>
+
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "fx/placed/c_ui_fx.h"
