@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/animator.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/shader.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
@@ -312,8 +313,13 @@ void CUIFx::PauseParticleSystem(bool isPause) {
   PauseParticles(isPause);
 }
 
-void CUIFx::PauseParticles(bool) {
-  // The particle systems are not in the engine yet; there is nothing to pause until they are.
+void CUIFx::PauseParticles(bool isPause) {
+  const auto particles = m_FXPrefab->GetComponentInChildren<engine::ParticleSystem>(true);
+  if (!particles || particles->isPaused() == isPause) return;
+  if (isPause)
+    particles->Pause();
+  else
+    particles->Play();
 }
 
 void CUIFx::OnRenderQueueChanged(int32_t nStart, int32_t nCount) {

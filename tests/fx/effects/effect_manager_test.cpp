@@ -24,7 +24,7 @@ struct EffectManager : Effects {
 
   EffectManager() {
     start();
-    ro = world.create_object("Target")->AddComponent<CRenderObject>();
+    ro = world().create_object("Target")->AddComponent<CRenderObject>();
     run(R"(
       ro = SO.Find("Target"):GetComponent("CRenderObject")
       heard = {}
@@ -221,7 +221,7 @@ TEST_F(EffectManager, ATargetGoneBeforeTheInstanceAndATemplateOfTheWrongKindEndT
 TEST_F(EffectManager, SceneObjectEffectFollowsItsTargetAndEndsWhenItHasNoRenderObject) {
   warm({"fx/test/loop.prefab"});
   pool.AddPoolSet("fx/test/loop.prefab");
-  world.create_object("Plain");
+  world().create_object("Plain");
   run(R"(
     onRo = FX:AddGameObjectFXByPath("fx/test/loop.prefab", ro.gameObject, "owner-a", 1, 2, 3, 0, 2, 100)
     plain = FX:AddGameObjectFXByPath("fx/test/loop.prefab", SO.Find("Plain"), "owner-b", 0, 0, 0, 0, 1)
@@ -232,7 +232,7 @@ TEST_F(EffectManager, SceneObjectEffectFollowsItsTargetAndEndsWhenItHasNoRenderO
   EXPECT_FLOAT_EQ(placed->transform().local_position().y, 2);
   // Without a render object the play ends it, and its instance is parked, not left under the target.
   EXPECT_TRUE(handle("plain")->IsDestroyed());
-  EXPECT_TRUE(world.create_object("Probe") &&
+  EXPECT_TRUE(world().create_object("Probe") &&
               engine::SceneObject::Find("Plain")->transform().children().empty());
   pass(200);
   EXPECT_TRUE(placed->activeSelf());
