@@ -54,6 +54,8 @@ Effects::Effects(bool draw, int width, int height) {
 }
 
 Effects::~Effects() {
+  // Loads still under way would settle into the next test's resources: let them finish here.
+  for (int i = 0; i < 30; ++i) frame(1);
   for (const auto& instance : warmed) pool.New_DespawnEffect(instance, "warm");
   frame();  // deferred returns to the pool run
   effects.m_Root = nullptr;
