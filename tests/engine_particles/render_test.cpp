@@ -40,15 +40,17 @@ reflect::Ref<engine::Image> image_in_canvas(engine::World& world, engine::SceneO
   return image;
 }
 
-TEST(ParticleRender, ASystemUnderACanvasDrawsBetweenImagesByOrder) {
+struct ParticleRender : ::testing::TestWithParam<engine::RenderMode> {};
+
+TEST_P(ParticleRender, ASystemUnderACanvasDrawsBetweenImagesByOrder) {
   engine::Random random;
   engine::Current<engine::Random>::Scope use_random(random);
   render_test::RenderFixture f(160, 120);
   auto root = f.world.create_object("Canvas");
   root->transform().upgrade();
   auto canvas = root->AddComponent<engine::Canvas>();
-  canvas->set_renderMode(engine::RenderMode::ScreenSpaceCamera);
-  canvas->set_worldCamera(f.camera);
+  canvas->set_renderMode(GetParam());
+  canvas->set_worldCamera(f.camera);  // the camera mode's; the overlay draws after every camera
   canvas->set_planeDistance(5);
 
   // Red 60x60 at (50, 30)..(110, 90) under order 0, blue 30x30 at (85, 45)..(115, 75) under order 2.
@@ -73,7 +75,9 @@ TEST(ParticleRender, ASystemUnderACanvasDrawsBetweenImagesByOrder) {
 
   f.frame();
   if (const char* shots = std::getenv("VUSK_PARTICLE_SHOTS"))
-    f.save_png(std::filesystem::path(shots) / "particles_between_images.png");
+    f.save_png(std::filesystem::path(shots) / (GetParam() == engine::RenderMode::ScreenSpaceOverlay
+                                                   ? "particles_overlay.png"
+                                                   : "particles_camera.png"));
   const Color32 red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), black(0, 0, 0);
   EXPECT_TRUE(near(f.pixel(55, 60), red));     // the back image alone
   EXPECT_TRUE(near(f.pixel(70, 60), green));   // the particle over it
@@ -100,5 +104,9 @@ TEST(ParticleRender, ASystemUnderACanvasDrawsBetweenImagesByOrder) {
   EXPECT_TRUE(near(f.pixel(70, 60), red));
   EXPECT_TRUE(near(f.pixel(82, 78), Color32(255, 255, 0)));
 }
+
+INSTANTIATE_TEST_SUITE_P(CanvasModes, ParticleRender,
+                         ::testing::Values(engine::RenderMode::ScreenSpaceCamera,
+                                           engine::RenderMode::ScreenSpaceOverlay));
 
 }  // namespace

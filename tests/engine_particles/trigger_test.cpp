@@ -120,4 +120,20 @@ TEST_F(TriggerFixture, AnExitKillAndAMissingOrDisabledColliderCountAsNoVolume) {
   EXPECT_EQ(ps->particleCount(), 1);
 }
 
+TEST_F(TriggerFixture, EveryBoxOfTheListCountsAndAMovedBoxIsSeenWhereItIsNow) {
+  ps->trigger.enter = ParticleSystemOverlapAction::Callback;
+  auto second = world.create_object("Second")->AddComponent<engine::BoxCollider>();
+  second->transform().set_position({4.5f, 0, 0});
+  ps->trigger.SetCollider(1, second);
+  int enters = 0;
+  for (int i = 0; i < 24; ++i) {  // out to x = 6
+    frames(1, 0.25);
+    enters += static_cast<int>(count(ParticleSystemTriggerEventType::Enter));
+  }
+  EXPECT_EQ(enters, 2);
+  second->transform().set_position({6.5f, 0, 0});  // moves onto the particle at x = 6
+  frames(1, 0.25);
+  EXPECT_EQ(count(ParticleSystemTriggerEventType::Enter), 1u);
+}
+
 }  // namespace

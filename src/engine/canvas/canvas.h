@@ -118,6 +118,8 @@ class Canvas : public Component, public DrawSource {
   }
 
   void collect(const Camera* camera, DrawList& out) override;
+  /// Whether `camera` (null: the overlay pass) draws this canvas's tree; renderers below it follow.
+  bool draws_for(const Camera* camera) const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -129,7 +131,6 @@ class Canvas : public Component, public DrawSource {
   friend class CanvasUpdateRegistry;
   struct Walk;
   void walk(const SceneObject& object, Walk& walk, bool root, const glm::mat4& parent) const;
-  bool draws_for(const Camera* camera) const;
   void mark_graphics(bool repopulate) const;
 
   void update_registration();

@@ -617,18 +617,13 @@ void ParticleSystem::run_trigger() {
   for (auto& list : trigger_lists_) list.clear();
   if (!trigger.enabled || !object()) return;
   // Box volumes as world-to-box matrices, in box units (a unit cube about the centre).
-  struct Volume {
-    glm::mat4 to_box;
-  };
-  Volume volumes[16];
-  size_t count = 0;
+  volumes_.clear();
   for (const auto& c : trigger.colliders) {
     auto* box = dynamic_cast<BoxCollider*>(c.get());
-    if (!box || !c.alive() || !box->isActiveAndEnabled() || count == std::size(volumes)) continue;
+    if (!box || !c.alive() || !box->isActiveAndEnabled()) continue;
     const glm::vec3 size = glm::max(glm::abs(box->size.glm()), glm::vec3(1e-6f));
-    volumes[count++].to_box = glm::scale(glm::mat4(1), 1.f / size) *
-                              glm::translate(glm::mat4(1), -box->center.glm()) *
-                              box->transform().world_to_local();
+    volumes_.push_back(glm::scale(glm::mat4(1), 1.f / size) *
+                       glm::translate(glm::mat4(1), -box->center.glm()) * box->transform().world_to_local());
   }
   auto& s = store_;
   const glm::mat4 to_world = simulation_to_world();
@@ -638,8 +633,8 @@ void ParticleSystem::run_trigger() {
   for (size_t i = 0; i < s.size(); ++i) {
     const glm::vec4 world = to_world * glm::vec4(s.position[i], 1);
     bool in = false;
-    for (size_t v = 0; v < count && !in; ++v) {
-      const glm::vec3 p = glm::vec3(volumes[v].to_box * world);
+    for (size_t v = 0; v < volumes_.size() && !in; ++v) {
+      const glm::vec3 p = glm::vec3(volumes_[v] * world);
       in = std::abs(p.x) <= 0.5f && std::abs(p.y) <= 0.5f && std::abs(p.z) <= 0.5f;
     }
     const bool was = s.inside[i] != 0;

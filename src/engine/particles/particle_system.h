@@ -271,6 +271,7 @@ class ParticleSystem : public Component {
 
   Store store_;
   std::vector<Particle> trigger_lists_[4];
+  std::vector<glm::mat4> volumes_;  // the trigger's boxes this frame, world to box
   State state_ = State::Stopped;
   bool emitting_ = false;
   float time_ = 0;

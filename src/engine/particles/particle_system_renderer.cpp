@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/canvas/canvas.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer_items.h"
+#include "engine/render/sorting_layer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "reflect/builder.h"
@@ -43,7 +45,29 @@ const Mesh* ParticleSystemRenderer::mesh(const Camera* camera) const {
   return nullptr;
 }
 
+namespace {
+
+ParticleSystemRenderer::View view_of(const Camera& camera) {
+  const Transform& eye = camera.transform();
+  return {eye.TransformDirection({1, 0, 0}), eye.TransformDirection({0, 1, 0}),
+          eye.TransformDirection({0, 0, 1}), eye.position(), camera.orthographic};
+}
+
+// The nearest canvas above, found without a list so that a frame allocates nothing.
+const Canvas* enclosing_canvas(const Transform& start) {
+  for (const Transform* t = &start; t; t = t->parent())
+    for (const auto& c : t->object()->components())
+      if (auto* canvas = dynamic_cast<const Canvas*>(c.get()); canvas && canvas->enabled()) return canvas;
+  return nullptr;
+}
+
+}  // namespace
+
 bool ParticleSystemRenderer::build(const ParticleSystem& system, const Camera& camera, Mesh& mesh) const {
+  return build(system, view_of(camera), mesh);
+}
+
+bool ParticleSystemRenderer::build(const ParticleSystem& system, const View& view, Mesh& mesh) const {
   if (mesh.submeshes.size() < 2) mesh.submeshes.resize(2);
   const auto& s = system.store();
   const size_t n = s.size();
@@ -55,11 +79,7 @@ bool ParticleSystemRenderer::build(const ParticleSystem& system, const Camera& c
   mesh.submeshes[1].clear();
   if (n == 0) return false;
   const glm::mat4 to_world = system.simulation_to_world();
-  const Transform& eye = camera.transform();
-  const glm::vec3 right = eye.TransformDirection({1, 0, 0});
-  const glm::vec3 up = eye.TransformDirection({0, 1, 0});
-  const glm::vec3 forward = eye.TransformDirection({0, 0, 1});
-  const glm::vec3 eye_position = eye.position();
+  const glm::vec3 right = view.right, up = view.up, forward = view.forward, eye_position = view.position;
   const glm::mat3 velocity_to_world = glm::mat3(to_world);
   const float scale = system.scale_factor();
   const bool stretch = renderMode == ParticleSystemRenderMode::Stretch;
@@ -75,7 +95,7 @@ bool ParticleSystemRenderer::build(const ParticleSystem& system, const Camera& c
       const glm::vec3 velocity = velocity_to_world * s.velocity[i];
       const float speed = glm::length(velocity);
       const glm::vec3 along = speed > 1e-6f ? velocity / speed : up;
-      const glm::vec3 to_eye = camera.orthographic ? -forward : eye_position - centre;
+      const glm::vec3 to_eye = view.orthographic ? -forward : eye_position - centre;
       glm::vec3 side = glm::cross(along, to_eye);
       const float side_length = glm::length(side);
       side = side_length > 1e-6f ? side / side_length : right;
@@ -112,21 +132,18 @@ bool ParticleSystemRenderer::build(const ParticleSystem& system, const Camera& c
     q[4] = base + 2;
     q[5] = base + 3;
   }
-  if (system.trails.enabled && !s.trail_head.empty()) build_trails(system, camera, mesh);
+  if (system.trails.enabled && !s.trail_head.empty()) build_trails(system, view, mesh);
   mesh.RecalculateBounds();
   mesh.MarkChanged();
   return true;
 }
 
-void ParticleSystemRenderer::build_trails(const ParticleSystem& system, const Camera& camera,
-                                          Mesh& mesh) const {
+void ParticleSystemRenderer::build_trails(const ParticleSystem& system, const View& view, Mesh& mesh) const {
   const auto& s = system.store();
   const auto& t = system.trails;
   constexpr int32_t kMax = ParticleSystem::TrailModule::kMaxPoints;
   const glm::mat4 to_world = system.simulation_to_world();
-  const Transform& eye = camera.transform();
-  const glm::vec3 forward = eye.TransformDirection({0, 0, 1});
-  const glm::vec3 eye_position = eye.position();
+  const glm::vec3 forward = view.forward, eye_position = view.position;
   auto& strip = mesh.submeshes[1];
   const float scale = system.scale_factor();
   glm::vec3 points[kMax + 1];
@@ -149,7 +166,7 @@ void ParticleSystemRenderer::build_trails(const ParticleSystem& system, const Ca
       const float from_head = count > 1 ? 1 - static_cast<float>(k) / static_cast<float>(count - 1) : 0;
       const glm::vec3 p = points[k];
       const glm::vec3 along = points[std::min(k + 1, count - 1)] - points[std::max(k - 1, 0)];
-      const glm::vec3 to_eye = camera.orthographic ? -forward : eye_position - p;
+      const glm::vec3 to_eye = view.orthographic ? -forward : eye_position - p;
       glm::vec3 side = glm::cross(along, to_eye);
       const float length = glm::length(side);
       side = length > 1e-6f ? side / length : last_side;
@@ -173,12 +190,36 @@ void ParticleSystemRenderer::build_trails(const ParticleSystem& system, const Ca
 }
 
 void ParticleSystemRenderer::collect(const Camera* camera, DrawList& out) {
-  if (!draws_for(*this, camera)) return;
+  if (!isActiveAndEnabled()) return;
+  if (const Canvas* canvas = enclosing_canvas(transform())) {
+    if (!canvas->draws_for(camera)) return;
+  } else if (!draws_for(*this, camera)) {
+    return;
+  }
   auto system = object()->GetComponent<ParticleSystem>();
   if (!system) return;
   Mesh& mesh = mesh_for(camera);
-  if (!build(*system, *camera, mesh)) return;
-  push_submeshes(*this, mesh, glm::mat4(1), transform().position(), *camera, out);
+  if (camera) {
+    if (build(*system, *camera, mesh))
+      push_submeshes(*this, mesh, glm::mat4(1), transform().position(), *camera, out);
+    return;
+  }
+  // The overlay pass: screen pixels seen from the front, no distance to sort by.
+  if (!build(*system, View{}, mesh)) return;
+  DrawItem item;
+  item.mesh = &mesh;
+  item.overrides = overrides();
+  item.layer = object()->layer();
+  item.key.layer_value = SortingLayer::GetLayerValueFromID(sortingLayerID);
+  item.key.order = sortingOrder;
+  for (size_t i = 0; i < std::min<size_t>(sharedMaterials.size(), 2); ++i) {
+    if (sharedMaterials[i].none() || mesh.submeshes[i].empty()) continue;
+    item.submesh = static_cast<int32_t>(i);
+    item.material = sharedMaterials[i].get();
+    item.key.queue = sharedMaterials[i].destroyed() ? 2000 : sharedMaterials[i]->queue();
+    item.key.sequence = static_cast<uint32_t>(i);
+    out.push(item);
+  }
 }
 
 void ParticleSystemRenderer::on_destroyed() {

@@ -34,9 +34,16 @@ class ParticleSystemRenderer : public Renderer, public DrawSource {
   void OnDisable() override { DrawSource::remove(this); }
   void collect(const Camera* camera, DrawList& out) override;
 
+  /// Where quads face: the eye's axes in world space.
+  struct View {
+    glm::vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1}, position{0};
+    bool orthographic = true;
+  };
   /// Fills `mesh` (world space) with what `camera` sees of `system`; false when there is nothing.
   /// The bench and tests build meshes through it without a pass.
   bool build(const ParticleSystem& system, const Camera& camera, Mesh& mesh) const;
+  /// The same for a view; the default one is the overlay pass's, in screen pixels.
+  bool build(const ParticleSystem& system, const View& view, Mesh& mesh) const;
   /// The mesh last built for `camera`, or null.
   const Mesh* mesh(const Camera* camera) const;
 
@@ -45,7 +52,7 @@ class ParticleSystemRenderer : public Renderer, public DrawSource {
 
  private:
   Mesh& mesh_for(const Camera* camera);
-  void build_trails(const ParticleSystem& system, const Camera& camera, Mesh& mesh) const;
+  void build_trails(const ParticleSystem& system, const View& view, Mesh& mesh) const;
 
   std::vector<std::pair<const Camera*, reflect::Ref<Mesh>>> meshes_;
 };
