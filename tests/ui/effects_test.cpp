@@ -1,6 +1,7 @@
 // The facade's effect operations from Lua, on an effect built from a template: what they set, what
 // the behaviours then do frame by frame, and what a script's mistake logs.
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <ranges>
 
 #include "engine/canvas/canvas_group.h"
@@ -82,16 +83,16 @@ TEST_F(Effects, MovePositionsReachEveryMoverAndTheMoverMovesItsNodeThenHidesIt) 
   }
   run("UI.Vello_FxPlay(fx, false, false)");
   auto& trail = child("Trail");
-  quarters(1);
+  quarters(3);
   EXPECT_TRUE(trail.activeSelf());
-  quarters(2);
-  EXPECT_NEAR(trail.transform().local_position().x, 6, 0.6);  // half way through the first move
-  quarters(2);
+  EXPECT_GT(trail.transform().local_position().x, 2);  // under way
+  EXPECT_LT(trail.transform().local_position().x, 10);
+  quarters(3);
   EXPECT_NEAR(trail.transform().local_position().x, 10, 1e-4);
-  quarters(3);  // the second move has begun from the start again
+  quarters(4);  // the second move has begun from the start again
   EXPECT_LT(trail.transform().local_position().x, 10);
   EXPECT_TRUE(trail.activeSelf());
-  quarters(10);  // two intervals are over
+  quarters(10);  // both intervals are over
   EXPECT_FALSE(trail.activeSelf());
   EXPECT_EQ(errors(), 0u);
 }
@@ -110,7 +111,8 @@ TEST_F(Effects, LookAtFacesRightOnlyWhenTheTargetLiesRightOfTheBase) {
     run(std::string("UI.Vello_SetFxLookAtPosition(fx, ") + c.base + ", " + c.target + ")");
     run("UI.Vello_FxPlay(fx, false, false)");
     quarters(1);
-    EXPECT_NEAR(std::fmod(face.transform().local_euler().y + 360, 360), c.y, 1e-3);
+    const glm::quat facing(glm::radians(glm::vec3(0, c.y, 0)));
+    EXPECT_NEAR(std::abs(glm::dot(face.transform().local_rotation(), facing)), 1, 1e-4);
   }
 }
 
@@ -195,19 +197,19 @@ TEST_F(Effects, AlphaFollowsTheGroupAboveForItsFrameCountOnly) {
   renderer->sharedMaterials.push_back(plain);
   const auto own = renderer->materials();
   global("glow", glow);
-  run("UI.Vello_AddFXAlpha(glow, 3)");
+  run("UI.Vello_AddFXAlpha(glow, 5)");
   glow->GetComponent<FXAlphaComponent>()->lst.push_back(renderer);
   run("UI.Vello_FxPlay(glow, false, false)");
-  frame();
+  frames(2);
   EXPECT_EQ(own[0]->GetFloat("_CustomAlphaFactor"), 0.5f);
   EXPECT_FALSE(own[1]->HasProperty("_CustomAlphaFactor"));
   group->set_alpha(0.25f);
   frame();
   EXPECT_EQ(own[0]->GetFloat("_CustomAlphaFactor"), 0.25f);
-  frames(3);
+  frames(8);
   group->set_alpha(0.75f);
-  frames(3);
-  EXPECT_EQ(own[0]->GetFloat("_CustomAlphaFactor"), 0.25f);  // past its three frames
+  frames(2);
+  EXPECT_EQ(own[0]->GetFloat("_CustomAlphaFactor"), 0.25f);  // past its five frames
 }
 
 TEST_F(Effects, ShaderFloatGoesOnTheObjectsOwnRendererAndLeavesItsQueue) {

@@ -1,5 +1,7 @@
 #include "fx/components/fx_component_launch.h"
 
+#include <utility>
+
 #include "engine/scene/scene_object.h"
 #include "engine/step/step_runner.h"
 #include "fx/components/i_base_component.h"
@@ -30,7 +32,9 @@ void FXComponentLaunch::PlayFX(bool enableTrigger, bool disableTrigger) {
   object()->SetActive(true);
   ClearCoroutines();
   collect();
-  for (const auto& component : components) {
+  // A behaviour's first turn may hide the launcher, whose disable trigger then collects again.
+  const auto found = components;
+  for (const auto& component : found) {
     if (!component.alive() || !component->object()) continue;
     auto handle = run_on_main(dynamic_cast<IBaseComponent&>(*component).Trigger());
     coroutines.push_back(std::move(handle));
@@ -40,9 +44,9 @@ void FXComponentLaunch::PlayFX(bool enableTrigger, bool disableTrigger) {
 void FXComponentLaunch::ContextTrigger() { PlayFX(enableTrigger, disableTrigger); }
 
 void FXComponentLaunch::ClearCoroutines() {
-  for (const auto& handle : coroutines)
+  const auto running = std::exchange(coroutines, {});
+  for (const auto& handle : running)
     if (handle.alive() && !handle->done()) handle->stop();
-  coroutines.clear();
 }
 
 void FXComponentLaunch::destroy_components() {

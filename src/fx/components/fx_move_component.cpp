@@ -4,26 +4,33 @@
 #include "engine/tween/tweens.h"
 #include "reflect/builder.h"
 
+namespace {
+
+engine::SceneObject* node_object(const reflect::Ref<engine::Transform>& node) {
+  return node.alive() ? node->object() : nullptr;
+}
+
+}  // namespace
+
 engine::Step FXMoveComponent::Trigger() { return WaitToPlay(reflect::Ref<FXMoveComponent>(this)); }
 
 engine::Step FXMoveComponent::WaitToPlay(reflect::Ref<FXMoveComponent> self) {
   // The step runs on the main object: it ends by itself once the effect is gone.
   const auto gone = [&self] { return !self.alive() || !self->object(); };
   if (gone()) co_return;
-  if (!self->controlNode.alive()) self->controlNode = reflect::Ref<engine::Transform>(&self->transform());
-  self->controlNode->gameObject()->SetActive(true);
+  if (!self->controlNode) self->controlNode = reflect::Ref<engine::Transform>(&self->transform());
+  if (auto* node = node_object(self->controlNode)) node->SetActive(true);
   for (int32_t times = 0; times < self->repeatTimes; ++times) {
     self->kill_tween();
     self->Move();
     co_await engine::WaitForSeconds{self->repeatInterval};
     if (gone()) co_return;
   }
-  if (self->controlNode.alive() && self->controlNode->object())
-    self->controlNode->gameObject()->SetActive(false);
+  if (auto* node = node_object(self->controlNode)) node->SetActive(false);
 }
 
 void FXMoveComponent::Move() {
-  if (!controlNode.alive() || !controlNode->object()) return;
+  if (!node_object(controlNode)) return;
   controlNode->put_localPosition(startPos);
   tweener = engine::Tweens::LocalMove(controlNode.get(), endPos, duration);
   if (curve)
