@@ -145,6 +145,16 @@ TEST_F(Effects, RandomHitsLeaveThreeMarksAroundTheTargetWhichTheLauncherUndoes) 
   EXPECT_TRUE(copies().empty());
 }
 
+TEST_F(Effects, StepsRunOnTheMainObjectSoAHiddenEffectKeepsPlayingUnlessAskedToUndo) {
+  auto& late = child("Late");
+  run("UI.Vello_FxPlay(fx, false, false)");
+  quarters(1);
+  EXPECT_FALSE(late.activeSelf());
+  fx->SetActive(false);
+  quarters(5);
+  EXPECT_TRUE(late.activeSelf());  // shown after its delay although the effect is hidden
+}
+
 TEST_F(Effects, FxPlayAddsALauncherWhereThereIsNoneAndItPlaysAtOnce) {
   auto plain = world->create_object("Plain");
   auto late = engine::SceneObject::Create("Late");
