@@ -11,6 +11,8 @@
 #include "engine/scene/template_loader.h"
 #include "engine/tween/tween_manager.h"
 #include "facade_fixture.h"
+#include "fx/c_effect_mgr.h"
+#include "fx/c_fx.h"
 #include "fx/clip/c_fx_active_ref.h"
 #include "fx/components/fx_alpha_component.h"
 #include "fx/components/fx_component_launch.h"
@@ -18,6 +20,11 @@
 #include "fx/components/fx_look_at_component.h"
 #include "fx/components/fx_move_component.h"
 #include "fx/components/fx_random_hit_component.h"
+#include "fx/parts/c_effect.h"
+#include "fx/placed/c_object_fx.h"
+#include "fx/placed/c_ui_fx.h"
+#include "fx/placed/c_world_position_fx.h"
+#include "scene/render_object.h"
 
 namespace facade_test {
 namespace {
@@ -37,13 +44,23 @@ constexpr const char* kEffect = R"({
        {"name": "Spare", "components": [{"type": "FXMoveComponent"}]}]}
   ]})";
 
+using VUSK::Engine::CFX;
+using VUSK::UI::CUIFx;
+
+constexpr const char* kSpark = "fx/ui/prefab/spark.prefab";
+
 struct Effects : Facade {
   engine::TweenManager tweens;
   engine::Current<engine::TweenManager>::Scope use_tweens{tweens};
   reflect::Ref<engine::SceneObject> fx;
+  std::vector<reflect::Ref<CFX>> placed;
 
   Effects() {
+    content.put("assets/Res/Fx/UI/Prefab/Spark.prefab",
+                R"({"name": "Spark", "children": [{"name": "Core"}]})");
     start();
+    auto root = world->create_object("Effect");
+    VUSK::Engine::CEffectMgr::Inst().m_Root = root;
     run(R"(
       UI = Host.VUSK.UI.UIManager
       V3 = Host.Engine.Vector3
@@ -52,7 +69,11 @@ struct Effects : Facade {
     global("fx", fx);
     frame();  // the launcher's own start plays once
   }
-  ~Effects() override { tweens.KillAll(); }
+  ~Effects() override {
+    tweens.KillAll();
+    // As scripts end their effects: the handle and its component hold each other until then.
+    for (const auto& fx : placed) fx->Destroy();
+  }
 
   void global(const char* name, const reflect::Ref<engine::SceneObject>& object) {
     lua().set_global(name, reflect::Value(reflect::Ref<reflect::Object>(object)));
@@ -66,6 +87,25 @@ struct Effects : Facade {
     }
   }
   size_t errors() { return log.count(engine::LogType::Error); }
+  /// A handle whose component sits on a new UI object and is fetching the spark; `arrive` waits for
+  /// the instance.
+  reflect::Ref<CFX> ui_effect(bool arrive) {
+    auto host = engine::SceneObject::Create("Host");
+    host->transform().SetParent(ui->CommonUIRoot.get(), false);
+    auto component = host->AddComponent<CUIFx>();
+    auto fx = reflect::make<CFX>();
+    placed.push_back(fx);
+    fx->m_FX = component;
+    component->Init(fx, 0);
+    component->LoadFx(kSpark, component->m_layer);
+    for (int i = 0; arrive && i < 50 && !component->m_FXPrefab; ++i) frame();
+    if (arrive) {
+      EXPECT_TRUE(component->m_FXPrefab);
+    }
+    lua().set_global("h", reflect::Value(reflect::Ref<reflect::Object>(fx)));
+    return fx;
+  }
+  static CUIFx& of(const reflect::Ref<CFX>& fx) { return dynamic_cast<CUIFx&>(*fx->m_FX); }
   std::vector<engine::SceneObject*> copies() {
     std::vector<engine::SceneObject*> out;
     for (const auto& c : fx->transform().children())
@@ -267,12 +307,70 @@ TEST_F(Effects, RefActiveSwitchesTheGroupsOnActiveObjectsOnly) {
   EXPECT_EQ(errors(), before);
 }
 
+TEST_F(Effects, UiEffectPositionKeepsEachNaNCoordinateAndThreeNaNDoNothing) {
+  const auto fx = ui_effect(true);
+  auto& instance = of(fx).m_FXPrefab->transform();
+  instance.set_local_position({1, 2, 3});
+  run("UI.Vello_SetUIFxPosition(h, 0/0, 5, 0/0)");
+  EXPECT_EQ(instance.local_position(), glm::vec3(1, 5, 3));
+  const size_t before = log.entries().size();
+  run("UI.Vello_SetUIFxPosition(h, 0/0, 0/0, 0/0) UI.Vello_SetUIFxPosition(nil, 0/0, 0/0, 0/0)");
+  EXPECT_EQ(instance.local_position(), glm::vec3(1, 5, 3));
+  EXPECT_EQ(log.entries().size(), before);
+}
+
+TEST_F(Effects, UiEffectHiddenAndPlacedBeforeItsInstanceArrivesThatWay) {
+  const auto fx = ui_effect(false);
+  run("UI.Vello_SetUIFxVisible(h, false) UI.Vello_SetUIFxPosition(h, 7, 0/0, 0/0)");
+  EXPECT_FALSE(run("return UI.Vello_GetUIFxVisible(h)").at(0).as_bool());
+  for (int i = 0; i < 50 && !of(fx).m_FXPrefab; ++i) frame();
+  const auto instance = of(fx).m_FXPrefab;
+  ASSERT_TRUE(instance);
+  EXPECT_FALSE(instance->activeSelf());
+  EXPECT_EQ(instance->transform().local_position().x, 7);
+  EXPECT_FALSE(run("return UI.Vello_GetUIFxVisible(h)").at(0).as_bool());
+  run("UI.Vello_SetUIFxVisible(h, true)");
+  EXPECT_TRUE(instance->activeSelf());
+  EXPECT_TRUE(run("return UI.Vello_GetUIFxVisible(h)").at(0).as_bool());
+  // A shown effect not yet there reads visible.
+  ui_effect(false);
+  EXPECT_TRUE(run("return UI.Vello_GetUIFxVisible(h)").at(0).as_bool());
+}
+
+TEST_F(Effects, UiEffectShaderFloatReachesTheRenderersBelowOnlyWhenRecursive) {
+  const auto fx = ui_effect(true);
+  const auto instance = of(fx).m_FXPrefab;
+  std::vector<reflect::Ref<engine::Material>> own;
+  for (auto* object : {instance.get(), instance->transform().Find("Core")->object()}) {
+    auto renderer = object->AddComponent<engine::Renderer>();
+    renderer->sharedMaterials = {reflect::make<engine::Material>("m")};
+    own.push_back(renderer->materials()[0]);
+  }
+  run("UI.Vello_SetUIFxShaderParamFloat(h, '_Dissolve', 0.25, false)");
+  EXPECT_EQ(own[0]->GetFloat("_Dissolve"), 0.25f);
+  EXPECT_FALSE(own[1]->HasProperty("_Dissolve"));
+  run("UI.Vello_SetUIFxShaderParamFloat(h, '_Dissolve', 0.5, true)");
+  EXPECT_EQ(own[0]->GetFloat("_Dissolve"), 0.5f);
+  EXPECT_EQ(own[1]->GetFloat("_Dissolve"), 0.5f);
+}
+
 TEST_F(Effects, AScriptsMistakeLogsItsMessageAndRaisesNothing) {
   auto empty = world->create_object("Empty");
   global("empty", empty);
   auto dead = world->create_object("Dead");
   global("dead", dead);
   engine::DestroyImmediate(dead);
+  // Handles that name no UI effect: without a component, and of effects on a model and in the world.
+  const auto bare = reflect::make<CFX>();
+  const auto on_model = reflect::make<CFX>();
+  on_model->m_FX = world->create_object("Model")->AddComponent<VUSK::Engine::CObjectFX>();
+  const auto in_world = reflect::make<CFX>();
+  in_world->m_FX = world->create_object("World")->AddComponent<VUSK::Engine::CWorldPositionFX>();
+  const std::pair<const char*, reflect::Ref<CFX>> handles[] = {
+      {"bare", bare}, {"onModel", on_model}, {"inWorld", in_world}};
+  for (const auto& [name, handle] : handles)
+    lua().set_global(name, reflect::Value(reflect::Ref<reflect::Object>(handle)));
+  ui_effect(true);
   struct Case {
     std::string call;
     std::string line;  // "" for nothing logged
@@ -297,13 +395,28 @@ TEST_F(Effects, AScriptsMistakeLogsItsMessageAndRaisesNothing) {
       {"Vello_SetGoShaderParamFloat(empty, nil, 1)",
        "paramName in Vello_SetGoShaderParamFloat is null, please check"},
       {"Vello_SetFxRefActive_Child(nil, true)", ""},
+      {"Vello_SetUIFxShaderParamFloat(h, nil, 1, false)",
+       "paramName in Vello_SetUIFxShaderParamFloat is null, please check your brolo"},
   };
-  for (const auto& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  for (const char* handle : {"nil", "bare", "onModel", "inWorld", "empty"}) {
+    const std::string h = handle;
+    all.push_back({"Vello_SetUIFxShaderParamFloat(" + h + ", '_A', 1, true)",
+                   "ifx in Vello_SetUIFxShaderParamFloat is null, please check your brolo"});
+    all.push_back({"Vello_SetUIFxPosition(" + h + ", 1, 2, 3)",
+                   "ifx in Vello_SetUIFxPosition is null, please check your brolo"});
+    all.push_back({"Vello_SetUIFxVisible(" + h + ", false)",
+                   "ifx in Vello_SetUIFxVisible is null, please check your brolo"});
+    all.push_back(
+        {"Vello_GetUIFxVisible(" + h + ")", "ifx in Vello_GetUIFxVisible is null, please check your brolo"});
+  }
+  for (const auto& c : all) {
     SCOPED_TRACE(c.call);
     const size_t before = errors();
     const auto result = run("return pcall(UI." + c.call.substr(0, c.call.find('(')) + ", " +
                             c.call.substr(c.call.find('(') + 1, c.call.size() - c.call.find('(') - 2) + ")");
     EXPECT_TRUE(result.at(0).as_bool());
+    EXPECT_TRUE(result.size() < 2 || result.at(1).is_nil() || !result.at(1).as_bool());  // the getter: false
     ASSERT_EQ(errors() - before, c.line.empty() ? 0u : 1u);
     if (c.line.empty()) continue;
     for (const auto& entries = log.entries(); const auto& e : std::ranges::reverse_view(entries)) {

@@ -194,7 +194,8 @@ void CUIFx::SetUp(const Instance& instance) {
     return;
   }
   try {
-    if (!m_bInactiveOnLoad) instance->SetActive(true);
+    // Pooled instances come back active: one asked to arrive hidden is hidden here.
+    instance->SetActive(!m_bInactiveOnLoad);
     engine::Transform& transform = instance->transform();
     transform.SetParent(&object()->transform(), false);
     transform.set_local_position(glm::vec3(0));

@@ -2,10 +2,12 @@
 // stack, as script authors search their logs for them.
 #include "ui/facade/ui_manager_effects.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/render/shader.h"
 #include "engine/scene/scene_object.h"
+#include "fx/c_fx.h"
 #include "fx/clip/c_fx_active_ref.h"
 #include "fx/components/fx_alpha_component.h"
 #include "fx/components/fx_component_launch.h"
@@ -13,6 +15,7 @@
 #include "fx/components/fx_look_at_component.h"
 #include "fx/components/fx_move_component.h"
 #include "fx/components/fx_random_hit_component.h"
+#include "fx/placed/c_ui_fx.h"
 #include "host/logging/d.h"
 #include "host/utilities/extensions.h"
 #include "reflect/builder.h"
@@ -31,6 +34,16 @@ reflect::Ref<engine::SceneObject> target(const reflect::Value& go, const char* m
   auto object = facade::scene_object(go);
   if (!object) error(missing);
   return object;
+}
+
+/// The UI effect a handle names, or none after logging `missing`.
+reflect::Ref<CUIFx> ui_effect(const reflect::Value& ifx, const char* missing) {
+  reflect::Ref<CUIFx> found;
+  if (ifx.kind() == reflect::Value::Kind::Object && ifx.as_object())
+    if (const auto handle = ifx.as_object().as<VUSK::Engine::CFX>(); handle && handle->m_FX)
+      found = reflect::Ref<CUIFx>(dynamic_cast<CUIFx*>(handle->m_FX.get()));
+  if (!found) error(missing);
+  return found;
 }
 
 template <class T>
@@ -121,6 +134,34 @@ void UIManagerEffects::Vello_SetFxRefActive_Child(const reflect::Value& go, bool
     if (group.alive()) group->SetActive(active);
 }
 
+void UIManagerEffects::Vello_SetUIFxShaderParamFloat(const reflect::Value& ifx, const Text& paramName,
+                                                     float paramValue, bool recursive) {
+  VUSK_HOTFIX_STATIC(&UIManagerEffects::Vello_SetUIFxShaderParamFloat, ifx, paramName, paramValue, recursive);
+  const auto fx = ui_effect(ifx, "ifx in Vello_SetUIFxShaderParamFloat is null, please check your brolo");
+  if (!fx) return;
+  if (!paramName) return error("paramName in Vello_SetUIFxShaderParamFloat is null, please check your brolo");
+  fx->SetShaderFloatParam(*paramName, paramValue, recursive);
+}
+
+void UIManagerEffects::Vello_SetUIFxPosition(const reflect::Value& ifx, float x, float y, float z) {
+  VUSK_HOTFIX_STATIC(&UIManagerEffects::Vello_SetUIFxPosition, ifx, x, y, z);
+  if (std::isnan(x) && std::isnan(y) && std::isnan(z)) return;
+  const auto fx = ui_effect(ifx, "ifx in Vello_SetUIFxPosition is null, please check your brolo");
+  if (fx) fx->SetPositionParam(x, y, z);
+}
+
+void UIManagerEffects::Vello_SetUIFxVisible(const reflect::Value& ifx, bool bVisible) {
+  VUSK_HOTFIX_STATIC(&UIManagerEffects::Vello_SetUIFxVisible, ifx, bVisible);
+  const auto fx = ui_effect(ifx, "ifx in Vello_SetUIFxVisible is null, please check your brolo");
+  if (fx) fx->SetVisible(bVisible);
+}
+
+bool UIManagerEffects::Vello_GetUIFxVisible(const reflect::Value& ifx) {
+  VUSK_HOTFIX_STATIC(&UIManagerEffects::Vello_GetUIFxVisible, ifx);
+  const auto fx = ui_effect(ifx, "ifx in Vello_GetUIFxVisible is null, please check your brolo");
+  return fx && fx->IsVisible();
+}
+
 void UIManagerEffects::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_SetFxMovePosition", &Vello_SetFxMovePosition);
   type.method("Vello_SetFxLookAtPosition", &Vello_SetFxLookAtPosition);
@@ -130,6 +171,10 @@ void UIManagerEffects::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_AddFXAlpha", &Vello_AddFXAlpha);
   type.method("Vello_SetGoShaderParamFloat", &Vello_SetGoShaderParamFloat);
   type.method("Vello_SetFxRefActive_Child", &Vello_SetFxRefActive_Child);
+  type.method("Vello_SetUIFxShaderParamFloat", &Vello_SetUIFxShaderParamFloat);
+  type.method("Vello_SetUIFxPosition", &Vello_SetUIFxPosition);
+  type.method("Vello_SetUIFxVisible", &Vello_SetUIFxVisible);
+  type.method("Vello_GetUIFxVisible", &Vello_GetUIFxVisible);
 }
 
 }  // namespace VUSK::UI

@@ -41,6 +41,19 @@ struct UIManagerEffects {
   /// Switches every object group on the active objects of `go`'s subtree.
   static void Vello_SetFxRefActive_Child(const reflect::Value& go, bool active);
 
+  // A UI effect is named by the handle its placement returned; the handle of an effect placed on a
+  // model or in the world, or one without its component, counts as missing.
+  /// The float on the effect's instance (on every renderer below it when `recursive`), or kept until
+  /// the instance is there.
+  static void Vello_SetUIFxShaderParamFloat(const reflect::Value& ifx, const Text& paramName,
+                                            float paramValue, bool recursive);
+  /// The instance's local position; a NaN coordinate is kept, and three NaN change nothing.
+  static void Vello_SetUIFxPosition(const reflect::Value& ifx, float x, float y, float z);
+  /// Shows or hides the instance; hiding before it is there makes it arrive hidden.
+  static void Vello_SetUIFxVisible(const reflect::Value& ifx, bool bVisible);
+  /// The instance's own flag, or before it is there whether it will arrive shown; false when missing.
+  static bool Vello_GetUIFxVisible(const reflect::Value& ifx);
+
   static void describe(reflect::TypeBuilder<UIManager>& type);
 };
 
