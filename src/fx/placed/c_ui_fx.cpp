@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "fx/parts/c_effect.h"
+#include "fx/placed/once_timer.h"
 #include "host/config/layer_define.h"
 #include "host/logging/d.h"
 #include "host/tick/tick_mgr.h"
@@ -48,11 +49,12 @@ void CUIFx::ReplaceTimer(reflect::Delegate<void()> cancel) {
 
 reflect::Delegate<void()> CUIFx::After(uint64_t ms, void (CUIFx::*then)()) {
   const reflect::Ref<CUIFx> self(this);
-  return CTickMgr::Register(reflect::Delegate<void()>::from([self, then] {
-                              self->m_Timer = {};
-                              if (self.alive() && self->object() && !self->m_Unloaded) ((*self).*then)();
-                            }),
-                            static_cast<uint32_t>(ms), ETickType::Once);
+  return Engine::ScheduleOnce(
+      [self, then] {
+        self->m_Timer = {};
+        if (self.alive() && self->object() && !self->m_Unloaded) ((*self).*then)();
+      },
+      ms);
 }
 
 void CUIFx::BeginPlay() {
@@ -194,7 +196,7 @@ void CUIFx::SetUp(const Instance& instance) {
     return;
   }
   try {
-    // Pooled instances come back active: one asked to arrive hidden is hidden here.
+    // The pool hands instances out active; one asked for hidden arrives hidden.
     instance->SetActive(!m_bInactiveOnLoad);
     engine::Transform& transform = instance->transform();
     transform.SetParent(&object()->transform(), false);
