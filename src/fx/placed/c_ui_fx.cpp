@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/animator.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/shader.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
@@ -312,8 +313,13 @@ void CUIFx::PauseParticleSystem(bool isPause) {
   PauseParticles(isPause);
 }
 
-void CUIFx::PauseParticles(bool) {
-  // The particle systems are not in the engine yet; there is nothing to pause until they are.
+void CUIFx::PauseParticles(bool isPause) {
+  const auto particles = m_FXPrefab->GetComponentInChildren<engine::ParticleSystem>(true);
+  if (!particles || particles->isPaused() == isPause) return;
+  if (isPause)
+    particles->Pause();
+  else
+    particles->Play();
 }
 
 void CUIFx::OnRenderQueueChanged(int32_t nStart, int32_t nCount) {
@@ -356,6 +362,7 @@ void CUIFx::Unload() {
   m_LastFxPath.clear();
   m_FXPrefab = nullptr;
   m_loadGuid.clear();
+  Forget();
   engine::Destroy(self);
 }
 
@@ -371,12 +378,22 @@ void CUIFx::ReleaseInstance() {
 
 void CUIFx::OnDestroy() {
   // The host went away without an unload: the instance and the requests still go back.
-  if (m_Unloaded) return;
-  m_Unloaded = true;
-  ReplaceTimer({});
-  ReleaseInstance();
-  for (const auto& part : std::exchange(m_Effects, {}))
-    if (part.alive()) part->Unload();
+  if (!m_Unloaded) {
+    m_Unloaded = true;
+    ReplaceTimer({});
+    ReleaseInstance();
+    for (const auto& part : std::exchange(m_Effects, {}))
+      if (part.alive()) part->Unload();
+  }
+  Forget();
+}
+
+void CUIFx::Forget() {
+  // The callbacks may hold this component, and the handle holds it too.
+  m_LoadCompleteCb = {};
+  m_EndPlayCb = {};
+  m_FX = nullptr;
+  m_ShaderFloatParams.clear();
 }
 
 }  // namespace VUSK::UI

@@ -24,7 +24,7 @@ struct EffectManager : Effects {
 
   EffectManager() {
     start();
-    ro = world.create_object("Target")->AddComponent<CRenderObject>();
+    ro = world().create_object("Target")->AddComponent<CRenderObject>();
     run(R"(
       ro = SO.Find("Target"):GetComponent("CRenderObject")
       heard = {}
@@ -221,7 +221,7 @@ TEST_F(EffectManager, ATargetGoneBeforeTheInstanceAndATemplateOfTheWrongKindEndT
 TEST_F(EffectManager, SceneObjectEffectFollowsItsTargetAndEndsWhenItHasNoRenderObject) {
   warm({"fx/test/loop.prefab"});
   pool.AddPoolSet("fx/test/loop.prefab");
-  world.create_object("Plain");
+  world().create_object("Plain");
   run(R"(
     onRo = FX:AddGameObjectFXByPath("fx/test/loop.prefab", ro.gameObject, "owner-a", 1, 2, 3, 0, 2, 100)
     plain = FX:AddGameObjectFXByPath("fx/test/loop.prefab", SO.Find("Plain"), "owner-b", 0, 0, 0, 0, 1)
@@ -232,7 +232,7 @@ TEST_F(EffectManager, SceneObjectEffectFollowsItsTargetAndEndsWhenItHasNoRenderO
   EXPECT_FLOAT_EQ(placed->transform().local_position().y, 2);
   // Without a render object the play ends it, and its instance is parked, not left under the target.
   EXPECT_TRUE(handle("plain")->IsDestroyed());
-  EXPECT_TRUE(world.create_object("Probe") &&
+  EXPECT_TRUE(world().create_object("Probe") &&
               engine::SceneObject::Find("Plain")->transform().children().empty());
   pass(200);
   EXPECT_TRUE(placed->activeSelf());
@@ -284,6 +284,50 @@ TEST_F(EffectManager, IfNotExistLeavesAShownEffectAloneAndTheShadowComesAndGoes)
   EXPECT_EQ(ro->m_FXTable.size(), 1u);
   ro->DestroyAllFX();
   EXPECT_EQ(live_timers(), 0u);
+}
+
+}  // namespace
+}  // namespace fxtest
+
+namespace fxtest {
+namespace {
+
+TEST_F(EffectManager, ScriptsReplaceTheManagersAndTheHandlesMethodsForNativeCallersToo) {
+  run(R"(
+    bridge.hotfix(Host.VUSK.Engine.CEffectMgr, "GetEffectInfoId", function(self, path) return 3 end)
+    bridge.hotfix(Host.VUSK.Engine.CFX, "Destroy", function(self) destroyed = self:GetFxId() end)
+  )");
+  EXPECT_EQ(effects.GetEffectInfoId("anything"), 3u);
+  run("h = FX:AddObjectFXByPath('fx/test/any.prefab', ro)");  // the path resolves through the script
+  EXPECT_EQ(handle("h")->GetFxId(), 3u);
+  arrive("h");
+  ro->RemoveFXById(3);
+  EXPECT_EQ(run("return destroyed")[0].as_int(), 3);
+  run(R"(
+    bridge.hotfix(Host.VUSK.Engine.CEffectMgr, "GetEffectInfoId", nil)
+    bridge.hotfix(Host.VUSK.Engine.CFX, "Destroy", nil)
+    h:Destroy()
+  )");
+  EXPECT_EQ(effects.GetEffectInfoId("anything"), 0u);
+  EXPECT_TRUE(handle("h")->IsDestroyed());
+}
+
+TEST_F(EffectManager, AuthoringRecordsTheKindAndKeyFramesOfAPathOnce) {
+  CGlobalFxInfo table;
+  auto object_fx = world().create_object("A")->AddComponent<CObjectFX>();
+  object_fx->m_KeyFrame = "hit";
+  auto world_fx = world().create_object("B")->AddComponent<VUSK::Engine::CWorldPositionFX>();
+  table.AddOrUpdateInfo("fx/a.prefab", object_fx);
+  table.AddOrUpdateInfo("fx/b.prefab", world_fx);
+  table.m_FxInfos[0].Speed = 12;
+  object_fx->m_SufferKeyFrame = "after";
+  table.AddOrUpdateInfo("fx/a.prefab", object_fx);
+  ASSERT_EQ(table.m_FxInfos.size(), 2u);
+  EXPECT_EQ(table.m_FxInfos[0].Type, VUSK::Engine::EnumFXType::Object);
+  EXPECT_EQ(table.m_FxInfos[0].KeyFrame, "hit");
+  EXPECT_EQ(table.m_FxInfos[0].SufferKeyFrame, "after");
+  EXPECT_EQ(table.m_FxInfos[0].Speed, 12);  // left alone
+  EXPECT_EQ(table.m_FxInfos[1].Type, VUSK::Engine::EnumFXType::WorldPosition);
 }
 
 }  // namespace

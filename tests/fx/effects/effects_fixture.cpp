@@ -37,10 +37,14 @@ std::string effect_template(const std::string& name, const std::string& root,
          R"(]}, {"name": "Glow", "children": [{"name": "Tip"}]}]})";
 }
 
-Effects::Effects() {
+Effects::Effects(bool draw, int width, int height) {
+  if (draw)
+    screen = std::make_unique<render_test::RenderFixture>(width, height);
+  else
+    own_world = std::make_unique<engine::World>();
   engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
   CTickMgr::Init(33);
-  world.create_object("CoroutineStarter")->AddComponent<CoroutineStarter>();
+  world().create_object("CoroutineStarter")->AddComponent<CoroutineStarter>();
   LumoManager::CreateLuaEnv();
   LumoManager::RegisterCFunction();
   run(R"(
@@ -50,6 +54,8 @@ Effects::Effects() {
 }
 
 Effects::~Effects() {
+  // Loads still under way would settle into the next test's resources: let them finish here.
+  for (int i = 0; i < 30; ++i) frame(1);
   for (const auto& instance : warmed) pool.New_DespawnEffect(instance, "warm");
   frame();  // deferred returns to the pool run
   effects.m_Root = nullptr;
@@ -62,6 +68,8 @@ Effects::~Effects() {
   for (const auto& [bundle, references] : resources.GetReferenceDict())
     for (const auto& reference : references) resources.DestroyOrCancelAllAsset(reference.owner);
   LumoManager::DisposeLuaEnv();
+  screen.reset();
+  own_world.reset();
   engine::set_background_runner({});
   TimedPart::applied = TimedPart::unloaded = 0;
 }
@@ -92,7 +100,8 @@ void Effects::start() {
     {"Path": "fx/test/bare.prefab", "Type": 1},
     {"Path": "fx/test/badge.prefab", "Type": 5},
     {"Path": "fx/test/timed.prefab", "Type": 5},
-    {"Path": "fx/test/Caps.prefab", "Type": 1}]}})");
+    {"Path": "fx/test/Caps.prefab", "Type": 1})" + extra_table +
+                                                      "]}}");
   content.install();
   auto started = effects.StartUpNew();
   for (int i = 0; i < 50 && started->State() == PromiseState::Pending; ++i) frame();
@@ -126,7 +135,7 @@ void Effects::drain() {
 void Effects::frame(uint32_t ms) {
   drain();
   clock.advance(ms / 1000.0);
-  world.frame(ms / 1000.0f);
+  world().frame(ms / 1000.0f);
   CTickMgr::OnTick(ms);
 }
 

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "resource/effect_pool_manager.h"
 #include "resource/resource_manager.h"
 #include "support/package.h"
+#include "support/render_fixture.h"
 
 namespace fxtest {
 
@@ -47,13 +49,16 @@ struct Effects : ::testing::Test {
   engine::Current<engine::Time>::Scope time_scope{time};
   core_test::LogCapture log;
   std::deque<std::function<void()>> jobs;
-  engine::World world;
+  /// A headless screen for the tests that look at what is drawn; its world is the test's world.
+  std::unique_ptr<render_test::RenderFixture> screen;
+  std::unique_ptr<engine::World> own_world;
   test_support::PackagedContent content;
   VUSK::Engine::CEffectMgr& effects = VUSK::Engine::CEffectMgr::Inst();
   EffectPoolManager& pool = EffectPoolManager::Instance();
   RoviraDezeri::Engine::ResourceManager& resources = RoviraDezeri::Engine::ResourceManager::Instance();
 
-  Effects();
+  explicit Effects(bool draw = false, int width = 160, int height = 120);
+  engine::World& world() { return screen ? screen->world : *own_world; }
   ~Effects() override;
 
   /// The standard templates and table, plus whatever the test wrote; packs and starts the manager.
@@ -61,6 +66,8 @@ struct Effects : ::testing::Test {
   /// Loads the templates and keeps them, so that instances of them arrive inside the placing call.
   void warm(std::initializer_list<const char*> paths);
   std::vector<reflect::Ref<engine::SceneObject>> warmed;
+  /// More records for the effect table, each with a leading comma.
+  std::string extra_table;
   reflect::ValueList run(const std::string& code) {
     return VUSK::Engine::Common::LumoManager::DoLuaScript(code);
   }

@@ -28,7 +28,7 @@ struct EffectsRandom : Effects, ::testing::WithParamInterface<uint32_t> {
   /// A new target of one kind: a render object, a plain scene object or a UI host.
   void make_target() {
     const std::string name = std::string(pick({"ro", "go", "ui"})) + std::to_string(++targets);
-    auto object = world.create_object(name);
+    auto object = world().create_object(name);
     if (name.starts_with("ro")) object->AddComponent<CRenderObject>();
   }
   std::string some_target(const char* kind) { return std::string(kind) + std::to_string(1 + pick(targets)); }

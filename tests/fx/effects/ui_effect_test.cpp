@@ -22,7 +22,7 @@ struct UiEffects : Effects {
 
   UiEffects() {
     start();
-    host = world.create_object("Window");
+    host = world().create_object("Window");
     run(R"(
       host = SO.Find("Window")
       heard = {}
@@ -37,7 +37,7 @@ struct UiEffects : Effects {
 };
 
 TEST_F(UiEffects, ClearRemovesEveryEffectOfTheHostAndLeavesThoseOfItsChildren) {
-  auto child = world.create_object("Child");
+  auto child = world().create_object("Child");
   child->transform().SetParent(&host->transform());
   run(R"(
     for i = 1, 3 do FX:AddUIFXByPath("fx/test/badge.prefab", host) end
