@@ -5,6 +5,8 @@
 #include <ranges>
 
 #include "engine/canvas/canvas_group.h"
+#include "engine/particles/particle_system.h"
+#include "engine/particles/particle_system_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/instantiate.h"
@@ -239,20 +241,28 @@ TEST_F(Effects, AlphaFollowsTheGroupAboveForItsFrameCountOnly) {
   group->set_alpha(0.5f);
   auto glow = engine::SceneObject::Create("Glow");
   glow->transform().SetParent(&group_go->transform(), false);
-  auto renderer = glow->AddComponent<engine::Renderer>();
-  auto material = reflect::make<engine::Material>("glow");
-  material->SetFloat("_CustomAlphaFactor", 1);
-  renderer->sharedMaterials.push_back(material);
-  auto plain = reflect::make<engine::Material>("plain");
-  renderer->sharedMaterials.push_back(plain);
+  const auto with_alpha = [](const char* name) {
+    auto material = reflect::make<engine::Material>(name);
+    material->SetFloat("_CustomAlphaFactor", 1);
+    return material;
+  };
+  // Only the renderers of particle systems follow, those of inactive ones too.
+  auto side = glow->AddComponent<engine::Renderer>();
+  side->sharedMaterials = {with_alpha("side")};
+  auto sparks = engine::SceneObject::Create("Sparks");
+  sparks->transform().SetParent(&glow->transform(), false);
+  sparks->SetActive(false);
+  sparks->AddComponent<engine::ParticleSystem>();
+  auto renderer = sparks->AddComponent<engine::ParticleSystemRenderer>();
+  renderer->sharedMaterials = {with_alpha("glow"), reflect::make<engine::Material>("plain")};
   const auto own = renderer->materials();
   global("glow", glow);
   run("UI.Vello_AddFXAlpha(glow, 5)");
-  glow->GetComponent<FXAlphaComponent>()->lst.push_back(renderer);
   run("UI.Vello_FxPlay(glow, false, false)");
   frames(2);
   EXPECT_EQ(own[0]->GetFloat("_CustomAlphaFactor"), 0.5f);
   EXPECT_FALSE(own[1]->HasProperty("_CustomAlphaFactor"));
+  EXPECT_EQ(side->materials()[0]->GetFloat("_CustomAlphaFactor"), 1);
   group->set_alpha(0.25f);
   frame();
   EXPECT_EQ(own[0]->GetFloat("_CustomAlphaFactor"), 0.25f);

@@ -1,5 +1,7 @@
 #include "fx/components/fx_alpha_component.h"
 
+#include "engine/particles/particle_system.h"
+#include "engine/particles/particle_system_renderer.h"
 #include "engine/render/material.h"
 #include "engine/scene/scene_object.h"
 #include "reflect/builder.h"
@@ -25,6 +27,7 @@ engine::Step FXAlphaComponent::WaitToChangeAlpha(reflect::Ref<FXAlphaComponent> 
   if (gone()) co_return;
   self->canvasGroup = group_above(*self->object());
   if (!self->canvasGroup) co_return;
+  if (self->lst.empty()) self->fill();
   self->SetAlpha(self->canvasGroup->alpha());
   for (self->whileCount = 0; self->whileCount < self->syncFrameCount; ++self->whileCount) {
     if (!self->canvasGroup.alive()) co_return;
@@ -33,6 +36,12 @@ engine::Step FXAlphaComponent::WaitToChangeAlpha(reflect::Ref<FXAlphaComponent> 
     co_await engine::NextFrame{};
     if (gone()) co_return;
   }
+}
+
+void FXAlphaComponent::fill() {
+  for (const auto& system : object()->GetComponentsInChildren<engine::ParticleSystem>(true))
+    if (auto renderer = system->object()->GetComponent<engine::ParticleSystemRenderer>())
+      lst.push_back(std::move(renderer));
 }
 
 void FXAlphaComponent::SetAlpha(float a) {

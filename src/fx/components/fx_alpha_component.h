@@ -16,7 +16,8 @@ class FXAlphaComponent : public engine::Component, public IBaseComponent {
   float al = 1;
   /// Frames the alpha is followed for, the trigger frame included.
   float syncFrameCount = 30;
-  /// The renderers whose materials take the alpha.
+  /// The renderers whose materials take the alpha: when empty at a trigger, those of the particle
+  /// systems on the object and below, inactive ones included.
   std::vector<reflect::Ref<engine::Renderer>> lst;
   int32_t whileCount = 0;
 
@@ -26,5 +27,6 @@ class FXAlphaComponent : public engine::Component, public IBaseComponent {
   void SetAlpha(float a);
 
  private:
+  void fill();
   static engine::Step WaitToChangeAlpha(reflect::Ref<FXAlphaComponent> self);
 };
