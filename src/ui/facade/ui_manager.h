@@ -20,6 +20,7 @@
 #include "ui/facade/ui_define.h"
 #include "ui/facade/ui_manager_assets.h"
 #include "ui/facade/ui_manager_binding.h"
+#include "ui/facade/ui_manager_effects.h"
 #include "ui/facade/ui_manager_lookup.h"
 #include "ui/facade/ui_manager_resources.h"
 #include "ui/facade/ui_manager_tween.h"
@@ -57,6 +58,7 @@ class UIManager : public engine::Component,
                   public UIManagerAssets,
                   public UIManagerResources,
                   public UIManagerBinding,
+                  public UIManagerEffects,
                   public UIManagerLookup,
                   public UIManagerTween {
  public:

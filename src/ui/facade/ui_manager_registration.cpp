@@ -123,6 +123,7 @@ VUSK_CLASS(UIManager, engine::Component) {
   UIManagerAssets::describe(type);
   UIManagerResources::describe(type);
   UIManagerBinding::describe(type);
+  UIManagerEffects::describe(type);
   UIManagerLookup::describe(type);
   UIManagerTween::describe(type);
 }
