@@ -16,6 +16,7 @@
 #include "host/lua/lumo_manager.h"
 #include "host/scene/core_scene.h"
 #include "launch/loading_mgr.h"
+#include "resource/resource_manager.h"
 #include "scene/main_camera.h"
 #include "support/package.h"
 
@@ -48,6 +49,10 @@ struct Config : ::testing::Test {
     VUSK::UI::CLoadingMgr::m_LoadingQueue.clear();
   }
   ~Config() override {
+    // The resource manager outlives the test: give back the scene bundles the loads took.
+    auto& resources = RoviraDezeri::Engine::ResourceManager::Instance();
+    for (const auto& [bundle, references] : resources.GetReferenceDict())
+      for (const auto& reference : references) resources.DestroyOrCancelAllAsset(reference.owner);
     engine::set_background_runner({});
     CoroutineStarter::initialized = false;
     CoreScene::MainCoreScene = nullptr;
@@ -125,6 +130,7 @@ TEST_F(Config, ALocalSceneReplacesTheOldOneAndQueuesItsLevel) {
   )");
   test_support::PackagedContent content;
   content.put("assets/Res/Levels/Table01.vello", R"({"roots": [{"name": "Table"}]})");
+  content.put("assets/Res/Levels/Table02.vello", R"({"roots": [{"name": "Table"}]})");
   content.install();
   CoreScene::DestroyMainScene();  // none yet: no notice
   run("Host.RegCoreClient.LoadLocalScene(7, 'Scenes/Table01.unity', 2)");
@@ -144,6 +150,10 @@ TEST_F(Config, ALocalSceneReplacesTheOldOneAndQueuesItsLevel) {
   EXPECT_EQ(run("return table.concat(events, ',')")[0].as_text(),
             "created Table01,destroyed Table01,created Table02,destroyed Table02");
   EXPECT_FALSE(CoreScene::MainCoreScene);
+  // The queued loads run on: the second table replaces the first, then the empty name unloads it.
+  ASSERT_TRUE(frames_until_loaded());
+  EXPECT_EQ(world.active_scene().name(), "Launch");
+  EXPECT_EQ(CAppClient::CurrentLevelName, "");
 }
 
 TEST_F(Config, OnlyAnUnqueuedRequestForTheCurrentLevelNeedsNoLoading) {

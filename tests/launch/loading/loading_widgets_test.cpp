@@ -167,6 +167,7 @@ TEST_F(WeightedWindow, TheSplashShowsForItsWaitThenTheBackground) {
   frames(0.25, 1);
   EXPECT_FALSE(splash->activeSelf());
   EXPECT_TRUE(background->activeSelf());
+  frames(0.25, 1);  // the outer step wakes when the splash has ended
   EXPECT_TRUE(showing->done());
 
   window->tipsLabel = world.create_object("Tip")->AddComponent<engine::Text>();

@@ -35,24 +35,21 @@ TEST(LoadingWindowPicture, TheWindowCoversTheSceneWithItsBackgroundBarAndTipIcon
   test_support::PackagedContent content;
   content.put("assets/Res/UI/Prefab/Loading.prefab",
               base::read_file_text(VUSK_SOURCE_DIR "/content/base/assets/Res/UI/Prefab/Loading.prefab"));
-  content.put("assets/Res/UI/Prefab/Root.prefab", R"({"name": "UIRoot", "layer": "UI", "rect": {},
-    "components": [{"type": "Canvas"},
-      {"type": "CanvasScaler", "fields": {"m_UiScaleMode": 1, "m_ReferenceResolution": [1280, 720], "m_MatchWidthOrHeight": 1}}]})");
   content.install();
   auto& resources = RoviraDezeri::Engine::ResourceManager::Instance();
-  const auto root_asset =
-      resources.GetAssetSync<engine::SceneObject>("Assets/Res/UI/Prefab/Root.prefab", "Test");
   const auto window_asset = resources.GetAssetSync<engine::SceneObject>(
       "Assets/Res/UI/Prefab/Loading.prefab", VUSK::Engine::GameLauncher::GameLauncher_OWNER);
-  ASSERT_TRUE(root_asset && window_asset);
-  auto root = engine::Instantiate(*root_asset);
+  ASSERT_TRUE(window_asset);
+  // Without the facade's load root the window is a canvas of its own, one unit a pixel.
   auto object = VUSK::Engine::GameLauncher::PlaceLoadingWindow(*window_asset);
-  object->transform().SetParent(&root->transform(), false);
   const auto window = object->GetComponent<CLoadingWnd>();
   ASSERT_TRUE(window);
 
-  CLoadingWnd::set_Tip("Shuffling the deck");
+  // A second load: the first frame of a window hides its tip icon.
   CLoadingMgr::isLoadingScene = true;
+  window->UpdateComponent(0);
+  f.frame();
+  CLoadingWnd::set_Tip("Shuffling the deck");
   window->UpdateComponent(0);
   CLoadingMgr::mLoading->set_Progress(0.45f);
   f.frame();
@@ -60,20 +57,19 @@ TEST(LoadingWindowPicture, TheWindowCoversTheSceneWithItsBackgroundBarAndTipIcon
   if (const char* folder = std::getenv("VUSK_LOADING_SHOTS"))
     f.save_png(std::filesystem::path(folder) / "loading_window.png");
 
-  // The bar spans the width less 80 reference pixels a side, 48 pixels up; it is filled to 45 %.
+  // The bar spans the width less 80 pixels a side, 64 pixels up; it is filled to 45 %.
   const engine::Color32 amber(242, 171, 46, 255), track(41, 46, 61, 255);
-  EXPECT_TRUE(near(f.pixel(200, 48), amber, 3));
-  EXPECT_TRUE(near(f.pixel(700, 48), track, 3));
+  EXPECT_TRUE(near(f.pixel(200, 64), amber, 3));
+  EXPECT_TRUE(near(f.pixel(700, 64), track, 3));
   EXPECT_TRUE(near(f.pixel(480, 500), engine::Color32(20, 26, 38, 255), 3));  // the background's sky
-  EXPECT_TRUE(near(f.pixel(60, 150), engine::Color32(26, 61, 51, 255), 3));   // the table below it
-  EXPECT_TRUE(near(f.pixel(70, 78), amber, 3));                               // the tip icon
+  EXPECT_TRUE(near(f.pixel(40, 150), engine::Color32(26, 61, 51, 255), 3));   // the table below it
+  EXPECT_TRUE(near(f.pixel(94, 104), amber, 3));                              // the tip icon
 
   CLoadingMgr::isLoadingScene = false;
   window->HideLoadingView();
   EXPECT_FALSE(object->activeSelf());
   CLoadingWnd::Inst = nullptr;
   CLoadingWnd::set_Tip("");
-  resources.DestroyOrCancelAllAsset("Test");
   resources.DestroyOrCancelAllAsset(VUSK::Engine::GameLauncher::GameLauncher_OWNER);
   engine::set_background_runner({});
 }

@@ -158,7 +158,8 @@ TEST_F(SceneLoading, AScriptChangesSceneBehindTheWindowWithProgressAndHandlersIn
     local before = Host.LumoManager.notifyCallback.CMetaSceneHandler_BeforeFinishedLoadVelloScene
     Host.LumoManager.notifyCallback.CMetaSceneHandler_BeforeFinishedLoadVelloScene = function(id, name)
       before(id, name)
-      Host.SceneLauncher.Inst:ClearLoadTag()  -- the scene's style is on its way
+      local launcher = Host.SceneLauncher.Inst
+      if launcher then launcher:ClearLoadTag() end  -- the scene's style is on its way
     end
     Loading.LoadLevel(5, 'Battle', 0, false, false)
   )");
