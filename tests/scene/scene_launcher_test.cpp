@@ -14,6 +14,9 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
+#include "fx/c_effect_mgr.h"
+#include "fx/placed/c_ui_fx.h"
+#include "host/coroutine/coroutine_starter.h"
 #include "host/lua/lumo_manager.h"
 #include "probe.h"
 #include "resource/resource_manager.h"
@@ -43,11 +46,14 @@ const char* kHall = R"({"roots": [
   {"name": "Animation", "components": [{"type": "Probe"}], "children": [
     {"name": "Hero", "children": [
       {"name": "Body", "components": [{"type": "Renderer", "fields": {"sharedMaterials": [
-        {"asset": "Assets/Res/Mat/Base0.mat"}]}}]}]}]}
+        {"asset": "Assets/Res/Mat/Base0.mat"}]}}]},
+      {"name": "Aura", "components": [{"type": "Renderer", "fields": {"sharedMaterials": [
+        {"asset": "Assets/Res/Mat/Base0.mat"}]}}], "children": [{"name": "Old"}]}]}]},
+  {"name": "FX", "children": [{"name": "Banner.001", "children": [{"name": "Old"}]}]}
 ]})";
 
-// Six entries: two model nodes that want "Felt" at once, one that wants nothing, an animation node,
-// and one of a kind the launcher does not know.
+// Eight entries: two model nodes that want "Felt" at once, one that wants nothing, an animation node,
+// two effect nodes (one among the animations), and two of kinds the launcher does not know.
 const char* kColouring = R"({"type": "CSceneColoringInfo", "fields": {"m_SceneInfos": [
   {"NodePath": "Table", "Type": 1, "SubMeshInfos": [{"index": 1, "MatName": "Felt"}]},
   {"NodePath": "Props/Chair", "Type": 1, "SubMeshInfos": [
@@ -55,8 +61,13 @@ const char* kColouring = R"({"type": "CSceneColoringInfo", "fields": {"m_SceneIn
   {"NodePath": "Bare", "Type": 1, "SubMeshInfos": []},
   {"NodePath": "Hero/Body", "Type": 3, "SubMeshInfos": [{"index": 0, "MatName": "Skin"}]},
   {"NodePath": "Hero/Body", "Type": 7, "SubMeshInfos": [{"index": 0, "MatName": "Nope"}]},
-  {"NodePath": "Hero/Nowhere", "Type": 9}
+  {"NodePath": "Hero/Nowhere", "Type": 9},
+  {"NodePath": "Hero/Aura", "Type": 4, "SubMeshInfos": [{"index": 0, "MatName": "Skin"}]},
+  {"NodePath": "Banner.001", "Type": 2}
 ]}})";
+
+const char* kEffectTable = R"({"type": "CGlobalFxInfo", "fields": {"m_FxInfos": [
+  {"Path": "fx/ui/prefab/aura_a.prefab", "Type": 5}, {"Path": "fx/ui/prefab/banner_a.prefab", "Type": 5}]}})";
 
 std::string material(int queue) { return R"({"fields": {"renderQueue": )" + std::to_string(queue) + "}}"; }
 
@@ -72,6 +83,7 @@ struct Launcher : ::testing::Test {
 
   Launcher() {
     engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
+    world.create_object("CoroutineStarter")->AddComponent<CoroutineStarter>();
     for (int i = 0; i < 3; ++i) content.put("assets/Res/Mat/Base" + std::to_string(i) + ".mat", material(i));
     content.put("assets/Res/Levels/Hall.vello", kHall);
     content.put("assets/Res/Scenes/Models/QMB/QMB.asset", kColouring);
@@ -81,10 +93,16 @@ struct Launcher : ::testing::Test {
     content.put("assets/Res/Scenes/Models/Hall/Materials/A/Skin.mat", material(3103));
     content.put("assets/Res/Scenes/Models/Hall/Materials/B/Wood.mat", material(3202));
     content.put("assets/Res/Scenes/Models/Hall/Materials/B/Skin.mat", material(3203));
+    content.put("assets/Res/Scenes/Models/Hall/Materials/C/Skin.mat", material(3303));
+    content.put("assets/Res/Fx/GlobalFxData.asset", kEffectTable);
+    for (const char* name : {"Aura_A", "Banner_A"})
+      content.put(std::string("assets/Res/Fx/UI/Prefab/") + name + ".prefab",
+                  std::string(R"({"name": ")") + name + R"(", "children": [{"name": "Core"}]})");
     scenetest::record().lines.clear();
   }
   ~Launcher() override {
     if (auto launcher = SceneLauncher::Inst()) engine::DestroyImmediate(launcher->gameObject());
+    VUSK::Engine::CEffectMgr::Inst().m_Root = nullptr;  // it went with the world
     auto& resources = ResourceManager::Instance();
     for (const auto& [bundle, references] : resources.GetReferenceDict())
       for (const auto& reference : references) resources.DestroyOrCancelAllAsset(reference.owner);
@@ -108,6 +126,8 @@ struct Launcher : ::testing::Test {
   /// Packs, loads the scene "Hall" and returns its launcher.
   Ref<SceneLauncher> open_hall() {
     content.install();
+    const auto effects = VUSK::Engine::CEffectMgr::Inst().StartUpNew();
+    EXPECT_TRUE(frames_until([&] { return effects->State() == PromiseState::Resolved; }));
     const auto loading =
         host->StartCoroutine(ResourceManager::Instance().LoadScene("Hall", reflect::make<LoadingProgress>()));
     EXPECT_TRUE(frames_until([&] { return loading->done(); }));
@@ -146,17 +166,18 @@ TEST_F(Launcher, PutsTheStylesMaterialsIntoTheListedSlotsLoadingEachOnceAndCount
 
   launcher->StartLoadStyle("A");
   EXPECT_FALSE(launcher->IsLoadReady());
-  std::vector<float> progress;
+  std::vector<float> progress;  // while loading
   ASSERT_TRUE(frames_until([&] {
-    progress.push_back(launcher->LoadingProgress());
+    if (!launcher->IsLoadReady()) progress.push_back(launcher->LoadingProgress());
     return launcher->IsLoadReady();
   }));
-  // Before the asset 0, then finished material nodes out of all six entries (the skipped ones
+  // Before the asset 0, then finished material nodes out of all eight entries (the skipped ones
   // included), and 1 only once the last node is in.
+  ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.front(), 0.0f);
-  EXPECT_NE(std::find(progress.begin(), progress.end(), 1.0f / 6.0f), progress.end());
-  for (size_t i = 0; i + 1 < progress.size(); ++i) EXPECT_LE(progress[i], 3.0f / 6.0f) << i;
-  EXPECT_EQ(progress.back(), 1.0f);
+  EXPECT_NE(std::find(progress.begin(), progress.end(), 1.0f / 8.0f), progress.end());
+  for (float p : progress) EXPECT_LE(p, 3.0f / 8.0f);
+  EXPECT_EQ(launcher->LoadingProgress(), 1.0f);
 
   // Listed slots take the style; the others keep what the scene gave them.
   EXPECT_EQ(queues("Model/Table"), (std::vector<int>{0, 3101, 2}));
@@ -172,6 +193,21 @@ TEST_F(Launcher, PutsTheStylesMaterialsIntoTheListedSlotsLoadingEachOnceAndCount
   EXPECT_EQ(logged("Get mat(Felt) succ from cache"), 2u);
   EXPECT_EQ(logged("Get mat(Wood) succ load"), 1u);
   EXPECT_EQ(logged("Nope"), 0u);  // an unknown kind is skipped
+  // Effect nodes, also the one among the animations, lose their children for the style's effect and
+  // take no materials.
+  EXPECT_EQ(queues("Animation/Hero/Aura"), (std::vector<int>{0}));
+  for (const char* node : {"Animation/Hero/Aura", "FX/Banner.001"}) {
+    SCOPED_TRACE(node);
+    const auto target = engine::SceneObject::Find(node);
+    ASSERT_TRUE(target);
+    EXPECT_FALSE(target->transform().Find("Old"));
+    const auto fx = target->GetComponent<VUSK::UI::CUIFx>();
+    ASSERT_TRUE(fx);
+    ASSERT_TRUE(frames_until([&] { return static_cast<bool>(fx->m_FXPrefab); }));
+    EXPECT_EQ(fx->m_FXPrefab->transform().parent_object(), target.get());
+  }
+  EXPECT_EQ(engine::SceneObject::Find("Animation/Hero/Aura")->GetComponent<VUSK::UI::CUIFx>()->m_LastFxPath,
+            "fx/ui/prefab/aura_a.prefab");
   // Each folder node went off and on again once the style was in.
   const std::string toggles = scenetest::record().joined();
   EXPECT_NE(toggles.find("Model.OnDisable Model.OnEnable Animation.OnDisable Animation.OnEnable"),
@@ -201,8 +237,9 @@ TEST_F(Launcher, ASecondStyleGetsItsOwnMaterialsAndAMissingOneStillEndsReady) {
   EXPECT_EQ(queues("Model/Table"), (std::vector<int>{0, 3101, 2}));
   EXPECT_GE(logged("C# AsyncLoadMaterial: Failed reason 0"), 1u);
 
-  // A style with no materials at all, started over a running one: only the last one counts.
-  launcher->StartLoadStyle("A");
+  // A style with no materials at all, started over one still loading: only the last one counts.
+  launcher->StartLoadStyle("C");
+  EXPECT_FALSE(launcher->IsLoadReady());
   launcher->StartLoadStyle("Z");
   ASSERT_TRUE(frames_until([&] { return launcher->IsLoadReady(); }));
   EXPECT_EQ(launcher->style, "Z");
