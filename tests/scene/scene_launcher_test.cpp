@@ -300,4 +300,31 @@ TEST_F(Launcher, ScriptsStartAStyleAndReadTheSceneName) {
   LumoManager::DisposeLuaEnv();
 }
 
+TEST(SceneColoringInfo, LooksUpTheFirstEntryOfAPathAndEditsInPlace) {
+  CSceneColoringInfo info;
+  info.m_SceneInfos = {{"A", EnumSceneResType::Model, {{0, "first"}}},
+                       {"B", EnumSceneResType::FX, {}},
+                       {"A", EnumSceneResType::Animation, {{0, "second"}}}};
+  info.m_SceneMatInfos = {{"m.mat", "one.png"}, {"m.mat", "two.png"}};
+  info.InitDict();
+  ASSERT_EQ(info.m_SceneDict.size(), 2u);
+  EXPECT_EQ(info.m_SceneInfos[info.m_SceneDict.at("A")].SubMeshInfos[0].MatName, "first");
+  EXPECT_EQ(info.m_SceneMatInfos[info.m_SceneMatDict.at("m.mat")].TexPath, "one.png");
+
+  // A new path is added once even when edited twice before the look-up is rebuilt.
+  info.AddOrUpdateSubMeshInfo("C", {{1, "x"}}, EnumSceneResType::Model);
+  info.AddOrUpdateSubMeshInfo("C", {{2, "y"}}, EnumSceneResType::Animation);
+  info.AddOrUpdateSubMeshInfo("B", {{0, "z"}}, EnumSceneResType::FXWithAnimation);
+  info.AddOrUpdateMatInfo("n.mat", "n.png");
+  info.AddOrUpdateMatInfo("m.mat", "three.png");
+  info.InitDict();
+  ASSERT_EQ(info.m_SceneInfos.size(), 4u);
+  const auto& c = info.m_SceneInfos[info.m_SceneDict.at("C")];
+  EXPECT_EQ(c.Type, EnumSceneResType::Animation);
+  EXPECT_EQ(c.SubMeshInfos, (std::vector<CSerializeSubMeshInfo>{{2, "y"}}));
+  EXPECT_EQ(info.m_SceneInfos[1].Type, EnumSceneResType::FXWithAnimation);
+  EXPECT_EQ(info.m_SceneMatInfos.size(), 3u);
+  EXPECT_EQ(info.m_SceneMatInfos[0].TexPath, "three.png");
+}
+
 }  // namespace
