@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/scene/scene_object.h"
+#include "fx/parts/effect_fx_event.h"
 #include "reflect/builder.h"
 
 namespace VUSK::Engine {
@@ -17,6 +18,14 @@ void CBaseFX::Reset() {
 
 void CBaseFX::OnEndPlay() {
   if (m_EndPlayCb && object()) m_EndPlayCb();
+}
+
+uint64_t CBaseFX::GetDurationMs() const {
+  if (m_Duration != 0) return m_Duration;
+  if (!object()) return 0;
+  const auto event = object()->GetComponentInChildren<EffectFxEvent>(true);
+  if (!event || IsEqualZero(event->duration)) return 0;
+  return static_cast<uint64_t>(static_cast<double>(event->duration) * 1000.0);
 }
 
 bool CBaseFX::IsEqualZero(float value) {

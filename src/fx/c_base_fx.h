@@ -32,7 +32,11 @@ class CBaseFX : public engine::Component {
   /// The end callback, when it is set and the component's object still exists.
   void OnEndPlay();
   double GetDuration() const { return static_cast<double>(GetDurationMs()) / 1000.0; }
-  uint64_t GetDurationMs() const { return m_Duration; }
+  /// m_Duration, else that of the first EffectFxEvent under the object, inactive ones included,
+  /// truncated to whole milliseconds; 0 when neither says.
+  uint64_t GetDurationMs() const;
+  /// OnDestroy of this component is running or has run: its object is being torn down.
+  bool TearingDown() const { return life_.tearing_down; }
   /// True for |value| no greater than the smallest positive float.
   static bool IsEqualZero(float value);
 };

@@ -3,9 +3,13 @@
 #include "base/text.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "fx/parts/c_effect.h"
+#include "host/coroutine/waitable.h"
 #include "host/logging/d.h"
 #include "reflect/builder.h"
+#include "reflect/hotfix.h"
 #include "resource/resource_manager.h"
+#include "scene/render_object.h"
 
 namespace VUSK::Engine {
 
@@ -59,20 +63,24 @@ std::shared_ptr<Promise<>> CEffectMgr::LoadEffectInfoNew() {
 }
 
 uint32_t CEffectMgr::GetEffectInfoId(const std::string& fxpath) const {
+  VUSK_HOTFIX(&CEffectMgr::GetEffectInfoId, fxpath);
   const auto found = m_PathToEffectInfoId.find(base::ascii_lower(fxpath));
   return found == m_PathToEffectInfoId.end() ? 0 : found->second;
 }
 
 reflect::Ref<CFXInfo> CEffectMgr::GetEffectInfo(uint32_t fxId) const {
+  VUSK_HOTFIX(&CEffectMgr::GetEffectInfo, fxId);
   const auto found = m_EffectInfo.find(fxId);
   return found == m_EffectInfo.end() ? reflect::Ref<CFXInfo>() : found->second;
 }
 
 reflect::Ref<CFXInfo> CEffectMgr::GetEffectInfoByPath(const std::string& fxPath) const {
+  VUSK_HOTFIX(&CEffectMgr::GetEffectInfoByPath, fxPath);
   return GetEffectInfo(GetEffectInfoId(fxPath));
 }
 
 void CEffectMgr::SetEffectImportant(const std::string& fxpath, bool bimportant) {
+  VUSK_HOTFIX(&CEffectMgr::SetEffectImportant, fxpath, bimportant);
   const auto id = m_PathToEffectInfoId.find(fxpath);
   if (id == m_PathToEffectInfoId.end()) return;
   if (const auto info = GetEffectInfo(id->second)) info->IsImportant = bimportant;
@@ -98,4 +106,35 @@ VUSK_CLASS(VUSK::Engine::CEffectMgr, reflect::Object) {
   type.method("GetEffectInfoByPath", &Self::GetEffectInfoByPath);
   type.method("SetEffectImportant", &Self::SetEffectImportant);
   type.method("CheckFxPathInit", &Self::CheckFxPathInit);
+  type.property("DisableAllFX", &Self::get_DisableAllFX, &Self::set_DisableAllFX);
+  type.method("AddObjectFX", &Self::AddObjectFX).defaults(0, 1.0f, 1.0f, -1, nullptr, nullptr);
+  type.method("AddObjectFXByPath", &Self::AddObjectFXByPath).defaults(0, 1.0f, 1.0f, -1, nullptr, nullptr);
+  type.method("AddObjectFXByPathIfNotExist", &Self::AddObjectFXByPathIfNotExist).defaults(0, 1.0f, 1.0f, -1);
+  type.method("RemoveObjectFXByPath", &Self::RemoveObjectFXByPath);
+  type.method("AddWorldAbsPosistionFX", &Self::AddWorldAbsPosistionFX)
+      .defaults(0, 1.0f, -1, 0.0f, 0.0f, 0.0f, nullptr, nullptr);
+  type.method("AddWorldAbsPosistionFXByPath", &Self::AddWorldAbsPosistionFXByPath)
+      .defaults(0, 1.0f, -1, 0.0f, 0.0f, 0.0f, nullptr, nullptr);
+  type.method("AddGameObjectFX", &Self::AddGameObjectFX).defaults(0, 1.0f);
+  type.method("AddGameObjectFXByPath", &Self::AddGameObjectFXByPath).defaults(0, 1.0f);
+  type.method("AddUIFX", &Self::AddUIFX).defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, true);
+  type.method("AddUIFXWithCallback", &Self::AddUIFXWithCallback)
+      .defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, nullptr);
+  type.method("AddUIFX2", &Self::AddUIFX2).defaults(0, 0, -1);
+  type.method("AddUIFX_EndPlayCb", &Self::AddUIFX_EndPlayCb)
+      .defaults(false, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, true, nullptr);
+  type.method("AddUIFXWithCallback_EndPlayCb", &Self::AddUIFXWithCallback_EndPlayCb)
+      .defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, nullptr, nullptr);
+  type.method("AddUIFXByPath", &Self::AddUIFXByPath)
+      .defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, true);
+  type.method("AddUIFXByPathWithCallBack", &Self::AddUIFXByPathWithCallBack)
+      .defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, nullptr);
+  type.method("AddUIFXByPath2", &Self::AddUIFXByPath2).defaults(0, 0, -1);
+  type.method("AddUIFXByPath_EndPlayCb", &Self::AddUIFXByPath_EndPlayCb)
+      .defaults(false, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, true, nullptr);
+  type.method("AddUIFXByPathWithCallBack_EndPlayCb", &Self::AddUIFXByPathWithCallBack_EndPlayCb)
+      .defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, nullptr, nullptr);
+  type.method("ClearUIFX", &Self::ClearUIFX);
+  type.method("ChangeIFxChildActive", &Self::ChangeIFxChildActive);
+  type.method("SetLayer", &Self::SetLayer).hidden();
 }

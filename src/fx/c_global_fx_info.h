@@ -10,6 +10,8 @@
 
 namespace VUSK::Engine {
 
+class CBaseFX;
+
 enum class EnumFXType : int32_t { Object = 1, Bullet = 2, WorldPosition = 3, Link = 4, UI = 5, Scene = 6 };
 
 /// One record of the table as it is stored.
@@ -35,4 +37,10 @@ class CGlobalFxInfo final : public engine::DataAsset {
 
   void InitDict();
   void OnLoaded() override { InitDict(); }
+
+  /// Authoring: records the component's kind and key frames under `path`, appending a record for a
+  /// new path. The speed is left as it is.
+  void AddOrUpdateInfo(const std::string& path, const reflect::Ref<VUSK::Engine::CBaseFX>& fx);
+  /// Object for a CObjectFX, WorldPosition for anything else.
+  static VUSK::Engine::EnumFXType ToFxType(const reflect::Ref<VUSK::Engine::CBaseFX>& fx);
 };

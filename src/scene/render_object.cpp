@@ -9,6 +9,7 @@
 #include "engine/log/log.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/instantiate.h"
+#include "fx/c_effect_mgr.h"
 #include "fx/ifx.h"
 #include "host/core/client_object_root.h"
 #include "host/logging/d.h"
@@ -548,9 +549,8 @@ void CRenderObject::SetShadowType(bool bShow, const std::string& fxPath) {
     return;
   }
   if (m_ShadowFX) return;
-  // Attaching goes through the effect manager's object placement, which this client does not have
-  // yet; until then nothing is held and a later show asks again.
-  D::Log("CRenderObject::SetShadowType no effect placement for: " + fxPath);
+  m_ShadowFX = VUSK::Engine::CEffectMgr::Inst().AddObjectFXByPath(fxPath, reflect::Ref<CRenderObject>(this),
+                                                                  0, 1, 1, m_Layer);
 }
 
 // ---- materials ----

@@ -6,7 +6,10 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "fx/c_effect_mgr.h"
+#include "host/config/layer_define.h"
 #include "host/logging/d.h"
+#include "host/utilities/extensions.h"
 #include "reflect/builder.h"
 #include "resource/resource_manager.h"
 #include "scene/style/scene_const.h"
@@ -20,6 +23,25 @@ constexpr const char* kMaterialMissing = "C# AsyncLoadMaterial: Failed reason 0"
 
 PromiseFailure failure(const std::string& message) {
   return std::make_exception_ptr(PromiseException(message));
+}
+
+/// Asks for an asset under the launcher's owner. The answer is none when the request failed, which
+/// is logged; the manager's promises are pooled, so the answer is kept apart from them.
+template <class T>
+std::shared_ptr<SceneLauncher::Answer<T>> Ask(const std::string& path) {
+  auto answer = std::make_shared<SceneLauncher::Answer<T>>();
+  ResourceManager::Instance()
+      .GetAsset<T>(path, SceneConst::SCENE_LAUNCHER_OWNER_NAME)
+      ->Then(
+          [answer](const Ref<T>& asset) {
+            answer->asset = asset;
+            answer->done = true;
+          },
+          [answer](PromiseFailure failure) {
+            ResourceManager::LogException(failure);
+            answer->done = true;
+          });
+  return answer;
 }
 
 }  // namespace
@@ -63,16 +85,10 @@ engine::Step SceneLauncher::LoadStyle() {
   const uint32_t generation = ++load_generation_;
   ClearLoadTag();
   const std::string path = fmt::format("Assets/Res/Scenes/Models/{0}/{0}.asset", __sceneName);
-  const auto request =
-      ResourceManager::Instance().GetAsset<CSceneColoringInfo>(path, SceneConst::SCENE_LAUNCHER_OWNER_NAME);
-  while (request->State() == PromiseState::Pending) co_await engine::NextFrame{};
+  const auto request = Ask<CSceneColoringInfo>(path);
+  while (!request->done) co_await engine::NextFrame{};
   // A failed request counts as no asset: the loading screen must not wait for a style that never comes.
-  Ref<CSceneColoringInfo> asset;
-  if (request->State() == PromiseState::Resolved) {
-    asset = request->ResolveValue();
-  } else {
-    ResourceManager::LogException(request->RejectionException());
-  }
+  const Ref<CSceneColoringInfo> asset = request->asset;
   if (!asset) {
     D::LogError(reflect::Value("no scene config assets"));
     SetLoadReadyTag();
@@ -104,6 +120,7 @@ engine::Step SceneLauncher::LoadStyle() {
         break;
       case EnumSceneResType::FX:
       case EnumSceneResType::FXWithAnimation:
+        PlaceEffect(info, target);
         break;
     }
   }
@@ -122,6 +139,20 @@ engine::Step SceneLauncher::LoadStyle() {
                                 PromiseUtilities::WaitAll(left)->Then(
                                     [self, generation, folders] { self->Finish(generation, folders); });
                               });
+}
+
+void SceneLauncher::PlaceEffect(const CSerializeSceneInfo& info, const Ref<engine::Transform>& target) {
+  if (!target) {
+    D::LogWarningFormat("SceneLauncher: no node at {0}", {info.NodePath});
+    return;
+  }
+  std::string name = info.NodePath.substr(info.NodePath.find_last_of('/') + 1);
+  if (const auto dot = name.find_last_of('.'); dot != std::string::npos) name.resize(dot);
+  const std::string fxpath = fmt::format("Fx/UI/Prefab/{0}_{1}.prefab", name, style);
+  Extensions::RemoveAllChildren(target.get());
+  VUSK::Engine::CEffectMgr::Inst().AddUIFXByPath(fxpath, target->gameObject(), true, 0, 0, 1,
+                                                 VUSK::Engine::LayerDefine::Get().Default, 1, 1, 1, false,
+                                                 false);
 }
 
 void SceneLauncher::Finish(uint32_t generation, const std::vector<Ref<engine::SceneObject>>& folders) {
@@ -166,19 +197,12 @@ engine::Step SceneLauncher::AsyncLoadMaterialInternal(Ref<CSceneColoringInfo> /*
       D::LogFormat("Get mat({0}) succ from cache", {sub.MatName});
     } else {
       auto& load = mat_loads_[path];
-      if (!load)
-        load = ResourceManager::Instance().GetAsset<engine::Material>(path,
-                                                                      SceneConst::SCENE_LAUNCHER_OWNER_NAME);
+      if (!load) load = Ask<engine::Material>(path);
       const auto request = load;
-      while (request->State() == PromiseState::Pending) co_await engine::NextFrame{};
-      // The first node to wake after the answer ends the shared load; a failure is logged once.
-      if (const auto shared = mat_loads_.find(path);
-          shared != mat_loads_.end() && shared->second == request) {
+      while (!request->done) co_await engine::NextFrame{};
+      if (const auto shared = mat_loads_.find(path); shared != mat_loads_.end() && shared->second == request)
         mat_loads_.erase(shared);
-        if (request->State() == PromiseState::Rejected)
-          ResourceManager::LogException(request->RejectionException());
-      }
-      if (request->State() == PromiseState::Resolved) material = request->ResolveValue();
+      material = request->asset;
       if (!material) {
         D::Log(reflect::Value(kMaterialMissing));
         reject(failure(kMaterialMissing));

@@ -47,6 +47,13 @@ class SceneLauncher : public engine::Component {
 
   static inline reflect::Ref<SceneLauncher> m_Inst;
 
+  /// An asset request's outcome: done once answered, with none when it failed.
+  template <class T>
+  struct Answer {
+    bool done = false;
+    reflect::Ref<T> asset;
+  };
+
   /// Set in the scene: its children are the folder nodes. Without it the active scene's roots are.
   reflect::Ref<engine::SceneObject> root;
   /// Loaded materials by asset path, so that a style never takes another style's material.
@@ -60,6 +67,8 @@ class SceneLauncher : public engine::Component {
                                          reflect::Ref<engine::Transform> target_transform,
                                          std::string scene_name, std::function<void()> resolve,
                                          std::function<void(PromiseFailure)> reject);
+  /// The style's UI effect in place of the node's children.
+  void PlaceEffect(const CSerializeSceneInfo& info, const reflect::Ref<engine::Transform>& target);
   /// Ready with progress 1, then every folder node off and on again so its components take the style.
   void Finish(uint32_t generation, const std::vector<reflect::Ref<engine::SceneObject>>& folders);
 
@@ -70,5 +79,5 @@ class SceneLauncher : public engine::Component {
   /// Counts the loads begun; only the latest one may finish.
   uint32_t load_generation_ = 0;
   /// Material loads on their way, by path: nodes that ask for one at the same time share its load.
-  std::unordered_map<std::string, std::shared_ptr<Promise<reflect::Ref<engine::Material>>>> mat_loads_;
+  std::unordered_map<std::string, std::shared_ptr<Answer<engine::Material>>> mat_loads_;
 };

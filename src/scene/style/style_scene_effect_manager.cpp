@@ -25,6 +25,10 @@ void StyleSceneEffectManager::Awake() {
   StyleBConfig["Classic04_d_2685"] = colours({0.38f, 0.01f, 0.58f}, {0.93f, 0.45f, 0.74f});
 }
 
+void StyleSceneEffectManager::OnDestroy() {
+  if (m_Inst.get() == this) m_Inst = nullptr;
+}
+
 void StyleSceneEffectManager::SetSceneStyleA(int32_t styleId) {
   const reflect::Ref<engine::SceneObject> self = gameObject();
   if (!self) return;

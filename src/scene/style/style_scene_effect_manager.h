@@ -25,6 +25,7 @@ class StyleSceneEffectManager : public engine::Component {
   void SetSceneStyleA(int32_t styleId);
 
   void Awake() override;
+  void OnDestroy() override;
 
   static inline reflect::Ref<StyleSceneEffectManager> m_Inst;
 };

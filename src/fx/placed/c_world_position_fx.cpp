@@ -1,0 +1,124 @@
+#include "fx/placed/c_world_position_fx.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "fx/ifx.h"
+#include "fx/parts/c_effect.h"
+#include "host/lua/lua_env.h"
+#include "host/lua/lumo_manager.h"
+#include "host/tick/tick_mgr.h"
+#include "reflect/builder.h"
+#include "reflect/table.h"
+
+namespace VUSK::Engine {
+
+namespace {
+
+bool script_test_adjust() {
+  const auto env = Common::LumoManager::GetLuaEnv();
+  if (!env) return false;
+  const reflect::Value manager = env->state().global("g_InsideGameEffectMgr");
+  if (manager.kind() != reflect::Value::Kind::Table) return false;
+  const reflect::Value flag = manager.as_table()->get(reflect::Value("openTestAdjust"));
+  return flag.kind() == reflect::Value::Kind::Bool && flag.as_bool();
+}
+
+}  // namespace
+
+void CWorldPositionFX::Awake() { openTestAdjust = script_test_adjust(); }
+
+void CWorldPositionFX::Init(const reflect::Ref<reflect::Object>& fx, engine::Vector3 pos, uint64_t start,
+                            float playspeed, float, float, float, reflect::Delegate<void()> endPlayCb) {
+  m_PlaySpeed = playspeed;
+  m_FX = fx;
+  m_TransformPos = pos;
+  m_EndPlayCb = std::move(endPlayCb);
+  object()->SetActive(false);
+  const uint64_t now = CTickMgr::get_Now();
+  if (now >= start) {
+    Play();
+    return;
+  }
+  const reflect::Ref<CWorldPositionFX> self(this);
+  m_UnregTickHandle = CTickMgr::Register(reflect::Delegate<void()>::from([self] {
+                                           self->m_UnregTickHandle = {};
+                                           if (self.alive() && self->object()) self->Play();
+                                         }),
+                                         static_cast<uint32_t>(start - now), ETickType::Once);
+}
+
+void CWorldPositionFX::DestroyHandle() {
+  if (IFX* handle = dynamic_cast<IFX*>(m_FX.get())) handle->Destroy();
+}
+
+void CWorldPositionFX::Play() {
+  const reflect::Ref<CWorldPositionFX> self(this);
+  engine::SceneObject& instance = *object();
+  instance.SetActive(true);
+  if (openTestAdjust)
+    instance.transform().set_local_position(m_TransformPos.glm());
+  else
+    instance.transform().set_position(m_TransformPos.glm());
+  if (!m_Inited) {
+    double d = GetDuration();
+    m_Effects = instance.GetComponentsInChildren<CEffect>();
+    bool loops = false;
+    for (const auto& part : m_Effects) {
+      const float duration = part->get_Duration();
+      if (duration < 0)
+        loops = true;
+      else
+        d = std::max(d, static_cast<double>(duration));
+    }
+    if (loops && m_AutoRemoveIfLoop) d = 10;
+    m_IsLoop = loops && !m_AutoRemoveIfLoop;
+    m_BaseDuration = d;
+    m_Inited = true;
+  }
+  // The instance is pooled: each play divides the collected duration by its own speed.
+  m_MaxDuration = m_BaseDuration / m_PlaySpeed;
+  for (const auto& part : m_Effects)
+    if (part.alive()) part->Apply(self);
+  if (!m_IsLoop) {
+    m_UnregTickHandle = CTickMgr::Register(
+        reflect::Delegate<void()>::from([self] {
+          self->m_UnregTickHandle = {};
+          if (!self.alive() || !self->object()) return;
+          self->OnEndPlay();
+          self->DestroyHandle();
+        }),
+        static_cast<uint32_t>(std::max(1.0, std::ceil(m_MaxDuration * 1000.0))), ETickType::Once);
+  }
+  if (const IFX* handle = dynamic_cast<const IFX*>(m_FX.get())) instance.SetActive(handle->get_Visible());
+}
+
+void CWorldPositionFX::Unload() {
+  if (const auto cancel = std::exchange(m_UnregTickHandle, {})) cancel();
+  if (!TearingDown() && !object()->activeSelf()) object()->SetActive(true);
+  for (const auto& part : object()->GetComponentsInChildren<CEffect>())
+    if (part.alive()) part->Unload();
+  m_FX = nullptr;
+  m_EndPlayCb = {};
+}
+
+void CWorldPositionFX::OnDestroy() {
+  if (m_FX) DestroyHandle();
+}
+
+}  // namespace VUSK::Engine
+
+VUSK_CLASS(VUSK::Engine::CWorldPositionFX, VUSK::Engine::CBaseFX) {
+  type.constructor<>();
+  type.field("m_AutoRemoveIfLoop", &Self::m_AutoRemoveIfLoop);
+  type.field("m_Inited", &Self::m_Inited);
+  type.field("m_IsLoop", &Self::m_IsLoop);
+  type.field("m_MaxDuration", &Self::m_MaxDuration);
+  type.field("m_Effects", &Self::m_Effects);
+  type.field("openTestAdjust", &Self::openTestAdjust);
+  type.field("m_TransformPos", &Self::m_TransformPos);
+  type.field("m_FX", &Self::m_FX);
+  type.method("Init", &Self::Init).defaults(1.0f, 0.0f, 0.0f, 0.0f, nullptr);
+}
