@@ -3,6 +3,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tweens.h"
+#include "fx/c_effect_mgr.h"
 #include "host/app/app_client.h"
 #include "host/logging/d.h"
 #include "host/lua/lumo_manager.h"
@@ -62,6 +63,12 @@ void CStoryModeLoadingWnd::UpdateLoadingBg(int32_t) {
   if (tipsTyper) tipsTyper->TypeText("...", true, 0.5f);
 
   ClearFx();
+  // Added if missing, no delay or end, the default UI layer, speed 1, unit scale, active, placed.
+  auto& effects = Engine::CEffectMgr::Inst();
+  if (earthBirthObj)
+    earthFxHandler = effects.AddUIFXByPath(kEarthFx, earthBirthObj, true, 0, 0, 1, -1, 1, 1, 1, false, true);
+  if (smokeObj)
+    smokeFxHandler = effects.AddUIFXByPath(kSmokeFx, smokeObj, true, 0, 0, 1, -1, 1, 1, 1, false, true);
   if (airplaneObj) {
     airplaneTweener = engine::Tweens::LocalRotate(&airplaneObj->transform(), engine::Vector3(0, 0, 360),
                                                   airplaneDuration, engine::RotateMode::FastBeyond360);
@@ -70,6 +77,10 @@ void CStoryModeLoadingWnd::UpdateLoadingBg(int32_t) {
 }
 
 void CStoryModeLoadingWnd::ClearFx() {
+  for (auto* handle : {&earthFxHandler, &smokeFxHandler}) {
+    if (*handle) (*handle)->Destroy();
+    *handle = nullptr;
+  }
   if (airplaneTweener) airplaneTweener->Kill();
   airplaneTweener = nullptr;
 }
@@ -95,4 +106,6 @@ VUSK_CLASS(VUSK::UI::CStoryModeLoadingWnd, VUSK::UI::LoadingWindowBase) {
   type.field("smokeObj", &Self::smokeObj);
   type.field("airplaneObj", &Self::airplaneObj);
   type.field("airplaneDuration", &Self::airplaneDuration);
+  type.field("earthFxHandler", &Self::earthFxHandler);
+  type.field("smokeFxHandler", &Self::smokeFxHandler);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/tween/tweener.h"
+#include "fx/c_fx.h"
 #include "launch/loading_wnd.h"
 
 namespace VUSK::UI {
@@ -29,6 +30,8 @@ class CStoryModeLoadingWnd final : public LoadingWindowBase {
   reflect::Ref<engine::SceneObject> smokeObj;
   reflect::Ref<engine::SceneObject> airplaneObj;
   float airplaneDuration = 10;  ///< seconds a round
+  reflect::Ref<Engine::CFX> earthFxHandler;
+  reflect::Ref<Engine::CFX> smokeFxHandler;
   reflect::Ref<engine::Tweener> airplaneTweener;
   /// Never destroyed: a component must not be released after the engine's statics are gone.
   static inline reflect::Ref<CStoryModeLoadingWnd>& Inst = *new reflect::Ref<CStoryModeLoadingWnd>();

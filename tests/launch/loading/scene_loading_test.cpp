@@ -7,6 +7,8 @@
 #include "../../ui/facade_fixture.h"
 #include "base/file.h"
 #include "engine/scene/scene_manager.h"
+#include "fx/c_effect_mgr.h"
+#include "fx/placed/c_ui_fx.h"
 #include "host/app/app_client.h"
 #include "host/events/event_manager.h"
 #include "host/launcher/game_launcher.h"
@@ -31,15 +33,16 @@ std::string level(const std::string& root) {
   return R"({"roots": [{"name": ")" + root + R"(", "components": [{"type": "Renderer"}]}]})";
 }
 
-/// A styled scene: its launcher recolours the two model nodes, one material each.
+/// A styled scene: its launcher recolours two model nodes; the second waits for a second material.
 constexpr const char* kBattle = R"({"roots": [
   {"name": "Launcher", "components": [{"type": "SceneLauncher"}]},
   {"name": "Model", "children": [
     {"name": "Table", "components": [{"type": "Renderer", "fields": {"sharedMaterials": [{"asset": "Assets/Res/Mat/Base.mat"}]}}]},
-    {"name": "Chair", "components": [{"type": "Renderer", "fields": {"sharedMaterials": [{"asset": "Assets/Res/Mat/Base.mat"}]}}]}]}]})";
+    {"name": "Chair", "components": [{"type": "Renderer", "fields": {"sharedMaterials": [
+      {"asset": "Assets/Res/Mat/Base.mat"}, {"asset": "Assets/Res/Mat/Base.mat"}]}}]}]}]})";
 constexpr const char* kColouring = R"({"type": "CSceneColoringInfo", "fields": {"m_SceneInfos": [
   {"NodePath": "Table", "Type": 1, "SubMeshInfos": [{"index": 0, "MatName": "Felt"}]},
-  {"NodePath": "Chair", "Type": 1, "SubMeshInfos": [{"index": 0, "MatName": "Wood"}]}]}})";
+  {"NodePath": "Chair", "Type": 1, "SubMeshInfos": [{"index": 0, "MatName": "Felt"}, {"index": 1, "MatName": "Wood"}]}]}})";
 
 /// A story-mode window with every part the window drives.
 constexpr const char* kStoryTemplate = R"({"name": "StoryLoading", "layer": "UI", "rect": {},
@@ -82,6 +85,12 @@ struct SceneLoading : facade_test::Facade {
     content.put("assets/Res/UI/Prefab/Loading.prefab",
                 base::read_file_text(VUSK_SOURCE_DIR "/content/base/assets/Res/UI/Prefab/Loading.prefab"));
     content.put("assets/Res/ui/Prefab/storymodeloading.prefab", kStoryTemplate);
+    content.put("assets/Res/Fx/GlobalFxData.asset", R"({"type": "CGlobalFxInfo", "fields": {"m_FxInfos": [
+      {"Path": "fx/ui/prefab/juqing_jiazai_jiemian.prefab", "Type": 5},
+      {"Path": "fx/ui/prefab/juqing_jiazai_yanwu.prefab", "Type": 5}]}})");
+    for (const char* name : {"juqing_jiazai_jiemian", "juqing_jiazai_yanwu"})
+      content.put(std::string("assets/Res/Fx/UI/Prefab/") + name + ".prefab",
+                  std::string(R"({"name": ")") + name + R"(", "children": [{"name": "Core"}]})");
     CoroutineStarter::initialized = false;  // found anew in this test's world
     CAppClient::CurrentLevelName = "Launch";
     CLoadingMgr::m_LoadingQueue.clear();
@@ -91,6 +100,9 @@ struct SceneLoading : facade_test::Facade {
     load_root->transform().SetParent(&ui->transform(), false);
     ui->ResourceLoadRoot = reflect::Ref<engine::Transform>(&load_root->transform().upgrade());
     UIManager::instance = ui;
+    const auto effects = VUSK::Engine::CEffectMgr::Inst().StartUpNew();
+    for (int i = 0; i < 60 && effects->State() == PromiseState::Pending; ++i) frame();
+    EXPECT_EQ(effects->State(), PromiseState::Resolved);
 
     // The launcher's own placement of the window from the client's template.
     auto& resources = RoviraDezeri::Engine::ResourceManager::Instance();
@@ -119,6 +131,12 @@ struct SceneLoading : facade_test::Facade {
     frame();
   }
   ~SceneLoading() override {
+    // The scene goes with its bundle, so that the next test's package brings its own.
+    CLoadingMgr::m_LoadingQueue.clear();
+    if (!CAppClient::CurrentLevelName.empty() && CAppClient::CurrentLevelName != "Launch") {
+      CLoadingMgr::LoadLevel(-1, "", -1, false, false);
+      frames_until_idle();
+    }
     EventManager::RemoveListener(EnumEventType::OnLoadingSceneProces, heard_progress);
     EventManager::RemoveListener(EnumEventType::StartLoadScene, heard_start);
     EventManager::RemoveListener(EnumEventType::LoadingSceneFinished, heard_finish);
@@ -128,6 +146,7 @@ struct SceneLoading : facade_test::Facade {
     CLoadingWnd::Inst = nullptr;
     CoreScene::MainCoreScene = nullptr;
     UIManager::instance = nullptr;
+    VUSK::Engine::CEffectMgr::Inst().m_Root = nullptr;  // it goes with the world
     CoroutineStarter::initialized = false;
   }
 
@@ -159,7 +178,7 @@ TEST_F(SceneLoading, AScriptChangesSceneBehindTheWindowWithProgressAndHandlersIn
     Host.LumoManager.notifyCallback.CMetaSceneHandler_BeforeFinishedLoadVelloScene = function(id, name)
       before(id, name)
       local launcher = Host.SceneLauncher.Inst
-      if launcher then launcher:ClearLoadTag() end  -- the scene's style is on its way
+      if launcher then launcher:StartLoadStyle('Night') end  -- the scene dresses itself behind the window
     end
     Loading.LoadLevel(5, 'Battle', 0, false, false)
   )");
@@ -177,23 +196,24 @@ TEST_F(SceneLoading, AScriptChangesSceneBehindTheWindowWithProgressAndHandlersIn
     }
     return done();
   };
-  // The window waits for the style, reporting its share each frame.
-  ASSERT_TRUE(until([&] { return std::count(progress.begin(), progress.end(), 0.6f) >= 4; }));
-  EXPECT_TRUE(shown());
-  EXPECT_EQ(trail(), "start Battle,progress 0,destroy,before 5 Battle");
-  run("Host.SceneLauncher.Inst:SetLoadReadyTag()");
   ASSERT_TRUE(until([&] { return CLoadingMgr::m_LoadingQueue.empty(); }));
   frame();
   EXPECT_EQ(trail(),
             "start Battle,progress 0,destroy,before 5 Battle,progress 1,scene finished,finished Battle,hide");
-  // 0, then the engine's 0.4 to 0.6 rising, the style's share from 0.6 while it loads, then 1.
+  // 0, then the engine's 0.4 to 0.6 and the style's 0.6 to 0.8, rising, then 1.
   ASSERT_GE(progress.size(), 6u);
   EXPECT_EQ(progress.front(), 0.0f);
   EXPECT_EQ(progress.back(), 1.0f);
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
   EXPECT_GE(std::count_if(progress.begin(), progress.end(), [](float v) { return v >= 0.4f && v < 0.6f; }),
             1);
-  EXPECT_EQ(std::count_if(progress.begin(), progress.end(), [](float v) { return v > 0.6f && v < 1; }), 0);
+  EXPECT_GE(std::count(progress.begin(), progress.end(), 0.6f), 2);  // the scene is in, no node styled yet
+  // One of the two nodes styled; nothing reported between that and the end.
+  EXPECT_GE(
+      std::count_if(progress.begin(), progress.end(), [](float v) { return std::abs(v - 0.7f) < 1e-6f; }), 1);
+  EXPECT_EQ(
+      std::count_if(progress.begin(), progress.end(), [](float v) { return v > 0.7f + 1e-6f && v < 1; }), 0);
+  EXPECT_TRUE(SceneLauncher::Inst()->IsLoadReady());
   EXPECT_EQ(bar_seen, 0.6f);  // the bar followed the load while it showed
   EXPECT_FALSE(shown());
   EXPECT_EQ(CLoadingMgr::mLoading->Progress(), 0.0f);  // reset by the hide
@@ -297,6 +317,16 @@ TEST_F(SceneLoading, TheStoryWindowLoadsOnceShowsItsHintAndStaysUntilTheUIQueueF
   EXPECT_TRUE(story->storyLoadingObj->activeSelf());
   EXPECT_FALSE(story->progressBar->object()->activeSelf());
   EXPECT_EQ(story->tipsTyper->get_TextComponent()->get_text(), ".");
+  // The earth and the smoke play under their nodes.
+  const auto earth = story->earthFxHandler, smoke = story->smokeFxHandler;
+  ASSERT_TRUE(earth && smoke);
+  for (const auto& node : {story->earthBirthObj, story->smokeObj}) {
+    const auto fx = node->GetComponent<VUSK::UI::CUIFx>();
+    ASSERT_TRUE(fx);
+    for (int i = 0; i < 60 && !fx->m_FXPrefab; ++i) frame();
+    ASSERT_TRUE(fx->m_FXPrefab);
+    EXPECT_EQ(fx->m_FXPrefab->transform().parent_object(), node.get());
+  }
   ASSERT_TRUE(frames_until_idle());
   EXPECT_EQ(trail(),
             "start Battle,progress 0,destroy,before 9 Battle,progress 1,scene finished,finished Battle");
@@ -313,6 +343,8 @@ TEST_F(SceneLoading, TheStoryWindowLoadsOnceShowsItsHintAndStaysUntilTheUIQueueF
   for (int i = 0; i < 100 && story->object()->activeSelf(); ++i) frame();
   EXPECT_FALSE(story->object()->activeSelf());
   EXPECT_EQ(story->airplaneObj->transform().local_euler(), glm::vec3(0));
+  EXPECT_TRUE(earth->IsDestroyed() && smoke->IsDestroyed());  // the effects ended with the view
+  EXPECT_FALSE(story->earthFxHandler || story->smokeFxHandler);
   EXPECT_EQ(trail().substr(trail().size() - 5), ",hide");
 
   run("Loading.ClearStoryModeLoadingRes()");
