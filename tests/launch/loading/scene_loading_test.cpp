@@ -353,3 +353,18 @@ TEST_F(SceneLoading, TheStoryWindowLoadsOnceShowsItsHintAndStaysUntilTheUIQueueF
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneLoading, AFailingCallbackIsLoggedAndTheLoadGoesOn) {
+  run(R"(
+    Host.LumoManager.notifyCallback.CMetaSceneHandler_OnDestoryVelloScene = function() error('torn down twice') end
+    Loading.LoadLevel(2, 'Lobby', 0, false, false)
+  )");
+  ASSERT_TRUE(frames_until_idle());
+  EXPECT_EQ(trail(), "start Lobby,progress 0,before 2 Lobby,progress 1,scene finished,finished Lobby,hide");
+  EXPECT_EQ(logged("torn down twice"), 1u);
+  EXPECT_EQ(CAppClient::CurrentLevelName, "Lobby");
+}
+
+}  // namespace
