@@ -9,6 +9,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/step/step_runner.h"
 #include "host/events/event_manager.h"
+#include "launch/loading/uni_loading_wnd.h"
 #include "reflect/builder.h"
 #include "reflect/hotfix.h"
 #include "resource/resource_manager.h"
@@ -147,7 +148,8 @@ engine::Step ResourceManager::SafeQuitApplicationInternal(std::string sceneName)
 void ResourceManager::CleanupDontDestroyOnLoad() {
   for (const char* name : kPersistentObjects)
     if (const auto object = engine::SceneObject::Find(name)) engine::Destroy(object);
-  // The loading window UniLoadingWnd would go too; this client has no such window.
+  if (const auto& window = VUSK::UI::UniLoadingWnd::Inst; window && !window->destroyed() && window->object())
+    engine::Destroy(reflect::Ref<engine::SceneObject>(window->object()));
 }
 
 Ref<engine::StepHandle> ResourceManager::LoadSceneForScripts(std::string sceneName,

@@ -27,6 +27,7 @@
 #include "host/launcher/launcher.h"
 #include "host/lua/lumo_manager.h"
 #include "host/settings/settings.h"
+#include "launch/loading_wnd.h"
 #include "launch/patch_mgr.h"
 #include "net/network/network_mgr.h"
 #include "package_builder.h"
@@ -233,6 +234,10 @@ TEST_F(Launch, RunsFromTheShaderBundleToTheLoginWindowsTheScriptLoads) {
   EXPECT_EQ(loading->anchor_max(), glm::vec2(1, 1));
   EXPECT_EQ(loading->offset_min(), glm::vec2(0, 0));
   EXPECT_EQ(loading->offset_max(), glm::vec2(0, 0));
+  // The client's template carries the loading window, which the scene loader finds.
+  const auto window = loading->object()->GetComponent<VUSK::UI::CLoadingWnd>();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(VUSK::UI::CLoadingWnd::Live(), window.get());
 
   // The hand-over ends the launcher object and gives its template back.
   ASSERT_TRUE(Launcher::Inst().m_LauncherGO);

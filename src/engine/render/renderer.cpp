@@ -30,6 +30,13 @@ void Renderer::set_sharedMaterial(const reflect::Ref<Material>& material) {
   instanced_[0] = false;
 }
 
+void Renderer::set_sharedMaterials(std::vector<reflect::Ref<Material>> materials) {
+  instanced_.resize(materials.size(), false);
+  for (size_t i = 0; i < materials.size(); ++i)
+    instanced_[i] = instanced_[i] && i < sharedMaterials.size() && sharedMaterials[i] == materials[i];
+  sharedMaterials = std::move(materials);
+}
+
 void Renderer::SetPropertyBlock(const reflect::Ref<MaterialPropertyBlock>& block) {
   block_.clear();
   if (block) block_.copy_from(block->values());

@@ -26,6 +26,8 @@ class Renderer : public Component {
     return sharedMaterials.empty() ? reflect::Ref<Material>() : sharedMaterials[0];
   }
   void set_sharedMaterial(const reflect::Ref<Material>& material);
+  /// Replaces every slot; a slot keeps counting as this renderer's own copy only while it holds it.
+  void set_sharedMaterials(std::vector<reflect::Ref<Material>> materials);
 
   /// Takes a copy of the block's values, laid over the materials for this renderer's items only;
   /// none (or an empty block) removes them.

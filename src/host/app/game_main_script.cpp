@@ -107,7 +107,7 @@ std::string GameMain::UnHandleExceptionCallback(const reflect::Ref<reflect::Obje
   return Debugger::GetLogContext() + "\n" + LumoManager::PrintLuaStack(false).value_or("");
 }
 
-void GameMain::SetLoadingWndTip(const std::string& tip) { CLoadingWnd::m_strTip = tip; }
+void GameMain::SetLoadingWndTip(const std::string& tip) { VUSK::UI::CLoadingWnd::set_Tip(tip); }
 
 void GameMain::VelloLogOutput(const std::string& text) { info(text); }
 

@@ -49,9 +49,9 @@ const Template& required(const Template& asset, const std::string& path) {
   return asset;
 }
 
-/// The loading window, made once, kept across scene loads and filling the facade's load root,
-/// switched off until a scene load shows it.
-void place_loading_window(const engine::SceneObject& asset) {
+}  // namespace
+
+reflect::Ref<engine::SceneObject> GameLauncher::PlaceLoadingWindow(const engine::SceneObject& asset) {
   auto window = engine::Instantiate(asset);
   engine::DontDestroyOnLoad(window.get());
   engine::Transform* root = nullptr;
@@ -67,9 +67,8 @@ void place_loading_window(const engine::SceneObject& asset) {
   rect.set_offset_min({0, 0});
   rect.set_offset_max({0, 0});
   window->SetActive(false);
+  return window;
 }
-
-}  // namespace
 
 void GameLauncher::Start() { StartCoroutine(StartStep()); }
 
@@ -136,7 +135,7 @@ std::shared_ptr<Promise<>> GameLauncher::StartClientNew() {
       ->Then(
           [loadingWindow](const Template& asset) {
             try {
-              place_loading_window(*required(asset, LOADINGWND_ASSET_NAME));
+              PlaceLoadingWindow(*required(asset, LOADINGWND_ASSET_NAME));
             } catch (const std::exception&) {
               loadingWindow->Reject(std::current_exception());
               return;

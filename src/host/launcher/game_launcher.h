@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 #include "engine/step/step.h"
 #include "host/promise/promise.h"
 
@@ -38,6 +39,10 @@ class GameLauncher : public engine::Component {
   /// The promise chain; it runs on by itself. A rejection anywhere skips the rest and is logged by
   /// the resource manager's exception logger.
   std::shared_ptr<Promise<>> StartClientNew();
+
+  /// Makes a loading window from its template: kept across scene loads, filling the facade's load
+  /// root, switched off until a scene load shows it.
+  static reflect::Ref<engine::SceneObject> PlaceLoadingWindow(const engine::SceneObject& asset);
 
   void SetSucceeded();
   void SetFailed();

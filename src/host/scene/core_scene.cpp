@@ -14,7 +14,7 @@ using Common::LumoManager;
 void CoreScene::CreateLocalScene(int32_t scene_id, const std::string& scene_name, int32_t scene_type, bool) {
   const std::string name = std::filesystem::path(scene_name).stem().string();
   LoadCoreScene(name);
-  CLoadingMgr::LoadLevel(scene_id, name, scene_type, false, false);
+  VUSK::UI::CLoadingMgr::LoadLevel(scene_id, name, scene_type, false, false);
 }
 
 void CoreScene::LoadCoreScene(const std::string& sceneName) {
@@ -39,7 +39,7 @@ void CoreScene::DestroyMainScene() {
 
 void CoreScene::DestroyLocalScene() {
   DestroyMainScene();
-  CLoadingMgr::LoadLevel(-1, "", -1, false, false);
+  VUSK::UI::CLoadingMgr::LoadLevel(-1, "", -1, false, false);
 }
 
 }  // namespace VUSK::Engine::Scene

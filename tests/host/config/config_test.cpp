@@ -2,16 +2,23 @@
 // scripts see them.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
+
+#include "engine/assets/async_operation.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
 #include "host/app/app_client.h"
 #include "host/config/graphic_level_mgr.h"
 #include "host/core/engine_object_mgr.h"
+#include "host/coroutine/coroutine_starter.h"
 #include "host/logging/d.h"
 #include "host/lua/lumo_manager.h"
 #include "host/scene/core_scene.h"
 #include "launch/loading_mgr.h"
+#include "resource/resource_manager.h"
 #include "scene/main_camera.h"
+#include "support/package.h"
 
 namespace {
 
@@ -30,19 +37,41 @@ struct Config : ::testing::Test {
   engine::World world{"Launch"};
   std::vector<std::string> errors;
   engine::Log::Handler previous = engine::Log::handler();
+  std::deque<std::function<void()>> jobs;  // the background, run between frames
   Config() {
     engine::Log::set_handler([this](const engine::LogEntry& e) { errors.push_back(e.text); });
+    engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
+    CoroutineStarter::initialized = false;  // the loader's steps run on this world's host
+    world.create_object("CoroutineStarter")->AddComponent<CoroutineStarter>();
     LumoManager::CreateLuaEnv();
     LumoManager::RegisterCFunction();
     CAppClient::CurrentLevelName = "Launch";
-    CLoadingMgr::m_LoadingQueue.clear();
+    VUSK::UI::CLoadingMgr::m_LoadingQueue.clear();
   }
   ~Config() override {
+    // The resource manager outlives the test: give back the scene bundles the loads took.
+    auto& resources = RoviraDezeri::Engine::ResourceManager::Instance();
+    for (const auto& [bundle, references] : resources.GetReferenceDict())
+      for (const auto& reference : references) resources.DestroyOrCancelAllAsset(reference.owner);
+    engine::set_background_runner({});
+    CoroutineStarter::initialized = false;
     CoreScene::MainCoreScene = nullptr;
     LumoManager::DisposeLuaEnv();
     engine::Log::set_handler(previous);
   }
   reflect::ValueList run(const std::string& code) { return LumoManager::DoLuaScript(code); }
+  /// Frames until the loading queue is empty, at most a bounded number.
+  bool frames_until_loaded() {
+    for (int i = 0; i < 100 && !VUSK::UI::CLoadingMgr::m_LoadingQueue.empty(); ++i) {
+      while (!jobs.empty()) {
+        auto job = std::move(jobs.front());
+        jobs.pop_front();
+        job();
+      }
+      world.frame(0.016);
+    }
+    return VUSK::UI::CLoadingMgr::m_LoadingQueue.empty();
+  }
 };
 
 TEST_F(Config, DefaultsAndSwitchesReachTheScripts) {
@@ -99,13 +128,17 @@ TEST_F(Config, ALocalSceneReplacesTheOldOneAndQueuesItsLevel) {
     slots.CCoreSceneMgrHandler_OnMainSceneCreated = function(s) events[#events + 1] = 'created ' .. s.SceneName end
     slots.CCoreSceneMgrHandler_OnDestroyMainScene = function(s) events[#events + 1] = 'destroyed ' .. s.SceneName end
   )");
+  test_support::PackagedContent content;
+  content.put("assets/Res/Levels/Table01.vello", R"({"roots": [{"name": "Table"}]})");
+  content.put("assets/Res/Levels/Table02.vello", R"({"roots": [{"name": "Table"}]})");
+  content.install();
   CoreScene::DestroyMainScene();  // none yet: no notice
   run("Host.RegCoreClient.LoadLocalScene(7, 'Scenes/Table01.unity', 2)");
   EXPECT_EQ(CoreScene::MainCoreScene->SceneName, "Table01");
   EXPECT_FALSE(CoreScene::MainCoreScene->IsLocalScene);
-  ASSERT_EQ(CLoadingMgr::m_LoadingQueue.size(), 1u);
-  EXPECT_EQ(CLoadingMgr::m_LoadingQueue.front().levelName, "Table01");
-  world.frame(0.016);
+  ASSERT_EQ(VUSK::UI::CLoadingMgr::m_LoadingQueue.size(), 1u);
+  EXPECT_EQ(VUSK::UI::CLoadingMgr::m_LoadingQueue.front()->m_levelName, "Table01");
+  ASSERT_TRUE(frames_until_loaded());
   EXPECT_EQ(world.active_scene().name(), "Table01");
   EXPECT_EQ(CAppClient::CurrentLevelName, "Table01");
 
@@ -117,16 +150,18 @@ TEST_F(Config, ALocalSceneReplacesTheOldOneAndQueuesItsLevel) {
   EXPECT_EQ(run("return table.concat(events, ',')")[0].as_text(),
             "created Table01,destroyed Table01,created Table02,destroyed Table02");
   EXPECT_FALSE(CoreScene::MainCoreScene);
+  // The queued loads run on: the second table replaces the first, then the empty name unloads it.
+  ASSERT_TRUE(frames_until_loaded());
+  EXPECT_EQ(world.active_scene().name(), "Launch");
+  EXPECT_EQ(CAppClient::CurrentLevelName, "");
 }
 
 TEST_F(Config, OnlyAnUnqueuedRequestForTheCurrentLevelNeedsNoLoading) {
-  CLoadingMgr::LoadLevel(1, "Launch", 0, false, false);
-  EXPECT_TRUE(CLoadingMgr::m_LoadingQueue.front().noLoadingNeeded);
-  CLoadingMgr::LoadLevel(2, "Launch", 0, false, false);  // behind the first
-  EXPECT_FALSE(CLoadingMgr::m_LoadingQueue.back().noLoadingNeeded);
-  world.frame(0.016);
-  world.frame(0.016);
-  EXPECT_TRUE(CLoadingMgr::m_LoadingQueue.empty());
+  VUSK::UI::CLoadingMgr::LoadLevel(1, "Launch", 0, false, false);
+  EXPECT_TRUE(VUSK::UI::CLoadingMgr::m_LoadingQueue.front()->m_bNeedNotLoading);
+  VUSK::UI::CLoadingMgr::LoadLevel(2, "Launch", 0, false, false);  // behind the first
+  EXPECT_FALSE(VUSK::UI::CLoadingMgr::m_LoadingQueue.back()->m_bNeedNotLoading);
+  EXPECT_TRUE(frames_until_loaded());
 }
 
 TEST_F(Config, PostProcessSwitchesActOnTheMainCameraOnly) {

@@ -11,6 +11,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/storage/folders.h"
 #include "host/events/event_manager.h"
+#include "launch/loading/uni_loading_wnd.h"
 #include "package_builder.h"
 #include "resource/resource_manager.h"
 #include "script/state.h"
@@ -137,12 +138,14 @@ TEST_F(SceneOperations, SafeQuitLoadsTheEmptySceneCleansThePersistentObjectsAndQ
   content.install();
   for (const char* name : {"Main", "Vexo", "Keeper"})
     engine::DontDestroyOnLoad(world.create_object(name).get());
+  world.create_object("WeightedLoading")->AddComponent<VUSK::UI::UniLoadingWnd>();  // persistent itself
   const auto loading = host->StartCoroutine(manager.LoadScene("Battle", progress));
   ASSERT_TRUE(frames_until([&] { return loading->done(); }));
 
   manager.SafeQuitApplication();
   ASSERT_TRUE(frames_until([&] { return !engine::SceneObject::Find("Main"); }));
   EXPECT_FALSE(engine::SceneObject::Find("Vexo"));
+  EXPECT_FALSE(engine::SceneObject::Find("WeightedLoading"));
   EXPECT_TRUE(engine::SceneObject::Find("Keeper"));  // only the named ones go
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "EmptyScene");
   EXPECT_EQ(SceneManager::sceneCount(), 1);  // the single load replaced Battle and Launch

@@ -1,0 +1,5 @@
+#include "scene/style/point_light.h"
+
+#include "reflect/builder.h"
+
+VUSK_CLASS(PointLight, engine::Component) { type.constructor<>(); }
