@@ -248,8 +248,11 @@ TEST_F(Launcher, ASecondStyleGetsItsOwnMaterialsAndAMissingOneStillEndsReady) {
   EXPECT_TRUE(launcher->IsLoadReady());
 }
 
-TEST_F(Launcher, AMissingOrUnloadableColouringAssetIsReadyAtOnce) {
+TEST_F(Launcher, AMissingOrUnloadableColouringAssetIsReadyAtOnceAndMissingNodesDoNotHoldTheLoad) {
   content.put("assets/Res/Scenes/Models/Empty/Empty.asset", R"({"type": "CSceneColoringInfo"})");
+  content.put("assets/Res/Scenes/Models/Broken/Broken.asset", R"({"type": "CSceneColoringInfo", "fields": {
+    "m_SceneInfos": [{"NodePath": "Ghost", "Type": 1, "SubMeshInfos": [{"index": 0, "MatName": "Felt"}]},
+                     {"NodePath": "Table", "Type": 1, "SubMeshInfos": [{"index": 5, "MatName": "Felt"}]}]}})");
   const auto launcher = open_hall();
   ASSERT_TRUE(launcher);
   struct Case {
@@ -269,6 +272,15 @@ TEST_F(Launcher, AMissingOrUnloadableColouringAssetIsReadyAtOnce) {
   launcher->StartLoadStyle("A");
   EXPECT_TRUE(launcher->IsLoadReady());
   EXPECT_EQ(launcher->LoadingProgress(), 1.0f);
+
+  // A node that is not there and a slot the renderer lacks are skipped with a warning; the load ends.
+  launcher->set_SceneName("Broken");
+  launcher->StartLoadStyle("A");
+  ASSERT_TRUE(frames_until([&] { return launcher->IsLoadReady(); }));
+  EXPECT_EQ(launcher->LoadingProgress(), 1.0f);
+  EXPECT_EQ(queues("Model/Table"), (std::vector<int>{0, 1, 2}));
+  EXPECT_GE(logged("SceneLauncher: no renderer at Ghost"), 1u);
+  EXPECT_EQ(logged("SceneLauncher: Table has no material slot 5"), 1u);
 
   // A request that fails outright counts as no asset.
   ResourceManager::Instance().Initialize(false);
