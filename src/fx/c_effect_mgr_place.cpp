@@ -42,9 +42,14 @@ void CEffectMgr::LoadFX(const Handle& fx, const std::string& path, const std::st
       ->OnPromiseEvent(
           [self, fx, path, ownerId, onLoaded = std::move(onLoaded)](const Object& instance) {
             auto& pool = EffectPoolManager::Instance();
-            // The handle was destroyed while its own request was under way.
+            // The handle was destroyed while its own request was under way. Given back once the
+            // requests settling with it have settled: giving a reference back for an owner cancels
+            // that owner's loads of the same template still in flight.
             if (fx->IsDestroyed()) {
-              pool.New_DespawnEffect(instance, ownerId);
+              CTickMgr::RegisterUpdate(reflect::Delegate<void(uint32_t)>::from([instance, ownerId](uint32_t) {
+                                         EffectPoolManager::Instance().New_DespawnEffect(instance, ownerId);
+                                       }),
+                                       ETickType::Once);
               return;
             }
             const auto component = instance.alive() ? instance->GetComponent<T>() : reflect::Ref<T>();

@@ -71,6 +71,7 @@ VUSK_CLASS(engine::Physics, void) {
   type.constant("DefaultRaycastLayers", reflect::Value(P::DefaultRaycastLayers));
   type.constant("AllLayers", reflect::Value(P::AllLayers));
   type.static_field("queriesHitTriggers", &P::queriesHitTriggers);
+  type.static_field("gravity", &P::gravity);
   type.method("Raycast", static_cast<bool (*)(const Ray&, RaycastHit&, float, int32_t)>(&P::Raycast))
       .defaults(P::kNoLimit, P::DefaultRaycastLayers);
   type.method("Raycast", static_cast<bool (*)(Vector3, Vector3, RaycastHit&, float, int32_t)>(&P::Raycast))

@@ -15,6 +15,8 @@ class Physics {
   static constexpr int32_t AllLayers = -1;
   static constexpr float kNoLimit = std::numeric_limits<float>::infinity();
 
+  /// The acceleration particle systems fall by, times their gravity modifier.
+  static inline Vector3 gravity{0, -9.81f, 0};
   /// Whether queries see trigger colliders.
   static inline bool queriesHitTriggers = true;
 

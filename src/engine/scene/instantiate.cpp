@@ -47,6 +47,29 @@ reflect::Ref<SceneObject> copy_tree(const SceneObject& from, Map& map, Pairs& pa
 
 }  // namespace
 
+namespace {
+
+// A record copies as a block; the references inside it (a module's curves, its colliders) are mapped
+// field by field afterwards, as those of the object are.
+void remap_record(const reflect::TypeInfo& type, void* record, const Remap& remap, int depth) {
+  if (depth > 8) return;  // records do not nest deeper in practice; this bounds a cycle of types
+  for (const reflect::Member* m : type.members()) {
+    if (m->kind != reflect::MemberKind::Field || !m->readable() || !m->writable()) continue;
+    const reflect::ArgKind kind = m->spec.kind;
+    if (kind == reflect::ArgKind::Bool || kind == reflect::ArgKind::Number ||
+        kind == reflect::ArgKind::Text || kind == reflect::ArgKind::Enum)
+      continue;
+    reflect::ValueStack stack;
+    stack.remap = remap;
+    m->get(m->target, stack, record);
+    if (kind == reflect::ArgKind::Value && m->spec.type)
+      remap_record(*m->spec.type, stack.to_value(stack.top(), *m->spec.type), remap, depth + 1);
+    m->set(m->setter, stack, record, stack.top());
+  }
+}
+
+}  // namespace
+
 void copy_fields(reflect::Object& from, reflect::Object& to, const Remap& remap) {
   const reflect::TypeInfo& type = from.type_info();
   for (const reflect::Member* m : type.members()) {
@@ -54,6 +77,8 @@ void copy_fields(reflect::Object& from, reflect::Object& to, const Remap& remap)
     reflect::ValueStack stack;
     stack.remap = remap;
     m->get(m->target, stack, &from);
+    if (m->spec.kind == reflect::ArgKind::Value && m->spec.type)
+      remap_record(*m->spec.type, stack.to_value(stack.top(), *m->spec.type), remap, 0);
     m->set(m->setter, stack, &to, 1);
   }
 }

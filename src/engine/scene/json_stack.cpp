@@ -88,12 +88,33 @@ std::optional<std::string_view> JsonStack::to_text(int index) {
   return std::string_view(j.get_ref<const std::string&>());
 }
 
+namespace {
+
+using InPlace = std::pair<reflect::TypeInfo& (*)(), reflect::Ref<reflect::Object> (*)()>;
+std::vector<InPlace>& in_place() {
+  static std::vector<InPlace> kinds;
+  return kinds;
+}
+
+}  // namespace
+
+void JsonStack::write_in_place(reflect::TypeInfo& (*type)(), reflect::Ref<reflect::Object> (*make)()) {
+  in_place().emplace_back(type, make);
+}
+
 reflect::Object* JsonStack::to_object(int index, const reflect::TypeInfo& type) {
   const Json& j = at(index);
   if (j.is_null()) return nullptr;
   if (!is_reference(j)) {
     // Curves are written in place, as records are.
     if (&type == &reflect::type_of<AnimationCurve>() && (j.is_array() || j.is_object())) return curve(j);
+    if (j.is_object())
+      for (const auto& [kind, make] : in_place())
+        if (&kind() == &type) {
+          reflect::Object* made = made_.emplace_back(make()).get();
+          write_named(type, made, j);
+          return made;
+        }
     argument_error(index, type.full_name() + " reference");
   }
   reflect::Object* object = resolve_(j, type);

@@ -25,6 +25,10 @@ class JsonStack final : public reflect::Stack {
   using Resolve =
       std::function<reflect::Object*(const nlohmann::ordered_json& ref, const reflect::TypeInfo& type)>;
   explicit JsonStack(Resolve resolve);
+
+  /// Objects of the class that `type` returns are written in place as an object of their fields, as
+  /// curves are: each field owns its own (gradients of particle colours, say). `make` builds an empty one.
+  static void write_in_place(reflect::TypeInfo& (*type)(), reflect::Ref<reflect::Object> (*make)());
   ~JsonStack() override;
 
   void push(const nlohmann::ordered_json& value) { slots_.push_back(&value); }

@@ -7,6 +7,7 @@
 #include "engine/scene/transform.h"
 #include "fx/ifx.h"
 #include "fx/parts/c_effect.h"
+#include "fx/placed/once_timer.h"
 #include "host/config/engine_setting.h"
 #include "host/core/engine_object_mgr.h"
 #include "host/tick/tick_mgr.h"
@@ -38,11 +39,12 @@ void CObjectFX::Init(const reflect::Ref<reflect::Object>& fx, const reflect::Ref
     return;
   }
   const reflect::Ref<CObjectFX> self(this);
-  m_UnregTickHandle = CTickMgr::Register(reflect::Delegate<void()>::from([self] {
-                                           self->m_UnregTickHandle = {};
-                                           if (self.alive() && self->object()) self->Play();
-                                         }),
-                                         static_cast<uint32_t>(start - now), ETickType::Once);
+  m_UnregTickHandle = ScheduleOnce(
+      [self] {
+        self->m_UnregTickHandle = {};
+        if (self.alive() && self->object()) self->Play();
+      },
+      static_cast<uint32_t>(start - now));
 }
 
 reflect::Ref<CRenderObject> CObjectFX::GetRenderObject() const { return m_RO; }
@@ -111,13 +113,14 @@ void CObjectFX::Play() {
   m_bSkipFxEffect = !apply_all;
 
   if (!m_IsLoop) {
-    m_UnregTickHandle = CTickMgr::Register(reflect::Delegate<void()>::from([self] {
-                                             self->m_UnregTickHandle = {};
-                                             if (!self.alive() || !self->object()) return;
-                                             self->OnEndPlay();
-                                             self->DestroyHandle();
-                                           }),
-                                           end_delay_ms(m_MaxDuration), ETickType::Once);
+    m_UnregTickHandle = ScheduleOnce(
+        [self] {
+          self->m_UnregTickHandle = {};
+          if (!self.alive() || !self->object()) return;
+          self->OnEndPlay();
+          self->DestroyHandle();
+        },
+        end_delay_ms(m_MaxDuration));
   }
   if (const IFX* handle = dynamic_cast<const IFX*>(m_FX.get())) instance.SetActive(handle->get_Visible());
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "fx/parts/c_effect.h"
+#include "fx/placed/once_timer.h"
 #include "host/config/layer_define.h"
 #include "host/logging/d.h"
 #include "host/tick/tick_mgr.h"
@@ -48,11 +49,12 @@ void CUIFx::ReplaceTimer(reflect::Delegate<void()> cancel) {
 
 reflect::Delegate<void()> CUIFx::After(uint64_t ms, void (CUIFx::*then)()) {
   const reflect::Ref<CUIFx> self(this);
-  return CTickMgr::Register(reflect::Delegate<void()>::from([self, then] {
-                              self->m_Timer = {};
-                              if (self.alive() && self->object() && !self->m_Unloaded) ((*self).*then)();
-                            }),
-                            static_cast<uint32_t>(ms), ETickType::Once);
+  return Engine::ScheduleOnce(
+      [self, then] {
+        self->m_Timer = {};
+        if (self.alive() && self->object() && !self->m_Unloaded) ((*self).*then)();
+      },
+      ms);
 }
 
 void CUIFx::BeginPlay() {
@@ -194,7 +196,8 @@ void CUIFx::SetUp(const Instance& instance) {
     return;
   }
   try {
-    if (!m_bInactiveOnLoad) instance->SetActive(true);
+    // The pool hands instances out active; one asked for hidden arrives hidden.
+    instance->SetActive(!m_bInactiveOnLoad);
     engine::Transform& transform = instance->transform();
     transform.SetParent(&object()->transform(), false);
     transform.set_local_position(glm::vec3(0));
@@ -353,6 +356,7 @@ void CUIFx::Unload() {
   m_LastFxPath.clear();
   m_FXPrefab = nullptr;
   m_loadGuid.clear();
+  Forget();
   engine::Destroy(self);
 }
 
@@ -368,12 +372,22 @@ void CUIFx::ReleaseInstance() {
 
 void CUIFx::OnDestroy() {
   // The host went away without an unload: the instance and the requests still go back.
-  if (m_Unloaded) return;
-  m_Unloaded = true;
-  ReplaceTimer({});
-  ReleaseInstance();
-  for (const auto& part : std::exchange(m_Effects, {}))
-    if (part.alive()) part->Unload();
+  if (!m_Unloaded) {
+    m_Unloaded = true;
+    ReplaceTimer({});
+    ReleaseInstance();
+    for (const auto& part : std::exchange(m_Effects, {}))
+      if (part.alive()) part->Unload();
+  }
+  Forget();
+}
+
+void CUIFx::Forget() {
+  // The callbacks may hold this component, and the handle holds it too.
+  m_LoadCompleteCb = {};
+  m_EndPlayCb = {};
+  m_FX = nullptr;
+  m_ShaderFloatParams.clear();
 }
 
 }  // namespace VUSK::UI

@@ -104,6 +104,8 @@ class CUIFx : public Engine::CBaseFX {
   void EndPlay();
   /// The instance back to the pool and every request under way cancelled.
   void ReleaseInstance();
+  /// Drops what may hold this component in a cycle.
+  void Forget();
   /// A once-timer that runs `then` unless the component has been unloaded.
   reflect::Delegate<void()> After(uint64_t ms, void (CUIFx::*then)());
   /// Cancels the pending timer (one at a time) and keeps the new one's cancel.

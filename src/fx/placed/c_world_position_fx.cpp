@@ -7,6 +7,7 @@
 #include "engine/scene/transform.h"
 #include "fx/ifx.h"
 #include "fx/parts/c_effect.h"
+#include "fx/placed/once_timer.h"
 #include "host/lua/lua_env.h"
 #include "host/lua/lumo_manager.h"
 #include "host/tick/tick_mgr.h"
@@ -43,11 +44,12 @@ void CWorldPositionFX::Init(const reflect::Ref<reflect::Object>& fx, engine::Vec
     return;
   }
   const reflect::Ref<CWorldPositionFX> self(this);
-  m_UnregTickHandle = CTickMgr::Register(reflect::Delegate<void()>::from([self] {
-                                           self->m_UnregTickHandle = {};
-                                           if (self.alive() && self->object()) self->Play();
-                                         }),
-                                         static_cast<uint32_t>(start - now), ETickType::Once);
+  m_UnregTickHandle = ScheduleOnce(
+      [self] {
+        self->m_UnregTickHandle = {};
+        if (self.alive() && self->object()) self->Play();
+      },
+      static_cast<uint32_t>(start - now));
 }
 
 void CWorldPositionFX::DestroyHandle() {
@@ -83,14 +85,14 @@ void CWorldPositionFX::Play() {
   for (const auto& part : m_Effects)
     if (part.alive()) part->Apply(self);
   if (!m_IsLoop) {
-    m_UnregTickHandle = CTickMgr::Register(
-        reflect::Delegate<void()>::from([self] {
+    m_UnregTickHandle = ScheduleOnce(
+        [self] {
           self->m_UnregTickHandle = {};
           if (!self.alive() || !self->object()) return;
           self->OnEndPlay();
           self->DestroyHandle();
-        }),
-        static_cast<uint32_t>(std::max(1.0, std::ceil(m_MaxDuration * 1000.0))), ETickType::Once);
+        },
+        static_cast<uint32_t>(std::max(1.0, std::ceil(m_MaxDuration * 1000.0))));
   }
   if (const IFX* handle = dynamic_cast<const IFX*>(m_FX.get())) instance.SetActive(handle->get_Visible());
 }
