@@ -17,6 +17,7 @@
 #include "fx/c_effect_mgr.h"
 #include "fx/placed/c_ui_fx.h"
 #include "host/coroutine/coroutine_starter.h"
+#include "host/logging/d.h"
 #include "host/lua/lumo_manager.h"
 #include "probe.h"
 #include "resource/resource_manager.h"
@@ -80,8 +81,10 @@ struct Launcher : ::testing::Test {
   engine::World world;
   test_support::PackagedContent content;
   Ref<engine::Component> host = world.create_object("Host")->AddComponent<engine::Component>();
+  const D::LOG_LEVEL level = D::get_curLevel();  // the tests read the launcher's info lines
 
   Launcher() {
+    D::SetLogLevel(D::INFO);
     engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
     world.create_object("CoroutineStarter")->AddComponent<CoroutineStarter>();
     for (int i = 0; i < 3; ++i) content.put("assets/Res/Mat/Base" + std::to_string(i) + ".mat", material(i));
@@ -107,6 +110,7 @@ struct Launcher : ::testing::Test {
     for (const auto& [bundle, references] : resources.GetReferenceDict())
       for (const auto& reference : references) resources.DestroyOrCancelAllAsset(reference.owner);
     engine::set_background_runner({});
+    D::SetLogLevel(level);
   }
 
   void frame() {
