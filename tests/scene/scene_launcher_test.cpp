@@ -17,6 +17,7 @@
 #include "fx/c_effect_mgr.h"
 #include "fx/placed/c_ui_fx.h"
 #include "host/coroutine/coroutine_starter.h"
+#include "host/logging/d.h"
 #include "host/lua/lumo_manager.h"
 #include "probe.h"
 #include "resource/resource_manager.h"
@@ -80,8 +81,10 @@ struct Launcher : ::testing::Test {
   engine::World world;
   test_support::PackagedContent content;
   Ref<engine::Component> host = world.create_object("Host")->AddComponent<engine::Component>();
+  const D::LOG_LEVEL level = D::get_curLevel();  // the tests read the launcher's info lines
 
   Launcher() {
+    D::SetLogLevel(D::INFO);
     engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
     world.create_object("CoroutineStarter")->AddComponent<CoroutineStarter>();
     for (int i = 0; i < 3; ++i) content.put("assets/Res/Mat/Base" + std::to_string(i) + ".mat", material(i));
@@ -107,6 +110,7 @@ struct Launcher : ::testing::Test {
     for (const auto& [bundle, references] : resources.GetReferenceDict())
       for (const auto& reference : references) resources.DestroyOrCancelAllAsset(reference.owner);
     engine::set_background_runner({});
+    D::SetLogLevel(level);
   }
 
   void frame() {
@@ -248,8 +252,11 @@ TEST_F(Launcher, ASecondStyleGetsItsOwnMaterialsAndAMissingOneStillEndsReady) {
   EXPECT_TRUE(launcher->IsLoadReady());
 }
 
-TEST_F(Launcher, AMissingOrUnloadableColouringAssetIsReadyAtOnce) {
+TEST_F(Launcher, AMissingOrUnloadableColouringAssetIsReadyAtOnceAndMissingNodesDoNotHoldTheLoad) {
   content.put("assets/Res/Scenes/Models/Empty/Empty.asset", R"({"type": "CSceneColoringInfo"})");
+  content.put("assets/Res/Scenes/Models/Broken/Broken.asset", R"({"type": "CSceneColoringInfo", "fields": {
+    "m_SceneInfos": [{"NodePath": "Ghost", "Type": 1, "SubMeshInfos": [{"index": 0, "MatName": "Felt"}]},
+                     {"NodePath": "Table", "Type": 1, "SubMeshInfos": [{"index": 5, "MatName": "Felt"}]}]}})");
   const auto launcher = open_hall();
   ASSERT_TRUE(launcher);
   struct Case {
@@ -269,6 +276,15 @@ TEST_F(Launcher, AMissingOrUnloadableColouringAssetIsReadyAtOnce) {
   launcher->StartLoadStyle("A");
   EXPECT_TRUE(launcher->IsLoadReady());
   EXPECT_EQ(launcher->LoadingProgress(), 1.0f);
+
+  // A node that is not there and a slot the renderer lacks are skipped with a warning; the load ends.
+  launcher->set_SceneName("Broken");
+  launcher->StartLoadStyle("A");
+  ASSERT_TRUE(frames_until([&] { return launcher->IsLoadReady(); }));
+  EXPECT_EQ(launcher->LoadingProgress(), 1.0f);
+  EXPECT_EQ(queues("Model/Table"), (std::vector<int>{0, 1, 2}));
+  EXPECT_GE(logged("SceneLauncher: no renderer at Ghost"), 1u);
+  EXPECT_EQ(logged("SceneLauncher: Table has no material slot 5"), 1u);
 
   // A request that fails outright counts as no asset.
   ResourceManager::Instance().Initialize(false);
