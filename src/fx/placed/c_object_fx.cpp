@@ -7,7 +7,7 @@
 #include "engine/scene/transform.h"
 #include "fx/ifx.h"
 #include "fx/parts/c_effect.h"
-#include "fx/placed/once_timer.h"
+#include "fx/placed/pooled_fx_play.h"
 #include "host/config/engine_setting.h"
 #include "host/core/engine_object_mgr.h"
 #include "host/tick/tick_mgr.h"
@@ -15,15 +15,6 @@
 #include "scene/render_object.h"
 
 namespace VUSK::Engine {
-
-namespace {
-
-/// max(1, ceil(seconds x 1000)), in double precision.
-uint32_t end_delay_ms(double seconds) {
-  return static_cast<uint32_t>(std::max(1.0, std::ceil(seconds * 1000.0)));
-}
-
-}  // namespace
 
 void CObjectFX::Init(const reflect::Ref<reflect::Object>& fx, const reflect::Ref<CRenderObject>& ro,
                      uint64_t start, float scale, float playspeed, reflect::Delegate<void()> endPlayCb) {
@@ -33,52 +24,30 @@ void CObjectFX::Init(const reflect::Ref<reflect::Object>& fx, const reflect::Ref
   m_RO = ro;
   m_EndPlayCb = std::move(endPlayCb);
   object()->SetActive(false);
-  const uint64_t now = CTickMgr::get_Now();
-  if (now >= start) {
-    Play();
-    return;
-  }
-  const reflect::Ref<CObjectFX> self(this);
-  m_UnregTickHandle = ScheduleOnce(
-      [self] {
-        self->m_UnregTickHandle = {};
-        if (self.alive() && self->object()) self->Play();
-      },
-      static_cast<uint32_t>(start - now));
+  PlayAtStart(reflect::Ref<CObjectFX>(this), start, [](CObjectFX& fx) { fx.Play(); });
 }
 
 reflect::Ref<CRenderObject> CObjectFX::GetRenderObject() const { return m_RO; }
 
-void CObjectFX::DestroyHandle() {
-  if (IFX* handle = dynamic_cast<IFX*>(m_FX.get())) handle->Destroy();
-}
-
 void CObjectFX::Play() {
   const reflect::Ref<CObjectFX> self(this);  // destroying the handle may drop the last reference
   if (!m_RO.alive() || !m_RO->object()) {
-    DestroyHandle();
+    DestroyHandleOf(m_FX);
     return;
   }
   engine::SceneObject& instance = *object();
   instance.SetActive(true);
   if (!m_Inited) {
-    double d = GetDuration();
-    m_Effects = instance.GetComponentsInChildren<CEffect>();
-    m_IsLoop = false;
-    for (const auto& part : m_Effects) {
-      const float duration = part->get_Duration();
-      if (duration < 0)
-        m_IsLoop = true;
-      else
-        d = std::max(d, static_cast<double>(duration));
-    }
-    m_MaxDuration = d;
+    auto found = CollectParts(instance, GetDuration());
+    m_Effects = std::move(found.parts);
+    m_IsLoop = found.loops;
+    m_MaxDuration = found.duration;
     m_Inited = true;
   }
   if (!m_IsLoop) {
     const auto engine_object = CEngineObjectMgr::Inst().GetObject(m_RO->get_EngineObjectId());
     if (engine_object && engine_object->CullModel()) {
-      DestroyHandle();
+      DestroyHandleOf(m_FX);
       return;
     }
   }
@@ -112,16 +81,7 @@ void CObjectFX::Play() {
   }
   m_bSkipFxEffect = !apply_all;
 
-  if (!m_IsLoop) {
-    m_UnregTickHandle = ScheduleOnce(
-        [self] {
-          self->m_UnregTickHandle = {};
-          if (!self.alive() || !self->object()) return;
-          self->OnEndPlay();
-          self->DestroyHandle();
-        },
-        end_delay_ms(m_MaxDuration));
-  }
+  if (!m_IsLoop) m_UnregTickHandle = EndAfter(self, m_MaxDuration);
   if (const IFX* handle = dynamic_cast<const IFX*>(m_FX.get())) instance.SetActive(handle->get_Visible());
 }
 
@@ -148,7 +108,7 @@ void CObjectFX::Unload() {
 }
 
 void CObjectFX::OnDestroy() {
-  if (m_FX) DestroyHandle();
+  if (m_FX) DestroyHandleOf(m_FX);
 }
 
 }  // namespace VUSK::Engine

@@ -45,7 +45,6 @@ class CObjectFX : public CBaseFX {
 
  private:
   void Play();
-  void DestroyHandle();
   /// Unimportant parts the current play counted; Unload gives back exactly these.
   int32_t m_CountedUnimportant = 0;
   /// The parts the current play applied.

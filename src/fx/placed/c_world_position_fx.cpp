@@ -7,7 +7,7 @@
 #include "engine/scene/transform.h"
 #include "fx/ifx.h"
 #include "fx/parts/c_effect.h"
-#include "fx/placed/once_timer.h"
+#include "fx/placed/pooled_fx_play.h"
 #include "host/lua/lua_env.h"
 #include "host/lua/lumo_manager.h"
 #include "host/tick/tick_mgr.h"
@@ -38,22 +38,7 @@ void CWorldPositionFX::Init(const reflect::Ref<reflect::Object>& fx, engine::Vec
   m_TransformPos = pos;
   m_EndPlayCb = std::move(endPlayCb);
   object()->SetActive(false);
-  const uint64_t now = CTickMgr::get_Now();
-  if (now >= start) {
-    Play();
-    return;
-  }
-  const reflect::Ref<CWorldPositionFX> self(this);
-  m_UnregTickHandle = ScheduleOnce(
-      [self] {
-        self->m_UnregTickHandle = {};
-        if (self.alive() && self->object()) self->Play();
-      },
-      static_cast<uint32_t>(start - now));
-}
-
-void CWorldPositionFX::DestroyHandle() {
-  if (IFX* handle = dynamic_cast<IFX*>(m_FX.get())) handle->Destroy();
+  PlayAtStart(reflect::Ref<CWorldPositionFX>(this), start, [](CWorldPositionFX& fx) { fx.Play(); });
 }
 
 void CWorldPositionFX::Play() {
@@ -65,35 +50,17 @@ void CWorldPositionFX::Play() {
   else
     instance.transform().set_position(m_TransformPos.glm());
   if (!m_Inited) {
-    double d = GetDuration();
-    m_Effects = instance.GetComponentsInChildren<CEffect>();
-    bool loops = false;
-    for (const auto& part : m_Effects) {
-      const float duration = part->get_Duration();
-      if (duration < 0)
-        loops = true;
-      else
-        d = std::max(d, static_cast<double>(duration));
-    }
-    if (loops && m_AutoRemoveIfLoop) d = 10;
-    m_IsLoop = loops && !m_AutoRemoveIfLoop;
-    m_BaseDuration = d;
+    auto found = CollectParts(instance, GetDuration());
+    m_Effects = std::move(found.parts);
+    m_BaseDuration = found.loops && m_AutoRemoveIfLoop ? 10 : found.duration;
+    m_IsLoop = found.loops && !m_AutoRemoveIfLoop;
     m_Inited = true;
   }
   // The instance is pooled: each play divides the collected duration by its own speed.
   m_MaxDuration = m_BaseDuration / m_PlaySpeed;
   for (const auto& part : m_Effects)
     if (part.alive()) part->Apply(self);
-  if (!m_IsLoop) {
-    m_UnregTickHandle = ScheduleOnce(
-        [self] {
-          self->m_UnregTickHandle = {};
-          if (!self.alive() || !self->object()) return;
-          self->OnEndPlay();
-          self->DestroyHandle();
-        },
-        static_cast<uint32_t>(std::max(1.0, std::ceil(m_MaxDuration * 1000.0))));
-  }
+  if (!m_IsLoop) m_UnregTickHandle = EndAfter(self, m_MaxDuration);
   if (const IFX* handle = dynamic_cast<const IFX*>(m_FX.get())) instance.SetActive(handle->get_Visible());
 }
 
@@ -107,7 +74,7 @@ void CWorldPositionFX::Unload() {
 }
 
 void CWorldPositionFX::OnDestroy() {
-  if (m_FX) DestroyHandle();
+  if (m_FX) DestroyHandleOf(m_FX);
 }
 
 }  // namespace VUSK::Engine

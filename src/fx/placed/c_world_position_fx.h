@@ -39,7 +39,6 @@ class CWorldPositionFX : public CBaseFX {
 
  private:
   void Play();
-  void DestroyHandle();
   /// The effect's own duration in seconds at play speed 1, collected once.
   double m_BaseDuration = 0;
 };
