@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -166,19 +167,28 @@ std::vector<reflect::Ref<T>> SceneObject::GetComponents() const {
   return out;
 }
 
+namespace detail {
+/// Whether a component is a T; every component is a Component (a test the compiler would flag).
+template <class T>
+bool is_a(const Component& c) {
+  if constexpr (std::is_base_of_v<T, Component>)
+    return true;
+  else
+    return dynamic_cast<const T*>(&c) != nullptr;
+}
+}  // namespace detail
+
 template <class T>
 reflect::Ref<T> SceneObject::GetComponentInChildren(bool include_inactive) const {
   std::vector<reflect::Ref<Component>> out;
-  collect([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, include_inactive, out,
-          true);
+  collect(detail::is_a<T>, include_inactive, out, true);
   return out.empty() ? reflect::Ref<T>() : reflect::Ref<T>(dynamic_cast<T*>(out.front().get()));
 }
 
 template <class T>
 std::vector<reflect::Ref<T>> SceneObject::GetComponentsInChildren(bool include_inactive) const {
   std::vector<reflect::Ref<Component>> found;
-  collect([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, include_inactive, found,
-          false);
+  collect(detail::is_a<T>, include_inactive, found, false);
   std::vector<reflect::Ref<T>> out;
   for (auto& c : found) out.emplace_back(dynamic_cast<T*>(c.get()));
   return out;
