@@ -63,6 +63,9 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
     std::fprintf(stderr, "vusk: the settings file \"%s\" does not exist\n", options.settings.c_str());
     return 2;
   }
+  // Packaged files are read by address, which a relative folder does not make.
+  options.package = std::filesystem::absolute(options.package, error).string();
+  if (!options.data.empty()) options.data = std::filesystem::absolute(options.data, error).string();
   for (int i = 0; i < argc; ++i) options.arguments.emplace_back(argv[i]);
   return std::nullopt;
 }

@@ -82,3 +82,23 @@ TEST(FirstRun, AScreenshotOfTheLastFrameIsSavedAtTheSizeAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FirstRun, RelativePackageAndDataFoldersAreTakenFromTheWorkingFolder) {
+  Package package;
+  package.scripts(R"(
+function StartUp()
+  Host.CTickMgr.RegisterTick_lua(function() Host.Engine.Application.Quit(7) end, 100)
+end
+)");
+  const auto relative = [](const fs::path& path) { return fs::relative(path, fs::current_path()).string(); };
+  const auto outcome =
+      apptest::run_client("--package " + relative(package.root) + " --data " + relative(package.data) +
+                          " --headless --fixed-step 16 --development --frames 900");
+  EXPECT_EQ(outcome.status, 7) << outcome.output;
+  EXPECT_EQ(outcome.output.find("LoadBuildConfig Fail"), std::string::npos) << outcome.output;
+  EXPECT_TRUE(fs::exists(package.data)) << outcome.output;
+}
+
+}  // namespace
