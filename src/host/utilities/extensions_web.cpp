@@ -57,8 +57,11 @@ std::string Extensions::WebRequestAuthHeader(const std::string& username, const 
 }
 
 const std::vector<std::string>& Extensions::URL_EXCEPTIONS() {
+  // Without the setting no address is exempt.
   static const std::vector<std::string> prefixes =
-      Settings::current().get_string_list("web.timestamp_exempt_prefixes");
+      Settings::current().has("web.timestamp_exempt_prefixes")
+          ? Settings::current().get_string_list("web.timestamp_exempt_prefixes")
+          : std::vector<std::string>{};
   return prefixes;
 }
 
