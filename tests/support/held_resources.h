@@ -15,7 +15,7 @@ namespace test_support {
 
 class HeldResources {
  public:
-  HeldResources() : bundle_mode_(RoviraDezeri::Engine::ResourceManager::Instance().IsUseBundle()) {
+  HeldResources() {
     before_ = engine::AssetBundle::GetAllLoadedAssetBundles();  // held, so no new one takes their place
   }
   HeldResources(const HeldResources&) = delete;
@@ -23,7 +23,6 @@ class HeldResources {
 
   ~HeldResources() {
     auto& resources = RoviraDezeri::Engine::ResourceManager::Instance();
-    resources.Initialize(true);  // releases fail outside bundle mode
     std::vector<RoviraDezeri::Engine::ResourceOwner> owners;
     for (const auto& [name, refs] : ResourceManagerAssetBundle::Instance().GetReferenceDict())
       for (const auto& r : refs) owners.push_back(r.owner);
@@ -42,11 +41,9 @@ class HeldResources {
       }
     for (const auto& bundle : engine::AssetBundle::GetAllLoadedAssetBundles())
       if (std::find(before_.begin(), before_.end(), bundle) == before_.end()) bundle->Unload(true);
-    resources.Initialize(bundle_mode_);
   }
 
  private:
-  bool bundle_mode_;
   std::vector<reflect::Ref<engine::AssetBundle>> before_;
 };
 
