@@ -13,6 +13,7 @@
 #include "host/logging/d.h"
 #include "resource/resource_manager.h"
 #include "script/state.h"
+#include "support/held_resources.h"
 #include "support/package.h"
 
 namespace {
@@ -25,8 +26,10 @@ const char* kSource = R"({"tables": [
 ]})";
 
 struct DesignData : ::testing::Test {
+  test_support::HeldResources leftovers;  // the loader opens the shipped bundle
   std::vector<std::string> lines;
   engine::Log::Handler previous = engine::Log::handler();
+  const D::LOG_LEVEL level = D::curLevel;
   base::Bytes shipped;
   script::ScriptState state;
 
@@ -34,7 +37,10 @@ struct DesignData : ::testing::Test {
     engine::Log::set_handler([this](const engine::LogEntry& e) { lines.push_back(e.text); });
     D::curLevel = D::INFO;
   }
-  ~DesignData() override { engine::Log::set_handler(previous); }
+  ~DesignData() override {
+    D::curLevel = level;
+    engine::Log::set_handler(previous);
+  }
 
   void ship(const base::Bytes& bytes) {
     test_support::PackagedContent content;

@@ -18,6 +18,7 @@
 #include "launch/loading_mgr.h"
 #include "resource/resource_manager.h"
 #include "scene/main_camera.h"
+#include "support/held_resources.h"
 #include "support/package.h"
 
 namespace {
@@ -35,6 +36,7 @@ using VUSK::Engine::Scene::CoreScene;
 
 struct Config : ::testing::Test {
   engine::World world{"Launch"};
+  test_support::HeldResources leftovers;  // what the loads opened and the release below does not close
   std::vector<std::string> errors;
   engine::Log::Handler previous = engine::Log::handler();
   std::deque<std::function<void()>> jobs;  // the background, run between frames

@@ -14,6 +14,7 @@
 #include "engine/scene/world.h"
 #include "resource/asset_bundle_cache.h"
 #include "resource/resource_manager.h"
+#include "support/held_resources.h"
 #include "support/package.h"
 
 namespace cache_test {
@@ -31,6 +32,7 @@ inline std::string asset(const std::string& folder, const std::string& name) {
 struct Cache : ::testing::Test {
   core_test::LogCapture log;
   engine::World world;
+  test_support::HeldResources leftovers;  // given back before the world goes
   std::deque<std::function<void()>> jobs;
   std::string package;
 

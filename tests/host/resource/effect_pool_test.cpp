@@ -16,6 +16,7 @@
 #include "resource/effect_pool_manager.h"
 #include "resource/resource_manager.h"
 #include "script/runtime.h"
+#include "support/held_resources.h"
 #include "support/package.h"
 
 namespace {
@@ -47,6 +48,7 @@ struct EffectPool : ::testing::Test {
   engine::Time time{clock};
   engine::Current<engine::Time>::Scope use_time{time};
   engine::World world;
+  test_support::HeldResources leftovers;  // given back before the world goes
   std::vector<engine::LogEntry> logged;
   engine::Log::Handler previous = engine::Log::handler();
   EffectPoolManager& pool = EffectPoolManager::Instance();
@@ -66,7 +68,20 @@ struct EffectPool : ::testing::Test {
     LumoManager::CreateLuaEnv();
     LumoManager::RegisterCFunction();  // the Host tree
   }
+  // The pool lives for the process: what a test parks or lists is let go when it ends.
+  const std::unordered_set<std::string> pooled = pool._poolSets;
+  const std::unordered_set<std::string> never_lru = pool._lruBlackList;
+  const bool caching = pool.Enable_CACHE;
   ~EffectPool() override {
+    pool.ClearPoolEffect();
+    pool._instancePathDict.clear();
+    pool._instanceAssetDict.clear();
+    pool._assetInstanceCacheDict.clear();
+    pool._instanceOwnerDict.clear();
+    pool._lruCache.reset();
+    pool._poolSets = pooled;
+    pool._lruBlackList = never_lru;
+    pool.Enable_CACHE = caching;
     LumoManager::DisposeLuaEnv();
     LumoManager::set_LuaZipArchive(std::nullopt);
     engine::set_background_runner({});

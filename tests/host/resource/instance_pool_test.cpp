@@ -13,6 +13,7 @@
 #include "host/lua/lumo_manager.h"
 #include "host/tick/tick_mgr.h"
 #include "resource/c_resource_mgr.h"
+#include "support/held_resources.h"
 #include "support/package.h"
 
 namespace {
@@ -30,8 +31,10 @@ struct FinishedLoad : WaitForResourceLoad {
 };
 
 struct InstancePool : apptest::Client {
+  test_support::HeldResources leftovers;  // the start-up's gets and bundle mode, given back
   reflect::Ref<engine::SceneObject> main_object;
   CResourceMgr& pool = CResourceMgr::Inst();
+  const int32_t batch_count = pool.m_MaxBatchCount;
   reflect::Ref<engine::SceneObject> chair = reflect::make<engine::SceneObject>("Chair");  // an inert template
   FinishedLoad load{"assets/res/model/chair.prefab", chair};
 
@@ -46,6 +49,13 @@ struct InstancePool : apptest::Client {
     VUSK::Engine::Network::NetworkMgr_NetworkThread::Inst().Join();
     LumoManager::DisposeLuaEnv();
     CResourceMgr::s_MaxPoolSize.clear();
+    // The pool lives for the process; the next test starts it anew in its own world.
+    pool.m_ActivedPool.clear();
+    pool.m_DeactivedPool.clear();
+    pool.m_Root = {};
+    pool.m_MaxBatchCount = batch_count;
+    pool.m_LastUnloadTime = 0;
+    pool.m_UnloadCoroutine = {};
   }
   /// The client's main object: the application object starts, and with it the pool.
   void start() {

@@ -13,6 +13,7 @@
 #include "engine/time/time.h"
 #include "host/coroutine/coroutine_starter.h"
 #include "script/state.h"
+#include "support/held_resources.h"
 #include "support/package.h"
 #include "support/picture.h"
 
@@ -23,6 +24,7 @@ struct Client : ::testing::Test {
   engine::Time time{clock};
   engine::Current<engine::Time>::Scope time_scope{time};
   engine::World world;
+  test_support::HeldResources leftovers;  // given back before the world goes
   core_test::LogCapture log;
   script::ScriptState lua;
   test_support::PackagedContent content;

@@ -8,6 +8,7 @@
 #include "engine/assets/texture.h"
 #include "resource/resource_manager.h"
 #include "resource/resource_manager_asset.h"
+#include "support/held_resources.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ struct Outcome {
 struct LoaderAssets : ::testing::Test {
   core_test::LogCapture log;
   HandLoader loader;
+  test_support::HeldResources leftovers;  // given back while the loader that made them lives
   ResourceManagerAsset& cache = ResourceManagerAsset::Instance();
   std::vector<std::shared_ptr<Outcome>> outcomes;
 

@@ -15,6 +15,7 @@
 #include "package_builder.h"
 #include "resource/resource_manager.h"
 #include "script/state.h"
+#include "support/held_resources.h"
 #include "support/package.h"
 
 namespace {
@@ -37,6 +38,7 @@ struct SceneOperations : ::testing::Test {
   core_test::LogCapture log;
   std::deque<std::function<void()>> jobs;  // the background, run between frames
   engine::World world;
+  test_support::HeldResources leftovers;  // given back before the world goes
   test_support::PackagedContent content;
   ResourceManager& manager = ResourceManager::Instance();
   Ref<engine::Component> host = world.create_object("Host")->AddComponent<engine::Component>();

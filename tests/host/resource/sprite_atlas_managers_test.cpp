@@ -15,6 +15,13 @@ using RoviraDezeri::Engine::ResourceOwner;
 const char* const kAtlases[] = {"Activity", "FxUse", "General", "StoryLevel"};
 
 struct AtlasManagers : resource_test::Client {
+  // The late binding lives for the process (its handler stays registered); its atlases and waiting
+  // requests belong to this test.
+  ~AtlasManagers() override {
+    auto& binding = SpriteAtlasLateBindingManager::Instance();
+    binding._dict.clear();
+    binding._promiseDict.clear();
+  }
   /// The four atlases in both definitions, each late-bound over a folder of one picture.
   void put_atlases(const std::string& skip = "") {
     for (const std::string name : kAtlases) {

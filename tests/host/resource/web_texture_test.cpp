@@ -22,6 +22,7 @@
 #include "resource/web_texture_lru.h"
 #include "resource/web_texture_manager.h"
 #include "resource/web_texture_other_loaders.h"
+#include "support/held_resources.h"
 #include "support/picture.h"
 #include "support/sdk_plugins.h"
 
@@ -39,9 +40,13 @@ struct WebTextures : ::testing::Test {
   core_test::Frames frames;
   engine::Current<engine::Time>::Scope installed{frames.time};
   engine::World world;
+  test_support::HeldResources leftovers;  // given back before the world goes
 
   WebTextures() {
     HubSdkManager::CacheQMTRList.clear();
+    // The disk caches live below the run's one temporary folder: each test starts with them empty.
+    for (const char* cache : {"/cache_other_texture", "/cache_web_texture"})
+      std::filesystem::remove_all(engine::Folders::current().temporary_cache() + cache);
     server.routes().Get(R"(/pic/(\d+)\.png)", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(kPng, "image/png");
     });
@@ -56,6 +61,8 @@ struct WebTextures : ::testing::Test {
   }
 
   std::string pic(int n) { return server.url("/pic/" + std::to_string(n) + ".png"); }
+  ~WebTextures() override { WebTextureLRU::Instance().ClearCache(); }  // its textures go back first
+
   void frame() { frames.run({&engine::StepRunner::global(), &engine::StepRunner::simple()}, 0); }
   /// Frames until the test holds; the loopback answers arrive meanwhile.
   template <class F>
@@ -245,6 +252,7 @@ TEST_F(WebTextures, CleanUpKeepsWhatFitsTheBudgetInListingOrder) {
   for (const char* name : {"1", "2", "3"}) std::ofstream(folder / name).put('x');
   std::vector<std::filesystem::path> listed;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) listed.push_back(entry.path());
+  ASSERT_EQ(listed.size(), 3u);
   const int sizes[] = {60, 50, 10};
   for (size_t i = 0; i < listed.size(); ++i)
     std::ofstream(listed[i], std::ios::trunc) << std::string(sizes[i], 'x');
