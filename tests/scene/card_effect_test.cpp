@@ -1,7 +1,5 @@
 // An effect placed by a script on a card of the table, drawn over the card, ending on time and going
 // back to the pool. Set VUSK_CARD_SHOTS to a folder to keep the frames.
-#include <cstdlib>
-
 #include "fx/c_effect_mgr.h"
 #include "host/promise/promise.h"
 #include "host/tick/tick_mgr.h"
@@ -15,14 +13,7 @@ using VUSK::Engine::CEffectMgr;
 
 struct CardEffects : RenderObjects {
   CardEffects() : RenderObjects(true, 320, 240) {
-    auto& camera = *screen->camera;
-    camera.orthographic = false;
-    camera.fieldOfView = 30;
-    camera.nearClipPlane = 0.3f;
-    camera.farClipPlane = 100;
-    camera.backgroundColor = engine::Color(0.2f, 0.2f, 0.25f, 1);
-    camera.transform().set_position(glm::vec3(0, 8, -2.5f));
-    camera.transform().LookAt(glm::vec3(0, 0, 0));
+    look_down_on_table(engine::Color(0.2f, 0.2f, 0.25f, 1));
     // A green spark that stays still over whatever it is placed on, for its 0.8 s.
     content.put("assets/Res/Fx/Test/Spark.mat", R"({"shader": "Particles/AlphaBlended"})");
     content.put("assets/Res/Fx/Test/CardSpark.prefab", R"({"name": "CardSpark",
@@ -53,15 +44,6 @@ struct CardEffects : RenderObjects {
       frame();
       CTickMgr::OnTick(16);
     }
-  }
-  engine::Color32 at(const std::string& card) {
-    const auto ro = object<CRenderObject>(card);
-    const auto point = screen->camera->WorldToScreenPoint(engine::Vector3(ro->transform().position()));
-    return screen->pixel(static_cast<int>(point.x), static_cast<int>(point.y));
-  }
-  void save(const char* name) {
-    if (const char* shots = std::getenv("VUSK_CARD_SHOTS"))
-      screen->save_png(std::filesystem::path(shots) / name);
   }
 };
 

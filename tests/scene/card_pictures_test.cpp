@@ -1,6 +1,5 @@
 // Cards as the player sees them: the card template, its shaders and textures drawn for real.
 #include <algorithm>
-#include <cstdlib>
 
 #include "base/file.h"
 #include "engine/render/gl/device.h"
@@ -13,26 +12,8 @@ using namespace render_objects_test;
 struct CardPictures : RenderObjects {
   static constexpr int kWidth = 800, kHeight = 300;
   CardPictures() : RenderObjects(true, kWidth, kHeight) {
-    auto& camera = *screen->camera;
-    camera.orthographic = false;
-    camera.fieldOfView = 30;
-    camera.nearClipPlane = 0.3f;
-    camera.farClipPlane = 100;
-    camera.backgroundColor = engine::Color(0.78f, 0.8f, 0.76f, 1);
-    // The cards lie on the table; the eye looks down on them from the player's side.
-    camera.transform().set_position(glm::vec3(0, 8, -2.5f));
-    camera.transform().LookAt(glm::vec3(0, 0, 0));
+    look_down_on_table(engine::Color(0.78f, 0.8f, 0.76f, 1));
     start();
-  }
-  engine::Color32 at(const std::string& card, float dx = 0, float dy = 0) {
-    const auto ro = object<CRenderObject>(card);
-    const auto point = screen->camera->WorldToScreenPoint(
-        engine::Vector3(ro->transform().position() + glm::vec3(dx, 0, dy)));
-    return screen->pixel(static_cast<int>(point.x), static_cast<int>(point.y));
-  }
-  void save(const char* name) {
-    if (const char* shots = std::getenv("VUSK_CARD_SHOTS"))
-      screen->save_png(std::filesystem::path(shots) / name);
   }
 };
 

@@ -4,6 +4,7 @@
 // by hand before each frame, and the card templates stored as start-up stores them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -162,6 +163,29 @@ struct RenderObjects : ::testing::Test {
   bool frames_until(F done) {
     for (int i = 0; i < 200 && !done(); ++i) frame();
     return done();
+  }
+  /// The screen's camera looks down on the table from the player's side, as the card pictures do.
+  void look_down_on_table(engine::Color background) {
+    auto& camera = *screen->camera;
+    camera.orthographic = false;
+    camera.fieldOfView = 30;
+    camera.nearClipPlane = 0.3f;
+    camera.farClipPlane = 100;
+    camera.backgroundColor = background;
+    camera.transform().set_position(glm::vec3(0, 8, -2.5f));
+    camera.transform().LookAt(glm::vec3(0, 0, 0));
+  }
+  /// The pixel under the point (dx, 0, dy) away from a card a script holds in `card`.
+  engine::Color32 at(const std::string& card, float dx = 0, float dy = 0) {
+    const auto ro = object<CRenderObject>(card);
+    const auto point = screen->camera->WorldToScreenPoint(
+        engine::Vector3(ro->transform().position() + glm::vec3(dx, 0, dy)));
+    return screen->pixel(static_cast<int>(point.x), static_cast<int>(point.y));
+  }
+  /// Keeps the frame as a picture when VUSK_CARD_SHOTS names a folder.
+  void save(const char* name) {
+    if (const char* shots = std::getenv("VUSK_CARD_SHOTS"))
+      screen->save_png(std::filesystem::path(shots) / name);
   }
   size_t logged(const std::string& text) {
     size_t n = 0;
