@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "app/client_start.h"
+#include "app/tour.h"
 #include "device/desktop/bootstrap_loader.h"
 #include "engine/app/application.h"
 #include "engine/input/input.h"
@@ -14,6 +16,7 @@
 #include "engine/render/screen_capture.h"
 #include "engine/render/shader.h"
 #include "engine/scene/world.h"
+#include "engine/storage/folders.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
 
@@ -71,13 +74,21 @@ int run_frames(const Options& options) {
         break;  // Screen already has the new size
     }
   });
+  std::unique_ptr<Tour> tour;
+  if (!options.tour.empty()) {
+    const std::string pictures = options.tour_pictures.empty()
+                                     ? engine::Folders::current().persistent() + "/tour"
+                                     : options.tour_pictures;
+    tour = std::make_unique<Tour>(options.tour, pictures);
+  }
   start_client(world, options);
   engine::RenderSystem renderer(world, *display);
   long frames = 0;
   auto next = std::chrono::steady_clock::now();
   const engine::Clock& clock = engine::SystemClock::instance();
   double last = clock.seconds();
-  while (!application.should_stop() && (!options.frames || frames < *options.frames)) {
+  auto touring = [&] { return !tour || (!tour->out_of_frames() && !tour->done()); };
+  while (!application.should_stop() && (!options.frames || frames < *options.frames) && touring()) {
     display->poll_events();
     if (options.fixed_step_ms) {
       world.frame(*options.fixed_step_ms / 1000.0);
@@ -89,6 +100,7 @@ int run_frames(const Options& options) {
       std::this_thread::sleep_until(next);
     }
     display->present();
+    if (tour) tour->after_frame();
     if (++frames == 1) device::bootstrap::confirm_started();
   }
   const bool shot = options.screenshot.empty() || engine::ScreenCapture::save(options.screenshot);
@@ -99,6 +111,7 @@ int run_frames(const Options& options) {
     std::fprintf(stderr, "vusk: the screenshot \"%s\" cannot be written\n", options.screenshot.c_str());
     return 1;
   }
+  if (tour) return application.exit_code() != 0 ? application.exit_code() : tour->verdict();
   return application.exit_code();
 }
 

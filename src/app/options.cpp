@@ -41,6 +41,8 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
       ->check(CLI::Range(1, 1000));
   cli.add_option("--frames", options.frames, "quit after this many frames")->check(CLI::PositiveNumber);
   cli.add_option("--screenshot", options.screenshot, "save the last frame to this PNG file");
+  cli.add_option("--tour", options.tour, "play this tour file: wait for each stage, save its picture, tap");
+  cli.add_option("--tour-pictures", options.tour_pictures, "the folder for the tour's pictures");
   cli.allow_extras();  // scripts read their own arguments from the command line
   try {
     cli.parse(argc, argv);
@@ -61,6 +63,10 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
   }
   if (!options.settings.empty() && !std::filesystem::is_regular_file(options.settings, error)) {
     std::fprintf(stderr, "vusk: the settings file \"%s\" does not exist\n", options.settings.c_str());
+    return 2;
+  }
+  if (!options.tour.empty() && !std::filesystem::is_regular_file(options.tour, error)) {
+    std::fprintf(stderr, "vusk: the tour file \"%s\" does not exist\n", options.tour.c_str());
     return 2;
   }
   // Packaged files are read by address, which a relative folder does not make.
