@@ -74,9 +74,18 @@ struct Package {
     return run_online(" --development" + more);
   }
   /// As a published build: the launch checks the site of the build configuration.
-  apptest::Outcome run_online(const std::string& more) {
-    return run_client("--package " + root.string() + " --data " + data.string() +
-                      " --headless --fixed-step 16" + more);
+  apptest::Outcome run_online(const std::string& more) { return run_client(arguments(more)); }
+  /// Started as run() starts it, without a frame limit, for a test to drive while it runs.
+  std::string offline(const std::string& more = "") const { return arguments(" --development" + more); }
+  /// As offline(), drawing in a window of the display the environment names.
+  std::string in_window() const { return folders() + " --fixed-step 16 --development"; }
+  /// The persistent folder below the data folder, where the day's log and the preferences go.
+  fs::path persistent() const { return data / "data"; }
+
+ private:
+  std::string folders() const { return "--package " + root.string() + " --data " + data.string(); }
+  std::string arguments(const std::string& more) const {
+    return folders() + " --headless --fixed-step 16" + more;
   }
 };
 

@@ -2,6 +2,7 @@
 // GPU. Frames live only in the device's screen buffer.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GLES3/gl3.h>
 
 #include <cstring>
 
@@ -26,7 +27,9 @@ class HeadlessDisplay final : public Display {
     // The display stays initialised: unloading the driver would orphan what it keeps for reuse.
   }
   void poll_events() override {}
-  void present() override {}
+  // No swap ends the frame here, so the driver would keep queueing frames (and the buffers they
+  // read) for ever; a flush hands each frame over as a swap does.
+  void present() override { glFlush(); }
   std::string describe() const override {
     const char* vendor = eglQueryString(egl_, EGL_VENDOR);
     return std::string("headless EGL (") + (vendor ? vendor : "?") + ")";

@@ -94,7 +94,8 @@ class WindowDisplay final : public Display {
     device_.reset();
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Video stays initialised, as the headless display does: quitting it unloads the GL driver,
+    // which orphans what the driver keeps for reuse.
   }
 
   void poll_events() override {
