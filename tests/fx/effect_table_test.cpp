@@ -2,14 +2,10 @@
 // a table that is not there.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
-
-#include "engine/assets/async_operation.h"
-#include "engine/scene/world.h"
 #include "fx/c_effect_mgr.h"
 #include "host/lua/lumo_manager.h"
 #include "resource/resource_manager.h"
+#include "support/frame_driver.h"
 #include "support/package.h"
 
 namespace {
@@ -18,33 +14,22 @@ using VUSK::Engine::CEffectMgr;
 using VUSK::Engine::EnumFXType;
 
 struct EffectTable : ::testing::Test {
-  std::deque<std::function<void()>> jobs;
   engine::World world;
   test_support::PackagedContent content;
+  test_support::FrameDriver driver{world, nullptr};
 
-  EffectTable() {
-    engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
-  }
   ~EffectTable() override {
     // The manager lives for the process; its root went with the world.
     CEffectMgr::Inst().m_Root = nullptr;
     auto& resources = RoviraDezeri::Engine::ResourceManager::Instance();
     for (const auto& [bundle, references] : resources.GetReferenceDict())
       for (const auto& reference : references) resources.DestroyOrCancelAllAsset(reference.owner);
-    engine::set_background_runner({});
   }
 
   PromiseState start_up() {
     content.install();
     auto started = CEffectMgr::Inst().StartUpNew();
-    for (int i = 0; i < 50 && started->State() == PromiseState::Pending; ++i) {
-      while (!jobs.empty()) {
-        auto job = std::move(jobs.front());
-        jobs.pop_front();
-        job();
-      }
-      world.frame(0.016f);
-    }
+    driver.frames_until([&] { return started->State() != PromiseState::Pending; }, 50);
     return started->State();
   }
 };

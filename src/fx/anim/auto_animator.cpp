@@ -1,14 +1,13 @@
 #include "fx/anim/auto_animator.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "fx/anim/animation_events.h"
 #include "host/logging/d.h"
 #include "reflect/builder.h"
 
@@ -16,20 +15,16 @@ namespace {
 
 constexpr const char* kEndFunction = "OnAnimationEnd";
 
-bool nearly_equal(float a, float b) {
-  return std::fabs(a - b) <
-         std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)), 8 * std::numeric_limits<float>::min());
-}
+}  // namespace
 
-bool contains_event(const engine::AnimationClip& clip, float time, const std::string& clipName) {
+bool AutoAnimator::ContainEvent(const engine::AnimationClip& clip, float time,
+                                const std::string& functionName, const std::string& stringParameter) {
   for (const auto& event : clip.events())
-    if (nearly_equal(event->time, time) && event->functionName == kEndFunction &&
-        event->stringParameter == clipName)
+    if (nearly_equal(event->time, time) && event->functionName == functionName &&
+        event->stringParameter == stringParameter)
       return true;
   return false;
 }
-
-}  // namespace
 
 void AutoAnimator::Awake() { mAnimator = object()->GetComponent<engine::Animator>(); }
 
@@ -66,7 +61,7 @@ void AutoAnimator::AddEndEvent(const std::string& clipName, EndAction endAction)
   if (!OnEndCbDic) OnEndCbDic = std::make_unique<std::map<std::string, EndAction>>();
   (*OnEndCbDic)[clipName] = std::move(endAction);
   const auto clip = GetClip(clipName);
-  if (!clip || contains_event(*clip, clip->length(), clipName)) return;
+  if (!clip || ContainEvent(*clip, clip->length(), kEndFunction, clipName)) return;
   // On the shared clip: every animator that plays it dispatches the end.
   auto event = reflect::make<engine::AnimationEvent>();
   event->time = clip->length();

@@ -38,6 +38,9 @@ class AutoAnimator final : public engine::Component {
   reflect::Ref<engine::Animator> mAnimator;
 
  private:
+  /// An event nearly at `time` with that function and parameter is already on the clip.
+  static bool ContainEvent(const engine::AnimationClip& clip, float time, const std::string& functionName,
+                           const std::string& stringParameter);
   bool find_controller();
   void run_end(const std::string& clipName);
   std::unique_ptr<std::map<std::string, EndAction>> OnEndCbDic;  // made on first use

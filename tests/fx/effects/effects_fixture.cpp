@@ -42,7 +42,6 @@ Effects::Effects(bool draw, int width, int height) {
     screen = std::make_unique<render_test::RenderFixture>(width, height);
   else
     own_world = std::make_unique<engine::World>();
-  engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
   CTickMgr::Init(33);
   world().create_object("CoroutineStarter")->AddComponent<CoroutineStarter>();
   LumoManager::CreateLuaEnv();
@@ -70,7 +69,6 @@ Effects::~Effects() {
   LumoManager::DisposeLuaEnv();
   screen.reset();
   own_world.reset();
-  engine::set_background_runner({});
   TimedPart::applied = TimedPart::unloaded = 0;
 }
 
@@ -124,18 +122,10 @@ void Effects::warm(std::initializer_list<const char*> paths) {
   }
 }
 
-void Effects::drain() {
-  while (!jobs.empty()) {
-    auto job = std::move(jobs.front());
-    jobs.pop_front();
-    job();
-  }
-}
+void Effects::drain() { driver.jobs.run(); }
 
 void Effects::frame(uint32_t ms) {
-  drain();
-  clock.advance(ms / 1000.0);
-  world().frame(ms / 1000.0f);
+  driver.frame(ms / 1000.0);
   CTickMgr::OnTick(ms);
 }
 

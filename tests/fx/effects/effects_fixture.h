@@ -4,8 +4,6 @@
 // frame by frame, and the background loads run by hand before each frame (or inside the call).
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "host/lua/lumo_manager.h"
 #include "resource/effect_pool_manager.h"
 #include "resource/resource_manager.h"
+#include "support/frame_driver.h"
 #include "support/package.h"
 #include "support/render_fixture.h"
 
@@ -48,7 +47,6 @@ struct Effects : ::testing::Test {
   engine::Time time{clock};
   engine::Current<engine::Time>::Scope time_scope{time};
   core_test::LogCapture log;
-  std::deque<std::function<void()>> jobs;
   /// A headless screen for the tests that look at what is drawn; its world is the test's world.
   std::unique_ptr<render_test::RenderFixture> screen;
   std::unique_ptr<engine::World> own_world;
@@ -56,6 +54,7 @@ struct Effects : ::testing::Test {
   VUSK::Engine::CEffectMgr& effects = VUSK::Engine::CEffectMgr::Inst();
   EffectPoolManager& pool = EffectPoolManager::Instance();
   RoviraDezeri::Engine::ResourceManager& resources = RoviraDezeri::Engine::ResourceManager::Instance();
+  test_support::FrameDriver driver{[this]() -> engine::World& { return world(); }, &clock};
 
   explicit Effects(bool draw = false, int width = 160, int height = 120);
   engine::World& world() { return screen ? screen->world : *own_world; }

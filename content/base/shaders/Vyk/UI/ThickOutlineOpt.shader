@@ -48,7 +48,8 @@ float coverage(vec2 p) {
   return (texture(_MainTex, p).a + _TextureSampleAdd.a) * s.x * s.y;
 }
 void main() {
-  float a = coverage(v_uv);
+  // The text's own glyphs carry no rectangle; only the outline copies are kept to theirs.
+  float a = v_kind.x > 0.5 ? coverage(v_uv) : texture(_MainTex, v_uv).a + _TextureSampleAdd.a;
   if (v_kind.x > 0.5) {
     vec2 step_uv = max(v_width, 1.0) * _FontTex_PixelSize.xy;
     for (int i = 0; i < 12; ++i) {
