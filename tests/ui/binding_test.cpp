@@ -28,15 +28,7 @@ struct Binding : Facade {
   reflect::Ref<engine::ScrollRect> scroll;
 
   Binding() {
-    engine::Input::reset();
-    engine::Screen::set_size(1280, 720);
-    auto events = world->create_object("EventSystem");
-    events->AddComponent<engine::EventSystem>();
-    events->AddComponent<engine::StandaloneInputModule>();
-    screen = world->create_object("Screen");
-    screen->transform().upgrade();
-    screen->AddComponent<engine::Canvas>();
-    screen->AddComponent<engine::GraphicRaycaster>();
+    screen = tappable_screen();
     button = widget("Ok", {-300, 0})->AddComponent<engine::Button>();
     toggle = widget("Sound", {300, 0})->AddComponent<engine::Toggle>();
     field = widget("Name", {0, 200})->AddComponent<engine::InputField>();

@@ -22,10 +22,12 @@
 #include "fx/components/fx_look_at_component.h"
 #include "fx/components/fx_move_component.h"
 #include "fx/components/fx_random_hit_component.h"
+#include "fx/components/fx_timed_components.h"
 #include "fx/parts/c_effect.h"
 #include "fx/placed/c_object_fx.h"
 #include "fx/placed/c_ui_fx.h"
 #include "fx/placed/c_world_position_fx.h"
+#include "platform/sound/new_sound_manager.h"
 #include "scene/render_object.h"
 
 namespace facade_test {
@@ -195,6 +197,62 @@ TEST_F(Effects, StepsRunOnTheMainObjectSoAHiddenEffectKeepsPlayingUnlessAskedToU
   fx->SetActive(false);
   quarters(5);
   EXPECT_TRUE(late.activeSelf());  // shown after its delay although the effect is hidden
+}
+
+TEST_F(Effects, ASoundAfterItsDelayAPartHiddenAfterItsDurationAndTheVariantByTheHitsDirection) {
+  auto sounds = world->create_object("Sounds")->AddComponent<RoviraDezeri::Engine::NewSoundManager>();
+  run(R"(
+    said = {}
+    Host.VUSK.Engine.Common.LumoManager.notifyCallback.NewSoundManager_PlaySound =
+      function(name) said[#said + 1] = name; return 1 end
+  )");
+  auto root = world->create_object("Burst");
+  const auto part = [&](const char* name) {
+    auto o = engine::SceneObject::Create(name);
+    o->transform().SetParent(&root->transform(), false);
+    return o;
+  };
+  auto audio = part("Sound")->AddComponent<FXAudioComponent>();
+  audio->delay = 0.5f;
+  audio->soundType = "hit_big";
+  auto flash = part("Flash");
+  flash->AddComponent<FXDurationComponent>()->duration = 0.75f;
+  auto pick = part("Pick");
+  auto hit = pick->AddComponent<FXRandomHitComponent>();
+  auto select = pick->AddComponent<FXSelectTopOrLeftComponent>();
+  select->topTemplate = part("Top");
+  select->leftTemplate = part("Left");
+  global("burst", root);
+  const auto said = [&] { return run("return table.concat(said, ',')").at(0).as_text(); };
+
+  struct Case {
+    engine::Vector3 target;
+    bool top;
+  };
+  // d is the upward share of the direction: (0, 1, 0) gives 1, (1, 0, 0) gives 0, (4, 1, 0) 0.24.
+  for (const Case& c : {Case{{0, 1, 0}, false}, {{1, 0, 0}, true}, {{4, 1, 0}, false}, {{5, 1, 0}, true}}) {
+    hit->targetPos = c.target;
+    flash->SetActive(true);
+    run("said = {}; UI.Vello_FxPlay(burst, false, false)");
+    quarters(1);  // the behaviours' steps start on the main object's next turn
+    EXPECT_EQ(select->topTemplate->activeSelf(), c.top) << c.target.x;
+    EXPECT_EQ(select->leftTemplate->activeSelf(), !c.top) << c.target.x;
+    quarters(1);
+    EXPECT_EQ(said(), "");
+    quarters(1);
+    EXPECT_EQ(said(), "hit_big");
+    EXPECT_TRUE(flash->activeSelf());
+    quarters(1);
+    EXPECT_FALSE(flash->activeSelf());
+  }
+
+  // Without a variant the step fails where it stands; the other behaviours play on.
+  select->leftTemplate = nullptr;
+  run("said = {}; UI.Vello_FxPlay(burst, false, false)");
+  quarters(3);
+  EXPECT_EQ(said(), "hit_big");
+  EXPECT_GE(log.count(engine::LogType::Exception) + errors(), 1u);
+  engine::DestroyImmediate(sounds->gameObject());
 }
 
 TEST_F(Effects, FxPlayAddsALauncherWhereThereIsNoneAndItPlaysAtOnce) {

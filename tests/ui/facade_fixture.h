@@ -3,17 +3,22 @@
 // own environment, a world on a manual clock and the background work run by hand before each frame.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
+#include <memory>
 #include <string>
 
 #include "../engine_core/support.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/graphic_raycaster.h"
+#include "engine/input/event_system.h"
+#include "engine/input/input.h"
+#include "engine/input/input_module.h"
+#include "engine/render/screen.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "host/coroutine/coroutine_starter.h"
 #include "host/lua/lumo_manager.h"
 #include "resource/resource_manager.h"
+#include "support/frame_driver.h"
 #include "support/package.h"
 #include "ui/facade/ui_manager.h"
 
@@ -37,13 +42,12 @@ struct Facade : ::testing::Test {
   engine::Time time{clock};
   engine::Current<engine::Time>::Scope time_scope{time};
   core_test::LogCapture log;
-  std::deque<std::function<void()>> jobs;
   test_support::PackagedContent content;
   std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
   reflect::Ref<UIManager> ui;
+  test_support::FrameDriver driver{[this]() -> engine::World& { return *world; }, &clock};
 
   Facade() {
-    engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
     world->create_object("CoroutineStarter")->AddComponent<CoroutineStarter>();
     LumoManager::CreateLuaEnv();
     LumoManager::RegisterCFunction();
@@ -56,7 +60,6 @@ struct Facade : ::testing::Test {
       for (const auto& reference : references) resources.DestroyOrCancelAllAsset(reference.owner);
     UIDefine::DicWndDefine().clear();
     LumoManager::DisposeLuaEnv();
-    engine::set_background_runner({});
   }
 
   /// Packs the content written so far and puts the facade in the scene, under a screen canvas.
@@ -76,17 +79,21 @@ struct Facade : ::testing::Test {
   /// Hands the scripts' callbacks to the facade, as the script host does after the main file ran.
   void fetch_callbacks() { UIManager::RegLuaGlobalFunctions(*LumoManager::m_LuaEnv); }
 
-  void frame() {
-    while (!jobs.empty()) {
-      auto job = std::move(jobs.front());
-      jobs.pop_front();
-      job();
-    }
-    clock.advance(0.016);
-    world->frame(0.016);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
+  void frame() { driver.frame(); }
+  void frames(int n) { driver.frames(n); }
+  /// A 1280 x 720 screen taking taps: an event system and a screen canvas with a raycaster, which
+  /// outlives the facade.
+  reflect::Ref<engine::SceneObject> tappable_screen() {
+    engine::Input::reset();
+    engine::Screen::set_size(1280, 720);
+    auto events = world->create_object("EventSystem");
+    events->AddComponent<engine::EventSystem>();
+    events->AddComponent<engine::StandaloneInputModule>();
+    auto screen = world->create_object("Screen");
+    screen->transform().upgrade();
+    screen->AddComponent<engine::Canvas>();
+    screen->AddComponent<engine::GraphicRaycaster>();
+    return screen;
   }
   size_t logged(const std::string& text) {
     size_t n = 0;

@@ -40,6 +40,7 @@ const std::vector<std::pair<std::string, std::string>> kGetters = {
     {"Vello_GetKAGURectTransform", "RectTransform"},
     {"Vello_GetKAGUOutline", "Outline"},
     {"Vello_GetKAGUShadow", "Shadow"},
+    {"Vello_GetOutlineOpt", "OutlineOpt"},
     {"Vello_GetKAGUContentSizeFitter", "ContentSizeFitter"},
     {"Vello_GetKAGULayoutElement", "LayoutElement"},
     {"Vello_GetKAGUHorizontalLayoutGroup", "HorizontalLayoutGroup"},

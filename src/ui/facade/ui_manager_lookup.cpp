@@ -26,6 +26,7 @@
 #include "host/logging/d.h"
 #include "reflect/builder.h"
 #include "ui/facade/ui_manager.h"
+#include "ui/widgets/outline_opt.h"
 
 namespace VUSK::UI {
 
@@ -133,6 +134,13 @@ void UIManagerLookup::Vello_SetShadowEnable(const reflect::Value& go, std::strin
     shadow->set_enabled(enabled);
 }
 
+void UIManagerLookup::Vello_SetOutlineOptEnable(const reflect::Value& go, std::string_view path, bool enabled,
+                                                bool bNotFoundLogError) {
+  VUSK_HOTFIX_STATIC(&UIManagerLookup::Vello_SetOutlineOptEnable, go, path, enabled, bNotFoundLogError);
+  if (auto outline = _Vello_GetKAGUElement<OutlineOpt>(go, path, bNotFoundLogError))
+    outline->set_enabled(enabled);
+}
+
 void UIManagerLookup::Vello_SetAnimatorTrigger(const reflect::Ref<engine::Animator>& animator,
                                                const std::string& name, bool state) {
   VUSK_HOTFIX_STATIC(&UIManagerLookup::Vello_SetAnimatorTrigger, animator, name, state);
@@ -204,6 +212,7 @@ void UIManagerLookup::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_GetParentGameObject", &Vello_GetParentGameObject);
   type.method("Vello_GetKAGURectTransformSize", &Vello_GetKAGURectTransformSize);
   type.method("Vello_SetShadowEnable", &Vello_SetShadowEnable);
+  type.method("Vello_SetOutlineOptEnable", &Vello_SetOutlineOptEnable);
   type.method("Vello_SetAnimatorTrigger", &Vello_SetAnimatorTrigger);
   type.method("Vello_GetAnimatorFirstClipLenth", &Vello_GetAnimatorFirstClipLenth);
   type.method("Vello_GetAnimatorFirstClipName", &Vello_GetAnimatorFirstClipName);
@@ -228,6 +237,7 @@ void UIManagerLookup::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_GetKAGURectTransform", &GetTyped<engine::RectTransform>);
   type.method("Vello_GetKAGUOutline", &GetTyped<engine::Outline>);
   type.method("Vello_GetKAGUShadow", &GetTyped<engine::Shadow>);
+  type.method("Vello_GetOutlineOpt", &GetTyped<OutlineOpt>);
   type.method("Vello_GetKAGUContentSizeFitter", &GetTyped<engine::ContentSizeFitter>);
   type.method("Vello_GetKAGULayoutElement", &GetTyped<engine::LayoutElement>);
   type.method("Vello_GetKAGUHorizontalLayoutGroup", &GetTyped<engine::HorizontalLayoutGroup>);

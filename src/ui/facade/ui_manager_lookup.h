@@ -150,6 +150,9 @@ struct UIManagerLookup {
                                                         bool bNotFoundLogError);
   static void Vello_SetShadowEnable(const reflect::Value& go, std::string_view path, bool enabled,
                                     bool bNotFoundLogError);
+  /// Switches the text outline at `path`; nothing when there is none.
+  static void Vello_SetOutlineOptEnable(const reflect::Value& go, std::string_view path, bool enabled,
+                                        bool bNotFoundLogError);
   /// Sets (`state` true) or resets the trigger `name`; nothing without an animator.
   static void Vello_SetAnimatorTrigger(const reflect::Ref<engine::Animator>& animator,
                                        const std::string& name, bool state);

@@ -125,5 +125,6 @@ VUSK_CLASS(UIManager, engine::Component) {
   UIManagerBinding::describe(type);
   UIManagerEffects::describe(type);
   UIManagerLookup::describe(type);
+  UIManagerStyling::describe(type);
   UIManagerTween::describe(type);
 }

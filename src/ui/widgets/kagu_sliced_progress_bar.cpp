@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/rect_transform.h"
-#include "engine/scene/scene_object.h"
 #include "reflect/builder.h"
+#include "ui/widgets/progress_bar_frame.h"
 
 namespace VUSK::UI {
 
 void KAGUSlicedProgressBar::set_Progress(float value) {
-  mProgress = std::clamp(value, 0.0f, 1.0f);
+  mProgress = progress_bar::clamp01(value);
   mDirty = true;
   Update();
 }
@@ -28,19 +27,24 @@ void KAGUSlicedProgressBar::Update() {
 
 void KAGUSlicedProgressBar::Apply() {
   if (!progressBar) return;
-  const float length = std::max(mMinWidth, mProgress * mMaxWidth);
-  engine::RectTransform& rect = progressBar->rectTransform();
-  glm::vec2 size = rect.size_delta();
-  (bWidth ? size.x : size.y) = length;
-  rect.set_size_delta(size);
+  progress_bar::set_length(progressBar->rectTransform(), bWidth, std::max(mMinWidth, mProgress * mMaxWidth));
   FixProgressNotUpdate();
 }
 
 void KAGUSlicedProgressBar::FixProgressNotUpdate() {
-  if (!Fix_Progress_Update || !progressBar || !progressBar->object()) return;
-  const auto& target = progressBar->object();
-  target->SetActive(false);
-  target->SetActive(true);
+  progress_bar::redraw(Fix_Progress_Update, progressBar ? progressBar->object() : nullptr);
+}
+
+void KAGUSlicedProgressBar::UpdateProgressContent(float maxWidth) {
+  engine::Transform* parent = transform().parent();
+  progress_bar::set_length(parent, bWidth, maxWidth);
+  progress_bar::set_length(parent ? parent->parent() : nullptr, bWidth, maxWidth);
+  progress_bar::set_length(&transform(), bWidth, maxWidth - rightBorder);
+  mMaxWidth = maxWidth;
+}
+
+void KAGUSlicedProgressBar::SetProgressWidth(float p) {
+  if (progressBar) progress_bar::set_length(progressBar->rectTransform(), bWidth, std::min(p, mMaxWidth));
 }
 
 }  // namespace VUSK::UI
@@ -56,4 +60,12 @@ VUSK_CLASS(VUSK::UI::KAGUSlicedProgressBar, engine::Component) {
   type.field("mDirty", &Self::mDirty);
   type.field("rightBorder", &Self::rightBorder);
   type.property("Progress", &Self::get_Progress, &Self::set_Progress);
+  type.property("MaxWidth", &Self::get_MaxWidth);
+  type.method("Update", &Self::Update);
+  type.method("UpdateProgressContent", &Self::UpdateProgressContent);
+  type.method("SetProgressWidth", &Self::SetProgressWidth);
+  type.method("SetFrontImage", &Self::SetFrontImage);
+  type.method("SetMaxWidth", &Self::SetMaxWidth);
+  type.method("SetMinWidth", &Self::SetMinWidth);
+  type.method("GetProgressBarImg", &Self::GetProgressBarImg);
 }

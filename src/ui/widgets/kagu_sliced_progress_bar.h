@@ -10,6 +10,7 @@ class KAGUSlicedProgressBar final : public engine::Component {
   float get_Progress() const { return mProgress; }
   /// Clamped to [0, 1] and shown at once, however small the change.
   void set_Progress(float value);
+  float get_MaxWidth() const { return mMaxWidth; }
 
   /// Applies the progress when it moved since the last apply or an apply is due.
   void Update() override;
@@ -17,6 +18,15 @@ class KAGUSlicedProgressBar final : public engine::Component {
   void Apply();
   /// Switches the front image off and on, so that its sliced mesh is rebuilt at the new size.
   void FixProgressNotUpdate();
+  /// Resizes the frame along the axis: parent and grandparent to maxWidth, this object to maxWidth
+  /// less rightBorder. The front image keeps its size until the next apply.
+  void UpdateProgressContent(float maxWidth);
+  /// Sizes the front image to min(p, mMaxWidth) directly, leaving the progress aside.
+  void SetProgressWidth(float p);
+  void SetFrontImage(const reflect::Ref<engine::Image>& image) { progressBar = image; }
+  void SetMaxWidth(float width) { mMaxWidth = width; }
+  void SetMinWidth(float width) { mMinWidth = width; }
+  reflect::Ref<engine::Image> GetProgressBarImg() const { return progressBar; }
 
   static inline bool Fix_Progress_Update = true;
   reflect::Ref<engine::Image> progressBar;

@@ -2,24 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/canvas/ui_event_members.h"
 #include "engine/scene/scene_object.h"
 #include "reflect/builder.h"
-
-namespace {
-
-/// The byte length of the UTF-8 sequence that starts with `lead`.
-size_t sequence_length(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
-}  // namespace
+#include "ui/widgets/typed_text.h"
 
 reflect::Ref<engine::Text> TextTyper::get_TextComponent() const {
   if (!textComponent && object()) textComponent = object()->GetComponent<engine::Text>();
   return textComponent;
+}
+
+void TextTyper::show(const std::string& text) const {
+  if (const auto label = get_TextComponent()) label->set_text(text);
 }
 
 void TextTyper::StopTyping() {
@@ -30,11 +24,22 @@ void TextTyper::StopTyping() {
 void TextTyper::TypeText(const std::string& text, bool loop, float printDelay) {
   isLoop = loop;
   prefixText.clear();
+  Start(text, printDelay);
+}
+
+void TextTyper::TypeTextWithPre(const std::string& prefix, const std::string& text, bool loop,
+                                float printDelay) {
+  prefixText = prefix;
+  isLoop = loop;
+  Start(text, printDelay);
+}
+
+void TextTyper::Start(const std::string& text, float printDelay) {
   StopTyping();
   defaultPrintDelay = printDelay > 0 ? printDelay : 0.02f;
   printingText = text;
   if (text.empty()) {
-    if (const auto label = get_TextComponent()) label->set_text(std::string());
+    show(std::string());
     OnTypewritingComplete();
     return;
   }
@@ -42,18 +47,30 @@ void TextTyper::TypeText(const std::string& text, bool loop, float printDelay) {
   if (object() && object()->activeInHierarchy()) typeTextCoroutine = StartCoroutine(TypeTextCharByChar(text));
 }
 
+void TextTyper::Skip() {
+  StopTyping();
+  isLoop = false;
+  prefixText.clear();
+  show(typed_text::Generator(printingText).Completed());
+  OnTypewritingComplete();
+}
+
 engine::Step TextTyper::TypeTextCharByChar(std::string text) {
-  const auto label = get_TextComponent();
-  if (label) label->set_text(std::string());
-  size_t printed = 0;
-  while (printed < text.size()) {
-    const unsigned char lead = static_cast<unsigned char>(text[printed]);
-    printed = std::min(text.size(), printed + sequence_length(lead));
-    if (label) label->set_text(prefixText + text.substr(0, printed));
-    const bool pause = lead < 0x80 && std::find(punctutationCharacters.begin(), punctutationCharacters.end(),
-                                                char16_t(lead)) != punctutationCharacters.end();
-    const engine::WaitForSeconds wait{pause ? 8 * defaultPrintDelay : defaultPrintDelay};
+  show(std::string());
+  const typed_text::Generator generator(text);
+  for (size_t printed = 0;; ++printed) {
+    const typed_text::Typed typed = generator.At(printed);
+    show(prefixText + typed.visible);
+    characterPrinted->Invoke(typed.last);
+    const bool pause =
+        typed.last.size() == 1 &&
+        std::find(punctutationCharacters.begin(), punctutationCharacters.end(),
+                  char16_t(static_cast<unsigned char>(typed.last[0]))) != punctutationCharacters.end();
+    const engine::WaitForSeconds wait{typed.delay > 0 ? typed.delay
+                                      : pause         ? 8 * defaultPrintDelay
+                                                      : defaultPrintDelay};
     co_await wait;
+    if (typed.complete) break;
   }
   typeTextCoroutine = nullptr;
   OnTypewritingComplete();
@@ -62,12 +79,25 @@ engine::Step TextTyper::TypeTextCharByChar(std::string text) {
 void TextTyper::OnTypewritingComplete() {
   if (isLoop && !printingText.empty() && object() && object()->activeInHierarchy())
     typeTextCoroutine = StartCoroutine(TypeTextCharByChar(printingText));
+  printCompleted->Invoke();
 }
+
+VUSK_CLASS(CharacterPrintedEvent, reflect::Object) { engine::describe_ui_event(type); }
+
+VUSK_CLASS(PrintCompletedEvent, reflect::Object) { engine::describe_ui_event(type); }
 
 VUSK_CLASS(TextTyper, engine::Component) {
   type.field("PrintDelaySetting", &Self::PrintDelaySetting);
   type.field("isLoop", &Self::isLoop);
   type.field("textComponent", &Self::textComponent);
+  type.field("printingText", &Self::printingText);
+  type.field("prefixText", &Self::prefixText);
+  type.field("defaultPrintDelay", &Self::defaultPrintDelay);
   type.property("TextComponent", &Self::get_TextComponent);
+  type.property("PrintCompleted", &Self::get_PrintCompleted);
+  type.property("CharacterPrinted", &Self::get_CharacterPrinted);
   type.method("TypeText", &Self::TypeText);
+  type.method("TypeTextWithPre", &Self::TypeTextWithPre);
+  type.method("Skip", &Self::Skip);
+  type.method("IsSkippable", &Self::IsSkippable);
 }

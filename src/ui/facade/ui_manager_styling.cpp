@@ -1,0 +1,302 @@
+// The colour, image and widget operations of the facade. Their failure messages are fixed texts, as
+// script authors search their logs for them.
+#include "ui/facade/ui_manager_styling.h"
+
+#include <fmt/format.h>
+
+#include <vector>
+
+#include "engine/animation/animation_curve.h"
+#include "engine/animation/animator.h"
+#include "engine/canvas/dropdown.h"
+#include "engine/canvas/graphic.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/mesh_effect.h"
+#include "engine/canvas/selectable.h"
+#include "engine/render/material.h"
+#include "engine/scene/transform.h"
+#include "engine/text/text.h"
+#include "host/logging/d.h"
+#include "reflect/builder.h"
+#include "reflect/hotfix.h"
+#include "reflect/table.h"
+#include "scene/render_objects/html_color.h"
+#include "ui/facade/facade_args.h"
+#include "ui/facade/ui_manager.h"
+#include "ui/widgets/outline_opt.h"
+
+namespace VUSK::UI {
+
+namespace {
+
+void error(std::string text) { D::LogError(reflect::Value(std::move(text))); }
+
+/// The T a colour operation works on: the T itself, or the T on the object of a scene object or of
+/// any other component.
+template <class T>
+reflect::Ref<T> own_or_beside(const reflect::Value& obj) {
+  if (obj.kind() != reflect::Value::Kind::Object || !obj.as_object()) return {};
+  if (auto found = obj.as_object().as<T>()) return found;
+  const auto object = facade::scene_object(obj);
+  return object ? object->GetComponent<T>() : reflect::Ref<T>();
+}
+
+/// The colour `text` writes, or none after logging the parse failure.
+std::optional<engine::Color> parsed(const std::string& text) {
+  auto colour = ParseHtmlColor(text);
+  if (!colour) error("TryParseHtmlString failed!!!!" + text);
+  return colour;
+}
+
+/// The scene object `go` names, or none after logging "GameObject in <operation> is null, please check!".
+reflect::Ref<engine::SceneObject> checked(const reflect::Value& go, std::string_view operation) {
+  auto object = facade::scene_object(go);
+  if (!object) error(fmt::format("GameObject in {} is null, please check!", operation));
+  return object;
+}
+
+void set_alpha(engine::Graphic& graphic, float alpha) {
+  engine::Color colour = graphic.color();
+  colour.a = alpha;
+  graphic.set_color(colour);
+}
+
+/// A dropdown option's text for a script value.
+std::string option_text(const reflect::Value& v) {
+  switch (v.kind()) {
+    case reflect::Value::Kind::Text:
+      return v.as_text();
+    case reflect::Value::Kind::Integer:
+      return std::to_string(v.as_int());
+    case reflect::Value::Kind::Number:
+      return fmt::format("{}", v.as_number());
+    case reflect::Value::Kind::Bool:
+      return v.as_bool() ? "True" : "False";
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+void UIManagerStyling::Vello_KAGUModifyShadowColor(const reflect::Value& go, engine::Color col) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyShadowColor, go, col);
+  const auto object = checked(go, "Vello_KAGUModifyShadowColor");
+  if (!object) return;
+  for (const auto& shadow : object->GetComponents<engine::Shadow>()) shadow->set_effectColor(col);
+}
+
+void UIManagerStyling::Vello_KAGUModifyShadowDistance(const reflect::Value& go, int32_t x, int32_t y) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyShadowDistance, go, x, y);
+  const auto object = checked(go, "Vello_KAGUModifyShadowDistance");
+  if (!object) return;
+  const engine::Vector2 distance(static_cast<float>(x), static_cast<float>(y));
+  for (const auto& shadow : object->GetComponents<engine::Shadow>()) shadow->set_effectDistance(distance);
+}
+
+void UIManagerStyling::Vello_KAGUModifyOutlineOptColor(const reflect::Value& go, engine::Color col) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyOutlineOptColor, go, col);
+  const auto object = checked(go, "Vello_KAGUModifyOutlineOptColor");
+  if (!object) return;
+  for (const auto& outline : object->GetComponents<OutlineOpt>()) outline->set_effectColor(col);
+}
+
+void UIManagerStyling::Vello_KAGUModifyOutlineOptColor2(const reflect::Value& go, const std::string& colStr) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyOutlineOptColor2, go, colStr);
+  const auto object = checked(go, "Vello_KAGUModifyOutlineOptColor");
+  if (!object) return;
+  const auto colour = parsed(colStr);
+  if (!colour) return;
+  for (const auto& outline : object->GetComponents<OutlineOpt>()) outline->set_effectColor(*colour);
+}
+
+void UIManagerStyling::Vello_KAGUModifyOutlineOptWidth(const reflect::Value& go, int32_t width) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyOutlineOptWidth, go, width);
+  const auto object = checked(go, "Vello_KAGUModifyOutlineOptWidth");
+  if (!object) return;
+  for (const auto& outline : object->GetComponents<OutlineOpt>()) outline->set_effectWidth(width);
+}
+
+reflect::Ref<OutlineOpt> UIManagerStyling::Vello_AddKAGUOutlineOpt(const reflect::Value& go) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_AddKAGUOutlineOpt, go);
+  return UIManagerLookup::_Vello_AddKAGUElement<OutlineOpt>(go);
+}
+
+void UIManagerStyling::Vello_KAGUModifyTextColor(const reflect::Value& obj, const std::string& colStr) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyTextColor, obj, colStr);
+  const auto text = own_or_beside<engine::Text>(obj);
+  if (!text) {
+    error("no text component!!!");
+    return;
+  }
+  if (const auto colour = parsed(colStr)) text->set_color(*colour);
+}
+
+void UIManagerStyling::Vello_KAGUModifyImageColor(const reflect::Value& obj, const std::string& colStr) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyImageColor, obj, colStr);
+  const auto image = own_or_beside<engine::Image>(obj);
+  if (!image) {
+    error("no image component!!!");
+    return;
+  }
+  if (const auto colour = parsed(colStr)) image->set_color(*colour);
+}
+
+void UIManagerStyling::Vello_KAGUModifyTextFontStyle(const reflect::Value& go, bool useBold, bool useItalic) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyTextFontStyle, go, useBold, useItalic);
+  const auto object = checked(go, "Vello_KAGUModifyTextFontStyle");
+  if (!object) return;
+  const auto text = object->GetComponent<engine::Text>();
+  if (!text) {
+    error("Vello_KAGUModifyTextFontStyle: no text on " + object->name());
+    return;
+  }
+  text->set_fontStyle(static_cast<engine::FontStyle>((useBold ? 1 : 0) + (useItalic ? 2 : 0)));
+}
+
+void UIManagerStyling::Vello_KAGUSetImageAlpha(const reflect::Ref<engine::Image>& obj, float alpha) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUSetImageAlpha, obj, alpha);
+  if (!obj) {
+    error("Vello_KAGUSetImageAlpha: Can't find Image");
+    return;
+  }
+  set_alpha(*obj, alpha);
+}
+
+void UIManagerStyling::Vello_KAGUSetGraphicAlpha(const reflect::Value& obj, float alpha) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUSetGraphicAlpha, obj, alpha);
+  // Only a graphic itself: a scene object is not searched.
+  const auto graphic = obj.kind() == reflect::Value::Kind::Object ? obj.as_object().as<engine::Graphic>()
+                                                                  : reflect::Ref<engine::Graphic>();
+  if (!graphic) {
+    error("Vello_KAGUSetGraphicAlpha: Can't find Graphic");
+    return;
+  }
+  set_alpha(*graphic, alpha);
+}
+
+void UIManagerStyling::Vello_KAGUSetImageSpriteGrey(const reflect::Ref<engine::Image>& obj, bool b) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUSetImageSpriteGrey, obj, b);
+  if (!obj) {
+    error("Vello_KAGUSetImageSpriteGrey: Can't find Image");
+    return;
+  }
+  if (const auto material = obj->materialForRendering()) material->SetInt("_IsGray", b ? 1 : 0);
+}
+
+void UIManagerStyling::Vello_CleanImage(const reflect::Ref<engine::Image>& img) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_CleanImage, img);
+  if (!img) {
+    error("img is null");
+    return;
+  }
+  img->set_sprite({});
+  img->set_material({});
+}
+
+void UIManagerStyling::Vello_KAGUImageClearMaterial(const reflect::Value& o) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUImageClearMaterial, o);
+  if (const auto image = facade::widget<engine::Image>(o)) image->set_material({});
+}
+
+void UIManagerStyling::Vello_KAGUImageUnloadUIMaterial(const reflect::Value& o) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUImageUnloadUIMaterial, o);
+  const auto image = facade::widget<engine::Image>(o);
+  if (!image) {
+    error("Can't find Image");
+    return;
+  }
+  image->set_material({});
+}
+
+void UIManagerStyling::Vello_KAGUClearMaterial(const reflect::Value& o) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUClearMaterial, o);
+  if (const auto graphic = facade::widget<engine::Graphic>(o)) graphic->set_material({});
+}
+
+void UIManagerStyling::Vello_KAGUDropdownSetOptions(const reflect::Ref<engine::Dropdown>& dropdown,
+                                                    const reflect::Value& optionList) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUDropdownSetOptions, dropdown, optionList);
+  if (!dropdown) return;
+  dropdown->ClearOptions();
+  std::vector<std::string> texts;
+  if (optionList.kind() == reflect::Value::Kind::Table && optionList.as_table()) {
+    optionList.as_table()->for_each([&](const reflect::Value& key, const reflect::Value& value) {
+      if (key.kind() == reflect::Value::Kind::Integer) texts.push_back(option_text(value));
+    });
+  }
+  dropdown->AddOptions(texts);
+}
+
+void UIManagerStyling::InitilizeToggleSetMethodInfo() {
+  if (_toggleSetMethodInfo) return;
+  _toggleSetMethodInfo = [](engine::Toggle& toggle, bool value, bool sendCallback) {
+    if (sendCallback)
+      toggle.set_isOn(value);
+    else
+      toggle.SetIsOnWithoutNotify(value);
+  };
+}
+
+void UIManagerStyling::Vello_SetKAGUToggleValue(const reflect::Ref<engine::Toggle>& toggle, bool value,
+                                                bool sendCallback) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_SetKAGUToggleValue, toggle, value, sendCallback);
+  InitilizeToggleSetMethodInfo();
+  if (!toggle) {
+    error("!!! Vello_SetKAGUToggleValue toggle == null");
+    return;
+  }
+  if (!_toggleSetMethodInfo) {
+    error("!!! fail to find toggle private void Set(bool, bool)");
+    return;
+  }
+  _toggleSetMethodInfo(*toggle, value, sendCallback);
+}
+
+bool UIManagerStyling::Vello_CheckGameObjectHasBeenDestoryed(const reflect::Value& o) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_CheckGameObjectHasBeenDestoryed, o);
+  if (o.is_nil()) return true;
+  if (o.kind() != reflect::Value::Kind::Object) return false;
+  return !o.as_object();
+}
+
+void UIManagerStyling::describe(reflect::TypeBuilder<UIManager>& type) {
+  type.method("NormalizeRectTransform", &NormalizeRectTransform);
+  type.method("NormalizeRectTransform2", &NormalizeRectTransform2);
+  type.method("Vello_SetRectAnchor", &Vello_SetRectAnchor);
+  type.method("Vello_AddRectTransform", &Vello_AddRectTransform);
+  type.method("Vello_NoramlizeTrasnform", &Vello_NoramlizeTrasnform);
+  type.method("Vello_SetLocalPosition", &Vello_SetLocalPosition).defaults(0.0f, 0.0f, 0.0f);
+  type.method("Vello_SetLocalEulerAngles", &Vello_SetLocalEulerAngles).defaults(0.0f, 0.0f, 0.0f);
+  type.method("Vello_SetLocalScale", &Vello_SetLocalScale).defaults(0.0f, 0.0f, 0.0f);
+  type.method("Vello_KAGURotate", &Vello_KAGURotate);
+  type.method("Vello_SetParentTransform", &Vello_SetParentTransform);
+  type.method("Vello_GetUIWorldCorner", &Vello_GetUIWorldCorner);
+  type.method("Vello_SetRaycastTargrtHierarchy", &Vello_SetRaycastTargrtHierarchy);
+  type.method("Vello_RecaculHorizontalLayout", &Vello_RecaculHorizontalLayout);
+  type.method("Vello_AddIgnoreLayoutElemet", &Vello_AddIgnoreLayoutElemet);
+  type.method("Vello_PlayAnimatorBool", &Vello_PlayAnimatorBool);
+  type.method("Vello_CheckAnimatorPlaying", &Vello_CheckAnimatorPlaying);
+  type.method("Vello_AddKeyframe", &Vello_AddKeyframe);
+  type.method("Vello_KAGUModifyShadowColor", &Vello_KAGUModifyShadowColor);
+  type.method("Vello_KAGUModifyShadowDistance", &Vello_KAGUModifyShadowDistance);
+  type.method("Vello_KAGUModifyOutlineOptColor", &Vello_KAGUModifyOutlineOptColor);
+  type.method("Vello_KAGUModifyOutlineOptColor2", &Vello_KAGUModifyOutlineOptColor2);
+  type.method("Vello_KAGUModifyOutlineOptWidth", &Vello_KAGUModifyOutlineOptWidth);
+  type.method("Vello_AddKAGUOutlineOpt", &Vello_AddKAGUOutlineOpt);
+  type.method("Vello_KAGUModifyTextColor", &Vello_KAGUModifyTextColor);
+  type.method("Vello_KAGUModifyImageColor", &Vello_KAGUModifyImageColor);
+  type.method("Vello_KAGUModifyTextFontStyle", &Vello_KAGUModifyTextFontStyle);
+  type.method("Vello_KAGUSetImageAlpha", &Vello_KAGUSetImageAlpha);
+  type.method("Vello_KAGUSetGraphicAlpha", &Vello_KAGUSetGraphicAlpha);
+  type.method("Vello_KAGUSetImageSpriteGrey", &Vello_KAGUSetImageSpriteGrey);
+  type.method("Vello_CleanImage", &Vello_CleanImage);
+  type.method("Vello_KAGUImageClearMaterial", &Vello_KAGUImageClearMaterial);
+  type.method("Vello_KAGUImageUnloadUIMaterial", &Vello_KAGUImageUnloadUIMaterial);
+  type.method("Vello_KAGUClearMaterial", &Vello_KAGUClearMaterial);
+  type.method("Vello_KAGUDropdownSetOptions", &Vello_KAGUDropdownSetOptions);
+  type.method("Vello_SetKAGUToggleValue", &Vello_SetKAGUToggleValue);
+  type.method("Vello_CheckGameObjectHasBeenDestoryed", &Vello_CheckGameObjectHasBeenDestoryed);
+}
+
+}  // namespace VUSK::UI

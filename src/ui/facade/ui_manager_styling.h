@@ -1,0 +1,100 @@
+#pragma once
+// Placing, restyling and testing widgets one property at a time. Each operation finds its target,
+// checks it, sets a few properties and returns; a failed check logs an error and changes nothing,
+// without raising into the script.
+#include <cstdint>
+#include <string>
+
+#include "engine/scene/maths.h"
+#include "engine/scene/scene_object.h"
+#include "reflect/value.h"
+
+namespace reflect {
+template <class C>
+class TypeBuilder;
+}
+namespace engine {
+class AnimationCurve;
+class Animator;
+class Dropdown;
+class Image;
+class LayoutElement;
+class Toggle;
+class Transform;
+}  // namespace engine
+
+class OutlineOpt;
+
+namespace VUSK::UI {
+
+class UIManager;
+
+struct UIManagerStyling {
+  /// The toggle's own setter of (value, send-callback); found by the first toggle call.
+  using ToggleSetter = void (*)(engine::Toggle& toggle, bool value, bool sendCallback);
+  static inline ToggleSetter _toggleSetMethodInfo = nullptr;
+
+  // ---- transforms and anchors (ui_manager_transforms.cpp) ----
+
+  /// Makes the rect transform fill its parent, unscaled and unmoved.
+  static void NormalizeRectTransform(const reflect::Value& obj);
+  static void NormalizeRectTransform2(const reflect::Value& obj);
+  /// Changes the anchor preset and moves the element back to where it was in the 1920 by 1080
+  /// reference frame; the stretch presets are refused.
+  static void Vello_SetRectAnchor(const reflect::Value& obj, int32_t anchorType);
+  static void Vello_AddRectTransform(const reflect::Value& obj);
+  static void Vello_NoramlizeTrasnform(const reflect::Value& obj);
+  static void Vello_SetLocalPosition(const reflect::Value& obj, float x, float y, float z);
+  static void Vello_SetLocalEulerAngles(const reflect::Value& obj, float x, float y, float z);
+  static void Vello_SetLocalScale(const reflect::Value& obj, float x, float y, float z);
+  static void Vello_KAGURotate(const reflect::Ref<engine::Transform>& transform, engine::Vector3 eulerAngles);
+  static void Vello_SetParentTransform(const reflect::Value& child, const reflect::Value& parent);
+  /// The lower-left world corner (x, y), then the upper-right one; zeros without a rect transform.
+  static float Vello_GetUIWorldCorner(const reflect::Value& go, float& minY, float& maxX, float& maxY);
+
+  // ---- hierarchy, layout and animation (ui_manager_transforms.cpp) ----
+
+  static void Vello_SetRaycastTargrtHierarchy(const reflect::Value& rootGo, bool isActive);
+  static void Vello_RecaculHorizontalLayout(const reflect::Value& go);
+  static void Vello_AddIgnoreLayoutElemet(const reflect::Value& go);
+  static void Vello_PlayAnimatorBool(const reflect::Ref<engine::Animator>& ani, const std::string& stateName,
+                                     bool state);
+  /// True while the current state of `layer` has not finished its first pass.
+  static bool Vello_CheckAnimatorPlaying(const reflect::Value& go, int32_t layer);
+  static void Vello_AddKeyframe(const reflect::Ref<engine::AnimationCurve>& curve, float time, float value,
+                                float inTangent, float outTangent, float inWeight, float outWeight);
+
+  // ---- colours, images and widgets (ui_manager_styling.cpp) ----
+
+  static void Vello_KAGUModifyShadowColor(const reflect::Value& go, engine::Color col);
+  static void Vello_KAGUModifyShadowDistance(const reflect::Value& go, int32_t x, int32_t y);
+  static void Vello_KAGUModifyOutlineOptColor(const reflect::Value& go, engine::Color col);
+  static void Vello_KAGUModifyOutlineOptColor2(const reflect::Value& go, const std::string& colStr);
+  static void Vello_KAGUModifyOutlineOptWidth(const reflect::Value& go, int32_t width);
+  /// A new outline on `go`, also when it has one already.
+  static reflect::Ref<OutlineOpt> Vello_AddKAGUOutlineOpt(const reflect::Value& go);
+  static void Vello_KAGUModifyTextColor(const reflect::Value& obj, const std::string& colStr);
+  static void Vello_KAGUModifyImageColor(const reflect::Value& obj, const std::string& colStr);
+  static void Vello_KAGUModifyTextFontStyle(const reflect::Value& go, bool useBold, bool useItalic);
+  static void Vello_KAGUSetImageAlpha(const reflect::Ref<engine::Image>& obj, float alpha);
+  static void Vello_KAGUSetGraphicAlpha(const reflect::Value& obj, float alpha);
+  static void Vello_KAGUSetImageSpriteGrey(const reflect::Ref<engine::Image>& obj, bool b);
+  static void Vello_CleanImage(const reflect::Ref<engine::Image>& img);
+  static void Vello_KAGUImageClearMaterial(const reflect::Value& o);
+  /// Clears the image's material; the material asset stays with whoever loaded it.
+  static void Vello_KAGUImageUnloadUIMaterial(const reflect::Value& o);
+  static void Vello_KAGUClearMaterial(const reflect::Value& o);
+  /// Replaces the options with the values at the table's integer keys, as texts.
+  static void Vello_KAGUDropdownSetOptions(const reflect::Ref<engine::Dropdown>& dropdown,
+                                           const reflect::Value& optionList);
+  /// Sets the toggle's state; its listeners hear of it only with `sendCallback`.
+  static void Vello_SetKAGUToggleValue(const reflect::Ref<engine::Toggle>& toggle, bool value,
+                                       bool sendCallback);
+  static void InitilizeToggleSetMethodInfo();
+  /// True for a missing or destroyed engine object; false for a live one and for any other value.
+  static bool Vello_CheckGameObjectHasBeenDestoryed(const reflect::Value& o);
+
+  static void describe(reflect::TypeBuilder<UIManager>& type);
+};
+
+}  // namespace VUSK::UI

@@ -1,0 +1,343 @@
+// Widgets placed and restyled from Lua one property at a time: anchors kept in place, transforms,
+// colours and alpha, materials, dropdown options, silent toggles and the destroyed-object test, with
+// the fixed texts a failed check logs.
+#include <ranges>
+
+#include "engine/animation/animation_curve.h"
+#include "engine/animation/animator.h"
+#include "engine/canvas/dropdown.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/layout_element.h"
+#include "engine/canvas/mesh_effect.h"
+#include "engine/canvas/selectable.h"
+#include "engine/render/material.h"
+#include "engine/text/text.h"
+#include "facade_fixture.h"
+#include "ui/widgets/outline_opt.h"
+
+namespace facade_test {
+namespace {
+
+struct Styling : Facade {
+  reflect::Ref<engine::SceneObject> screen;
+  size_t baseline = 0;
+
+  Styling() {
+    screen = world->create_object("Screen");
+    screen->transform().upgrade();
+    screen->AddComponent<engine::Canvas>();
+    start();
+    run("UI = Host.VUSK.UI.UIManager");
+    baseline = log.count(engine::LogType::Error);
+  }
+  /// A widget on the screen, published to the scripts under its name.
+  reflect::Ref<engine::SceneObject> widget(const std::string& name, engine::SceneObject* parent = nullptr) {
+    auto o = world->create_object(name);
+    o->transform().upgrade().SetParent(&(parent ? *parent : *screen).transform(), false);
+    lua().set_global(name, reflect::Value(o));
+    return o;
+  }
+  size_t errors() { return log.count(engine::LogType::Error) - baseline; }
+  std::string last_error() {
+    for (const auto& entries = log.entries(); const auto& e : std::ranges::reverse_view(entries))
+      if (e.type == engine::LogType::Error) return e.text.substr(std::min<size_t>(20, e.text.size()));
+    return {};
+  }
+  static engine::RectTransform& rect(const reflect::Ref<engine::SceneObject>& o) {
+    return *o->transform().as_rect();
+  }
+};
+
+TEST_F(Styling, SetRectAnchorKeepsTheElementInTheReferenceFrame) {
+  auto panel = widget("panel");
+  rect(panel).set_anchor_min({0.5f, 0.5f});
+  rect(panel).set_anchor_max({0.5f, 0.5f});
+  rect(panel).set_anchored_position({10, 20});
+  run("UI.Vello_SetRectAnchor(panel, Host.AnchorPresets.TopLeft)");
+  EXPECT_EQ(rect(panel).anchor_min(), glm::vec2(0, 1));
+  EXPECT_EQ(rect(panel).anchor_max(), glm::vec2(0, 1));
+  EXPECT_EQ(rect(panel).anchored_position(), glm::vec2(970, -520));
+  // Through its rect transform too, and back: the constants are the frame's, not the parent's size.
+  lua().set_global("panelRect", reflect::Value(reflect::Ref<engine::RectTransform>(&rect(panel))));
+  run("UI.Vello_SetRectAnchor(panelRect, 4)");
+  EXPECT_EQ(rect(panel).anchor_min(), glm::vec2(1, 0));
+  EXPECT_EQ(rect(panel).anchored_position(), glm::vec2(-950, 560));
+  EXPECT_EQ(errors(), 0u);
+
+  // Stretch presets are refused before the object is looked at; a negative preset changes nothing.
+  for (const std::string args : {"panel, 9", "nil, 15"}) {
+    run("UI.Vello_SetRectAnchor(" + args + ")");
+    EXPECT_EQ(last_error(), "this anchor not support");
+  }
+  run("UI.Vello_SetRectAnchor(panel, -1)");
+  EXPECT_EQ(rect(panel).anchor_min(), glm::vec2(1, 0));
+  EXPECT_EQ(rect(panel).anchored_position(), glm::vec2(-950, 560));
+  run("UI.Vello_SetRectAnchor(nil, 0)");
+  EXPECT_EQ(last_error(), "obj is null");
+  // A root has no parent to stay in: nothing happens, silently.
+  auto root = world->create_object("root");
+  root->transform().upgrade();
+  lua().set_global("root", reflect::Value(root));
+  const size_t before = errors();
+  run("UI.Vello_SetRectAnchor(root, 1)");
+  EXPECT_EQ(rect(root).anchor_min(), glm::vec2(0.5f, 0.5f));
+  EXPECT_EQ(errors(), before);
+}
+
+TEST_F(Styling, NormalizeFillsTheParentAndTransformsTakeScriptValues) {
+  auto panel = widget("panel");
+  rect(panel).set_anchor_min({0.2f, 0.3f});
+  rect(panel).set_size_delta({40, 50});
+  rect(panel).set_local_scale({2, 2, 2});
+  rect(panel).set_pivot({0, 1});
+  run("UI.NormalizeRectTransform(panel)");
+  EXPECT_EQ(rect(panel).anchor_min(), glm::vec2(0, 0));
+  EXPECT_EQ(rect(panel).anchor_max(), glm::vec2(1, 1));
+  EXPECT_EQ(rect(panel).pivot(), glm::vec2(0.5f, 0.5f));
+  EXPECT_EQ(rect(panel).offset_min(), glm::vec2(0, 0));
+  EXPECT_EQ(rect(panel).offset_max(), glm::vec2(0, 0));
+  EXPECT_EQ(rect(panel).local_scale(), glm::vec3(1));
+
+  // Missing z (and y) count as 0.
+  run("UI.Vello_SetLocalPosition(panel, 5, 6) UI.Vello_SetLocalScale(panel, 3)");
+  EXPECT_EQ(rect(panel).local_position(), glm::vec3(5, 6, 0));
+  EXPECT_EQ(rect(panel).local_scale(), glm::vec3(3, 0, 0));
+  run("UI.Vello_SetLocalEulerAngles(panel, 0, 0, 90)");
+  EXPECT_NEAR(rect(panel).local_euler().z, 90, 1e-3);
+  run("UI.Vello_NoramlizeTrasnform(panel)");
+  EXPECT_EQ(rect(panel).local_position(), glm::vec3(0));
+  EXPECT_EQ(rect(panel).local_scale(), glm::vec3(1));
+  EXPECT_NEAR(rect(panel).local_euler().z, 0, 1e-3);
+  EXPECT_EQ(errors(), 0u);
+
+  // A plain object gains a rect transform; before that the rect operations find none.
+  auto plain = world->create_object("plain");
+  lua().set_global("plain", reflect::Value(plain));
+  run("UI.NormalizeRectTransform2(plain)");
+  EXPECT_EQ(last_error(), "recttransfomr is null");
+  run("UI.Vello_AddRectTransform(plain)");
+  EXPECT_NE(plain->transform().as_rect(), nullptr);
+  for (const std::string call : {"NormalizeRectTransform", "Vello_AddRectTransform", "Vello_SetLocalScale"}) {
+    run("UI." + call + "(nil)");
+    EXPECT_EQ(last_error(), "obj is null") << call;
+  }
+}
+
+TEST_F(Styling, ReparentingKeepsTheWorldPositionAndCornersAreWorldPoints) {
+  auto a = widget("a");
+  auto b = widget("b");
+  auto item = widget("item", a.get());
+  rect(a).set_local_position({100, 0, 0});
+  rect(item).set_local_position({10, 0, 0});
+  rect(item).set_size_delta({40, 20});
+  const glm::vec3 world_before = item->transform().position();
+  run("UI.Vello_SetParentTransform(item, b)");
+  EXPECT_EQ(item->transform().parent(), &b->transform());
+  for (int axis = 0; axis < 3; ++axis)
+    EXPECT_NEAR(item->transform().position()[axis], world_before[axis], 1e-3);
+
+  const auto corners = rect(item).world_corners();
+  EXPECT_EQ(run("return UI.Vello_GetUIWorldCorner(item)"),
+            (reflect::ValueList{corners[0].x, corners[0].y, corners[2].x, corners[2].y}));
+  EXPECT_LT(corners[0].x, corners[2].x);
+  EXPECT_EQ(run("return UI.Vello_GetUIWorldCorner(nil)"), (reflect::ValueList{0.0f, 0.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(last_error(), "Vello_GetUIWorldCorner obj is null!");
+  auto plain = world->create_object("plain");
+  lua().set_global("plain", reflect::Value(plain));
+  EXPECT_EQ(run("return UI.Vello_GetUIWorldCorner(plain)"), (reflect::ValueList{0.0f, 0.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(last_error(), "Vello_GetUIWorldCorner GetComponent RectTransform is null!");
+}
+
+TEST_F(Styling, ColoursParseHtmlTextsAndReachTheTextBesideAComponent) {
+  auto label = widget("label");
+  auto text = label->AddComponent<engine::Text>();
+  auto shadow = label->AddComponent<engine::Shadow>();
+  auto outline = label->AddComponent<engine::Outline>();
+  lua().set_global("labelShadow", reflect::Value(shadow));
+  // The text is found from the object, from another component on it and from itself.
+  run("UI.Vello_KAGUModifyTextColor(label, '#ff0000')");
+  EXPECT_EQ(text->color(), engine::Color(1, 0, 0, 1));
+  run("UI.Vello_KAGUModifyTextColor(labelShadow, '#00ff0080')");
+  EXPECT_NEAR(text->color().a, 128 / 255.0f, 1e-4);
+  EXPECT_EQ(errors(), 0u);
+  run("UI.Vello_KAGUModifyTextColor(label, 'nocolour')");
+  EXPECT_EQ(last_error(), "TryParseHtmlString failed!!!!nocolour");
+  EXPECT_EQ(text->color().g, 1.0f);
+
+  // Every shadow effect on the object, derived kinds included.
+  run("UI.Vello_KAGUModifyShadowColor(label, Host.Engine.Color(0, 0, 1, 1))"
+      " UI.Vello_KAGUModifyShadowDistance(label, 3, -4)");
+  for (const engine::Shadow* effect : {shadow.get(), static_cast<engine::Shadow*>(outline.get())}) {
+    EXPECT_EQ(effect->effectColor(), engine::Color(0, 0, 1, 1));
+    EXPECT_EQ(effect->effectDistance(), engine::Vector2(3, -4));
+  }
+  run("UI.Vello_KAGUModifyShadowColor(nil, Host.Engine.Color(0, 0, 1, 1))");
+  EXPECT_EQ(last_error(), "GameObject in Vello_KAGUModifyShadowColor is null, please check!");
+
+  struct Case {
+    const char* args;
+    engine::FontStyle style;
+  };
+  for (const auto& [args, style] :
+       {Case{"true, true", engine::FontStyle::BoldAndItalic}, Case{"false, true", engine::FontStyle::Italic},
+        Case{"true, false", engine::FontStyle::Bold}, Case{"false, false", engine::FontStyle::Normal}}) {
+    run(std::string("UI.Vello_KAGUModifyTextFontStyle(label, ") + args + ")");
+    EXPECT_EQ(text->fontStyle(), style) << args;
+  }
+  auto plain = widget("plain");
+  const size_t before = errors();
+  run("UI.Vello_KAGUModifyTextFontStyle(plain, true, true) UI.Vello_KAGUModifyTextColor(plain, '#fff')");
+  EXPECT_EQ(errors(), before + 2);
+  EXPECT_EQ(last_error(), "no text component!!!");
+}
+
+TEST_F(Styling, OutlinesAreAddedOneACallAndRestyledTogether) {
+  auto label = widget("label");
+  label->AddComponent<engine::Text>();
+  run("first = UI.Vello_AddKAGUOutlineOpt(label) second = UI.Vello_AddKAGUOutlineOpt(label)");
+  const auto outlines = label->GetComponents<OutlineOpt>();
+  ASSERT_EQ(outlines.size(), 2u);
+  EXPECT_EQ(run("return first ~= second").at(0), reflect::Value(true));
+  run("UI.Vello_KAGUModifyOutlineOptColor2(label, '#00ff00') UI.Vello_KAGUModifyOutlineOptWidth(label, 3)");
+  for (const auto& outline : outlines) {
+    EXPECT_EQ(outline->get_effectColor(), engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(outline->get_effectWidth(), 3);
+  }
+  run("UI.Vello_KAGUModifyOutlineOptColor2(label, 'green-ish')");
+  EXPECT_EQ(last_error(), "TryParseHtmlString failed!!!!green-ish");
+  EXPECT_EQ(outlines[0]->get_effectColor(), engine::Color(0, 1, 0, 1));
+  run("UI.Vello_KAGUModifyOutlineOptColor(label, Host.Engine.Color(1, 0, 0, 0.5))");
+  EXPECT_EQ(outlines[1]->get_effectColor(), engine::Color(1, 0, 0, 0.5f));
+  for (const std::string call : {"Vello_KAGUModifyOutlineOptColor(nil, Host.Engine.Color(1, 1, 1, 1))",
+                                 "Vello_KAGUModifyOutlineOptColor2(nil, '#fff')"}) {
+    run("UI." + call);
+    EXPECT_EQ(last_error(), "GameObject in Vello_KAGUModifyOutlineOptColor is null, please check!");
+  }
+  run("UI.Vello_KAGUModifyOutlineOptWidth(nil, 1)");
+  EXPECT_EQ(last_error(), "GameObject in Vello_KAGUModifyOutlineOptWidth is null, please check!");
+  EXPECT_TRUE(run("return UI.Vello_AddKAGUOutlineOpt(nil)").at(0).is_nil());
+  // Switched through the lookup: the first outline on the object at the path.
+  run("UI.Vello_SetOutlineOptEnable(label, '', false, true)");
+  EXPECT_FALSE(outlines[0]->enabled());
+  EXPECT_TRUE(outlines[1]->enabled());
+}
+
+TEST_F(Styling, AlphaAndMaterialsTouchOnlyTheGraphicNamed) {
+  auto icon = widget("icon");
+  auto image = icon->AddComponent<engine::Image>();
+  image->set_color({0.2f, 0.4f, 0.6f, 1});
+  lua().set_global("image", reflect::Value(image));
+  run("UI.Vello_KAGUSetImageAlpha(image, 0.5)");
+  EXPECT_EQ(image->color(), engine::Color(0.2f, 0.4f, 0.6f, 0.5f));
+  // A scene object is no graphic for the graphic alpha.
+  run("UI.Vello_KAGUSetGraphicAlpha(icon, 0.1)");
+  EXPECT_EQ(image->color().a, 0.5f);
+  EXPECT_EQ(errors(), 1u);
+  run("UI.Vello_KAGUSetGraphicAlpha(image, 0.25)");
+  EXPECT_EQ(image->color().a, 0.25f);
+
+  auto own = reflect::make<engine::Material>(std::string("grey"));
+  image->set_material(own);
+  run("UI.Vello_KAGUSetImageSpriteGrey(image, true)");
+  EXPECT_EQ(own->GetInt("_IsGray"), 1);
+  run("UI.Vello_KAGUSetImageSpriteGrey(image, false)");
+  EXPECT_EQ(own->GetInt("_IsGray"), 0);
+  // The image's material is cleared from the object; the default applies again.
+  run("UI.Vello_KAGUImageClearMaterial(icon)");
+  EXPECT_NE(image->material(), own);
+  for (const std::string call : {"Vello_KAGUImageUnloadUIMaterial(icon)", "Vello_KAGUClearMaterial(image)"}) {
+    image->set_material(own);
+    run("UI." + call);
+    EXPECT_NE(image->material(), own) << call;
+  }
+  const size_t before = errors();
+  run("UI.Vello_KAGUImageClearMaterial(nil) UI.Vello_KAGUClearMaterial(nil)");
+  EXPECT_EQ(errors(), before);
+  struct Case {
+    std::string call, text;
+  };
+  for (const auto& [call, text] :
+       {Case{"Vello_KAGUSetImageAlpha(nil, 1)", "Vello_KAGUSetImageAlpha: Can't find Image"},
+        Case{"Vello_KAGUSetImageSpriteGrey(nil, true)", "Vello_KAGUSetImageSpriteGrey: Can't find Image"},
+        Case{"Vello_KAGUImageUnloadUIMaterial(nil)", "Can't find Image"},
+        Case{"Vello_CleanImage(nil)", "img is null"}}) {
+    run("UI." + call);
+    EXPECT_EQ(last_error(), text);
+  }
+  run("UI.Vello_CleanImage(image)");
+  EXPECT_FALSE(image->sprite());
+  EXPECT_NE(image->material(), own);
+}
+
+TEST_F(Styling, TogglesSetSilentlyUnlessAskedAndDropdownsTakeListValues) {
+  auto sound = widget("sound");
+  auto toggle = sound->AddComponent<engine::Toggle>();
+  toggle->SetIsOnWithoutNotify(false);
+  lua().set_global("toggle", reflect::Value(toggle));
+  run("heard = {} UI.Vello_RegisterKAGUToggleOnValueChanged(toggle, function(on) heard[#heard + 1] = on "
+      "end)");
+  run("UI.Vello_SetKAGUToggleValue(toggle, true, false)");
+  EXPECT_TRUE(toggle->isOn());
+  EXPECT_EQ(run("return #heard").at(0), reflect::Value(0));
+  run("UI.Vello_SetKAGUToggleValue(toggle, false, true)");
+  EXPECT_FALSE(toggle->isOn());
+  EXPECT_EQ(run("return #heard, heard[1]"), (reflect::ValueList{1, false}));
+  run("UI.Vello_SetKAGUToggleValue(nil, true, true)");
+  EXPECT_EQ(last_error(), "!!! Vello_SetKAGUToggleValue toggle == null");
+
+  auto choice = widget("choice");
+  auto dropdown = choice->AddComponent<engine::Dropdown>();
+  dropdown->AddOptions(std::vector<std::string>{"old"});
+  lua().set_global("dropdown", reflect::Value(dropdown));
+  run("UI.Vello_KAGUDropdownSetOptions(dropdown, {'a', 'b', 3, name = 'skipped'})");
+  std::vector<std::string> texts;
+  for (const auto& option : dropdown->options()) texts.push_back(option->get_text());
+  EXPECT_EQ(texts, (std::vector<std::string>{"a", "b", "3"}));
+}
+
+TEST_F(Styling, DestroyedObjectsAndScriptValuesAreToldApart) {
+  auto gone = widget("gone");
+  widget("live");
+  engine::DestroyImmediate(gone);
+  EXPECT_EQ(
+      run("return UI.Vello_CheckGameObjectHasBeenDestoryed(gone), "
+          "UI.Vello_CheckGameObjectHasBeenDestoryed(nil),"
+          " UI.Vello_CheckGameObjectHasBeenDestoryed(live), UI.Vello_CheckGameObjectHasBeenDestoryed({}),"
+          " UI.Vello_CheckGameObjectHasBeenDestoryed('live')"),
+      (reflect::ValueList{true, true, false, false, false}));
+}
+
+TEST_F(Styling, HierarchyLayoutAndAnimationHelpers) {
+  auto list = widget("list");
+  auto shown = widget("shown", list.get())->AddComponent<engine::Image>();
+  auto hidden_object = widget("hidden", list.get());
+  auto hidden = hidden_object->AddComponent<engine::Image>();
+  hidden_object->SetActive(false);
+  run("UI.Vello_SetRaycastTargrtHierarchy(list, false)");
+  EXPECT_FALSE(shown->raycastTarget());
+  EXPECT_TRUE(hidden->raycastTarget());
+
+  run("UI.Vello_AddIgnoreLayoutElemet(list)");
+  ASSERT_TRUE(list->GetComponent<engine::LayoutElement>());
+  EXPECT_TRUE(list->GetComponent<engine::LayoutElement>()->ignoreLayout());
+
+  auto curve = reflect::make<engine::AnimationCurve>();
+  lua().set_global("curve", reflect::Value(curve));
+  run("UI.Vello_AddKeyframe(curve, 0.5, 2, 0.1, 0.2, 0.3, 0.4)");
+  ASSERT_EQ(curve->length(), 1);
+  EXPECT_EQ(curve->keys()[0], engine::Keyframe(0.5f, 2, 0.1f, 0.2f, 0.3f, 0.4f));
+  run("UI.Vello_AddKeyframe(nil, 0, 0, 0, 0, 0, 0)");
+  EXPECT_EQ(last_error(), "curve is null");
+
+  EXPECT_EQ(run("return UI.Vello_CheckAnimatorPlaying(list, 0)").at(0), reflect::Value(false));
+  EXPECT_EQ(last_error(), "Vello_CheckAnimatorPlaying error, ani is null");
+  EXPECT_EQ(run("return UI.Vello_CheckAnimatorPlaying(nil, 0)").at(0), reflect::Value(false));
+  EXPECT_EQ(last_error(), "Vello_CheckAnimatorPlaying error, go is null");
+  const size_t before = errors();
+  run("UI.Vello_PlayAnimatorBool(nil, 'open', true) UI.Vello_SetRaycastTargrtHierarchy(nil, true)"
+      " UI.Vello_RecaculHorizontalLayout(nil) UI.Vello_RecaculHorizontalLayout(list)");
+  EXPECT_EQ(errors(), before);
+}
+
+}  // namespace
+}  // namespace facade_test
