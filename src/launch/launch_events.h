@@ -14,8 +14,11 @@ inline void post(const std::string& name, EventPostManager::Body& body) {
   EventPostManager::Inst().RequestWriteClientPlayerEventForHosk(name, body);
 }
 
+/// The shared body, freshly cleared: fill it and post it at once.
+inline EventPostManager::Body& fresh_body() { return EventPostManager::Inst().GetCacheDict(); }
+
 /// With the shared body, freshly cleared.
-inline void post(const std::string& name) { post(name, EventPostManager::Inst().GetCacheDict()); }
+inline void post(const std::string& name) { post(name, fresh_body()); }
 
 inline void trace(const std::string& name) { TimeTracker::Instance()->TraceEvent(name); }
 

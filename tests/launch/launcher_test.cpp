@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +33,7 @@
 #include "resource/asset_bundle_cache.h"
 #include "resource/resource_manager.h"
 #include "scene/render_object.h"
+#include "support/frame_driver.h"
 #include "ui/facade/ui_define.h"
 #include "ui/facade/ui_manager.h"
 
@@ -68,16 +67,15 @@ struct Launch : ::testing::Test {
   engine::Time time{clock};
   engine::Current<engine::Time>::Scope time_scope{time};
   core_test::LogCapture log;
-  std::deque<std::function<void()>> jobs;
   fs::path source = fs::path(engine::Folders::current().persistent()) / "launch-content";
   fs::path package = fs::path(engine::Folders::current().persistent()) / "launch-package";
   std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
   reflect::Ref<engine::Component> host =
       world->create_object("LaunchPatchWnd")->AddComponent<engine::Component>();
   std::vector<EnumLauncherStatus> statuses;
+  test_support::FrameDriver driver{[this]() -> engine::World& { return *world; }, &clock};
 
   Launch() {
-    engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
     engine::Current<engine::UtcClock>::get().set(
         engine::UtcClock::TimePoint(std::chrono::seconds(1'800'000'000)));
     fs::remove_all(source);
@@ -111,7 +109,6 @@ struct Launch : ::testing::Test {
     VUSK::Engine::CardResManager::CardTablePrefabNew = nullptr;
     CRenderObject::CCardROResourceNew = CRenderObject::CCardActionROResourceNew = nullptr;
     LumoManager::DisposeLuaEnv();
-    engine::set_background_runner({});
     engine::Current<engine::UtcClock>::get().use_system();
     Settings::current().load_text("{}");
   }
@@ -143,13 +140,7 @@ struct Launch : ::testing::Test {
   }
 
   void frame() {
-    while (!jobs.empty()) {
-      auto job = std::move(jobs.front());
-      jobs.pop_front();
-      job();
-    }
-    clock.advance(0.016);
-    world->frame(0.016);
+    driver.frame();
     note();
   }
   void note() {
@@ -285,6 +276,25 @@ TEST_F(Launch, AFailingStartUpIsLoggedByTheResourceManagerAndTheLaunchGoesOnWait
   EXPECT_NEAR(Launcher::Inst().PreloadResourceProgress, 0.55f, 1e-4);  // no time has passed
   const auto posted = events();
   EXPECT_EQ(std::count(posted.begin(), posted.end(), "client_app_startclient_step_2"), 0);
+}
+
+// A patched script archive that is not in the patch folder: nothing opens it, the main file does
+// not load, and StartUp, which does not exist, fails; the launcher goes on waiting.
+TEST_F(Launch, AMissingPatchedScriptArchiveLeavesStartUpToFail) {
+  install();
+  auto& patches = VUSK::Engine::PatchMgr::Inst();
+  patches.m_PatchedDict["assets/res/syncload/vusklua.assetbundle"] =
+      VUSK::Engine::EnumFilePatchStatus::Patched;
+  launch(300);
+  patches.m_PatchedDict.clear();
+  EXPECT_EQ(Launcher::Inst().Status, EnumLauncherStatus::PreloadResource);
+  EXPECT_EQ(logged(engine::LogType::Error, "LoadLuaAsset failed to locate "), 1u) << troubles();
+  EXPECT_EQ(logged(engine::LogType::Error, " **** cant find lua assetbundle, please load it first !!!!"), 1u);
+  EXPECT_EQ(logged(engine::LogType::Error,
+                   "Loader lua file failed in StaticLuaCallbacks loader: MainFrame/DazMain"),
+            1u);
+  EXPECT_EQ(logged(engine::LogType::Exception, "StartUp"), 1u) << troubles();
+  EXPECT_NEAR(Launcher::Inst().PreloadResourceProgress, 0.55f, 1e-4);
 }
 
 TEST_F(Launch, WithoutShaderBundleLauncherOrMainTemplateItEndsFailedBeforeAnyScript) {

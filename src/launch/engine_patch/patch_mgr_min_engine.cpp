@@ -11,9 +11,8 @@ namespace VUSK::Engine {
 
 namespace {
 
+using launch_events::fresh_body;
 using launch_events::post;
-
-EventPostManager::Body& fresh_body() { return EventPostManager::Inst().GetCacheDict(); }
 
 }  // namespace
 

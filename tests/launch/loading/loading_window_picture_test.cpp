@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <deque>
-#include <functional>
 
 #include "../../engine_core/support.h"
 #include "base/file.h"
@@ -15,6 +13,7 @@
 #include "launch/loading_mgr.h"
 #include "launch/loading_wnd.h"
 #include "resource/resource_manager.h"
+#include "support/frame_driver.h"
 #include "support/package.h"
 #include "support/render_fixture.h"
 
@@ -30,8 +29,7 @@ TEST(LoadingWindowPicture, TheWindowCoversTheSceneWithItsBackgroundBarAndTipIcon
   render_test::RenderFixture f{kWidth, kHeight};
   engine::Screen::set_size(kWidth, kHeight);
   core_test::LogCapture log;
-  std::deque<std::function<void()>> jobs;
-  engine::set_background_runner([&](std::function<void()> job) { jobs.push_back(std::move(job)); });
+  const test_support::BackgroundJobs jobs;  // kept from running: the loads here are synchronous
   test_support::PackagedContent content;
   content.put("assets/Res/UI/Prefab/Loading.prefab",
               base::read_file_text(VUSK_SOURCE_DIR "/content/base/assets/Res/UI/Prefab/Loading.prefab"));
@@ -71,7 +69,6 @@ TEST(LoadingWindowPicture, TheWindowCoversTheSceneWithItsBackgroundBarAndTipIcon
   CLoadingWnd::Inst = nullptr;
   CLoadingWnd::set_Tip("");
   resources.DestroyOrCancelAllAsset(VUSK::Engine::GameLauncher::GameLauncher_OWNER);
-  engine::set_background_runner({});
 }
 
 }  // namespace
