@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +23,7 @@
 #include "resource/resource_manager.h"
 #include "scene/render_object.h"
 #include "scene/render_objects/card_render_object.h"
+#include "support/frame_driver.h"
 #include "support/package.h"
 #include "support/render_fixture.h"
 
@@ -65,19 +64,18 @@ struct RenderObjects : ::testing::Test {
   engine::Time time{clock};
   engine::Current<engine::Time>::Scope time_scope{time};
   core_test::LogCapture log;
-  std::deque<std::function<void()>> jobs;
   test_support::PackagedContent content;
   /// A headless screen for the tests that look at what is drawn; made before the world's content.
   std::unique_ptr<render_test::RenderFixture> screen;
   std::unique_ptr<engine::World> own_world;
   std::vector<std::string> categories{"Default"};
+  test_support::FrameDriver driver{[this]() -> engine::World& { return world(); }, &clock};
 
   explicit RenderObjects(bool draw = false, int width = 640, int height = 360) {
     if (draw)
       screen = std::make_unique<render_test::RenderFixture>(width, height);
     else
       own_world = std::make_unique<engine::World>();
-    engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
     world().create_object("CoroutineStarter")->AddComponent<CoroutineStarter>();
     VUSK::Engine::CAppClient::IsRunning = true;
     VUSK::Engine::CResourceMgr::StartUp();
@@ -100,7 +98,6 @@ struct RenderObjects : ::testing::Test {
       for (const auto& reference : references) resources.DestroyOrCancelAllAsset(reference.owner);
     LumoManager::DisposeLuaEnv();
     VUSK::Engine::CAppClient::IsRunning = false;
-    engine::set_background_runner({});
   }
 
   engine::World& world() { return screen ? screen->world : *own_world; }
@@ -147,22 +144,11 @@ struct RenderObjects : ::testing::Test {
     return values[0].as_object().as<T>();
   }
 
-  void frame() {
-    while (!jobs.empty()) {
-      auto job = std::move(jobs.front());
-      jobs.pop_front();
-      job();
-    }
-    clock.advance(0.016);
-    world().frame(0.016);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
+  void frame() { driver.frame(); }
+  void frames(int n) { driver.frames(n); }
   template <class F>
   bool frames_until(F done) {
-    for (int i = 0; i < 200 && !done(); ++i) frame();
-    return done();
+    return driver.frames_until(done, 200);
   }
   /// The screen's camera looks down on the table from the player's side, as the card pictures do.
   void look_down_on_table(engine::Color background) {

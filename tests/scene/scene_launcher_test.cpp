@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "probe.h"
 #include "resource/resource_manager.h"
 #include "scene/style/scene_launcher.h"
+#include "support/frame_driver.h"
 #include "support/package.h"
 
 namespace {
@@ -77,15 +76,14 @@ struct Launcher : ::testing::Test {
   engine::Time time{clock};
   engine::Current<engine::Time>::Scope time_scope{time};
   core_test::LogCapture log;
-  std::deque<std::function<void()>> jobs;
   engine::World world;
   test_support::PackagedContent content;
   Ref<engine::Component> host = world.create_object("Host")->AddComponent<engine::Component>();
   const D::LOG_LEVEL level = D::get_curLevel();  // the tests read the launcher's info lines
+  test_support::FrameDriver driver{world, &clock};
 
   Launcher() {
     D::SetLogLevel(D::INFO);
-    engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
     world.create_object("CoroutineStarter")->AddComponent<CoroutineStarter>();
     for (int i = 0; i < 3; ++i) content.put("assets/Res/Mat/Base" + std::to_string(i) + ".mat", material(i));
     content.put("assets/Res/Levels/Hall.vello", kHall);
@@ -109,23 +107,13 @@ struct Launcher : ::testing::Test {
     auto& resources = ResourceManager::Instance();
     for (const auto& [bundle, references] : resources.GetReferenceDict())
       for (const auto& reference : references) resources.DestroyOrCancelAllAsset(reference.owner);
-    engine::set_background_runner({});
     D::SetLogLevel(level);
   }
 
-  void frame() {
-    while (!jobs.empty()) {
-      auto job = std::move(jobs.front());
-      jobs.pop_front();
-      job();
-    }
-    clock.advance(0.016);
-    world.frame(0.016);
-  }
+  void frame() { driver.frame(); }
   template <class F>
   bool frames_until(F done) {
-    for (int i = 0; i < 60 && !done(); ++i) frame();
-    return done();
+    return driver.frames_until(done, 60);
   }
   /// Packs, loads the scene "Hall" and returns its launcher.
   Ref<SceneLauncher> open_hall() {

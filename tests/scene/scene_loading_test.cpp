@@ -1,8 +1,6 @@
 // Scenes loaded from open bundles by name and unloaded, over an injected background and frame clock.
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "engine/assets/asset_bundle.h"
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
@@ -11,6 +9,7 @@
 #include "engine/time/time.h"
 #include "probe.h"
 #include "script/state.h"
+#include "support/frame_driver.h"
 
 namespace {
 
@@ -42,13 +41,12 @@ struct SceneLoads : ::testing::Test {
   engine::ManualClock clock;
   engine::Time time{clock};
   engine::Current<engine::Time>::Scope use_time{time};
-  std::deque<std::function<void()>> jobs;  // the background, run by hand
   std::vector<engine::LogEntry> errors;
   engine::Log::Handler previous = engine::Log::handler();
   engine::World world;
+  test_support::BackgroundJobs jobs;  // run by hand
 
   SceneLoads() {
-    engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
     engine::Log::set_handler([this](const engine::LogEntry& e) {
       if (e.type == engine::LogType::Error || e.type == engine::LogType::Exception) errors.push_back(e);
     });
@@ -64,18 +62,11 @@ struct SceneLoads : ::testing::Test {
     record().lines.clear();
   }
   ~SceneLoads() override {
-    engine::set_background_runner({});
     engine::Log::set_handler(previous);
     for (auto& b : AssetBundle::GetAllLoadedAssetBundles()) b->Unload(true);
   }
   void frame() { world.frame(0.1); }
-  void run_jobs() {
-    while (!jobs.empty()) {
-      auto job = std::move(jobs.front());
-      jobs.pop_front();
-      job();
-    }
-  }
+  void run_jobs() { jobs.run(); }
   bool logged(std::string_view part) const {
     for (const auto& e : errors)
       if (e.text.find(part) != std::string::npos) return true;
