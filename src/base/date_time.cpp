@@ -176,9 +176,7 @@ DateTime DateTime::add_scaled(double value, std::int64_t milliseconds_per_unit) 
   return add_checked(static_cast<std::int64_t>(milliseconds) * kTicksPerMillisecond);
 }
 
-DateTime DateTime::add_milliseconds(double value) const { return add_scaled(value, 1); }
 DateTime DateTime::add_seconds(double value) const { return add_scaled(value, 1000); }
-DateTime DateTime::add_minutes(double value) const { return add_scaled(value, 60'000); }
 DateTime DateTime::add_hours(double value) const { return add_scaled(value, 3'600'000); }
 DateTime DateTime::add_days(double value) const { return add_scaled(value, 86'400'000); }
 

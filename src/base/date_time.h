@@ -58,9 +58,7 @@ class DateTime {
 
   // Additions throw Argument when the result leaves the range. Fractional amounts round to the millisecond.
   DateTime add_ticks(std::int64_t ticks) const;
-  DateTime add_milliseconds(double value) const;
   DateTime add_seconds(double value) const;
-  DateTime add_minutes(double value) const;
   DateTime add_hours(double value) const;
   DateTime add_days(double value) const;
   /// Keeps the time of day; the day is clamped to the new month's length (Jan 31 + 1 month = Feb 28/29).

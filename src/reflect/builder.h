@@ -157,13 +157,24 @@ class TypeBuilder {
 
   template <class... A>
   MemberOptions constructor() {
-    Overload o = make_overload<A...>(&constructor_thunk<C, A...>, 1);
+    return add_constructor(make_overload<A...>(&constructor_thunk<C, A...>, 1));
+  }
+  /// A constructor for scripts that makes the object through a function, for classes whose plain
+  /// construction leaves the object outside its owner (a scene object outside the world).
+  template <class R, class... A>
+  MemberOptions constructor(R (*make)(A...)) {
+    Overload o = make_overload<A...>(&function_thunk<R, A...>, 1);
+    o.target = Target::of(make);
+    return add_constructor(std::move(o));
+  }
+
+ private:
+  MemberOptions add_constructor(Overload o) {
     o.slot_name = "_c__Hotfix" + std::to_string(type_.constructors_.size()) + "_ctor";
     type_.constructors_.push_back(std::move(o));
     return MemberOptions(&ctor_member_, &type_.constructors_.back());
   }
 
- private:
   Member* find_own(std::string_view name, MemberKind kind) {
     for (auto& m : type_.own_) {
       if (m.name == name && m.kind == kind) return &m;

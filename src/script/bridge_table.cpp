@@ -10,6 +10,7 @@
 #include "script/binding.h"
 #include "script/box.h"
 #include "script/errors.h"
+#include "script/link.h"
 
 namespace script {
 
@@ -31,6 +32,7 @@ void replace(lua_State* L, const reflect::TypeInfo& type, const std::string& nam
     reflect::HotfixSlot* slot = reflect::Registry::get().slot(type, slot_name);
     if (!slot) continue;
     slot->fn = lua_isnoneornil(L, function) ? reflect::Ref<reflect::Callable>() : hold_function(L, function);
+    if (slot->fn) link_of(L).hotfixed.emplace_back(slot, slot->fn.get());
     ++found;
   }
   if (!found) raise_error(L, "bridge.hotfix: " + type.name() + "." + name + " is not replaceable");

@@ -8,9 +8,15 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "reflect/type.h"
+
+namespace reflect {
+struct HotfixSlot;
+class Callable;
+}  // namespace reflect
 
 struct lua_State;
 
@@ -26,6 +32,9 @@ struct StateLink {
   std::function<std::optional<std::string>(std::string_view)> loader;
   bool loader_installed = false;
   uint64_t allocations = 0;
+  /// Slots this state filled, with what it put there: they are emptied when the state closes,
+  /// so that native callers go back to the native method rather than to a closed state.
+  std::vector<std::pair<reflect::HotfixSlot*, const reflect::Callable*>> hotfixed;
 
   bool on_main_thread() const { return std::this_thread::get_id() == main_thread; }
   /// Releases a registry reference now on the main thread, or at the next tick otherwise.

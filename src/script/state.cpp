@@ -6,6 +6,7 @@
 
 #include "lua.hpp"
 #include "reflect/codec.h"
+#include "reflect/hotfix.h"
 #include "script/errors.h"
 #include "script/link.h"
 #include "script/lua_stack.h"
@@ -152,6 +153,8 @@ ScriptState::ScriptState(bool register_host) : link_(std::make_shared<StateLink>
 
 ScriptState::~ScriptState() {
   if (!L_) return;
+  for (const auto& [slot, filled] : link_->hotfixed)
+    if (slot->fn.get() == filled) slot->fn = {};
   // Handles still held elsewhere must not touch the state while it closes, or after.
   link_->L = nullptr;
   auto* holder = *static_cast<std::shared_ptr<StateLink>**>(lua_getextraspace(L_));

@@ -218,6 +218,21 @@ TEST_F(Bridge, HotfixErrorsReachTheNativeCallerAsFailures) {
   run("bridge.hotfix(Host.probe.Widget, 'Describe', nil)");
 }
 
+TEST(BridgeLifetime, AClosedStateGivesItsReplacedMethodsBackButKeepsAnotherStatesOwn) {
+  auto widget = reflect::make<probe::Widget>("native");
+  script::ScriptState later;
+  {
+    script::ScriptState first;
+    first.run("bridge.hotfix(Host.probe.Widget, 'Describe', function() return 'first' end)");
+    first.run("bridge.hotfix(Host.probe.Widget, 'Greeting', function() return 'first' end)");
+    later.run("bridge.hotfix(Host.probe.Widget, 'Greeting', function() return 'later' end)");
+    EXPECT_EQ(widget->Describe(1), "first");
+  }
+  EXPECT_EQ(widget->Describe(2), "native@2");
+  EXPECT_EQ(probe::Widget::Greeting("x"), "later");
+  later.run("bridge.hotfix(Host.probe.Widget, 'Greeting', nil)");
+}
+
 TEST_F(Bridge, MembersListsExportedNamesSorted) {
   auto r = run("local m = bridge.members(Host.probe.Point) return table.concat(m, ',')");
   EXPECT_EQ(r[0].as_text(), "Length,__add,x,y");

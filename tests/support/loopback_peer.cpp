@@ -87,6 +87,12 @@ void LoopbackPeer::close() {
   fd_ = -1;
 }
 
+void LoopbackPeer::reset() {
+  const linger abort{1, 0};
+  if (fd_ >= 0) ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  close();
+}
+
 LoopbackServer::LoopbackServer(int receive_buffer) {
   fd_ = listener(port_, receive_buffer);
   if (::listen(fd_, 16) != 0) throw std::runtime_error("listen");

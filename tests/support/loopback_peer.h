@@ -27,6 +27,8 @@ class LoopbackPeer {
   bool reads_end(std::chrono::milliseconds limit = 10s) const;
   void shutdown_send() const;
   void close();
+  /// Closes with a reset, as a peer whose host died answers.
+  void reset();
 
  private:
   int fd_ = -1;

@@ -6,6 +6,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/maths.h"
+#include "engine/scene/scene_object.h"
 
 namespace engine {
 

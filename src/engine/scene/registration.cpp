@@ -47,7 +47,9 @@ void DontDestroyOnLoad(SceneObject* object) {
 }  // namespace engine
 
 VUSK_CLASS(engine::SceneObject, reflect::Object) {
-  type.constructor<std::string>().defaults(std::string("New Game Object"));
+  // A script's new object is a root of the active scene, as the engine's own are.
+  type.constructor(+[](std::string name) { return engine::World::get().create_object(std::move(name)); })
+      .defaults(std::string("New Game Object"));
   type.property("name", &Self::name, &Self::set_name);
   type.property("tag", &Self::tag, &Self::set_tag);
   type.property("layer", &Self::layer, &Self::set_layer);

@@ -30,8 +30,6 @@ GameMain* GameMain::Inst = nullptr;
 
 namespace {
 
-void info(const char* text) { D::Log(reflect::Value(text)); }
-
 void block(int32_t ms) {
   if (GameMain::BlockFor) {
     GameMain::BlockFor(ms);
@@ -48,23 +46,23 @@ void GameMain::Awake() {
   CAppClient::IsRunning = true;
   // Packaged read-only assets are plain files below the package folder: nothing to open first.
   LumoManager::CreateLuaEnv();
-  info("Init LuaEnv Success !");
+  D::Log("Init LuaEnv Success !");
   LumoManager::InitSearchPath();
-  info("Begin global lua RegFunctions!");
+  D::Log("Begin global lua RegFunctions!");
   engine::DontDestroyOnLoad(object());
   LumoManager::RegisterCFunction();
-  info("End global lua RegFunctions!");
+  D::Log("End global lua RegFunctions!");
   m_App = reflect::make<CAppClient>();
   m_App->Init();
+  D::Log("============ GameMain Awake ============");
   // Crash reports are no reason to stop the start: a missing key or a device failure is logged.
   D::Guarded([] { CrashLogCrashReporter::Instance()->Initialize(); });
-  info("============ GameMain Awake ============");
   CAppClient::PostHubSDKQMTR("Activation", nullptr);
 }
 
 void GameMain::Start() {
   LumoManager::RegPlatform();
-  info("============ GameMain Starting ============");
+  D::Log("============ GameMain Starting ============");
 }
 
 void GameMain::Update() {
@@ -91,6 +89,11 @@ void GameMain::LimitFPS(float lastTime, int32_t fpsLimit) {
   }
   const auto sleep = static_cast<int32_t>(m_LimitFPSSleep);
   if (sleep >= 1) block(sleep);
+}
+
+int32_t GameMain::Sleep_lua(int32_t ms) {
+  if (ms > 0) block(ms);
+  return 0;
 }
 
 void GameMain::ToggleNetLog() {
@@ -133,7 +136,7 @@ void GameMain::OnDestroy() {
   LumoManager::LuaFileStream.reset();
   CAppClient::IsRunning = false;
   if (Inst == this) Inst = nullptr;
-  info("============ GameMain was destroyed ============");
+  D::Log("============ GameMain was destroyed ============");
 }
 
 void GameMain::InstallShutdownOrder() {

@@ -1,8 +1,6 @@
 // The script side of the frame-loop component: the script archive, StartUp, and the accessors the
 // scripts call.
 #include <charconv>
-#include <chrono>
-#include <thread>
 
 #include "base/file.h"
 #include "engine/storage/folders.h"
@@ -27,8 +25,6 @@ namespace {
 
 constexpr const char* kScriptArchive = "assets/res/syncload/vusklua.assetbundle";
 
-void info(const std::string& text) { D::Log(reflect::Value(text)); }
-
 std::optional<int32_t> decimal(std::string_view text) {
   int32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -39,7 +35,7 @@ std::optional<int32_t> decimal(std::string_view text) {
 }  // namespace
 
 void GameMain::LoadLuaAsset() {
-  info("Begin LoadLuaAsset ");
+  D::Log("Begin LoadLuaAsset ");
   auto& patches = VUSK::Engine::PatchMgr::Inst();
   std::shared_ptr<const base::Bytes> stream;
   if (patches.GetFilePatchStatus(kScriptArchive) == VUSK::Engine::EnumFilePatchStatus::Patched) {
@@ -48,7 +44,7 @@ void GameMain::LoadLuaAsset() {
       D::LogError(reflect::Value("LoadLuaAsset failed to locate " + full));
       return;
     }
-    info("LoadLuaAsset use patched file " + full);
+    D::Log("LoadLuaAsset use patched file " + full);
     stream = std::make_shared<const base::Bytes>(base::read_file_bytes(full));
   } else {
     stream = std::make_shared<const base::Bytes>(base::read_file_bytes(
@@ -56,18 +52,18 @@ void GameMain::LoadLuaAsset() {
   }
   LumoManager::LuaFileStream = stream;
   LumoManager::set_LuaZipArchive(base::ZipReader::open_memory(stream));
-  info("End LoadLuaAsset success!");
+  D::Log("End LoadLuaAsset success!");
 }
 
 void GameMain::RunLuaScript_LuaStartup() {
-  info("Begin call startup lua script");
+  D::Log("Begin call startup lua script");
   if (!LumoManager::m_LuaEnv) base::fail(base::FailureKind::InvalidOperation, "no script environment");
   const reflect::Value startup = LumoManager::m_LuaEnv->state().global("StartUp");
   if (startup.kind() != reflect::Value::Kind::Callable) {
     base::fail(base::FailureKind::NotFound, "The script global StartUp is not a function");
   }
   reflect::Delegate<void()>{startup.as_callable()}();
-  info("After call startup lua script");
+  D::Log("After call startup lua script");
 }
 
 uint64_t GameMain::get_ClientMainPlayerId() { return Inst ? Inst->m_ulClientMainPlayerId : 0; }
@@ -109,17 +105,7 @@ std::string GameMain::UnHandleExceptionCallback(const reflect::Ref<reflect::Obje
 
 void GameMain::SetLoadingWndTip(const std::string& tip) { VUSK::UI::CLoadingWnd::set_Tip(tip); }
 
-void GameMain::VelloLogOutput(const std::string& text) { info(text); }
-
-int32_t GameMain::Sleep_lua(int32_t ms) {
-  if (ms <= 0) return 0;
-  if (BlockFor) {
-    BlockFor(ms);
-  } else {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  }
-  return 0;
-}
+void GameMain::VelloLogOutput(const std::string& text) { D::Log(text); }
 
 uint32_t GameMain::g_App_GetGlobalTime() {
   return static_cast<uint32_t>(static_cast<double>(CAppClient::get_ServerTime()) / 1000.0 + 0.5);

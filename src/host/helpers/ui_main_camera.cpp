@@ -19,6 +19,8 @@ reflect::Ref<engine::Camera> UIMainCamera::Main() {
 
 void UIMainCamera::on_destroyed() {
   m_MainCamera = {};
+  // A holder kept by the static past the world would be released after the engine's own statics.
+  if (m_Inst.get() == this) m_Inst = nullptr;
   Component::on_destroyed();
 }
 

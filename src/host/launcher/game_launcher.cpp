@@ -32,8 +32,6 @@ namespace {
 using RoviraDezeri::Engine::ResourceManager;
 using Template = reflect::Ref<engine::SceneObject>;
 
-void info(const char* text) { D::Log(reflect::Value(text)); }
-
 double seconds_since(engine::UtcClock::TimePoint start) {
   const auto elapsed = engine::Current<engine::UtcClock>::get().now() - start;
   return std::chrono::duration<double>(elapsed).count();
@@ -75,49 +73,39 @@ void GameLauncher::Start() { StartCoroutine(StartStep()); }
 engine::Step GameLauncher::StartStep() {
   const engine::NextFrame next;  // named: a temporary awaited inside a step is not safe with every compiler
   Launcher::PostEvent("client_app_launchgame_step_2");
-  info("GameLauncher start!");
+  D::Log("GameLauncher start!");
   UpdateProgress(0);
   Launcher::Inst().Status = EnumLauncherStatus::LoadMain;
 
-  auto main = std::make_shared<Arrival<engine::SceneObject>>();
-  get_template(MAIN_ASSET_NAME)
-      ->Then(
-          [main](const Template& asset) {
-            main->value = asset;
-            main->done = true;
-          },
-          [main](PromiseFailure failure) {
-            ResourceManager::LogException(failure);
-            main->done = true;
-          });
+  const auto main = ArrivalOf(get_template(MAIN_ASSET_NAME));
   while (!main->done) co_await next;
   if (!main->value) {
     SetFailed();
     co_return;
   }
 
-  info("GameLauncher begin Instantiate main prefab!");
+  D::Log("GameLauncher begin Instantiate main prefab!");
   // The frame loop's set-up (script environment, native functions, application object) runs here.
   auto instance = engine::Instantiate(*main->value);
   instance->set_name(main->value->name());
   instance->AddComponent<VUSK::Test::AutoQATestInfo>();
   static const bool shutdownOrdered = (VUSK::Game::GameMain::InstallShutdownOrder(), true);
   (void)shutdownOrdered;
-  info("GameLauncher end Instantiate main prefab!");
+  D::Log("GameLauncher end Instantiate main prefab!");
   StartCoroutine(PreloadResource());
 }
 
 engine::Step GameLauncher::PreloadResource() {
-  info("ravo1 client_app_preloadres_step_1");
+  D::Log("ravo1 client_app_preloadres_step_1");
   Launcher::Inst().Status = EnumLauncherStatus::PreloadResource;
   StartClientNew();
-  info("GameLauncher begin wait loading ui!");
+  D::Log("GameLauncher begin wait loading ui!");
   const auto t0 = engine::Current<engine::UtcClock>::get().now();
   const engine::NextFrame next;
   for (;;) {
     if (VUSK::UI::UIManager::IsLoaded(LOGIN_BACKGROUND_WND) &&
         VUSK::UI::UIManager::IsLoaded(LOGIN_INPUT_WND)) {
-      info("GameLauncher end wait login ui!");
+      D::Log("GameLauncher end wait login ui!");
       UpdateProgress(1);
       SetSucceeded();
       co_return;
@@ -163,33 +151,33 @@ std::shared_ptr<Promise<>> GameLauncher::StartClientNew() {
                      if (FingerGestureHandler::Inst)
                        FingerGestureHandler::Inst->m_Camera = CMainCamera::get_Main();
                      self->StartClientProcess = 0.3f;
-                     info("GameLauncher begin load client global data!");
+                     D::Log("GameLauncher begin load client global data!");
                      return CEffectMgr::Inst().StartUpNew();
                    })
                    ->Then([] { return AtlasCacheManager::Instance().LoadSpritePathMapNew(); })
                    ->Then([self] {
                      self->StartClientProcess = 0.4f;
-                     info("GameLauncher end load client global data!");
+                     D::Log("GameLauncher end load client global data!");
                      CResourceMgr::Inst().UnloadUnusedResource(true);
                      if (const auto& environment = Common::LumoManager::m_LuaEnv)
                        environment->state().collect();
                      return IPCountryServiceMgr::Instance()->WaitForFinishNew();
                    })
                    ->Then([self] {
-                     info("GameLauncher begin run lua script!");
+                     D::Log("GameLauncher begin run lua script!");
                      VUSK::Game::GameMain* main = VUSK::Game::GameMain::Inst;
                      if (!main)
                        base::fail(base::FailureKind::InvalidOperation, "the main object has no GameMain");
+                     // Without an archive, the main file's load and then StartUp fail with their own
+                     // messages.
                      main->LoadLuaAsset();
-                     if (!Common::LumoManager::get_LuaZipArchive())
-                       base::fail(base::FailureKind::NotFound, "the script archive could not be opened");
                      self->StartClientProcess = 0.5f;
                      Common::LumoManager::RunLuaScript_DoFile();
                      self->StartClientProcess = 0.55f;
                      main->RunLuaScript_LuaStartup();
                      self->StartClientProcess = 0.6f;
                      Launcher::PostEvent("client_app_startclient_step_2");
-                     info("GameLauncher end run lua script!");
+                     D::Log("GameLauncher end run lua script!");
                    });
   return chain->Catch([](PromiseFailure failure) { ResourceManager::LogException(failure); });
 }

@@ -24,8 +24,6 @@ using RoviraDezeri::Engine::ResourceManager;
 constexpr std::string_view kShaderFolder = "assets/res/shader/";
 constexpr std::string_view kShaderExtension = ".shader";
 
-void info(const char* text) { D::Log(reflect::Value(text)); }
-
 /// The shaders the bundle carries become the ones Shader::Find reads first.
 void use_bundle_shaders(engine::AssetBundle& bundle) {
   for (const std::string& path : bundle.GetAllAssetNames()) {
@@ -60,29 +58,19 @@ engine::Step Launcher::LaunchGameCoroutine() {
   PostEvent("client_app_launchgame_step_1");
   Status = EnumLauncherStatus::LoadGameLauncher;
   PreloadResourceProgress = 0;
-  info("Begin LaunchGameCoroutine...");
+  D::Log("Begin LaunchGameCoroutine...");
   Status = EnumLauncherStatus::LoadCommon;
   PostEvent("client_app_launchgame_step_1_1");
 
   ResourceManager& resources = ResourceManager::Instance();
   if (resources.IsUseBundle()) {
-    info("Begin loading shader file...");
+    D::Log("Begin loading shader file...");
     PostEvent("client_app_launchgame_step_1_2");
-    auto shaders = std::make_shared<Arrival<engine::AssetBundle>>();
-    ResourceManagerAssetBundle::Instance()
-        .GetAssetBundle(SHADER_BUNDLE_NAME, Launcher_OWNER)
-        ->Then(
-            [shaders](const reflect::Ref<engine::AssetBundle>& bundle) {
-              shaders->value = bundle;
-              shaders->done = true;
-              PostEvent(bundle ? "client_app_launchgame_step_1_3"
-                               : "client_app_launchgame_step_1_fail_shader");
-            },
-            [shaders](PromiseFailure failure) {
-              ResourceManager::LogException(failure);
-              shaders->done = true;
-              PostEvent("client_app_launchgame_step_1_fail_shader");
-            });
+    const auto shaders = ArrivalOf(
+        ResourceManagerAssetBundle::Instance().GetAssetBundle(SHADER_BUNDLE_NAME, Launcher_OWNER),
+        [](bool arrived) {
+          PostEvent(arrived ? "client_app_launchgame_step_1_3" : "client_app_launchgame_step_1_fail_shader");
+        });
     PostEvent("client_app_launchgame_step_1_5");
     while (!shaders->done) co_await next;
     PostEvent("client_app_launchgame_step_1_6");
@@ -112,20 +100,10 @@ engine::Step Launcher::LaunchGameCoroutine() {
   PostEvent("client_app_launchgame_step_1_6_LateBinding_end");
 
   PostEvent("client_app_launchgame_step_1_7");
-  auto launcher = std::make_shared<Arrival<engine::SceneObject>>();
-  resources.GetAsset<engine::SceneObject>(GAMELAUNCHER_ASSET_NAME, Launcher_OWNER)
-      ->Then(
-          [launcher](const reflect::Ref<engine::SceneObject>& asset) {
-            launcher->value = asset;
-            launcher->done = true;
-            PostEvent(asset ? "client_app_launchgame_step_1_8"
-                            : "client_app_launchgame_step_1_fail_launcher");
-          },
-          [launcher](PromiseFailure failure) {
-            ResourceManager::LogException(failure);
-            launcher->done = true;
-            PostEvent("client_app_launchgame_step_1_fail_launcher");
-          });
+  const auto launcher = ArrivalOf(
+      resources.GetAsset<engine::SceneObject>(GAMELAUNCHER_ASSET_NAME, Launcher_OWNER), [](bool arrived) {
+        PostEvent(arrived ? "client_app_launchgame_step_1_8" : "client_app_launchgame_step_1_fail_launcher");
+      });
   PostEvent("client_app_launchgame_step_1_10");
   while (!launcher->done) co_await next;
 

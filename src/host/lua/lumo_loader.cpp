@@ -9,12 +9,6 @@
 
 namespace VUSK::Engine::Common {
 
-namespace {
-
-void info(const std::string& text) { D::Log(reflect::Value(text)); }
-
-}  // namespace
-
 void LumoManager::set_LuaZipArchive(std::optional<base::ZipReader> archive) {
   archive_ = std::move(archive);
   if (archive_) {
@@ -44,7 +38,7 @@ std::optional<std::string> LumoManager::LoadScript(const std::string& name) {
   if (m_LuaEnv) m_LuaEnv->loaded.insert(name);
   const std::optional<size_t> entry = FindBestFitPath(name);
   if (!entry) {
-    info("========LoadAsset failed:" + name + " ");
+    D::Log("========LoadAsset failed:" + name + " ");
     return std::nullopt;
   }
   // A file of any length is read whole: cutting one to a buffer's size would compile half a script.
@@ -55,7 +49,7 @@ std::optional<std::string> LumoManager::LoadScript(const std::string& name) {
 
 reflect::ValueList LuaEnv::DoFile(const std::string& name, const std::string&,
                                   const reflect::Ref<reflect::Table>& environment) {
-  info("Begin DoFile " + name + "  in LuaEnv");
+  D::Log("Begin DoFile " + name + "  in LuaEnv");
   if (loaded.count(name)) return {};
   std::optional<std::string> chunk = LumoManager::LoadScript(name);
   if (!chunk) {

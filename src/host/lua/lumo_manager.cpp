@@ -3,6 +3,7 @@
 #include "engine/app/application.h"
 #include "host/logging/d.h"
 #include "host/lua/reg_common.h"
+#include "host/utilities/utilities.h"
 #include "reflect/builder.h"
 #include "resource/effect_pool_manager.h"
 #include "script/runtime.h"
@@ -11,8 +12,6 @@
 namespace VUSK::Engine::Common {
 
 namespace {
-
-void info(const char* text) { D::Log(reflect::Value(text)); }
 
 // print, printwarning and printerror write "LUA: " and their arguments, then the script stack.
 void install_print_functions(LuaEnv& env) {
@@ -44,7 +43,7 @@ reflect::Ref<reflect::Callable> global_function(LuaEnv& env, std::string_view pa
 }  // namespace
 
 reflect::Ref<LuaEnv> LumoManager::CreateLuaEnv() {
-  info("============ LumoManager:LuaEnv Create ============");
+  D::Log("============ LumoManager:LuaEnv Create ============");
   if (m_LuaEnv) return m_LuaEnv;
   m_LuaEnv = reflect::make<LuaEnv>();
   m_notifyCallback = reflect::make<LuaNotifyHandler>();
@@ -63,11 +62,11 @@ void LumoManager::DisposeLuaEnv() {
   m_notifyCallback = nullptr;
   _tracebackFun = nullptr;
   m_LuaEnv = nullptr;  // closes the state; handles into it that live on become harmless
-  info("============ LumoManager:LuaEnv Dispose ============");
+  D::Log("============ LumoManager:LuaEnv Dispose ============");
 }
 
 void LumoManager::InitSearchPath() {
-  info("============ LumoManager:LuaEnv InitSearchPath ============");
+  D::Log("============ LumoManager:LuaEnv InitSearchPath ============");
   SetSearchPath({"?", "Assets/Scripts/Game/Lua/?.bytes", "Assets/Scripts/Game/Lua/MainFrame/?.bytes",
                  "Assets/Scripts/Game/Lua/Common/?.bytes",
                  "Assets/Scripts/Game/Lua/DesignData/Client/?.bytes",
@@ -76,14 +75,14 @@ void LumoManager::InitSearchPath() {
 }
 
 void LumoManager::RegPlatform() {
-  info("============ LumoManager:LuaEnv RegPlatform ============");
+  D::Log("============ LumoManager:LuaEnv RegPlatform ============");
   if (!m_LuaEnv) return;
   m_LuaEnv->state().set_global("PUB_RELEASE", reflect::Value(true));
   m_LuaEnv->state().set_global("Platform_Android", reflect::Value(true));
 }
 
 void LumoManager::ParseCommandLine() {
-  info("============ LumoManager:LuaEnv ParseCommandLine ============");
+  D::Log("============ LumoManager:LuaEnv ParseCommandLine ============");
   const std::string* found = nullptr;
   for (const std::string& argument : engine::Application::current().arguments) {
     if (argument.find("@0[t]") != std::string::npos) found = &argument;
@@ -93,7 +92,7 @@ void LumoManager::ParseCommandLine() {
 }
 
 void LumoManager::RegisterCFunction() {
-  info("============ LumoManager:LuaEnv RegisterCFunction ============");
+  D::Log("============ LumoManager:LuaEnv RegisterCFunction ============");
   if (!m_LuaEnv) return;
   lua_State* native = m_LuaEnv->state().raw();
   script::RegisterWrapDLLFun(native);
@@ -103,11 +102,11 @@ void LumoManager::RegisterCFunction() {
 }
 
 void LumoManager::RunLuaScript_DoFile() {
-  info("============ LumoManager:LuaEnv RunLuaScript_DoFile ============");
-  info("Begin DoFile DazMain lua script");
+  D::Log("============ LumoManager:LuaEnv RunLuaScript_DoFile ============");
+  D::Log("Begin DoFile DazMain lua script");
   if (!m_LuaEnv) base::fail(base::FailureKind::InvalidOperation, "no script environment");
   m_LuaEnv->DoFile("MainFrame/DazMain", "chunk", {});
-  info("End DoFile DazMain lua script");
+  D::Log("End DoFile DazMain lua script");
   VUSK::UI::UIManager::RegLuaGlobalFunctions(*m_LuaEnv);
   if (m_notifyCallback) {
     LuaNotifyHandler& slots = *m_notifyCallback;
@@ -150,19 +149,20 @@ std::optional<std::string> LumoManager::PrintLuaStack(bool bPrintLog) {
 }
 
 void LumoManager::OnDestroyGameMainWindow() {
-  info("============ LumoManager:LuaEnv OnDestroyGameMainWindow ============");
+  D::Log("============ LumoManager:LuaEnv OnDestroyGameMainWindow ============");
   if (!m_LuaEnv) return;
   if (auto cleanup = global_function(*m_LuaEnv, "CleanUp")) reflect::Delegate<void()>{cleanup}();
 }
 
 void LumoManager::Awake() {
+  Utilities::CheckMultipleInst(Inst);
   Inst = reflect::Ref<LumoManager>(this);  // the newest instance wins
 }
 
 void LumoManager::OnDestroy() {
   DisposeLuaEnv();
   if (Inst.get() == this) Inst = nullptr;
-  info("============ LumoManager was destroyed ============");
+  D::Log("============ LumoManager was destroyed ============");
 }
 
 }  // namespace VUSK::Engine::Common

@@ -54,27 +54,46 @@ class IRejectable {
 template <class T = void>
 class Promise;
 
+/// What the handlers of an unhandled rejection receive beside the promise.
+struct ExceptionEventArgs {
+  PromiseFailure Exception;
+};
+
+/// Handlers of unhandled rejections, called in the order they subscribed. Subscribing or
+/// unsubscribing during a call takes effect after it.
+class PromiseEvent {
+ public:
+  using Handler = std::function<void(IPromiseInfo&, const ExceptionEventArgs&)>;
+  /// Returns the subscription that Unsubscribe takes.
+  int Subscribe(Handler handler) {
+    handlers_.emplace_back(++next_, std::move(handler));
+    return next_;
+  }
+  void Unsubscribe(int subscription) {
+    std::erase_if(handlers_, [&](const auto& h) { return h.first == subscription; });
+  }
+  void operator()(IPromiseInfo& promise, const ExceptionEventArgs& args) const {
+    const auto snapshot = handlers_;
+    for (const auto& [subscription, handler] : snapshot) handler(promise, args);
+  }
+
+ private:
+  std::vector<std::pair<int, Handler>> handlers_;
+  int next_ = 0;
+};
+
 /// What all promises share: ids, tracking, the unhandled-rejection event.
 struct PromiseShared {
   static inline bool EnablePromiseTracking = false;
   static inline int32_t nextPromiseId = 0;
   static inline std::set<IPromiseInfo*> PendingPromises;
-  using UnhandledHandler = std::function<void(IPromiseInfo&, PromiseFailure)>;
-  static inline std::vector<std::pair<int, UnhandledHandler>> unhandled;
-  static inline int next_subscription = 0;
+  /// Offered the rejections that reach Done unhandled; nothing in the client subscribes.
+  static inline PromiseEvent UnhandledException;
 
   static int32_t NextId() { return ++nextPromiseId; }
   static const std::set<IPromiseInfo*>& GetPendingPromises() { return PendingPromises; }
-  static int SubscribeUnhandledException(UnhandledHandler handler) {
-    unhandled.emplace_back(++next_subscription, std::move(handler));
-    return next_subscription;
-  }
-  static void UnsubscribeUnhandledException(int subscription) {
-    std::erase_if(unhandled, [&](const auto& s) { return s.first == subscription; });
-  }
   static void PropagateUnhandledException(IPromiseInfo& promise, PromiseFailure failure) {
-    const auto handlers = unhandled;
-    for (const auto& [id, handler] : handlers) handler(promise, failure);
+    UnhandledException(promise, ExceptionEventArgs{failure});
   }
 };
 

@@ -76,9 +76,15 @@ auto Promise<T>::Then(F onResolved, R onRejected) {
     // A function returning a promise: the result follows that promise.
     using U = typename promise_detail::is_promise_ptr<Out>::settles_with;
     using Result = std::shared_ptr<Promise<U>>;
+    // A function that answers no promise fails as if it had thrown: nothing would settle the result.
+    auto follow = [invoke](const Value& v) {
+      Out next = invoke(v);
+      if (!next) throw PromiseException("The chained function returned no promise");
+      return next;
+    };
     if (CurState == PromiseState::Resolved) {
       try {
-        return Result(invoke(resolveValue));
+        return Result(follow(resolveValue));
       } catch (const std::exception&) {
         return Promise<U>::Rejected(std::current_exception());
       }
@@ -106,9 +112,9 @@ auto Promise<T>::Then(F onResolved, R onRejected) {
     };
     ResolveCallback on_resolve;
     if constexpr (kTyped) {
-      on_resolve = [invoke, forward](const Value& v) { forward(invoke(v)); };
+      on_resolve = [follow, forward](const Value& v) { forward(follow(v)); };
     } else {
-      on_resolve = [invoke, forward] { forward(invoke(0)); };
+      on_resolve = [follow, forward] { forward(follow(0)); };
     }
     ActionHandlers(result, std::move(on_resolve), [call_reject, result](PromiseFailure f) {
       call_reject(f);

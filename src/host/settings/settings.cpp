@@ -82,7 +82,3 @@ int64_t Settings::get_int(std::string_view key) const {
 double Settings::get_number(std::string_view key) const {
   return state_->need(key, "number", [](const base::Json& v) { return v.is_number(); }).get<double>();
 }
-
-bool Settings::get_bool(std::string_view key) const {
-  return state_->need(key, "boolean", [](const base::Json& v) { return v.is_boolean(); }).get<bool>();
-}

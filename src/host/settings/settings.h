@@ -28,7 +28,6 @@ class Settings {
   std::vector<std::string> get_string_list(std::string_view key) const;
   int64_t get_int(std::string_view key) const;
   double get_number(std::string_view key) const;
-  bool get_bool(std::string_view key) const;
 
  private:
   struct State;

@@ -109,7 +109,9 @@ NetworkMgr_NetworkThread::~NetworkMgr_NetworkThread() {
 }
 
 void NetworkMgr_NetworkThread::Start() {
-  if (!m_Thread.joinable()) m_Thread = std::thread([this] { Loop(); });
+  if (m_Thread.joinable()) return;
+  m_Exit.Reset();  // a thread started after a join would cut every connect short
+  m_Thread = std::thread([this] { Loop(); });
 }
 
 void NetworkMgr_NetworkThread::Join() {

@@ -69,9 +69,9 @@ void WakeSignal::Signal() {
   [[maybe_unused]] const auto written = ::write(m_Fd, &one, sizeof one);
 }
 
-bool WakeSignal::Signalled() const {
-  pollfd p{m_Fd, POLLIN, 0};
-  return ::poll(&p, 1, 0) > 0;
+void WakeSignal::Reset() {
+  uint64_t count = 0;
+  [[maybe_unused]] const auto read = ::read(m_Fd, &count, sizeof count);  // EAGAIN when not signalled
 }
 
 bool TcpSocket::Open(bool ipv6) {

@@ -27,7 +27,8 @@ class WakeSignal {
   WakeSignal(const WakeSignal&) = delete;
   WakeSignal& operator=(const WakeSignal&) = delete;
   void Signal();
-  bool Signalled() const;
+  /// Unsignalled again, for the next wait.
+  void Reset();
   int Handle() const { return m_Fd; }
 
  private:

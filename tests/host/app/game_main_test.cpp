@@ -69,6 +69,27 @@ TEST_F(Frames, SetUpBuildsTheEnvironmentAndTheApplicationObject) {
   EXPECT_TRUE(logged_text("============ GameMain was destroyed ============"));
 }
 
+TEST_F(Frames, ASecondHostComponentIsReportedAndTheNewestWins) {
+  const auto reports = [&] {
+    return std::count_if(logged.begin(), logged.end(), [](const engine::LogEntry& e) {
+      return e.text.find("Multiple Instance") != std::string::npos;
+    });
+  };
+  auto first = world.create_object("ScriptHost")->AddComponent<LumoManager>();
+  EXPECT_EQ(reports(), 0);
+  EXPECT_EQ(LumoManager::get_Inst(), first);
+  auto second = world.create_object("ScriptHost2")->AddComponent<LumoManager>();
+  EXPECT_EQ(reports(), 1);
+  EXPECT_TRUE(logged_text("Multiple Instance ScriptHost type: "));
+  EXPECT_EQ(LumoManager::get_Inst(), second);
+
+  start();
+  auto other = world.create_object("GameMain2")->AddComponent<GameMain>();
+  EXPECT_EQ(reports(), 2);
+  EXPECT_EQ(GameMain::Inst, other.get());
+  engine::DestroyImmediate(reflect::Ref<reflect::Object>(other->gameObject()));
+}
+
 TEST_F(Frames, TheLimiterCreepsTowardsItsTargetAndIsCappedAtSixty) {
   start();
   game->LimitFPS(10, 30);  // target 33.333332: (33.333332 - 10) * 0.3 rounds to 7

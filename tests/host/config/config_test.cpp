@@ -2,10 +2,6 @@
 // scripts see them.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
-
-#include "engine/assets/async_operation.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
 #include "host/app/app_client.h"
@@ -18,6 +14,7 @@
 #include "launch/loading_mgr.h"
 #include "resource/resource_manager.h"
 #include "scene/main_camera.h"
+#include "support/frame_driver.h"
 #include "support/held_resources.h"
 #include "support/package.h"
 
@@ -39,10 +36,9 @@ struct Config : ::testing::Test {
   test_support::HeldResources leftovers;  // what the loads opened and the release below does not close
   std::vector<std::string> errors;
   engine::Log::Handler previous = engine::Log::handler();
-  std::deque<std::function<void()>> jobs;  // the background, run between frames
+  test_support::FrameDriver driver{world, nullptr};
   Config() {
     engine::Log::set_handler([this](const engine::LogEntry& e) { errors.push_back(e.text); });
-    engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
     CoroutineStarter::initialized = false;  // the loader's steps run on this world's host
     world.create_object("CoroutineStarter")->AddComponent<CoroutineStarter>();
     LumoManager::CreateLuaEnv();
@@ -55,7 +51,6 @@ struct Config : ::testing::Test {
     auto& resources = RoviraDezeri::Engine::ResourceManager::Instance();
     for (const auto& [bundle, references] : resources.GetReferenceDict())
       for (const auto& reference : references) resources.DestroyOrCancelAllAsset(reference.owner);
-    engine::set_background_runner({});
     CoroutineStarter::initialized = false;
     CoreScene::MainCoreScene = nullptr;
     LumoManager::DisposeLuaEnv();
@@ -64,15 +59,7 @@ struct Config : ::testing::Test {
   reflect::ValueList run(const std::string& code) { return LumoManager::DoLuaScript(code); }
   /// Frames until the loading queue is empty, at most a bounded number.
   bool frames_until_loaded() {
-    for (int i = 0; i < 100 && !VUSK::UI::CLoadingMgr::m_LoadingQueue.empty(); ++i) {
-      while (!jobs.empty()) {
-        auto job = std::move(jobs.front());
-        jobs.pop_front();
-        job();
-      }
-      world.frame(0.016);
-    }
-    return VUSK::UI::CLoadingMgr::m_LoadingQueue.empty();
+    return driver.frames_until([] { return VUSK::UI::CLoadingMgr::m_LoadingQueue.empty(); });
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include "host/events/event_manager.h"
 #include "host/net/rpc_fixture.h"
+#include "net/rpc/rpc_connection.h"
 
 namespace {
 
@@ -11,9 +12,19 @@ using test_support::hex;
 using test_support::RpcNet;
 using test_support::to_hex;
 using VUSK::Engine::Network::NetworkMgr_NetworkThread;
+using VUSK::Engine::RPC::RPCConnection;
 
-int disconnect_events = 0;
-void count_disconnect() { ++disconnect_events; }
+/// Counts the Disconnect broadcasts while it lives; the event manager outlives the test.
+struct DisconnectEvents {
+  static inline int count = 0;
+  static void heard() { ++count; }
+  const reflect::Delegate<void()> listener{&heard};
+  DisconnectEvents() {
+    count = 0;
+    EventManager::AddListener(EnumEventType::Disconnect, listener);
+  }
+  ~DisconnectEvents() { EventManager::RemoveListener(EnumEventType::Disconnect, listener); }
+};
 
 TEST_F(RpcNet, ARefusedConnectIsReportedAndTheConnectionStaysUntilShutdown) {
   NetworkMgr_NetworkThread::ConnectTimeout = std::chrono::milliseconds(300);
@@ -31,12 +42,14 @@ TEST_F(RpcNet, ARefusedConnectIsReportedAndTheConnectionStaysUntilShutdown) {
   EXPECT_EQ(lua("return count('failed')")[0].as_int(), 1);
 }
 
-TEST_F(RpcNet, ExitCutsAConnectInProgressShort) {
+TEST_F(RpcNet, ExitCutsAConnectInProgressShortAndALaterStartConnectsAgain) {
   lua("open(" + std::to_string(test_support::refused_port()) + ")");
+  const int32_t stream =
+      lua("return conn")[0].as_object().as<RPCConnection>()->m_Stream.lock()->GetStreamId();
   // The network side registers the stream just before it starts connecting.
   bool connecting = false;
   for (int turn = 0; turn < 1000000 && !connecting; ++turn) {
-    connecting = NetworkMgr_NetworkThread::Inst().GetNetworkStreamByStreamId(1) != nullptr;
+    connecting = NetworkMgr_NetworkThread::Inst().GetNetworkStreamByStreamId(stream) != nullptr;
     std::this_thread::yield();
   }
   ASSERT_TRUE(connecting);
@@ -44,6 +57,14 @@ TEST_F(RpcNet, ExitCutsAConnectInProgressShort) {
   VUSK::Engine::CAppClient::IsRunning = false;
   NetworkMgr_NetworkThread::Inst().Join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, NetworkMgr_NetworkThread::ConnectTimeout);
+
+  // The exit signal belonged to that thread's end: a thread started afterwards connects.
+  VUSK::Engine::CAppClient::IsRunning = true;
+  NetworkMgr_NetworkThread::Inst().Start();
+  lua("conn:Shutdown() open(" + std::to_string(server.port()) + ")");
+  peer = server.accept();
+  EXPECT_TRUE(peer.open());
+  EXPECT_TRUE(pump_until("count('connected') == 1"));
 }
 
 TEST_F(RpcNet, CallsWaitForDropSendOffAndMatchTheTableSerial) {
@@ -68,7 +89,7 @@ TEST_F(RpcNet, CallsWaitForDropSendOffAndMatchTheTableSerial) {
 
 TEST_F(RpcNet, ShutdownDeliversWhatWasSentFirstAndLaterEventsStillArrive) {
   open();
-  EventManager::AddListener(EnumEventType::Disconnect, reflect::Delegate<void()>(&count_disconnect));
+  const DisconnectEvents disconnects;
   lua("rpc_create_pack_cclosure(3, 'S', conn, 0)(nil, conn, 'bye') conn:Shutdown()");
   EXPECT_FALSE(truthy("conn:IsAlive()"));
   EXPECT_EQ(to_hex(peer.read(11)), "03 00 00 00 00 00 03 00 62 79 65");
@@ -76,15 +97,15 @@ TEST_F(RpcNet, ShutdownDeliversWhatWasSentFirstAndLaterEventsStillArrive) {
   lua("rpc_create_pack_cclosure(3, '', conn, 0)(nil, conn)");  // no stream: dropped
   peer.close();
   EXPECT_TRUE(pump_until("count('disconnected') == 1"));
-  EXPECT_EQ(disconnect_events, 1);
+  EXPECT_EQ(DisconnectEvents::count, 1);
 }
 
 TEST_F(RpcNet, CloseRecvReportsAtOnceAndNothingIsReadAfterIt) {
   open();
-  EventManager::AddListener(EnumEventType::Disconnect, reflect::Delegate<void()>(&count_disconnect));
+  const DisconnectEvents disconnects;
   lua("receive(2, 'i') conn:CloseRecv()");
   EXPECT_EQ(lua("return count('disconnected')")[0].as_int(), 1);
-  EXPECT_EQ(disconnect_events, 1);
+  EXPECT_EQ(DisconnectEvents::count, 1);
   send_to_client(hex("02 00 00 00 00 00 01 00 00 00"));
   peer.shutdown_send();
   lua("rpc_create_pack_cclosure(4, '', conn, 0)(nil, conn)");  // the send side still works

@@ -49,6 +49,10 @@ class RpcNet : public ::testing::Test {
   ~RpcNet() override {
     VUSK::Engine::CAppClient::IsRunning = false;
     VUSK::Engine::Network::NetworkMgr_NetworkThread::Inst().Join();
+    // The network manager lives for the process: what the shutdown posted reaches this test's
+    // connections while their script state is open, not the next test's.
+    for (int i = 0; i < 10; ++i) VUSK::Engine::Network::NetworkMgr_MainThread::Inst().Loop();
+    VUSK::Engine::Network::NetworkMgr_NetworkThread::ConnectTimeout = connect_timeout;
     Lumo::DisposeLuaEnv();
   }
 
@@ -94,6 +98,8 @@ class RpcNet : public ::testing::Test {
     peer.send(bytes);
   }
 
+  const std::chrono::milliseconds connect_timeout =
+      VUSK::Engine::Network::NetworkMgr_NetworkThread::ConnectTimeout;
   LoopbackServer server;
   LoopbackPeer peer;
   StreamCipher from_client, to_client;

@@ -3,8 +3,6 @@
 // and frames with the background work run by hand between them.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
 #include <string>
 
 #include "../../engine_core/support.h"
@@ -14,6 +12,7 @@
 #include "engine/scene/world.h"
 #include "resource/asset_bundle_cache.h"
 #include "resource/resource_manager.h"
+#include "support/frame_driver.h"
 #include "support/held_resources.h"
 #include "support/package.h"
 
@@ -33,11 +32,10 @@ struct Cache : ::testing::Test {
   core_test::LogCapture log;
   engine::World world;
   test_support::HeldResources leftovers;  // given back before the world goes
-  std::deque<std::function<void()>> jobs;
   std::string package;
+  test_support::FrameDriver driver{world, nullptr};
 
   Cache() {
-    engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
     test_support::PackagedContent content;
     for (const char* folder : {"a", "b", "c", "d", "x", "y"})
       for (const char* n : {"1", "2"})
@@ -54,19 +52,8 @@ struct Cache : ::testing::Test {
         {"name": "assets/res/d.assetbundle", "dependencies": ["assets/res/gone.assetbundle"]}]})"),
                      reflect::Ref<RoviraDezeri::Engine::IAssetBundleRoute>(cache.RouteData()));
   }
-  ~Cache() override { engine::set_background_runner({}); }
-
-  void frame() {
-    while (!jobs.empty()) {
-      auto job = std::move(jobs.front());
-      jobs.pop_front();
-      job();
-    }
-    world.frame(0.016);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
+  void frame() { driver.frame(); }
+  void frames(int n) { driver.frames(n); }
   static AssetBundleWrapper* entry(const std::string& folder) {
     return ResourceManagerAssetBundle::Instance().Find(bundle(folder));
   }

@@ -5,6 +5,7 @@
 
 #include "base/zip.h"
 #include "engine/assets/async_operation.h"
+#include "engine/canvas/canvas.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
@@ -59,8 +60,10 @@ struct EffectPool : ::testing::Test {
     engine::set_background_runner([](std::function<void()> job) { job(); });
     test_support::PackagedContent content;
     for (const char* name : {"Spark", "Glow", "Smoke", "taizhongyangxuanzhuan_you_hong", "daojishi"})
-      content.put(std::string("assets/Res/Fx/UI/Prefab/") + name + ".prefab",
-                  std::string(R"({"name": ")") + name + R"(", "children": [{"name": "Core"}]})");
+      content.put(
+          std::string("assets/Res/Fx/UI/Prefab/") + name + ".prefab",
+          std::string(R"({"name": ")") + name +
+              R"(", "children": [{"name": "Core", "rect": {}, "components": [{"type": "Canvas"}]}]})");
     content.install();
     auto root = world.create_object("Effect");
     engine::DontDestroyOnLoad(root.get());
@@ -178,6 +181,9 @@ TEST_F(EffectPool, PooledInstancesAreParkedAndHandedOutLastParkedFirst) {
   const Instance a = spawn(kSpark, owner), b = spawn(kSpark, owner);
   ASSERT_TRUE(a && b);
   EXPECT_NE(a, b);
+  const auto canvas = a->GetComponentInChildren<engine::Canvas>(true);
+  ASSERT_TRUE(canvas);
+  canvas->set_enabled(false);  // hidden as the UI hides a window
   EXPECT_EQ(a->name(), "Spark(Clone)");
   EXPECT_TRUE(a->activeSelf());
   EXPECT_EQ(a->transform().parent(), nullptr);
@@ -189,6 +195,7 @@ TEST_F(EffectPool, PooledInstancesAreParkedAndHandedOutLastParkedFirst) {
   frame();
   EXPECT_TRUE(parked(a) && parked(b));
   EXPECT_TRUE(a.alive() && b.alive());
+  EXPECT_TRUE(canvas->enabled());  // parked with its canvases on, ready for its next use
   EXPECT_EQ(held(owner), 2u);
 
   // The template is loaded now: the request settles inside the call.

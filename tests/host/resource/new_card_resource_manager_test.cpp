@@ -142,6 +142,7 @@ TEST_F(CardTextures, ProgressCountsTheCategoriesAndTheEffectTemplates) {
   // The methods are replaceable, for native callers too.
   lua.run(R"(bridge.hotfix(Host.NewCardResourceManager, "GetLoadingProcess", function() return 0.25 end))");
   EXPECT_EQ(NewCardResourceManager::Instance().GetLoadingProcess(), 0.25f);
+  lua.run(R"(bridge.hotfix(Host.NewCardResourceManager, "GetLoadingProcess", nil))");
 }
 
 TEST_F(CardTextures, ACategoryRemovedWhileLoadingDropsItsCallbacksAndMayComeBack) {

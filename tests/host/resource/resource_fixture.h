@@ -3,8 +3,6 @@
 // host, the background work run by hand before each frame, a script state and the log recorded.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
 #include <string>
 
 #include "../../engine_core/support.h"
@@ -13,6 +11,7 @@
 #include "engine/time/time.h"
 #include "host/coroutine/coroutine_starter.h"
 #include "script/state.h"
+#include "support/frame_driver.h"
 #include "support/held_resources.h"
 #include "support/package.h"
 #include "support/picture.h"
@@ -28,28 +27,19 @@ struct Client : ::testing::Test {
   core_test::LogCapture log;
   script::ScriptState lua;
   test_support::PackagedContent content;
+  test_support::FrameDriver driver{world, &clock};
 
-  std::deque<std::function<void()>> jobs;
-
+  // The shared step host is looked up once per process unless told to look again: this world's.
   Client() {
-    engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
+    CoroutineStarter::initialized = false;
     world.create_object("CoroutineStarter")->AddComponent<CoroutineStarter>();
   }
-  ~Client() override { engine::set_background_runner({}); }
+  ~Client() override { CoroutineStarter::initialized = false; }
 
-  void frame() {
-    while (!jobs.empty()) {
-      auto job = std::move(jobs.front());
-      jobs.pop_front();
-      job();
-    }
-    clock.advance(0.016);
-    world.frame(0.016);
-  }
+  void frame() { driver.frame(); }
   template <class F>
   bool frames_until(F done) {
-    for (int i = 0; i < 100 && !done(); ++i) frame();
-    return done();
+    return driver.frames_until(done);
   }
   size_t logged(const std::string& text) {
     size_t n = 0;

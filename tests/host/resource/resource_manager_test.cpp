@@ -113,6 +113,7 @@ TEST_F(Cache, ScriptsReleaseByOwnerAndListTheReferences) {
   // The manager's methods are replaceable, for native callers too.
   state.run(R"(bridge.hotfix(Host.ResourceManager, "IsUseBundle", function() return false end))");
   EXPECT_FALSE(resources.IsUseBundle());
+  state.run(R"(bridge.hotfix(Host.ResourceManager, "IsUseBundle", nil))");  // it would outlive the state
 }
 
 struct Ornament : engine::Sprite {};

@@ -2,8 +2,6 @@
 // bundle references and progress, unloads, refusals, the safe quit, and the same from scripts.
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "../../engine_core/support.h"
 #include "../../scene/probe.h"
 #include "engine/app/application.h"
@@ -15,6 +13,7 @@
 #include "package_builder.h"
 #include "resource/resource_manager.h"
 #include "script/state.h"
+#include "support/frame_driver.h"
 #include "support/held_resources.h"
 #include "support/package.h"
 
@@ -36,7 +35,6 @@ struct SceneOperations : ::testing::Test {
   engine::Application application;
   engine::Current<engine::Application>::Scope use_application{application};
   core_test::LogCapture log;
-  std::deque<std::function<void()>> jobs;  // the background, run between frames
   engine::World world;
   test_support::HeldResources leftovers;  // given back before the world goes
   test_support::PackagedContent content;
@@ -44,9 +42,9 @@ struct SceneOperations : ::testing::Test {
   Ref<engine::Component> host = world.create_object("Host")->AddComponent<engine::Component>();
   Ref<LoadingProgress> progress = reflect::make<LoadingProgress>();
   std::vector<std::pair<float, float>> told;  // (broadcast value, progress at that moment)
+  test_support::BackgroundJobs jobs;          // run after each frame
 
   SceneOperations() {
-    engine::set_background_runner([this](std::function<void()> job) { jobs.push_back(std::move(job)); });
     content.put("assets/Res/Mat/Gold.mat", R"({"fields": {"renderQueue": 3000}})");
     content.put("assets/Res/Levels/Battle.vello", R"({"roots": [
       {"name": "Main", "components": [{"type": "Probe", "fields": {"target": {"ref": "Table"}}}]},
@@ -54,20 +52,13 @@ struct SceneOperations : ::testing::Test {
         "fields": {"sharedMaterials": [{"asset": "Assets/Res/Mat/Gold.mat"}]}}]}]})");
     EventManager::AddListener(EnumEventType::OnLoadingSceneProces, heard);
   }
-  ~SceneOperations() override {
-    EventManager::RemoveListener(EnumEventType::OnLoadingSceneProces, heard);
-    engine::set_background_runner({});
-  }
+  ~SceneOperations() override { EventManager::RemoveListener(EnumEventType::OnLoadingSceneProces, heard); }
   const reflect::Delegate<void(float)> heard =
       reflect::Delegate<void(float)>::from([this](float v) { told.emplace_back(v, progress->Progress()); });
 
   void frame() {
     world.frame(0.1);
-    while (!jobs.empty()) {
-      auto job = std::move(jobs.front());
-      jobs.pop_front();
-      job();
-    }
+    jobs.run();
   }
   /// Frames until `done` holds, at most a bounded number.
   template <class F>

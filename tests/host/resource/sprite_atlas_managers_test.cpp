@@ -15,13 +15,6 @@ using RoviraDezeri::Engine::ResourceOwner;
 const char* const kAtlases[] = {"Activity", "FxUse", "General", "StoryLevel"};
 
 struct AtlasManagers : resource_test::Client {
-  // The late binding lives for the process (its handler stays registered); its atlases and waiting
-  // requests belong to this test.
-  ~AtlasManagers() override {
-    auto& binding = SpriteAtlasLateBindingManager::Instance();
-    binding._dict.clear();
-    binding._promiseDict.clear();
-  }
   /// The four atlases in both definitions, each late-bound over a folder of one picture.
   void put_atlases(const std::string& skip = "") {
     for (const std::string name : kAtlases) {
@@ -143,6 +136,7 @@ TEST_F(AtlasManagers, ALowEndDeviceUsesTheLowDefinitionAtlasesOnly) {
   EXPECT_EQ(settle(SpriteAtlasLateBindingManager::Instance().PreloadResource()), PromiseState::Resolved);
   EXPECT_EQ(lua.run("return table.concat(got, ',')")[0].as_text(), "atlas_general_ld");
   EXPECT_EQ(logged("Skip load originTag: Atlas_General"), 1u);
+  lua.run(R"(bridge.hotfix(Host.Utilities, "IsLowEndIOSDevice", nil))");  // it would outlive the state
 }
 
 TEST_F(AtlasManagers, OneMissingAtlasRejectsThePreloadAndKeepsNone) {

@@ -12,6 +12,8 @@
 #include "base/file.h"
 
 #include "base/json.h"
+#include "engine/canvas/image.h"
+#include "engine/render/shader.h"
 #include "engine/scene/world.h"
 #include "engine/storage/folders.h"
 #include "platform/sdk/hub_sdk_manager.h"
@@ -77,10 +79,19 @@ struct WebTextures : ::testing::Test {
   struct Shown {
     Ref<WebTextureImage> image;
     std::vector<bool> heard;
+    /// What the UI image draws.
+    Ref<engine::Texture> picture() const {
+      return image->_image->material()->GetTexture(WebTextureImage::MainTex);
+    }
   };
+  /// All images start on one shared material, as images of one window do.
+  Ref<engine::Material> shared = reflect::make<engine::Material>(engine::Shader::Find("UI/Default"));
   std::unique_ptr<Shown> image(const std::string& name) {
     auto shown = std::make_unique<Shown>();
-    shown->image = world.create_object(name)->AddComponent<WebTextureImage>();
+    auto object = world.create_object(name);
+    object->transform().upgrade();
+    object->AddComponent<engine::Image>()->set_material(shared);
+    shown->image = object->AddComponent<WebTextureImage>();
     return shown;
   }
   void show(Shown& shown, const std::string& url, bool lru = true, bool disk = false,
@@ -106,33 +117,50 @@ TEST_F(WebTextures, ImagesShareOneDownloadAndKeepTheirPictures) {
   ASSERT_TRUE(until([&] { return a->heard.size() == 1 && b->heard.size() == 1; }));
   EXPECT_EQ(a->heard[0], true);
   EXPECT_EQ(b->heard[0], true);
-  ASSERT_TRUE(a->image->texture);
-  EXPECT_EQ(a->image->texture, b->image->texture);
-  EXPECT_EQ(a->image->texture->width(), 2);
-  EXPECT_EQ(a->image->texture->wrapMode, engine::TextureWrapMode::Clamp);
+  const auto texture = a->picture().as<engine::Texture2D>();
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(b->picture(), texture);
+  EXPECT_EQ(texture->width(), 2);
+  EXPECT_EQ(texture->wrapMode, engine::TextureWrapMode::Clamp);
+  // Each image shows it through a copy of its own; the shared material stays as it was.
+  const auto copy = a->image->_image->material();
+  EXPECT_NE(copy, shared);
+  EXPECT_NE(b->image->_image->material(), copy);
+  EXPECT_EQ(copy->shader(), shared->shader());
+  EXPECT_FALSE(shared->GetTexture(WebTextureImage::MainTex));
   EXPECT_EQ(server.hits("/pic/1.png"), 1);
 
-  const auto texture = a->image->texture;
   show(*a, pic(2), false);
   ASSERT_TRUE(until([&] { return a->heard.size() == 2; }));
-  EXPECT_NE(a->image->texture, texture);
-  EXPECT_EQ(b->image->texture, texture);
+  EXPECT_NE(a->picture(), texture);
+  EXPECT_EQ(a->image->_image->material(), copy);  // made once, reused
+  EXPECT_EQ(b->picture(), texture);
   EXPECT_TRUE(texture.alive());
+  const auto b_copy = b->image->_spawnMaterial;
   b->image->CleanMaterialAndImage();
-  EXPECT_FALSE(b->image->texture);
+  EXPECT_EQ(b->image->_image->material(), shared);
+  EXPECT_FALSE(b->picture());
+  EXPECT_FALSE(b_copy.alive());
   EXPECT_FALSE(texture.alive());  // the last holder let go: the loader destroyed it
   EXPECT_FALSE(ResourceManagerAsset::Instance().Find(pic(1)));
 
-  // An empty address only releases, and calls nothing.
+  // An empty address only releases, and calls nothing; the copy stays.
   show(*a, "");
   EXPECT_FALSE(ResourceManagerAsset::Instance().Find(pic(2)));
   EXPECT_EQ(a->heard.size(), 2u);
+  EXPECT_EQ(a->image->_image->material(), copy);
 
   // A destroyed image gives its reference back.
   show(*b, pic(5), false);
   ASSERT_TRUE(until([&] { return b->heard.size() == 2; }));
   engine::DestroyImmediate(b->image->gameObject());
   EXPECT_FALSE(ResourceManagerAsset::Instance().Find(pic(5)));
+
+  // Without a UI image there is nothing to show the picture on.
+  Shown bare{world.create_object("Bare")->AddComponent<WebTextureImage>()};
+  show(bare, pic(6), false);
+  ASSERT_TRUE(until([&] { return !bare.heard.empty(); }));
+  EXPECT_EQ(bare.heard, std::vector<bool>{false});
 }
 
 TEST_F(WebTextures, SwitchingBeforeArrivalShowsOnlyTheNewestAndReportsNoFailure) {
@@ -156,7 +184,7 @@ TEST_F(WebTextures, FailedAndGarbledPicturesRejectAndAreAskedForAgain) {
     show(*a, server.url(path), true, false, "loader_event");
     ASSERT_TRUE(until([&] { return !a->heard.empty(); })) << path;
     EXPECT_EQ(a->heard, std::vector<bool>{false}) << path;
-    EXPECT_FALSE(a->image->texture) << path;
+    EXPECT_FALSE(a->picture()) << path;
     EXPECT_FALSE(a->image->_imageURL) << path;  // released, so the next request downloads again
     EXPECT_FALSE(WebTextureLRU::Instance().holds(server.url(path)));
     show(*a, server.url(path));

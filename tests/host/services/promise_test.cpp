@@ -63,6 +63,21 @@ TEST(Promises, PendingChainsCarryTheNameAndFailingHandlersRejectTheirResult) {
   EXPECT_EQ(end->State(), PromiseState::Resolved);
 }
 
+TEST(Promises, AFunctionThatAnswersNoPromiseRejectsTheResult) {
+  const auto none = [] { return std::shared_ptr<PI>(); };
+  auto pending = P::Create();
+  auto later = pending->Then(none);
+  pending->Resolve();
+  auto typed = PI::Create();
+  auto typedLater = typed->Then([](const int&) { return std::shared_ptr<P>(); });
+  typed->Resolve(1);
+  for (const auto& result : {P::Resolved()->Then(none), later}) {
+    ASSERT_EQ(result->State(), PromiseState::Rejected);
+    EXPECT_EQ(text_of(result->RejectionException()), "The chained function returned no promise");
+  }
+  EXPECT_EQ(typedLater->State(), PromiseState::Rejected);
+}
+
 TEST(Promises, SettlingTwiceAndResettingFollowTheStates) {
   auto p = P::Create();
   p->Resolve();
@@ -130,13 +145,14 @@ TEST(Promises, JoinsKeepInputOrderAndTheFirstFailure) {
   slow->Resolve(8);
   EXPECT_EQ(race->ResolveValue(), 7);
 
-  int unhandled = 0;
-  const int sub =
-      PromiseShared::SubscribeUnhandledException([&](IPromiseInfo&, PromiseFailure) { ++unhandled; });
+  std::vector<std::string> unhandled;
+  const int sub = PromiseShared::UnhandledException.Subscribe(
+      [&](IPromiseInfo&, const ExceptionEventArgs& args) { unhandled.push_back(text_of(args.Exception)); });
   auto waited = PromiseUtilities::WaitAll<void>({P::Resolved(), P::Rejected(failure("r"))});
-  PromiseShared::UnsubscribeUnhandledException(sub);
+  PromiseShared::UnhandledException.Unsubscribe(sub);
+  P::Rejected(failure("after"))->Done();
   EXPECT_EQ(waited->State(), PromiseState::Resolved);
-  EXPECT_EQ(unhandled, 1);
+  EXPECT_EQ(unhandled, std::vector<std::string>{"r"});
   EXPECT_EQ(PromiseUtilities::WaitAll<void>({}), P::Resolved());
 
   std::vector<int> order;
