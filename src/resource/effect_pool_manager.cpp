@@ -9,6 +9,7 @@
 #include "host/lua/lumo_manager.h"
 #include "reflect/builder.h"
 #include "resource/resource_manager.h"
+#include "ui/facade/ui_manager.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ void EffectPoolManager::New_DespawnEffect(const Instance_t& instance, const Owne
     const auto root = VUSK::Engine::CEffectMgr::Inst().get_WorldFxRoot();
     instance->transform().SetParent(root.alive() ? &root->transform() : nullptr);
     instance->SetActive(false);
-    // The engine has no canvas component yet, so there are no canvases beneath it to switch back on.
+    VUSK::UI::UIManager::Vello_SetCanvasEnable(reflect::Value(reflect::Ref<reflect::Object>(instance)), true);
     _assetInstanceCacheDict[prefab->second].push_back(instance);
     return;
   }

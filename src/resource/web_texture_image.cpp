@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/text.h"
+#include "engine/scene/scene_object.h"
 #include "host/analytics/event_post_manager.h"
 #include "host/logging/d.h"
 #include "host/utilities/utilities.h"
@@ -29,8 +30,11 @@ std::string class_name(const std::exception& failure) {
 
 }  // namespace
 
+const int32_t WebTextureImage::MainTex = engine::Shader::PropertyToID("_MainTex");
+
 void WebTextureImage::Initialize() {
   if (_guid.empty()) _guid = "WebTextureImage_" + Utilities::GetNewGUID();
+  if (!_image || _image->destroyed()) _image = gameObject()->GetComponent<engine::Image>();
 }
 
 void WebTextureImage::LoadWebTexture(const std::optional<std::string>& url, bool addToLRU, bool cacheToDisk,
@@ -45,14 +49,33 @@ void WebTextureImage::LoadWebTexture(const std::optional<std::string>& url, bool
 
 void WebTextureImage::CleanMaterialAndImage() {
   Initialize();
-  texture = nullptr;
+  DestroyMaterial();
   SetMaterialImage(std::nullopt);
 }
 
+void WebTextureImage::EnsureOwnMaterial() {
+  if (_spawnMaterial) return;
+  _backupMaterial = _image->material();
+  _spawnMaterial = reflect::make<engine::Material>(_backupMaterial->shader());
+  _spawnMaterial->CopyPropertiesFromMaterial(*_backupMaterial);
+  _image->set_material(_spawnMaterial);
+  _image->SetMaterialDirty();
+}
+
+void WebTextureImage::DestroyMaterial() {
+  if (!_spawnMaterial) return;
+  engine::DestroyImmediate(reflect::Ref<reflect::Object>(std::exchange(_spawnMaterial, nullptr)));
+  const auto backup = std::exchange(_backupMaterial, nullptr);
+  if (!_image || _image->destroyed()) return;
+  _image->set_material(backup);
+  _image->SetMaterialDirty();
+}
+
 void WebTextureImage::OnDestroy() {
-  // The reference would outlive the image otherwise.
+  // The reference and the material copy would outlive the image otherwise.
   if (const auto url = std::exchange(_imageURL, std::nullopt))
     WebTextureManager::Instance().DestroyWWWTexture(*url, _guid, true);
+  DestroyMaterial();
 }
 
 void WebTextureImage::SetMaterialImage(const std::optional<std::string>& url) {
@@ -79,7 +102,13 @@ void WebTextureImage::OnTexture(const std::string& url, const reflect::Ref<engin
     return;
   }
   if (_addToLRU) WebTextureLRU::Instance().AddWebTexture(_guid, url);
-  texture = arrived;
+  if (!_image || _image->destroyed()) {
+    Report(false);
+    return;
+  }
+  EnsureOwnMaterial();
+  _spawnMaterial->SetTexture(MainTex, arrived);
+  _image->SetMaterialDirty();
   Report(true);
 }
 
@@ -128,7 +157,9 @@ void WebTextureImage::WritePlayFabEvent(const std::string& url, PromiseFailure f
 VUSK_CLASS(WebTextureImage, engine::Component) {
   type.method("LoadWebTexture", &Self::LoadWebTexture);
   type.method("CleanMaterialAndImage", &Self::CleanMaterialAndImage);
-  type.field("texture", &Self::texture);
+  type.field("_image", &Self::_image);
+  type.field("_backupMaterial", &Self::_backupMaterial);
+  type.field("_spawnMaterial", &Self::_spawnMaterial);
   type.field("_imageURL", &Self::_imageURL);
   type.field("_guid", &Self::_guid);
   type.field("_addToLRU", &Self::_addToLRU);

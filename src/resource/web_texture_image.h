@@ -1,10 +1,13 @@
 #pragma once
-// A scene component that shows the picture of one web address at a time. The client has no UI
-// image yet, so the picture is shown through the component's own `texture`.
+// A scene component that shows the picture of one web address at a time on the UI image of its
+// object, through a copy of the image's material of its own.
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "engine/assets/texture.h"
+#include "engine/canvas/image.h"
+#include "engine/render/material.h"
 #include "engine/scene/component.h"
 #include "host/promise/promise.h"
 #include "reflect/delegate.h"
@@ -22,15 +25,19 @@ class WebTextureImage : public engine::Component {
   /// nothing.
   void LoadWebTexture(const std::optional<std::string>& url, bool addToLRU, bool cacheToDisk,
                       const std::optional<std::string>& playfabKey, Callback action);
-  /// Releases the reference and shows no picture.
+  /// Releases the reference, gives the image back its own material and shows no picture.
   void CleanMaterialAndImage();
 
   void Awake() override { Initialize(); }
   void OnDestroy() override;
 
-  /// The picture shown, or none.
-  reflect::Ref<engine::Texture2D> texture;
+  /// The shader property id of "_MainTex".
+  static const int32_t MainTex;
 
+  reflect::Ref<engine::Image> _image;
+  /// The image's material before it was given a copy; the copy, or none.
+  reflect::Ref<engine::Material> _backupMaterial;
+  reflect::Ref<engine::Material> _spawnMaterial;
   std::optional<std::string> _imageURL;
   std::string _guid;
   Callback _action;
@@ -44,6 +51,9 @@ class WebTextureImage : public engine::Component {
   void OnTexture(const std::string& url, const reflect::Ref<engine::Texture2D>& arrived);
   void OnFailure(const std::string& url, PromiseFailure failure);
   void Report(bool shown);
+  /// Gives the image a material of its own, once; DestroyMaterial gives it back its first one.
+  void EnsureOwnMaterial();
+  void DestroyMaterial();
   /// The analytics event of a failed picture.
   static void WritePlayFabEvent(const std::string& url, PromiseFailure failure);
 };
