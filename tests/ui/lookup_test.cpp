@@ -14,6 +14,7 @@
 #include "platform/sdk/hub_sdk_manager.h"
 #include "support/sdk_plugins.h"
 #include "ui/facade/ui_helper.h"
+#include "ui/widgets/outline_opt.h"
 
 namespace facade_test {
 namespace {
@@ -46,6 +47,17 @@ const std::vector<std::pair<std::string, std::string>> kGetters = {
     {"Vello_GetKAGUHorizontalLayoutGroup", "HorizontalLayoutGroup"},
     {"Vello_GetKAGUCamera", "Camera"},
     {"Vello_GetKAGUGridLayoutGroup", "GridLayoutGroup"},
+    {"Vello_GetKAGUButtonEx", "ButtonEx"},
+    {"Vello_GetKAGUScaleButtonOpt", "ScaleButtonOpt"},
+    {"Vello_GetKAGUProgressBar", "KAGUProgressBar"},
+    {"Vello_GetKAGUSlicedProgressBar", "KAGUSlicedProgressBar"},
+    {"Vello_GetKAGUAdpterSlicedProgressBar", "KAGUAdpterSlicedProgressBar"},
+    {"Vello_GetOutlineOptShadow", "OutlineOptShadow"},
+    {"Vello_GetThickOutlineOpt", "ThickOutlineOpt"},
+    {"Vello_GetKAGUTextTyper", "TextTyper"},
+    {"Vello_GetKAGUSimpleTextTyper", "SimpleTextTyper"},
+    {"Vello_GetKAGUParticleMask", "ParticleMask"},
+    {"Vello_GetRectClipSync", "RectClipSync"},
     {"Vello_GetKAGURawImageInChildren", "RawImage"},
     {"Vello_GetKAGUTextInChildren", "Text"},
 };
@@ -80,6 +92,9 @@ std::string shop_template() {
                {"rect", nlohmann::json::object()},
                {"components", {{{"type", "RawImage"}}}}}}}}}}},
         {{"name", "Empty"}},
+        {{"name", "Shadows"},
+         {"rect", nlohmann::json::object()},
+         {"components", {{{"type", "Text"}}, {{"type", "OutlineOptShadow"}}, {{"type", "OutlineOptShadow"}}}}},
         {{"name", "Kinds"}, {"rect", nlohmann::json::object()}, {"children", kinds}}}}};
   return shop.dump();
 }
@@ -296,6 +311,19 @@ TEST_F(Lookup, RectSizesAndShadowSwitchesGoThroughTheCore) {
       "true, false)");
   EXPECT_FALSE(shadow->enabled());
   EXPECT_EQ(errors(), 1u);  // the missing object only
+
+  // Text shadows are switched one by one, counted from 0 in component order.
+  const auto shadows = child("Shadows").GetComponents<OutlineOptShadow>();
+  ASSERT_EQ(shadows.size(), 2u);
+  run("UI.Vello_SetOutlineOptShadowEnable(wnd, 'Shadows', 1, false)");
+  EXPECT_TRUE(shadows[0]->enabled());
+  EXPECT_FALSE(shadows[1]->enabled());
+  run("UI.Vello_SetOutlineOptShadowEnable(wnd, 'Shadows', 2, false) "
+      "UI.Vello_SetOutlineOptShadowEnable(wnd, 'Shadows', -1, false) "
+      "UI.Vello_SetOutlineOptShadowEnable(wnd, 'Nope', 0, false) "
+      "UI.Vello_SetOutlineOptShadowEnable(nil, 'Shadows', 0, false)");
+  EXPECT_TRUE(shadows[0]->enabled());
+  EXPECT_EQ(errors(), 1u);
 
   // UIHelper switches any component and ignores what is not one.
   lua().set_global("shadow", reflect::Value(reflect::Ref<reflect::Object>(shadow)));

@@ -26,7 +26,15 @@
 #include "host/logging/d.h"
 #include "reflect/builder.h"
 #include "ui/facade/ui_manager.h"
+#include "fx/clip/rect_clip_sync.h"
+#include "fx/particles/particle_helpers.h"
+#include "fx/particles/particle_mask.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/kagu_progress_bar.h"
+#include "ui/widgets/kagu_sliced_progress_bar.h"
 #include "ui/widgets/outline_opt.h"
+#include "ui/widgets/text_effects.h"
+#include "ui/widgets/text_typer.h"
 
 namespace VUSK::UI {
 
@@ -141,6 +149,23 @@ void UIManagerLookup::Vello_SetOutlineOptEnable(const reflect::Value& go, std::s
     outline->set_enabled(enabled);
 }
 
+void UIManagerLookup::Vello_SetOutlineOptShadowEnable(const reflect::Value& go, std::string_view path,
+                                                      int index, bool enabled) {
+  VUSK_HOTFIX_STATIC(&UIManagerLookup::Vello_SetOutlineOptShadowEnable, go, path, index, enabled);
+  const ObjectRef object = facade::scene_object(go);
+  if (!object || index < 0) return;
+  engine::Transform* child = object->transform().Find(path);
+  if (!child) return;
+  const auto shadows = child->gameObject()->GetComponents<OutlineOptShadow>();
+  if (static_cast<size_t>(index) < shadows.size()) shadows[static_cast<size_t>(index)]->set_enabled(enabled);
+}
+
+reflect::Ref<ParticleConverge> UIManagerLookup::Vello_GetParticleConvergeInChild(const reflect::Value& go,
+                                                                                 std::string_view path) {
+  VUSK_HOTFIX_STATIC(&UIManagerLookup::Vello_GetParticleConvergeInChild, go, path);
+  return _Vello_GetKAGUElementInChildren<ParticleConverge>(go, path, true);
+}
+
 void UIManagerLookup::Vello_SetAnimatorTrigger(const reflect::Ref<engine::Animator>& animator,
                                                const std::string& name, bool state) {
   VUSK_HOTFIX_STATIC(&UIManagerLookup::Vello_SetAnimatorTrigger, animator, name, state);
@@ -245,6 +270,20 @@ void UIManagerLookup::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_GetKAGUGridLayoutGroup", &GetTyped<engine::GridLayoutGroup>);
   type.method("Vello_GetKAGUAnimator", &GetTyped<engine::Animator>);
   type.method("Vello_GetKAGUAnimation", &GetTyped<engine::Animation>);
+  type.method("Vello_GetKAGUButtonEx", &GetTyped<ButtonEx>);
+  type.method("Vello_GetKAGUScaleButtonOpt", &GetTyped<ScaleButtonOpt>);
+  type.method("Vello_GetKAGUProgressBar", &GetTyped<KAGUProgressBar>);
+  type.method("Vello_GetKAGUSlicedProgressBar", &GetTyped<KAGUSlicedProgressBar>);
+  type.method("Vello_GetKAGUAdpterSlicedProgressBar", &GetTyped<KAGUAdpterSlicedProgressBar>);
+  type.method("Vello_GetOutlineOptShadow", &GetTyped<OutlineOptShadow>);
+  type.method("Vello_GetThickOutlineOpt", &GetTyped<ThickOutlineOpt>);
+  type.method("Vello_GetKAGUTextTyper", &GetTyped<TextTyper>);
+  type.method("Vello_GetKAGUSimpleTextTyper", &GetTyped<SimpleTextTyper>);
+  type.method("Vello_GetKAGUParticleMask", &GetTyped<ParticleMask>);
+  type.method("Vello_GetRectClipSync", &GetTyped<RectClipSync>);
+  type.method("Vello_SetOutlineOptShadowEnable", &Vello_SetOutlineOptShadowEnable);
+  type.method("Vello_GetParticleCollisionNotify", &GetTypedInChildren<ParticleCollisionNotify>);
+  type.method("Vello_GetParticleConvergeInChild", &Vello_GetParticleConvergeInChild);
   type.method("Vello_GetKAGUAnimatorInChildren", &GetTypedInChildren<engine::Animator>);
   type.method("Vello_GetKAGURawImageInChildren", &GetTypedInChildren<engine::RawImage>);
   type.method("Vello_GetKAGUTextInChildren", &GetTypedInChildren<engine::Text>);

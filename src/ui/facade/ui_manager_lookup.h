@@ -22,6 +22,7 @@ class Animator;
 class Canvas;
 class Image;
 }  // namespace engine
+class ParticleConverge;
 
 namespace VUSK::UI {
 
@@ -153,6 +154,12 @@ struct UIManagerLookup {
   /// Switches the text outline at `path`; nothing when there is none.
   static void Vello_SetOutlineOptEnable(const reflect::Value& go, std::string_view path, bool enabled,
                                         bool bNotFoundLogError);
+  /// Switches the `index`-th text shadow (counted from 0, in component order) at `path`; nothing
+  /// when there is no such object or shadow.
+  static void Vello_SetOutlineOptShadowEnable(const reflect::Value& go, std::string_view path, int index,
+                                              bool enabled);
+  static reflect::Ref<ParticleConverge> Vello_GetParticleConvergeInChild(const reflect::Value& go,
+                                                                         std::string_view path);
   /// Sets (`state` true) or resets the trigger `name`; nothing without an animator.
   static void Vello_SetAnimatorTrigger(const reflect::Ref<engine::Animator>& animator,
                                        const std::string& name, bool state);
