@@ -94,7 +94,8 @@ std::string shop_template() {
         {{"name", "Empty"}},
         {{"name", "Shadows"},
          {"rect", nlohmann::json::object()},
-         {"components", {{{"type", "Text"}}, {{"type", "OutlineOptShadow"}}, {{"type", "OutlineOptShadow"}}}}},
+         {"components",
+          {{{"type", "Text"}}, {{"type", "OutlineOptShadow"}}, {{"type", "OutlineOptShadow"}}}}},
         {{"name", "Kinds"}, {"rect", nlohmann::json::object()}, {"children", kinds}}}}};
   return shop.dump();
 }
