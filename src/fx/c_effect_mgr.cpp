@@ -15,6 +15,26 @@ namespace VUSK::Engine {
 
 using RoviraDezeri::Engine::ResourceManager;
 
+reflect::Ref<engine::SceneObject> CEffectMgr::get_WorldFxRoot() const {
+  VUSK_HOTFIX(&CEffectMgr::get_WorldFxRoot);
+  return m_Root;
+}
+
+bool CEffectMgr::CheckFxPathInit() const {
+  VUSK_HOTFIX(&CEffectMgr::CheckFxPathInit);
+  return !m_PathToEffectInfoId.empty();
+}
+
+bool CEffectMgr::get_DisableAllFX() const {
+  VUSK_HOTFIX(&CEffectMgr::get_DisableAllFX);
+  return DisableAllFX;
+}
+
+void CEffectMgr::set_DisableAllFX(bool disable) {
+  VUSK_HOTFIX(&CEffectMgr::set_DisableAllFX, disable);
+  DisableAllFX = disable;
+}
+
 std::shared_ptr<Promise<>> CEffectMgr::StartUpNew() {
   m_Root = engine::World::get().create_object("Effect");
   engine::DontDestroyOnLoad(m_Root.get());

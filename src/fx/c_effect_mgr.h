@@ -42,7 +42,7 @@ class CEffectMgr : public reflect::Object {
   static CEffectMgr& Inst() { return *m_Inst; }
 
   /// The root object "Effect", kept across scene loads; none until the manager has started.
-  reflect::Ref<engine::SceneObject> get_WorldFxRoot() const { return m_Root; }
+  reflect::Ref<engine::SceneObject> get_WorldFxRoot() const;
 
   /// Makes the root "Effect" and loads the effect table. Resolves once the table is in; rejects
   /// with the load's failure. A second call makes a second root and reloads the entries.
@@ -55,10 +55,10 @@ class CEffectMgr : public reflect::Object {
   /// The path as stored; nothing for an unknown one.
   void SetEffectImportant(const std::string& fxpath, bool bimportant);
   /// True once the table has been loaded with at least one entry.
-  bool CheckFxPathInit() const { return !m_PathToEffectInfoId.empty(); }
+  bool CheckFxPathInit() const;
 
-  bool get_DisableAllFX() const { return DisableAllFX; }
-  void set_DisableAllFX(bool disable) { DisableAllFX = disable; }
+  bool get_DisableAllFX() const;
+  void set_DisableAllFX(bool disable);
 
   using ObjectCb = reflect::Delegate<void(const reflect::Ref<engine::SceneObject>&)>;
   using EndCb = reflect::Delegate<void()>;

@@ -26,6 +26,21 @@ VUSK::UI::CUIFx* as_ui(const reflect::Ref<CBaseFX>& fx) {
 
 std::string CFX::Owner() const { return m_OwnerId.empty() ? CEffectMgr::CEffectMgr_OWNER : m_OwnerId; }
 
+uint32_t CFX::GetFxId() const {
+  VUSK_HOTFIX(&CFX::GetFxId);
+  return m_FxId;
+}
+
+uint32_t CFX::GetEndFxId() const {
+  VUSK_HOTFIX(&CFX::GetEndFxId);
+  return m_EndFxId;
+}
+
+bool CFX::get_Visible() const {
+  VUSK_HOTFIX(&CFX::get_Visible);
+  return m_visible;
+}
+
 void CFX::set_Visible(bool visible) {
   VUSK_HOTFIX(&CFX::set_Visible, visible);
   const bool changed = m_visible != visible;
@@ -35,6 +50,7 @@ void CFX::set_Visible(bool visible) {
 }
 
 reflect::Ref<engine::SceneObject> CFX::get_gameObject() const {
+  VUSK_HOTFIX(&CFX::get_gameObject);
   if (!m_FX.alive() || !m_FX->object()) return {};
   return reflect::Ref<engine::SceneObject>(m_FX->object());
 }

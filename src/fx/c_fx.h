@@ -32,9 +32,9 @@ class CFX final : public reflect::Object, public IFX {
   /// Child switches asked for before the instance arrived.
   std::map<std::string, bool> m_ChangeChildActiveCmds;
 
-  uint32_t GetFxId() const override { return m_FxId; }
-  uint32_t GetEndFxId() const override { return m_EndFxId; }
-  bool get_Visible() const override { return m_visible; }
+  uint32_t GetFxId() const override;
+  uint32_t GetEndFxId() const override;
+  bool get_Visible() const override;
   /// Stores the flag and, when it changed, shows or hides the component's object.
   void set_Visible(bool visible) override;
   reflect::Ref<engine::SceneObject> get_gameObject() const override;

@@ -53,6 +53,7 @@ engine::AnimationState* AnimationMgr::state_of(const Animation& animation, const
 
 void AnimationMgr::Play(const Animation& animation, const std::string& clipName, const Callback& endPlayCb,
                         float speed, float startTime) {
+  VUSK_HOTFIX_STATIC(&AnimationMgr::Play, animation, clipName, endPlayCb, speed, startTime);
   if (!animation || animation->destroyed()) return;
   if (animation->GetClipCount() == 0) return D::LogError("动画Clip为空");
   if (clipName.empty())
@@ -83,6 +84,7 @@ void AnimationMgr::Play(const Animation& animation, const std::string& clipName,
 
 void AnimationMgr::PlayOn(const Object& goPrefab, const std::string& clipName, const Callback& endPlayCb,
                           float speed, float startTime) {
+  VUSK_HOTFIX_STATIC(&AnimationMgr::PlayOn, goPrefab, clipName, endPlayCb, speed, startTime);
   if (const Animation animation = player_of(goPrefab)) Play(animation, clipName, endPlayCb, speed, startTime);
 }
 
@@ -101,18 +103,22 @@ void AnimationMgr::stop_at(const Animation& animation, const std::string& clipNa
 }
 
 void AnimationMgr::Stop(const Animation& animation, const std::string& clipName) {
+  VUSK_HOTFIX_STATIC(&AnimationMgr::Stop, animation, clipName);
   stop_at(animation, clipName, 0);
 }
 
 void AnimationMgr::StopOn(const Object& goPrefab, const std::string& clipName) {
+  VUSK_HOTFIX_STATIC(&AnimationMgr::StopOn, goPrefab, clipName);
   if (const Animation animation = player_of(goPrefab)) Stop(animation, clipName);
 }
 
 void AnimationMgr::Reset(const Animation& animation, const std::string& clipName) {
+  VUSK_HOTFIX_STATIC(&AnimationMgr::Reset, animation, clipName);
   stop_at(animation, clipName, 1);
 }
 
 float AnimationMgr::GetDuration(const Animation& animation, const std::string& clipName) {
+  VUSK_HOTFIX_STATIC(&AnimationMgr::GetDuration, animation, clipName);
   if (!animation || animation->destroyed()) return 0;
   if (clipName.empty()) {
     D::LogError("Animation clipName is null: " + animation->name() + " " + clipName);
@@ -127,11 +133,13 @@ float AnimationMgr::GetDuration(const Animation& animation, const std::string& c
 }
 
 float AnimationMgr::GetDurationOn(const Object& goPrefab, const std::string& clipName) {
+  VUSK_HOTFIX_STATIC(&AnimationMgr::GetDurationOn, goPrefab, clipName);
   const Animation animation = player_of(goPrefab);
   return animation ? GetDuration(animation, clipName) : 0;
 }
 
 float AnimationMgr::PlayAnimation(const Object& go, const std::string& clipName) {
+  VUSK_HOTFIX_STATIC(&AnimationMgr::PlayAnimation, go, clipName);
   const Animation animation = player_of(go);
   if (!animation) {
     D::LogError("PlayAnimation failed!");
@@ -150,6 +158,7 @@ float AnimationMgr::PlayAnimation(const Object& go, const std::string& clipName)
 }
 
 bool AnimationMgr::IsLoop(const reflect::Ref<engine::AnimationClip>& clip) {
+  VUSK_HOTFIX_STATIC(&AnimationMgr::IsLoop, clip);
   if (!clip) return false;
   const engine::WrapMode mode = clip->wrapMode;
   return mode == engine::WrapMode::Loop || mode == engine::WrapMode::PingPong ||
@@ -174,6 +183,7 @@ bool contains(const std::string& name, const std::string& str) { return name.fin
 }  // namespace
 
 void AnimationMgr::SetAnimationStateWithStr(const Object& o, const std::string& str, float stateFill) {
+  VUSK_HOTFIX_STATIC(&AnimationMgr::SetAnimationStateWithStr, o, str, stateFill);
   if (!o || o->destroyed()) return;
   each_state(
       *o, [&](const std::string& n) { return contains(n, str); },
@@ -185,6 +195,7 @@ void AnimationMgr::SetAnimationStateWithStr(const Object& o, const std::string& 
 }
 
 void AnimationMgr::PlayAllAnimationWithStr(const Object& o, const std::string& str) {
+  VUSK_HOTFIX_STATIC(&AnimationMgr::PlayAllAnimationWithStr, o, str);
   if (!o || o->destroyed()) return;
   each_state(
       *o, [&](const std::string& n) { return contains(n, str); },
@@ -197,6 +208,7 @@ void AnimationMgr::PlayAllAnimationWithStr(const Object& o, const std::string& s
 }
 
 void AnimationMgr::PlayAllAnimationByStr(const Object& o, const std::string& str) {
+  VUSK_HOTFIX_STATIC(&AnimationMgr::PlayAllAnimationByStr, o, str);
   if (!o || o->destroyed()) return;
   each_state(
       *o, [&](const std::string& n) { return n == str; },
@@ -208,6 +220,7 @@ void AnimationMgr::PlayAllAnimationByStr(const Object& o, const std::string& str
 }
 
 void AnimationMgr::ResetAllAnimationWithStr(const Object& o, const std::string& str) {
+  VUSK_HOTFIX_STATIC(&AnimationMgr::ResetAllAnimationWithStr, o, str);
   if (!o || o->destroyed()) return D::LogError("ResetAllAnimationWithStr o is null!");
   if (str.empty()) return;
   each_state(
@@ -224,6 +237,7 @@ void AnimationMgr::ResetAllAnimationWithStr(const Object& o, const std::string& 
 
 void AnimationMgr::Vello_LoadAnimationClip(const Object& o, const std::string& path, const std::string& owner,
                                            const reflect::Delegate<void(bool)>& completeCb) {
+  VUSK_HOTFIX_STATIC(&AnimationMgr::Vello_LoadAnimationClip, o, path, owner, completeCb);
   if (!o || o->destroyed()) return;
   Animation animation = o->GetComponent<engine::Animation>();
   if (!animation) animation = o->AddComponent<engine::Animation>();

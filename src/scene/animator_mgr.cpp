@@ -9,6 +9,7 @@ namespace VUSK::Engine {
 
 void AnimatorMgr::SetToInitState(const reflect::Ref<engine::SceneObject>& fxGo,
                                  const std::string& initAnimatorState) {
+  VUSK_HOTFIX_STATIC(&AnimatorMgr::SetToInitState, fxGo, initAnimatorState);
   if (initAnimatorState.empty())
     return D::LogError("AnimatorMgr SetToInitState error: initAnimatorState is null");
   const auto animator =
@@ -17,6 +18,10 @@ void AnimatorMgr::SetToInitState(const reflect::Ref<engine::SceneObject>& fxGo,
   animator->Play(initAnimatorState, -1, 0);
   animator->Update(engine::Time::current().delta_time());
 }
+
+void AnimatorMgr::TestLumo() { VUSK_HOTFIX_STATIC(&AnimatorMgr::TestLumo); }
+
+void AnimatorMgr::TestLumoGen2() { VUSK_HOTFIX_STATIC(&AnimatorMgr::TestLumoGen2); }
 
 }  // namespace VUSK::Engine
 

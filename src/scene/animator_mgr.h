@@ -15,8 +15,8 @@ class AnimatorMgr : public engine::Component {
   static void SetToInitState(const reflect::Ref<engine::SceneObject>& fxGo,
                              const std::string& initAnimatorState);
   /// Kept for scripts that call them; they do nothing.
-  static void TestLumo() {}
-  static void TestLumoGen2() {}
+  static void TestLumo();
+  static void TestLumoGen2();
 };
 
 }  // namespace VUSK::Engine

@@ -54,10 +54,9 @@ struct LaunchServers : ::testing::Test {
   int primary_status = 200, backup_status = 200;
 
   LaunchServers() {
-    Settings::current().load_text(
-        R"({"launch": {"ipconfig_url": ")" + server.url("/aws_publish/IPConfig.txt") +
-        R"(", "ipconfig_url_backup": ")" + server.url("/vyk-patch/aws_publish/IPConfig.txt") +
-        R"(", "server_list_url_cn": ")" + server.url("/login_list/loginlist_{0}.txt") + R"("}})");
+    Settings::current().load_text(R"({"launch": {"ipconfig_host": ")" + server.url("") +
+                                  R"(", "ipconfig_backup_host": ")" + server.url("/") +
+                                  R"(", "login_list_host_cn": ")" + server.url("") + R"("}})");
     server.routes().Get("/aws_publish/IPConfig.txt", [this](const httplib::Request&, httplib::Response& res) {
       res.status = primary_status;
       res.set_content(primary, "text/plain");
@@ -156,6 +155,25 @@ TEST_F(LaunchServers, AnEmptyAddressIsReportedAsAFinalFailure) {
             (std::vector<std::string>{"client_app_checkipconfig_start", "client_app_checkipconfig_finalfail",
                                       "client_app_checkipconfig_end"}));
   EXPECT_EQ(Utilities::ServerIP, "");
+}
+
+TEST_F(LaunchServers, TheAddressesAreTheServicesPathsOnTheConfiguredHosts) {
+  Settings::current().load_text(R"({"launch": {
+    "ipconfig_host": "https://cdn.test/", "ipconfig_backup_host": "https://update.test/mirror",
+    "login_list_host_cn": "https://login.test//", "login_list_host_oversea": "https://login.test:8443"}})");
+  EXPECT_EQ(CLaunchPatchWnd::GetIPConfigURL(false), "https://cdn.test/aws_publish/IPConfig.txt");
+  EXPECT_EQ(CLaunchPatchWnd::GetIPConfigURL(true),
+            "https://update.test/mirror/vyk-patch/aws_publish/IPConfig.txt");
+  EXPECT_EQ(CLaunchPatchWnd::GetServerListURLFormat(), "https://login.test/login_list/loginlist_{0}.txt");
+  EXPECT_EQ(CLaunchPatchWnd::GetServerListURLFormatOverSea(),
+            "https://login.test:8443/login_list/loginlist_{0}.txt");
+
+  // A whole address wins over its host; without either the address is empty.
+  Settings::current().load_text(R"({"launch": {"ipconfig_host": "https://cdn.test",
+    "ipconfig_url": "https://other.test/ip.json", "login_list_host_cn": ""}})");
+  EXPECT_EQ(CLaunchPatchWnd::IPCONFIG_URL(), "https://other.test/ip.json");
+  EXPECT_EQ(CLaunchPatchWnd::BACKUP_IPCONFIG_URL(), "");
+  EXPECT_EQ(CLaunchPatchWnd::SERVER_LIST_GROUP_S3_URL_CN(), "");
 }
 
 TEST_F(LaunchServers, TheGroupsLoginListIsInstalledShuffledAndAFailedOneLeavesThePrevious) {

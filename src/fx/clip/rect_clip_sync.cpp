@@ -24,6 +24,7 @@ bool outline_shader(const engine::Material& m) {
 // ---- the sync ----
 
 void RectClipSync::SetRectClip(const reflect::Ref<engine::SceneObject>& go) {
+  VUSK_HOTFIX(&RectClipSync::SetRectClip, go);
   if (!go) return;
   for (const auto& system : go->GetComponentsInChildren<engine::ParticleSystem>(true))
     SetupRectClipTracker(system->gameObject(), ClipType::Particle);
@@ -39,6 +40,7 @@ void RectClipSync::SetRectClip(const reflect::Ref<engine::SceneObject>& go) {
 }
 
 void RectClipSync::SetupRectClipTracker(const reflect::Ref<engine::SceneObject>& owner, ClipType clipType) {
+  VUSK_HOTFIX(&RectClipSync::SetupRectClipTracker, owner, clipType);
   if (!owner) return;
   auto tracker = owner->GetComponent<RectClipTracker>();
   if (!tracker) tracker = owner->AddComponent<RectClipTracker>();
@@ -46,6 +48,7 @@ void RectClipSync::SetupRectClipTracker(const reflect::Ref<engine::SceneObject>&
 }
 
 bool RectClipSync::PreCheck(const reflect::Ref<engine::Material>& mat) {
+  VUSK_HOTFIX_STATIC(&RectClipSync::PreCheck, mat);
   if (!mat || mat->name == EMPTY) return false;
   const auto shader = mat->shader();
   return !(shader && shader->name == UIDefaultShader);
@@ -58,10 +61,12 @@ void RectClipSync::prepare(engine::Material& m) const {
 }
 
 reflect::Ref<engine::Material> RectClipSync::SpawnMaterial(const reflect::Ref<engine::Material>& asset) {
+  VUSK_HOTFIX(&RectClipSync::SpawnMaterial, asset);
   return useCache ? SpawnByCache(asset) : SpawnDirect(asset);
 }
 
 reflect::Ref<engine::Material> RectClipSync::SpawnDirect(const reflect::Ref<engine::Material>& asset) {
+  VUSK_HOTFIX(&RectClipSync::SpawnDirect, asset);
   auto copy = reflect::make<engine::Material>(*asset);
   _materialSet.insert(copy);
   prepare(*copy);
@@ -69,6 +74,7 @@ reflect::Ref<engine::Material> RectClipSync::SpawnDirect(const reflect::Ref<engi
 }
 
 reflect::Ref<engine::Material> RectClipSync::SpawnByCache(const reflect::Ref<engine::Material>& asset) {
+  VUSK_HOTFIX(&RectClipSync::SpawnByCache, asset);
   if (outline_shader(*asset)) {
     prepare(*asset);
     return asset;
@@ -83,6 +89,7 @@ reflect::Ref<engine::Material> RectClipSync::SpawnByCache(const reflect::Ref<eng
 }
 
 void RectClipSync::DespawnMaterial(const reflect::Ref<engine::Material>& instance) {
+  VUSK_HOTFIX(&RectClipSync::DespawnMaterial, instance);
   if (!PreCheck(instance)) {
     // A none instance in cache mode still purges the broken entries.
     if (useCache && !instance) DespawnMaterialInCache(instance);
@@ -92,10 +99,12 @@ void RectClipSync::DespawnMaterial(const reflect::Ref<engine::Material>& instanc
 }
 
 void RectClipSync::DespawnMaterialDirect(const reflect::Ref<engine::Material>& instance) {
+  VUSK_HOTFIX(&RectClipSync::DespawnMaterialDirect, instance);
   if (_materialSet.erase(instance)) engine::Destroy(instance);
 }
 
 void RectClipSync::DespawnMaterialInCache(const reflect::Ref<engine::Material>& instance) {
+  VUSK_HOTFIX(&RectClipSync::DespawnMaterialInCache, instance);
   if (!instance) {
     D::LogError(reflect::Value("instance is nil"));
     errorKeys.clear();
@@ -131,6 +140,7 @@ void RectClipSync::each_material(const F& fn) const {
 }
 
 void RectClipSync::LateUpdate() {
+  VUSK_HOTFIX(&RectClipSync::LateUpdate);
   engine::RectTransform* rect = transform().as_rect();
   if (!rect) return;
   _wcCache = rect->world_corners();
@@ -141,6 +151,7 @@ void RectClipSync::LateUpdate() {
 }
 
 void RectClipSync::DoAlphaChange(float start, float end, float duration) {
+  VUSK_HOTFIX(&RectClipSync::DoAlphaChange, start, end, duration);
   if (alphaTweener) alphaTweener->Kill();
   alphaTweener = nullptr;
   const reflect::Ref<RectClipSync> self(this);
@@ -155,10 +166,12 @@ void RectClipSync::DoAlphaChange(float start, float end, float duration) {
 }
 
 void RectClipSync::RefreshAlpha(float alpha) {
+  VUSK_HOTFIX(&RectClipSync::RefreshAlpha, alpha);
   each_material([&](engine::Material& m) { m.SetFloat("_CustomAlphaFactor", alpha); });
 }
 
 void RectClipSync::OnDestroy() {
+  VUSK_HOTFIX(&RectClipSync::OnDestroy);
   if (alphaTweener) alphaTweener->Kill();
   alphaTweener = nullptr;
 }
@@ -166,23 +179,32 @@ void RectClipSync::OnDestroy() {
 // ---- the tracker ----
 
 void RectClipTracker::Awake() {
+  VUSK_HOTFIX(&RectClipTracker::Awake);
   _awaken = true;
   TryInitialize();
 }
 
+void RectClipTracker::OnDestroy() {
+  VUSK_HOTFIX(&RectClipTracker::OnDestroy);
+  CleanupMaterials();
+}
+
 void RectClipTracker::SetClipSync(const reflect::Ref<RectClipSync>& clipSync, ClipType clipType) {
+  VUSK_HOTFIX(&RectClipTracker::SetClipSync, clipSync, clipType);
   _clipSync = clipSync;
   _clipType = clipType;
   TryInitialize();
 }
 
 void RectClipTracker::TryInitialize() {
+  VUSK_HOTFIX(&RectClipTracker::TryInitialize);
   if (!_awaken || !_clipSync) return;
   CleanupMaterials();
   SetupMaterialInstance();
 }
 
 void RectClipTracker::CleanupMaterials() {
+  VUSK_HOTFIX(&RectClipTracker::CleanupMaterials);
   if (_materials.empty()) return;
   if (_clipSync)
     for (const auto& m : _materials) _clipSync->DespawnMaterial(m);
@@ -190,6 +212,7 @@ void RectClipTracker::CleanupMaterials() {
 }
 
 void RectClipTracker::SetupMaterialInstance() {
+  VUSK_HOTFIX(&RectClipTracker::SetupMaterialInstance);
   switch (_clipType) {
     case ClipType::Particle:
       return SetupMaterialInstanceParticle();
@@ -202,6 +225,7 @@ void RectClipTracker::SetupMaterialInstance() {
 }
 
 void RectClipTracker::SetupMaterialInstanceParticle() {
+  VUSK_HOTFIX(&RectClipTracker::SetupMaterialInstanceParticle);
   const auto renderer = object()->GetComponent<engine::ParticleSystemRenderer>();
   auto holder = object()->GetComponent<ParticelMaterialAssets>();
   if (!holder) {
@@ -221,6 +245,7 @@ void RectClipTracker::SetupMaterialInstanceParticle() {
 }
 
 void RectClipTracker::SetupMaterialInstanceMaskable() {
+  VUSK_HOTFIX(&RectClipTracker::SetupMaterialInstanceMaskable);
   const auto graphic = object()->GetComponent<engine::MaskableGraphic>();
   if (!graphic || !graphic->material()) {
     D::LogErrorFormat("SetupMaterialInstanceMaskable img.material == null img: {0}",
@@ -238,6 +263,7 @@ void RectClipTracker::SetupMaterialInstanceMaskable() {
 }
 
 void RectClipTracker::SetupMaterialInstanceSpine() {
+  VUSK_HOTFIX(&RectClipTracker::SetupMaterialInstanceSpine);
   // No skeletal animation runtime: there is never a skeleton to clip.
   D::LogError(reflect::Value("!!! SetupMaterialInstanceSpine skn == null"));
 }
@@ -255,11 +281,26 @@ VUSK_CLASS(RectClipSync, engine::Component) {
   type.method("DoAlphaChange", &Self::DoAlphaChange);
   type.method("RefreshAlpha", &Self::RefreshAlpha);
   type.method("PreCheck", &Self::PreCheck);
+  type.method("SpawnMaterial", &Self::SpawnMaterial);
+  type.method("DespawnMaterial", &Self::DespawnMaterial);
+  type.method("SpawnDirect", &Self::SpawnDirect);
+  type.method("SpawnByCache", &Self::SpawnByCache);
+  type.method("DespawnMaterialDirect", &Self::DespawnMaterialDirect);
+  type.method("DespawnMaterialInCache", &Self::DespawnMaterialInCache);
+  type.method("LateUpdate", &Self::LateUpdate).hidden();
+  type.method("OnDestroy", &Self::OnDestroy).hidden();
 }
 
 VUSK_CLASS(RectClipTracker, engine::Component) {
   type.method("SetClipSync", &Self::SetClipSync);
   type.method("CleanupMaterials", &Self::CleanupMaterials);
+  type.method("Awake", &Self::Awake).hidden();
+  type.method("OnDestroy", &Self::OnDestroy).hidden();
+  type.method("TryInitialize", &Self::TryInitialize).hidden();
+  type.method("SetupMaterialInstance", &Self::SetupMaterialInstance).hidden();
+  type.method("SetupMaterialInstanceParticle", &Self::SetupMaterialInstanceParticle).hidden();
+  type.method("SetupMaterialInstanceMaskable", &Self::SetupMaterialInstanceMaskable).hidden();
+  type.method("SetupMaterialInstanceSpine", &Self::SetupMaterialInstanceSpine).hidden();
 }
 
 VUSK_CLASS(ParticelMaterialAssets, engine::Component) {

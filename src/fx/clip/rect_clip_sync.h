@@ -13,6 +13,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/maths.h"
 #include "engine/tween/tween.h"
+#include "reflect/builder.h"
 
 enum class ClipType : int32_t { Particle = 0, Maskable = 1, Spine = 2 };
 
@@ -70,9 +71,11 @@ class RectClipSync final : public engine::Component {
 };
 
 class RectClipTracker final : public engine::Component {
+  VUSK_REFLECTED(RectClipTracker);
+
  public:
   void Awake() override;
-  void OnDestroy() override { CleanupMaterials(); }
+  void OnDestroy() override;
   void SetClipSync(const reflect::Ref<RectClipSync>& clipSync, ClipType clipType);
   /// Hands every held copy back; the element keeps what it draws with.
   void CleanupMaterials();

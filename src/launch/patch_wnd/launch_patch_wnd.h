@@ -115,13 +115,22 @@ class CLaunchPatchWnd : public engine::Component {
   /// An unstarted step: the local configuration, then the remote one (primary, then backup, three
   /// tries each), taken when its "version" is at least the local one.
   reflect::Ref<::engine::StepHandle> CheckIPConfigVersion();
-  /// The build configuration's "ipconfig_url" (or "ipconfig_url_backup"), else the settings'
-  /// "launch.ipconfig_url" (or "launch.ipconfig_url_backup").
+  /// The build configuration's "ipconfig_url" (or "ipconfig_url_backup"), else IPCONFIG_URL (or
+  /// BACKUP_IPCONFIG_URL).
   static std::string GetIPConfigURL(bool backup);
+  /// "aws_publish/IPConfig.txt" on the host of setting "launch.ipconfig_host";
+  /// "vyk-patch/aws_publish/IPConfig.txt" on "launch.ipconfig_backup_host". The whole addresses
+  /// "launch.ipconfig_url" and "launch.ipconfig_url_backup" win when set.
+  static std::string IPCONFIG_URL();
+  static std::string BACKUP_IPCONFIG_URL();
+  /// "login_list/loginlist_{0}.txt" on the hosts of settings "launch.login_list_host_cn" and
+  /// "launch.login_list_host_oversea"; the whole formats "launch.server_list_url_cn" and
+  /// "launch.server_list_url_oversea" win when set.
+  static std::string SERVER_LIST_GROUP_S3_URL_CN();
+  static std::string SERVER_LIST_GROUP_S3_URL();
   /// An unstarted step: downloads the login server list of Utilities::ServerGroupID and installs it.
   reflect::Ref<::engine::StepHandle> CheckServerGroupIP();
-  /// Address formats with "{0}" for the group id: settings "launch.server_list_url_cn" and
-  /// "launch.server_list_url_oversea".
+  /// Address formats with "{0}" for the group id.
   static std::string GetServerListURLFormat() { return GetServerListURLFormatOverCN(); }
   static std::string GetServerListURLFormatOverCN();
   static std::string GetServerListURLFormatOverSea();

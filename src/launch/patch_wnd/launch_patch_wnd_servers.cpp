@@ -14,7 +14,7 @@
 #include "engine/web/web_request.h"
 #include "host/analytics/event_post_manager.h"
 #include "host/logging/d.h"
-#include "host/settings/settings.h"
+#include "host/settings/addresses.h"
 #include "host/timing/time_watcher.h"
 #include "host/utilities/extensions.h"
 #include "host/utilities/utilities.h"
@@ -33,11 +33,6 @@ using Body = EventPostManager::Body;
 
 using launch_events::post;
 using launch_events::trace;
-
-std::string setting(const std::string& key) {
-  const Settings& settings = Settings::current();
-  return settings.has(key) ? settings.get_string(key) : std::string();
-}
 
 std::string text_of(const base::TextMap& map, const std::string& key, bool* found = nullptr) {
   for (const auto& [name, value] : map) {
@@ -76,16 +71,33 @@ struct CLaunchPatchWnd::Lookup {
   std::atomic<bool> done{false};
 };
 
-std::string CLaunchPatchWnd::GetIPConfigURL(bool backup) {
-  const char* key = backup ? "ipconfig_url_backup" : "ipconfig_url";
-  std::string url = PatchMgr::Inst().GetBuildConfig(key);
-  return url.empty() ? setting(std::string("launch.") + key) : url;
+std::string CLaunchPatchWnd::IPCONFIG_URL() {
+  return service_address("launch.ipconfig_url", "launch.ipconfig_host", "aws_publish/IPConfig.txt");
 }
 
-std::string CLaunchPatchWnd::GetServerListURLFormatOverCN() { return setting("launch.server_list_url_cn"); }
-std::string CLaunchPatchWnd::GetServerListURLFormatOverSea() {
-  return setting("launch.server_list_url_oversea");
+std::string CLaunchPatchWnd::BACKUP_IPCONFIG_URL() {
+  return service_address("launch.ipconfig_url_backup", "launch.ipconfig_backup_host",
+                         "vyk-patch/aws_publish/IPConfig.txt");
 }
+
+std::string CLaunchPatchWnd::SERVER_LIST_GROUP_S3_URL_CN() {
+  return service_address("launch.server_list_url_cn", "launch.login_list_host_cn",
+                         "login_list/loginlist_{0}.txt");
+}
+
+std::string CLaunchPatchWnd::SERVER_LIST_GROUP_S3_URL() {
+  return service_address("launch.server_list_url_oversea", "launch.login_list_host_oversea",
+                         "login_list/loginlist_{0}.txt");
+}
+
+std::string CLaunchPatchWnd::GetIPConfigURL(bool backup) {
+  const std::string url = PatchMgr::Inst().GetBuildConfig(backup ? "ipconfig_url_backup" : "ipconfig_url");
+  if (!url.empty()) return url;
+  return backup ? BACKUP_IPCONFIG_URL() : IPCONFIG_URL();
+}
+
+std::string CLaunchPatchWnd::GetServerListURLFormatOverCN() { return SERVER_LIST_GROUP_S3_URL_CN(); }
+std::string CLaunchPatchWnd::GetServerListURLFormatOverSea() { return SERVER_LIST_GROUP_S3_URL(); }
 
 reflect::Ref<::engine::StepHandle> CLaunchPatchWnd::CheckIPConfigVersion() {
   return check_ip_config_version().unstarted();

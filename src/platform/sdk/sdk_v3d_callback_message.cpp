@@ -14,7 +14,7 @@
 #include "engine/web/web_request.h"
 #include "host/lua/lua_notify_handler.h"
 #include "host/lua/lumo_manager.h"
-#include "host/settings/settings.h"
+#include "host/settings/addresses.h"
 #include "platform/sdk/cv_order_info.h"
 #include "platform/sdk/sdk_v3d.h"
 #include "reflect/builder.h"
@@ -63,11 +63,26 @@ std::string text_member(const Json& value, const char* key, const char* what) {
   return value.get<std::string>();
 }
 
+/// The inner {"code", "message"} of an "OnSuccess" or "OnFailure" answer.
+std::pair<int32_t, std::string> outcome(const Json& data) {
+  constexpr const char* kWhat = "the SDK message";
+  if (!data.is_object()) base::fail(base::FailureKind::Parse, "{}: \"data\" is not an object", kWhat);
+  return {integer(member(data, "code", kWhat), "code", kWhat),
+          text_member(member(data, "message", kWhat), "message", kWhat)};
+}
+
 /// The notification table, when the scripts have one.
 VUSK::Engine::Common::LuaNotifyHandler* slots() { return LumoManager::m_notifyCallback.get(); }
 
 void log_error(const std::string& line) {
   engine::Log::write(engine::LogType::Error, base::mask_secrets(line));
+}
+
+/// A verification service's address; without one the step fails before it sends anything.
+std::string address(const char* address_key, const char* host_key, std::string_view path) {
+  std::string url = service_address(address_key, host_key, path);
+  if (url.empty()) base::fail(base::FailureKind::NotFound, "no address: setting {} is missing", host_key);
+  return url;
 }
 
 /// Lets go of the request when the step ends in any way.
@@ -125,16 +140,15 @@ void SdkV3dCallbackMessage::OnSdkMsgCallback(const std::string& message) {
   const Json& data = member(json, "data", kWhat);
   auto* s = slots();
   const auto data_text = [&] { return text_member(data, "data", kWhat); };
-  const auto logged = [&](const char* name, const std::string& msg) {
-    Log(fmt::format("CallbackMessage - {}: code={}, msg={}", name, code, msg));
-  };
+  const auto logged = [&](fmt::format_string<const int32_t&, const std::string&> line,
+                          const std::string& msg) { Log(fmt::format(line, code, msg)); };
 
   if (type == "OnFinishInit") {
     const std::string msg = data_text();
-    logged("OnFinishInit", msg);
+    logged("CallbackMessage - OnFinishInit: code={}, msg={}", msg);
     if (s && s->onFinishInit) s->onFinishInit(code, msg, message);
   } else if (type == "OnLoginDone") {
-    logged("OnLoginDone", data_text());
+    logged("CallbackMessage - OnLoginDone: code={}, msg={}", data_text());
     if (s && s->onLoginDone) {
       const std::string ticket =
           base::dump_json(parse(SdkV3d::getPropStr("ZEKRA_JSON"), "the SDK property ZEKRA_JSON"));
@@ -142,10 +156,12 @@ void SdkV3dCallbackMessage::OnSdkMsgCallback(const std::string& message) {
     }
   } else if (type == "onLogoutDone") {
     const std::string msg = data_text();
-    logged("OnLogoutDone", msg);
+    logged("CallbackMessage - OnLogoutDone: code={}, msg={}", msg);
     if (s && s->onLogOutDone) s->onLogOutDone(code, msg, message);
-  } else if (type == "OnLeaveSdk" || type == "OnContinue") {
-    logged(type.c_str(), data_text());
+  } else if (type == "OnLeaveSdk") {
+    logged("CallbackMessage - OnLeaveSdk: code={}, msg={}", data_text());
+  } else if (type == "OnContinue") {
+    logged("CallbackMessage - OnContinue: code={}, msg={}", data_text());
   } else if (type == "OnOrderCheck") {
     const auto order = CvOrderInfo::FromJsonData(data);
     const auto status = static_cast<int32_t>(order->orderStatus);
@@ -154,24 +170,25 @@ void SdkV3dCallbackMessage::OnSdkMsgCallback(const std::string& message) {
     Log(status == 1 || status == 2 ? "pay successfully" : "pay fail");
     if (s && s->OnOrderCheck) s->OnOrderCheck(code, order->orderId, status, message);
   } else if (type == "OnExitView") {
-    logged("OnExitView", data_text());
+    logged("CallbackMessage - OnExitView: code={}, msg={}", data_text());
     SdkV3d::exit();
     engine::Application::current().quit(0);
   } else if (type == "OnIsDarenUpdated") {
     if (!data.is_boolean()) base::fail(base::FailureKind::Parse, "{}: \"data\" is not a truth value", kWhat);
-    logged("OnIsDarenUpdated", data.get<bool>() ? "True" : "False");
+    logged("CallbackMessage - OnIsDarenUpdated: code={}, msg={}", data.get<bool>() ? "True" : "False");
   } else if (type == "OnShare") {
-    logged("OnShare", message);
+    logged("CallbackMessage - OnShare: code={}, msg={}", message);
     if (s && s->onShareCall) s->onShareCall(code, message);
   } else if (type == "OnExtendFuncCall") {
     const std::string msg = data_text();
-    logged("OnExtendFuncCall", msg);
+    logged("CallbackMessage - OnExtendFuncCall: code={}, msg={}", msg);
     if (s && s->onExtendFuncCall) s->onExtendFuncCall(code, msg, message);
-  } else if (type == "OnSuccess" || type == "OnFailure") {
-    if (!data.is_object()) base::fail(base::FailureKind::Parse, "{}: \"data\" is not an object", kWhat);
-    const int32_t inner = integer(member(data, "code", kWhat), "code", kWhat);
-    const std::string said = text_member(member(data, "message", kWhat), "message", kWhat);
-    Log(fmt::format("CallbackMessage - {}: code={}, message={}", type, inner, said));
+  } else if (type == "OnSuccess") {
+    const auto [inner, said] = outcome(data);
+    Log(fmt::format("CallbackMessage - OnSuccess: code={}, message={}", inner, said));
+  } else if (type == "OnFailure") {
+    const auto [inner, said] = outcome(data);
+    Log(fmt::format("CallbackMessage - OnFailure: code={}, message={}", inner, said));
   } else if (type == "OnCodeScannerFinish") {
     if (!data.is_object()) base::fail(base::FailureKind::Parse, "{}: \"data\" is not an object", kWhat);
     const int32_t inner = integer(member(data, "code", kWhat), "code", kWhat);
@@ -179,10 +196,11 @@ void SdkV3dCallbackMessage::OnSdkMsgCallback(const std::string& message) {
     Log(fmt::format("CallbackMessage - OnCodeScannerFinish: code={}, extra={}", inner, extra));
   } else if (type == "OnProtocolFinish") {
     const std::string msg = data.is_string() ? data.get<std::string>() : base::dump_json(data);
-    logged("OnProtocolFinish", msg);
+    logged("CallbackMessage - OnProtocolFinish: code={}, msg={}", msg);
     if (s && s->onProtocolFinish) s->onProtocolFinish(code, msg, message);
   }
-  // Friend, invitee, account and rank answers, a failed exit view and unknown types: nothing to do.
+  // "OnExitViewFailed", "OnQueryFriendList", "OnQueryAvailablesInvitees", "OnQueryMyAccount",
+  // "OnApplyFriend", "OnQueryRank" and unknown types: nothing to do.
 }
 
 void SdkV3dCallbackMessage::notification(const std::string& line) {
@@ -235,7 +253,7 @@ engine::Step SdkV3dCallbackMessage::validate_session() {
     ticket["ip"] = kLoopback;
     ticket["hostid"] = 60;
     const std::string sent = base::dump_json(ticket);
-    held.request = engine::WebRequest::Post(Settings::current().get_string(kSessionUrlKey),
+    held.request = engine::WebRequest::Post(address(kSessionUrlKey, kSessionHostKey, "/dm0/gb/zekra"),
                                             base::Bytes(sent.begin(), sent.end()), "application/json");
     held.request->timeout = timeout_seconds();
     held.request->SendWebRequest();
@@ -353,7 +371,8 @@ engine::Step SdkV3dCallbackMessage::validate_order(reflect::Ref<CvOrderInfo> ord
 
     auto form = reflect::make<engine::WebForm>();
     for (const auto& [name, value] : fields) form->AddField(name, value);
-    held.request = engine::WebRequest::PostForm(Settings::current().get_string(kOrderResultUrlKey), form);
+    held.request = engine::WebRequest::PostForm(
+        address(kOrderResultUrlKey, kOrderResultHostKey, "/mp/vorl_result"), form);
     held.request->timeout = timeout_seconds();
     held.request->SendWebRequest();
     for (const auto& [name, value] : fields)

@@ -14,7 +14,10 @@ class CvOrderInfo;
 
 class SdkV3dCallbackMessage : public engine::Component {
  public:
-  /// Optional setting keys of the two verification steps.
+  /// Optional setting keys of the two verification steps. The services' hosts; a whole address
+  /// under the URL key wins.
+  static constexpr const char* kSessionHostKey = "sdk.verify.session_host";
+  static constexpr const char* kOrderResultHostKey = "sdk.verify.order_result_host";
   static constexpr const char* kSessionUrlKey = "sdk.verify.session_url";
   static constexpr const char* kOrderResultUrlKey = "sdk.verify.order_result_url";
   static constexpr const char* kAccountSuffixKey = "sdk.verify.account_domain_suffix";

@@ -19,12 +19,24 @@ reflect::Ref<VUSK::Engine::LocalData> preferences() {
 }  // namespace
 
 bool NewSoundManager::get_EnableSfx() const {
+  VUSK_HOTFIX(&NewSoundManager::get_EnableSfx);
   const auto data = preferences();
   return data && data->get_SoundOn();
 }
 
 void NewSoundManager::set_EnableSfx(bool enable) {
+  VUSK_HOTFIX(&NewSoundManager::set_EnableSfx, enable);
   if (const auto data = preferences()) data->set_SoundOn(enable);
+}
+
+bool NewSoundManager::get_IsRecordingOrSpeaking() const {
+  VUSK_HOTFIX(&NewSoundManager::get_IsRecordingOrSpeaking);
+  return IsRecordingOrSpeaking;
+}
+
+void NewSoundManager::set_IsRecordingOrSpeaking(bool value) {
+  VUSK_HOTFIX(&NewSoundManager::set_IsRecordingOrSpeaking, value);
+  IsRecordingOrSpeaking = value;
 }
 
 int32_t NewSoundManager::Vello_PlayerSound(const std::string& eventName) {
@@ -41,11 +53,13 @@ void NewSoundManager::Vello_StopSound(int32_t handle) {
 }
 
 void NewSoundManager::Awake() {
+  VUSK_HOTFIX(&NewSoundManager::Awake);
   Utilities::CheckMultipleInst(reflect::Ref<reflect::Object>(Inst));
   Inst = reflect::Ref<NewSoundManager>(this);
 }
 
 void NewSoundManager::OnDestroy() {
+  VUSK_HOTFIX(&NewSoundManager::OnDestroy);
   if (Inst.get() == this) Inst = nullptr;
 }
 
@@ -57,4 +71,6 @@ VUSK_CLASS(RoviraDezeri::Engine::NewSoundManager, engine::Component) {
   type.property("IsRecordingOrSpeaking", &Self::get_IsRecordingOrSpeaking, &Self::set_IsRecordingOrSpeaking);
   type.method("Vello_PlayerSound", &Self::Vello_PlayerSound);
   type.method("Vello_StopSound", &Self::Vello_StopSound);
+  type.method("Awake", &Self::Awake).hidden();
+  type.method("OnDestroy", &Self::OnDestroy).hidden();
 }

@@ -19,8 +19,8 @@ class NewSoundManager : public engine::Component {
   bool get_EnableSfx() const;
   void set_EnableSfx(bool enable);
 
-  bool get_IsRecordingOrSpeaking() const { return IsRecordingOrSpeaking; }
-  void set_IsRecordingOrSpeaking(bool value) { IsRecordingOrSpeaking = value; }
+  bool get_IsRecordingOrSpeaking() const;
+  void set_IsRecordingOrSpeaking(bool value);
 
   /// The scripts' handle for the sound they started, or -1 when they have set no handler.
   int32_t Vello_PlayerSound(const std::string& eventName);

@@ -60,25 +60,30 @@ const std::string& collider_name(const engine::RaycastHit& hit) { return hit.col
 }  // namespace
 
 void FingerGestureHandler::Awake() {
+  VUSK_HOTFIX(&FingerGestureHandler::Awake);
   Utilities::CheckMultipleInst(Inst);
   Inst = reflect::Ref<FingerGestureHandler>(this);
 }
 
 void FingerGestureHandler::OnEnable() {
+  VUSK_HOTFIX(&FingerGestureHandler::OnEnable);
   dispatch_callback_ = engine::World::get().add_render_callback([this] { Dispatch(); }, kDispatchOrder);
 }
 
 void FingerGestureHandler::OnDisable() {
+  VUSK_HOTFIX(&FingerGestureHandler::OnDisable);
   if (engine::World* world = engine::World::current(); world && dispatch_callback_ >= 0)
     world->remove_render_callback(dispatch_callback_);
   dispatch_callback_ = -1;
 }
 
 void FingerGestureHandler::OnDestroy() {
+  VUSK_HOTFIX(&FingerGestureHandler::OnDestroy);
   if (Inst.get() == this) Inst = nullptr;
 }
 
 void FingerGestureHandler::Dispatch() {
+  VUSK_HOTFIX(&FingerGestureHandler::Dispatch);
   if (!GlobalSwitchManager::TURN_ON_MODULE_FINGERGESTURE_SWITCHER || !m_Camera) return;
   CurFrameTouches = &InputHelper::GetTouches();
   // Callbacks may read the shared list again; walk this frame's copy.
@@ -107,6 +112,7 @@ void FingerGestureHandler::Dispatch() {
 }
 
 void FingerGestureHandler::OnFingerDown(int32_t fingerIdx, engine::Vector2 position) {
+  VUSK_HOTFIX(&FingerGestureHandler::OnFingerDown, fingerIdx, position);
   if (!engine::EventSystem::current()) return;
   reflect::Ref<engine::SceneObject> button;
   const std::string canvas = Cacl_FirstTouchCanvasAndButton(position, button);
@@ -131,6 +137,7 @@ void FingerGestureHandler::OnFingerDown(int32_t fingerIdx, engine::Vector2 posit
 }
 
 void FingerGestureHandler::OnFingerMove(const engine::Touch& touch) {
+  VUSK_HOTFIX(&FingerGestureHandler::OnFingerMove, touch);
   GetFingerInfo(touch.fingerId).bHasMoved = true;
   if (std::find(nonFromUITouchFingerId.begin(), nonFromUITouchFingerId.end(), touch.fingerId) ==
       nonFromUITouchFingerId.end())
@@ -143,6 +150,7 @@ void FingerGestureHandler::OnFingerMove(const engine::Touch& touch) {
 }
 
 void FingerGestureHandler::OnFingerUp(int32_t fingerIdx, engine::Vector2 position) {
+  VUSK_HOTFIX(&FingerGestureHandler::OnFingerUp, fingerIdx, position);
   const FingerInfo info = GetFingerInfo(fingerIdx);
   if (!info.bFingerStartInUI && !info.bHasMoved) {
     std::string model;
@@ -169,15 +177,24 @@ void FingerGestureHandler::OnFingerCancel(int32_t fingerIdx) {
 }
 
 void FingerGestureHandler::CheckClickNavigationBack() {
+  VUSK_HOTFIX(&FingerGestureHandler::CheckClickNavigationBack);
   if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
   LuaNotifyHandler* notify = slots();
   if (notify && notify->InputHandler_OnClickNavigationBack) notify->InputHandler_OnClickNavigationBack();
 }
 
-FingerInfo& FingerGestureHandler::GetFingerInfo(int32_t fingerIdx) { return fingerInfos[fingerIdx]; }
+FingerInfo& FingerGestureHandler::GetFingerInfo(int32_t fingerIdx) {
+  // A replacement answers a record by value, which becomes the finger's record.
+  if (const auto& slot = reflect::hotfix_slot<&FingerGestureHandler::GetFingerInfo>; slot.filled())
+      [[unlikely]]
+    return fingerInfos[fingerIdx] =
+               reflect::call_hotfix<FingerInfo, std::tuple<int32_t>>(slot, this, fingerIdx);
+  return fingerInfos[fingerIdx];
+}
 
 std::string FingerGestureHandler::Cacl_FirstTouchCanvasAndButton(
     engine::Vector2 position, reflect::Ref<engine::SceneObject>& firstUIButton) {
+  VUSK_HOTFIX(&FingerGestureHandler::Cacl_FirstTouchCanvasAndButton, position, firstUIButton);
   firstUIButton = nullptr;
   const auto events = engine::EventSystem::current();
   if (!events) return {};
@@ -203,11 +220,13 @@ std::string FingerGestureHandler::Cacl_FirstTouchCanvasAndButton(
 }
 
 reflect::Ref<engine::Canvas> FingerGestureHandler::GetNearestCanvas(engine::Transform* t) {
+  VUSK_HOTFIX_STATIC(&FingerGestureHandler::GetNearestCanvas, t);
   if (!t) return {};
   return t->object()->GetComponentInParent<engine::Canvas>();
 }
 
 engine::Vector2 FingerGestureHandler::FixTouchDelta(const engine::Touch& touch) {
+  VUSK_HOTFIX_STATIC(&FingerGestureHandler::FixTouchDelta, touch);
   // Touch times are unscaled, so the frame is measured unscaled too.
   float factor = engine::Time::current().unscaled_delta_time() / touch.deltaTime;
   if (!std::isfinite(factor)) factor = 1;
@@ -280,7 +299,13 @@ VUSK_CLASS(FingerGestureHandler, engine::Component) {
   type.method("OnFingerMove", &Self::OnFingerMove);
   type.method("OnFingerUp", &Self::OnFingerUp);
   type.method("CheckClickNavigationBack", &Self::CheckClickNavigationBack);
+  type.method("GetFingerInfo", &Self::GetFingerInfo);
   type.method("Cacl_FirstTouchCanvasAndButton", &Self::Cacl_FirstTouchCanvasAndButton);
   type.method("GetNearestCanvas", &Self::GetNearestCanvas);
   type.method("FixTouchDelta", &Self::FixTouchDelta);
+  type.method("Dispatch", &Self::Dispatch).hidden();
+  type.method("Awake", &Self::Awake).hidden();
+  type.method("OnEnable", &Self::OnEnable).hidden();
+  type.method("OnDisable", &Self::OnDisable).hidden();
+  type.method("OnDestroy", &Self::OnDestroy).hidden();
 }

@@ -68,6 +68,7 @@ void SimpleTextTyper::Update() {
 }
 
 void TextFontSizeFitter::Awake() {
+  VUSK_HOTFIX(&TextFontSizeFitter::Awake);
   _text = object()->GetComponent<engine::Text>();
   if (!_text) return;
   _bestFitBackup = _text->resizeTextForBestFit();
@@ -76,6 +77,7 @@ void TextFontSizeFitter::Awake() {
 }
 
 void TextFontSizeFitter::Update() {
+  VUSK_HOTFIX(&TextFontSizeFitter::Update);
   if (!_text || _text->get_text() == _lastContent) return;
   fit();
   _lastContent = _text->get_text();
@@ -188,7 +190,11 @@ VUSK_CLASS(SimpleTextTyper, engine::Component) {
   type.method("StartTyperEffect", &Self::StartTyperEffect);
 }
 
-VUSK_CLASS(TextFontSizeFitter, engine::Component) { type.field("_maxLines", &Self::_maxLines); }
+VUSK_CLASS(TextFontSizeFitter, engine::Component) {
+  type.field("_maxLines", &Self::_maxLines);
+  type.method("Awake", &Self::Awake).hidden();
+  type.method("Update", &Self::Update).hidden();
+}
 
 VUSK_CLASS(TextSizeAnim, engine::Component) {
   type.field("CurText", &Self::CurText);

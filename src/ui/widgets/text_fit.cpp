@@ -16,6 +16,7 @@ reflect::Ref<BestFontSizeManager> BestFontSizeManager::get_Instance() {
 
 engine::TextGenerationSettings BestFontSizeManager::GenerateSettings(
     const engine::TextGenerationSettings& settings, int32_t size) {
+  VUSK_HOTFIX_STATIC(&BestFontSizeManager::GenerateSettings, settings, size);
   engine::TextGenerationSettings copy = settings;
   copy.resizeTextForBestFit = false;
   copy.fontSize = size;

@@ -97,14 +97,24 @@ TEST_F(Answers, EachCallbackTypeReachesItsOwnSlot) {
       {R"({"callbackType":"OnFinishInit","code":0,"data":"ok"})", "onFinishInit|0|ok|",
        "OnFinishInit: code=0, msg=ok"},
       {R"({"callbackType":"OnShare","code":1,"data":{"x":1}})", "onShareCall|1|", "OnShare: code=1, msg={"},
-      {R"({"callbackType":"OnExtendFuncCall","code":0,"data":"r"})", "onExtendFuncCall|0|r|", ""},
+      {R"({"callbackType":"OnExtendFuncCall","code":0,"data":"r"})", "onExtendFuncCall|0|r|",
+       "CallbackMessage - OnExtendFuncCall: code=0, msg=r"},
       {R"({"callbackType":"OnProtocolFinish","code":0,"data":{"a":[1,2]}})",
-       R"(onProtocolFinish|0|{"a":[1,2]}|)", ""},
+       R"(onProtocolFinish|0|{"a":[1,2]}|)",
+       R"(CallbackMessage - OnProtocolFinish: code=0, msg={"a":[1,2]})"},
+      {R"({"callbackType":"OnContinue","code":2,"data":"go"})", "",
+       "CallbackMessage - OnContinue: code=2, msg=go"},
+      {R"({"callbackType":"OnLeaveSdk","code":1,"data":"left"})", "",
+       "CallbackMessage - OnLeaveSdk: code=1, msg=left"},
+      {R"({"callbackType":"OnFailure","code":0,"data":{"code":9,"message":"no"}})", "",
+       "CallbackMessage - OnFailure: code=9, message=no"},
       {R"({"callbackType":"OnIsDarenUpdated","code":0,"data":true})", "",
        "OnIsDarenUpdated: code=0, msg=True"},
       {R"({"callbackType":"OnSuccess","code":0,"data":{"code":7,"message":"m"}})", "",
        "OnSuccess: code=7, message=m"},
       {R"({"callbackType":"OnQueryRank","code":0,"data":[1]})", "", ""},
+      {R"({"callbackType":"OnApplyFriend","code":0,"data":"f"})", "", ""},
+      {R"({"callbackType":"OnQueryMyAccount","code":0,"data":null})", "", ""},
       {R"({"callbackType":"OnOrderCheck","code":4,"data":{"orderId":"o2","sdkOrderId":"","pid":"p","orderDesc":"",)"
        R"("orderErrReason":"","productCurrentPrice":1,"productCount":1,"orderStatus":3}})",
        "OnOrderCheck|4|o2|3|", "pay fail"},
@@ -122,8 +132,8 @@ TEST_F(Answers, EachCallbackTypeReachesItsOwnSlot) {
     if (!c.line.empty()) {
       EXPECT_EQ(logged(c.line), 1u) << c.line;
     }
-    if (c.message.find("OnQueryRank") != std::string::npos) {
-      EXPECT_EQ(log.entries().size() - before, 1u);  // the received line only
+    if (c.heard.empty() && c.line.empty()) {
+      EXPECT_EQ(log.entries().size() - before, 1u) << c.message;  // the received line only
     }
   }
   // The raw road is not parsed.
@@ -182,8 +192,8 @@ struct Verification : Answers {
     Settings::current().load_text(
         base::dump_json(base::Json{{"sdk",
                                     {{"verify",
-                                      {{"session_url", server.url("/dm0/gb/zekra")},
-                                       {"order_result_url", server.url("/mp/vorl_result")},
+                                      {{"session_host", server.url("/")},
+                                       {"order_result_host", server.url("")},
                                        {"account_domain_suffix", ".accounts.test"}}}}}}));
     server.routes().Post("/dm0/gb/zekra",
                          [this](const httplib::Request& request, httplib::Response& response) {
