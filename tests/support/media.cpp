@@ -55,9 +55,9 @@ std::string ogg_vorbis(int channels, int rate, int64_t samples) {
   little(id, 0, 4);  // version
   id += static_cast<char>(channels);
   little(id, rate, 4);
-  little(id, 0, 12);  // bit rates
-  id += '\xb8';       // block sizes
-  id += '\x01';       // framing
+  id += std::string(12, '\0');  // bit rates
+  id += '\xb8';                 // block sizes
+  id += '\x01';                 // framing
   return ogg_page(0, 0, id) + ogg_page(samples, 1, std::string(8, '\0'));
 }
 

@@ -42,18 +42,18 @@ struct Assets : Facade {
     content.put("assets/Res/UI/Theme/Material/Dark_Bg.mat", R"({"fields": {"renderQueue": 3003}})");
     content.put("assets/Res/UI/Prefab/Themed.prefab", R"({"name": "Themed", "rect": {}, "children": [
         {"name": "Bg", "rect": {}, "components": [{"type": "Image"}, {"type": "ThemeViewAutoBuilder",
-         "fields": {"Postfix": "Bg", "ResParentPath": "Theme", "ViewType": "ImageMaterial"}}]},
+         "fields": {"Postfix": "Bg", "ResParentPath": "Theme", "ViewType": 2}}]},
         {"name": "Icon", "active": false, "rect": {}, "components": [{"type": "Image"},
-         {"type": "ThemeViewAutoBuilder", "fields": {"Postfix": "Star", "ViewType": "ImageSprite"}}]},
+         {"type": "ThemeViewAutoBuilder", "fields": {"Postfix": "Star", "ViewType": 1}}]},
         {"name": "Title", "rect": {}, "components": [{"type": "ThemeViewAutoBuilder",
-         "fields": {"Postfix": "Title", "ViewType": "TextLocalize"}}]}]})");
+         "fields": {"Postfix": "Title", "ViewType": 0}}]}]})");
     // One file of each kind the engine reads only the header of, and one that is no sound at all.
     content.put("assets/Res/Audio/Click.wav", test_support::wav(2, 8000, 4000));
     content.put("assets/Res/Audio/Theme.ogg", test_support::ogg_vorbis(1, 44100, 88200));
     content.put("assets/Res/Audio/Broken.wav", "RIFF, but not a sound");
     content.put("assets/Res/Audio/Main.mixer", R"({"fields": {"groups": ["Master", "Master/Music"]}})");
     content.put("assets/Res/Physics/Ice.physicmaterial",
-                R"({"fields": {"dynamicFriction": 0.05, "bounciness": 0.5, "bounceCombine": "Maximum"}})");
+                R"({"fields": {"dynamicFriction": 0.05, "bounciness": 0.5, "bounceCombine": 3}})");
     content.put("assets/Res/Video/Intro.mp4", test_support::mp4(320, 240, 1000, 2500, 60));
     content.put("assets/Res/UI/Prefab/Component/Badge.prefab", R"({"name": "Badge", "rect": {}})");
     start();
@@ -350,20 +350,20 @@ TEST_F(Assets, EveryKindLoadsFromItsFileAsynchronouslyAndSynchronously) {
       {"AudioClip", "Assets/Res/Audio/Click.wav",
        "a.name .. ' ' .. a.format .. ' ' .. a.channels .. 'x' .. a.frequency .. ' ' .. a.samples .. ' ' .. "
        "a.length",
-       "Click wav 2x8000 4000 0.5"},
+       "click wav 2x8000 4000 0.5"},
       {"AudioClip", "Assets/Res/Audio/Theme.ogg",
        "a.format .. ' ' .. a.channels .. 'x' .. a.frequency .. ' ' .. a.length", "ogg 1x44100 2.0"},
       {"AudioMixer", "Assets/Res/Audio/Main.mixer", "a.name .. ' ' .. table.concat(a.groups, ',')",
-       "Main Master,Master/Music"},
+       "main Master,Master/Music"},
       {"PhysicMaterial", "Assets/Res/Physics/Ice.physicmaterial",
        "string.format('%s %.2f %.2f %.2f', a.name, a.dynamicFriction, a.staticFriction, a.bounciness) .. ' ' "
        ".. "
        "tostring(a.bounceCombine == Host.Engine.PhysicMaterialCombine.Maximum)",
-       "Ice 0.05 0.60 0.50 true"},
+       "ice 0.05 0.60 0.50 true"},
       {"VideoClip", "Assets/Res/Video/Intro.mp4",
        "a.name .. ' ' .. a.width .. 'x' .. a.height .. ' ' .. a.length .. 's ' .. a.frameCount .. ' ' .. "
        "a.frameRate",
-       "Intro 320x240 2.5s 60 24.0"},
+       "intro 320x240 2.5s 60 24.0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -446,7 +446,7 @@ TEST_F(Assets, AUIMaterialWithACallbackIsKeptByTheImageAndReportsWhetherItWon) {
 
 TEST_F(Assets, AParticleMaterialShowsItsObjectAndDrawsParticlesAndTrails) {
   const auto sparks = object("card")->transform().Find("Sparks")->gameObject();
-  run(R"(UI.LoadMaterialOnParticleRender(card.transform:Find("Sparks"):GetComponent("ParticleSystemRenderer"),
+  run(R"(UI.LoadMaterialOnParticleRender(card.transform:Find("Sparks").gameObject:GetComponent("ParticleSystemRenderer"),
                                           "Assets/Res/UI/Material/Glow.mat"))");
   EXPECT_FALSE(sparks->activeSelf());
   settle();

@@ -9,7 +9,7 @@ namespace engine {
 /// How two touching surfaces' values combine.
 enum class PhysicMaterialCombine { Average = 0, Minimum = 1, Multiply = 2, Maximum = 3 };
 
-/// `{"fields": {"dynamicFriction": 0.2, "bounciness": 0.8, "bounceCombine": "Maximum"}}`, named after
+/// `{"fields": {"dynamicFriction": 0.2, "bounciness": 0.8, "bounceCombine": 3}}`, named after
 /// its file unless `name` is given.
 class PhysicMaterial : public reflect::Object {
  public:
