@@ -1,12 +1,17 @@
 // Art loaded into widgets and bare assets loaded for the scripts, from Lua over packed content: what
 // is applied, which answer wins, what a late answer does, and what each owner still holds.
+#include "engine/audio/audio_clip.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/mesh_effect.h"
+#include "engine/particles/particle_system_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "facade_fixture.h"
+#include "fx/clip/rect_clip_sync.h"
 #include "host/helpers/asset_records.h"
 #include "resource/atlas_cache_manager.h"
+#include "resource/game_object_asset.h"
+#include "support/media.h"
 #include "support/picture.h"
 #include "ui/widgets/key_info.h"
 
@@ -29,7 +34,27 @@ struct Assets : Facade {
         {"name": "Photo", "rect": {}, "components": [{"type": "RawImage"}]},
         {"name": "Folded", "active": false, "rect": {}, "components": [{"type": "Shadow"}]},
         {"name": "Model", "active": false, "components": [{"type": "MeshRenderer"}],
-         "children": [{"name": "Part", "components": [{"type": "MeshRenderer"}]}]}]})");
+         "children": [{"name": "Part", "components": [{"type": "MeshRenderer"}]}]},
+        {"name": "Sparks", "active": false,
+         "components": [{"type": "ParticleSystem"}, {"type": "ParticleSystemRenderer"}]}]})");
+    // Theme variants: "Dark" has a material and a sprite, "Gone" a material that no folder holds.
+    content.put("assets/Res/UI/Sprites/Dark_Star.png", test_support::png(5, 5));
+    content.put("assets/Res/UI/Theme/Material/Dark_Bg.mat", R"({"fields": {"renderQueue": 3003}})");
+    content.put("assets/Res/UI/Prefab/Themed.prefab", R"({"name": "Themed", "rect": {}, "children": [
+        {"name": "Bg", "rect": {}, "components": [{"type": "Image"}, {"type": "ThemeViewAutoBuilder",
+         "fields": {"Postfix": "Bg", "ResParentPath": "Theme", "ViewType": 2}}]},
+        {"name": "Icon", "active": false, "rect": {}, "components": [{"type": "Image"},
+         {"type": "ThemeViewAutoBuilder", "fields": {"Postfix": "Star", "ViewType": 1}}]},
+        {"name": "Title", "rect": {}, "components": [{"type": "ThemeViewAutoBuilder",
+         "fields": {"Postfix": "Title", "ViewType": 0}}]}]})");
+    // One file of each kind the engine reads only the header of, and one that is no sound at all.
+    content.put("assets/Res/Audio/Click.wav", test_support::wav(2, 8000, 4000));
+    content.put("assets/Res/Audio/Theme.ogg", test_support::ogg_vorbis(1, 44100, 88200));
+    content.put("assets/Res/Audio/Broken.wav", "RIFF, but not a sound");
+    content.put("assets/Res/Audio/Main.mixer", R"({"fields": {"groups": ["Master", "Master/Music"]}})");
+    content.put("assets/Res/Physics/Ice.physicmaterial",
+                R"({"fields": {"dynamicFriction": 0.05, "bounciness": 0.5, "bounceCombine": 3}})");
+    content.put("assets/Res/Video/Intro.mp4", test_support::mp4(320, 240, 1000, 2500, 60));
     content.put("assets/Res/UI/Prefab/Component/Badge.prefab", R"({"name": "Badge", "rect": {}})");
     start();
     const auto map = AtlasCacheManager::Instance().LoadSpritePathMapNew();
@@ -52,7 +77,8 @@ struct Assets : Facade {
 
   ~Assets() override {
     // The resource manager outlives the test: what the owners hold would keep this package's bundles.
-    for (const char* owner : {"cards", "wnd", "race", "late", "mesh", "a", "b", "c", "d", "e", "s", "x"})
+    for (const char* owner : {"cards", "wnd", "race", "late", "mesh", "a", "b", "c", "d", "e", "s", "x",
+                              "kinds", "fx", "LoadMaterialOnParticleRender"})
       UIManager::Vello_UnLoadResourceAll(owner);
   }
 
@@ -311,6 +337,155 @@ TEST_F(Assets, SubtreeSwitchesAndSmallOperations) {
   EXPECT_EQ(got(), "traced here");
   frames(3);
   EXPECT_EQ(got(), "traced here waited");
+}
+
+TEST_F(Assets, EveryKindLoadsFromItsFileAsynchronouslyAndSynchronously) {
+  struct Case {
+    const char* kind;
+    const char* path;
+    const char* shown;  // a script expression over the asset `a`
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"AudioClip", "Assets/Res/Audio/Click.wav",
+       "a.name .. ' ' .. a.format .. ' ' .. a.channels .. 'x' .. a.frequency .. ' ' .. a.samples .. ' ' .. "
+       "a.length",
+       "click wav 2x8000 4000 0.5"},
+      {"AudioClip", "Assets/Res/Audio/Theme.ogg",
+       "a.format .. ' ' .. a.channels .. 'x' .. a.frequency .. ' ' .. a.length", "ogg 1x44100 2.0"},
+      {"AudioMixer", "Assets/Res/Audio/Main.mixer", "a.name .. ' ' .. table.concat(a.groups, ',')",
+       "main Master,Master/Music"},
+      {"PhysicMaterial", "Assets/Res/Physics/Ice.physicmaterial",
+       "string.format('%s %.2f %.2f %.2f', a.name, a.dynamicFriction, a.staticFriction, a.bounciness) .. ' ' "
+       ".. "
+       "tostring(a.bounceCombine == Host.Engine.PhysicMaterialCombine.Maximum)",
+       "ice 0.05 0.60 0.50 true"},
+      {"VideoClip", "Assets/Res/Video/Intro.mp4",
+       "a.name .. ' ' .. a.width .. 'x' .. a.height .. ' ' .. a.length .. 's ' .. a.frameCount .. ' ' .. "
+       "a.frameRate",
+       "intro 320x240 2.5s 60 24.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string show = std::string("function(a) got[#got + 1] = a and (") + c.shown + ") or 'nil' end";
+    run(std::string("got = {} UI.Vello_Load") + c.kind + "(\"" + c.path + "\", \"kinds\", " + show + ")");
+    settle();
+    run(std::string("(") + show + ")(UI.Vello_Load" + c.kind + "Sync(\"" + c.path + "\", \"kinds\"))");
+    EXPECT_EQ(got(), std::string(c.expected) + " " + c.expected);
+  }
+  EXPECT_EQ(held("kinds"), 2 * std::size(cases));
+
+  // A file of a kind that does not hold what its name says fails the load, logged, with nil.
+  const size_t errors = log.count(engine::LogType::Error) + log.count(engine::LogType::Exception);
+  run(R"(got = {} UI.Vello_LoadAudioClip("Assets/Res/Audio/Broken.wav", "kinds", named("broken")))");
+  settle();
+  EXPECT_EQ(got(), "broken=nil");
+  EXPECT_GT(log.count(engine::LogType::Error) + log.count(engine::LogType::Exception), errors);
+  // Asked for as another kind, an asset gives nothing.
+  EXPECT_EQ(run(R"(return UI.Vello_LoadVideoClipSync("Assets/Res/Audio/Click.wav", "kinds"))").at(0),
+            reflect::Value());
+}
+
+TEST_F(Assets, ARecordedAssetIsReleasedThroughItsObjectOnceAndOnlyTheLastPair) {
+  run(R"(
+    tex = "Assets/Res/UI/Texture/Back.png"
+    UI.Vello_LoadTextureSync(tex, "a")
+    UI.Vello_LoadTextureSync(tex, "b")
+    UI.Vello_LoadTextureSync(tex, "b")
+    UI.AddGameObjectAsset(icon, tex, "a")
+    UI.AddGameObjectAsset(icon, tex, "b")
+  )");
+  // Recording takes no reference and replaces without releasing.
+  EXPECT_EQ(held("a"), 1u);
+  EXPECT_EQ(held("b"), 2u);
+  EXPECT_EQ(object("icon")->GetComponents<GameObjectAsset>().size(), 1u);
+  run(R"(UI.RemoveGameObjectAsset(icon) UI.RemoveGameObjectAsset(icon) UI.RemoveGameObjectAsset(photo))");
+  EXPECT_EQ(held("a"), 1u);
+  EXPECT_EQ(held("b"), 1u);
+  EXPECT_EQ(object("icon")->GetComponent<GameObjectAsset>()->_path, "");
+  // Destroying the object releases nothing.
+  run(R"(UI.AddGameObjectAsset(photo, tex, "a") Host.Engine.SceneObject.Destroy(photo))");
+  frame();
+  EXPECT_EQ(held("a"), 1u);
+}
+
+TEST_F(Assets, AUIMaterialWithACallbackIsKeptByTheImageAndReportsWhetherItWon) {
+  run(R"(
+    UI.Vello_KAGUImageLoadUIMaterial(icon, "Assets/Res/UI/Material/Glow.mat", "wnd", note("glow"))
+    UI.Vello_KAGUImageLoadUIMaterialAsync(icon, "Assets/Res/UI/Material/Dim.mat", "wnd", note("dim"))
+  )");
+  settle();
+  EXPECT_EQ(sorted(), "dim=true glow=false");
+  const auto held_material = object("icon")->GetComponent<MaterialAsset>();
+  ASSERT_TRUE(held_material);
+  EXPECT_EQ(held_material->m_Asset->renderQueue, 3002);
+  EXPECT_EQ(image()->m_Material, held_material->m_Asset);
+  // Loaded now: applied and reported inside the call.
+  run(R"(got = {} UI.Vello_KAGUImageLoadUIMaterial(image, "Assets/Res/UI/Material/Glow.mat", "wnd", note("again")))");
+  EXPECT_EQ(got(), "again=true");
+  EXPECT_EQ(held_material->m_Asset->renderQueue, 3001);
+
+  struct Case {
+    const char* target;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"photo", "Vello_KAGUImageLoadUIMaterial2 Can't find Image: Glow.mat, o.name: Photo,"},
+      {"42", "Vello_KAGUImageLoadUIMaterial2 Can't find Image: Glow.mat, o.name: null,"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const size_t before = logged(c.logged);
+    run(std::string("got = {} UI.Vello_KAGUImageLoadUIMaterial(") + c.target +
+        R"(, "Glow.mat", "x", note("cb")))");
+    settle();
+    EXPECT_EQ(logged(c.logged), before + 1);
+    EXPECT_EQ(got(), "");
+  }
+}
+
+TEST_F(Assets, AParticleMaterialShowsItsObjectAndDrawsParticlesAndTrails) {
+  const auto sparks = object("card")->transform().Find("Sparks")->gameObject();
+  run(R"(UI.LoadMaterialOnParticleRender(card.transform:Find("Sparks").gameObject:GetComponent("ParticleSystemRenderer"),
+                                          "Assets/Res/UI/Material/Glow.mat"))");
+  EXPECT_FALSE(sparks->activeSelf());
+  settle();
+  EXPECT_TRUE(sparks->activeSelf());
+  const auto renderer = sparks->GetComponent<engine::ParticleSystemRenderer>();
+  ASSERT_TRUE(renderer->sharedMaterial());
+  EXPECT_EQ(renderer->sharedMaterial()->renderQueue, 3001);
+  EXPECT_EQ(renderer->trailMaterial(), renderer->sharedMaterial());
+  EXPECT_EQ(held("LoadMaterialOnParticleRender"), 1u);
+
+  run(R"(UI.LoadMaterialOnParticleRender(nil, "Glow.mat"))");
+  EXPECT_EQ(logged("LoadMaterialOnParticleRender error, renderer == null, path:Glow.mat"), 1u);
+}
+
+TEST_F(Assets, AThemedTemplateIsHandedOverOnceItsThemeResourcesLoaded) {
+  run(R"(
+    themed = "Assets/Res/UI/Prefab/Themed.prefab"
+    mats, sprites = {}, {}
+    UI.LoadAssetPrefabWithViewBuilderResource(themed, "cards", function(o) got[#got + 1] = o.name end,
+                                              "Dark", "wnd", mats, sprites)
+  )");
+  settle();
+  EXPECT_EQ(got(), "Themed(Clone)");
+  EXPECT_EQ(run("return table.concat(mats, ' ')").at(0).as_text(),
+            "Assets/Res/UI/Theme/Material/Dark_Bg.mat");
+  EXPECT_EQ(run("return table.concat(sprites, ' ')").at(0).as_text(), sprite_path("Dark_Star"));
+  EXPECT_EQ(held("wnd"), 2u);  // the theme resources, under the window's owner
+  EXPECT_TRUE(VUSK::UI::UIManagerAssets::s_ThemeViewAutoBuilderList.empty());
+
+  // Builders that yield no paths: handed over as soon as the template is there, here at once.
+  run(R"(got = {} UI.LoadAssetPrefabWithViewBuilderResource(themed, "cards", named("plain"), "", "wnd", mats, sprites))");
+  EXPECT_EQ(got(), "plain=Themed(Clone)");
+
+  // One theme resource that fails: nothing is handed over, and the failure is logged.
+  const size_t errors = log.count(engine::LogType::Error) + log.count(engine::LogType::Exception);
+  run(R"(got = {} UI.LoadAssetPrefabWithViewBuilderResource(themed, "cards", named("gone"), "Gone", "wnd", {}, {}))");
+  settle();
+  EXPECT_EQ(got(), "");
+  EXPECT_GT(log.count(engine::LogType::Error) + log.count(engine::LogType::Exception), errors);
 }
 
 }  // namespace

@@ -19,7 +19,9 @@
 #include "engine/assets/bundle_format.h"
 #include "engine/assets/data_asset.h"
 #include "engine/assets/sprite_atlas.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/log/log.h"
+#include "engine/physics/physic_material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/template_loader.h"
 #include "host/timing/client_version.h"
@@ -115,6 +117,10 @@ void check(Asset& asset, const std::map<std::string, Asset*>& by_path) {
       engine::load_object(text, reflect::type_of<engine::Material>(), asset.path, resolver);
     if (asset.entry.kind == AssetKind::Data)
       engine::load_object(text, reflect::type_of<engine::DataAsset>(), asset.path, resolver);
+    if (asset.entry.kind == AssetKind::AudioMixer)
+      engine::load_object(text, reflect::type_of<engine::AudioMixer>(), asset.path, resolver);
+    if (asset.entry.kind == AssetKind::PhysicMaterial)
+      engine::load_object(text, reflect::type_of<engine::PhysicMaterial>(), asset.path, resolver);
     if (asset.entry.kind == AssetKind::Scene) engine::load_scene(engine::parse_scene(text), resolver);
     if (asset.entry.kind == AssetKind::AnimationClip)
       engine::load_animation_clip(std::string_view(text), asset.path);

@@ -15,7 +15,9 @@
 #include "engine/assets/sprite_atlas.h"
 #include "engine/assets/text_asset.h"
 #include "engine/assets/texture.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/log/log.h"
+#include "engine/physics/physic_material.h"
 #include "engine/render/model.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
@@ -39,6 +41,14 @@ void error(std::string text) { Log::write(LogType::Error, std::move(text)); }
 std::string stem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
 const std::string kSpriteSuffix = "#sprite";
+
+/// A data object of a fixed class, named after its file unless the file names it.
+template <class T>
+Ref<T> load_named(const base::Json& json, const std::string& path, const AssetResolver& resolver) {
+  auto object = load_parsed_object(json, reflect::type_of<T>(), path, resolver).template as<T>();
+  if (object && object->name.empty()) object->name = stem(path);
+  return object;
+}
 
 Ref<Sprite> whole_sprite(const Ref<Texture2D>& texture) {
   auto sprite = reflect::make<Sprite>();
@@ -185,6 +195,10 @@ Ref<reflect::Object> AssetBundle::build(const std::string& path, const bundle_fo
       if (data) data->OnLoaded();
       return data;
     }
+    case AssetKind::AudioMixer:
+      return load_named<AudioMixer>(*prepared.json, path, resolver);
+    case AssetKind::PhysicMaterial:
+      return load_named<PhysicMaterial>(*prepared.json, path, resolver);
     case AssetKind::AnimationClip:
       return load_animation_clip(*prepared.json, path);
     case AssetKind::AnimatorController:

@@ -25,6 +25,10 @@ constexpr std::pair<AssetKind, std::string_view> kKindNames[] = {
     {AssetKind::Model, "model"},
     {AssetKind::AnimationClip, "anim"},
     {AssetKind::AnimatorController, "controller"},
+    {AssetKind::AudioClip, "audio"},
+    {AssetKind::AudioMixer, "mixer"},
+    {AssetKind::PhysicMaterial, "physicmaterial"},
+    {AssetKind::VideoClip, "video"},
 };
 
 bool ends_with(std::string_view text, std::string_view tail) {
@@ -47,6 +51,10 @@ AssetKind kind_for_path(std::string_view path) {
   if (ends_with(path, ".gltf") || ends_with(path, ".glb")) return AssetKind::Model;
   if (ends_with(path, ".anim")) return AssetKind::AnimationClip;
   if (ends_with(path, ".controller")) return AssetKind::AnimatorController;
+  if (ends_with(path, ".wav") || ends_with(path, ".ogg")) return AssetKind::AudioClip;
+  if (ends_with(path, ".mixer")) return AssetKind::AudioMixer;
+  if (ends_with(path, ".physicmaterial")) return AssetKind::PhysicMaterial;
+  if (ends_with(path, ".mp4")) return AssetKind::VideoClip;
   if (path == kManifestAsset) return AssetKind::Manifest;
   return AssetKind::Text;
 }

@@ -22,7 +22,11 @@ enum class AssetKind {
   SpriteAtlas,
   Model,
   AnimationClip,
-  AnimatorController
+  AnimatorController,
+  AudioClip,
+  AudioMixer,
+  PhysicMaterial,
+  VideoClip
 };
 
 namespace bundle_format {
@@ -32,9 +36,8 @@ inline constexpr int kVersion = 1;
 /// The manifest's asset name inside the manifest bundle.
 inline constexpr std::string_view kManifestAsset = "assetbundlemanifest";
 
-/// By file name: .prefab, .mat, .asset, .png/.jpg, .vello, .spriteatlas, .gltf/.glb, .anim, .controller, the
-/// manifest; anything
-/// else is text or bytes.
+/// By file name: .prefab, .mat, .asset, .png/.jpg, .vello, .spriteatlas, .gltf/.glb, .anim, .controller,
+/// .wav/.ogg, .mixer, .physicmaterial, .mp4, the manifest; anything else is text or bytes.
 AssetKind kind_for_path(std::string_view lower_path);
 std::string_view kind_name(AssetKind kind);
 std::optional<AssetKind> kind_from_name(std::string_view name);

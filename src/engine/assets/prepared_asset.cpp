@@ -8,7 +8,9 @@
 #include "engine/assets/asset_bundle_manifest.h"
 #include "engine/assets/text_asset.h"
 #include "engine/assets/texture.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/render/model.h"
+#include "engine/video/video_clip.h"
 
 namespace engine {
 
@@ -25,6 +27,8 @@ PreparedAsset prepare_asset(std::string_view path, const bundle_format::Entry& e
       case AssetKind::Data:
       case AssetKind::AnimationClip:
       case AssetKind::AnimatorController:
+      case AssetKind::AudioMixer:
+      case AssetKind::PhysicMaterial:
         prepared.json = std::make_shared<const base::Json>(base::parse_json(text));
         break;
       case AssetKind::Texture: {
@@ -37,6 +41,16 @@ PreparedAsset prepare_asset(std::string_view path, const bundle_format::Entry& e
         prepared.object = texture;
         break;
       }
+      case AssetKind::AudioClip:
+        prepared.object =
+            AudioClip::parse(base::ByteView(entry.bytes), std::filesystem::path(path).stem().string());
+        if (!prepared.object) prepared.failure = "not a WAVE or Ogg Vorbis sound";
+        break;
+      case AssetKind::VideoClip:
+        prepared.object =
+            VideoClip::parse(base::ByteView(entry.bytes), std::filesystem::path(path).stem().string());
+        if (!prepared.object) prepared.failure = "not an MP4 movie with a video track";
+        break;
       case AssetKind::Model:
         prepared.object =
             Model::parse(base::ByteView(entry.bytes), std::filesystem::path(path).stem().string());

@@ -177,7 +177,7 @@ class UIManager : public engine::Component,
   bool get_FirstEnterFunMode() const;
   void set_FirstEnterFunMode(bool value);
 
-  // ---- assets on the instance (ui_manager_assets.cpp); scripts know the three LoadMateral as one ----
+  // ---- assets on the instance (ui_manager_assets.cpp); scripts know the four LoadMateral as one ----
   void LoadSprite(const std::string& spritePath, const reflect::Ref<engine::Image>& img,
                   const std::string& owner, const Script& onLoadComplete);
   void LoadMateralImage(const std::string& materialPath, const reflect::Ref<engine::Image>& img,
@@ -186,6 +186,9 @@ class UIManager : public engine::Component,
                            const std::string& owner);
   void LoadMateralGraphic(const std::string& materialPath, const reflect::Ref<engine::Graphic>& gra,
                           const std::string& owner, const Script& onLoadComplete);
+  /// The UI-image form with a callback, reached through Vello_KAGUImageLoadUIMaterial.
+  void LoadMateralImageReported(const std::string& materialPath, const reflect::Ref<engine::Image>& img,
+                                const std::string& owner, const Script& onLoadComplete);
   void LoadMateralTexture(const std::string& texturePath, const reflect::Ref<engine::RawImage>& rawImg,
                           const std::string& owner);
   void WarmMaterialAsync(const std::string& materialPath, const std::string& owner,

@@ -3,6 +3,7 @@
 // stamp still names the path.
 #include "ui/facade/ui_manager_assets.h"
 
+#include "fx/clip/rect_clip_sync.h"
 #include "reflect/builder.h"
 #include "reflect/hotfix.h"
 #include "ui/facade/ui_manager.h"
@@ -66,6 +67,14 @@ void on_widget(const reflect::Value& o, std::string_view failure, const std::str
   if (UIManager::instance) load(*UIManager::instance, widget);
 }
 
+/// The name of the engine object that `o` holds, for a log line; "null" for anything else.
+std::string object_name(const reflect::Value& o) {
+  if (o.kind() != reflect::Value::Kind::Object || !o.as_object() || o.as_object()->destroyed()) return "null";
+  if (const auto object = o.as_object().as<engine::SceneObject>()) return object->name();
+  if (const auto component = o.as_object().as<engine::Component>()) return component->gameObject()->name();
+  return "null";
+}
+
 }  // namespace
 
 void UIManagerAssets::Vello_KAGUImageLoadUIMaterial(const reflect::Value& o, const std::string& path,
@@ -73,6 +82,26 @@ void UIManagerAssets::Vello_KAGUImageLoadUIMaterial(const reflect::Value& o, con
   VUSK_HOTFIX_STATIC(&UIManagerAssets::Vello_KAGUImageLoadUIMaterial, o, path, owner);
   on_widget<engine::Image>(o, "Vello_KAGUImageLoadUIMaterial1 Can't find Image: ", path,
                            [&](UIManager& ui, const auto& w) { ui.LoadMateralImage(path, w, owner); });
+}
+
+void UIManagerAssets::Vello_KAGUImageLoadUIMaterialReported(const reflect::Value& o, const std::string& path,
+                                                            const std::string& owner,
+                                                            const Script& onLoadComplete) {
+  VUSK_HOTFIX_STATIC(&UIManagerAssets::Vello_KAGUImageLoadUIMaterialReported, o, path, owner, onLoadComplete);
+  const auto image = facade::widget<engine::Image>(o);
+  if (!image) {
+    D::LogError("Vello_KAGUImageLoadUIMaterial2 Can't find Image: " + path + ", o.name: " + object_name(o) +
+                "," + facade::trace());
+    return;
+  }
+  if (UIManager::instance) UIManager::instance->LoadMateralImageReported(path, image, owner, onLoadComplete);
+}
+
+void UIManagerAssets::Vello_KAGUImageLoadUIMaterialAsync(const reflect::Value& o, const std::string& path,
+                                                         const std::string& owner,
+                                                         const Script& onLoadComplete) {
+  VUSK_HOTFIX_STATIC(&UIManagerAssets::Vello_KAGUImageLoadUIMaterialAsync, o, path, owner, onLoadComplete);
+  Vello_KAGUImageLoadUIMaterialReported(o, path, owner, onLoadComplete);
 }
 
 void UIManagerAssets::Vello_KAGURawImageLoadUIMaterial(const reflect::Value& o, const std::string& path,
@@ -107,6 +136,26 @@ void UIManager::LoadMateralImage(const std::string& materialPath, const reflect:
   load_stamped<engine::Material>(img->gameObject(), materialPath, owner,
                                  handed_to<engine::Material>(img, &engine::Graphic::set_material),
                                  unreported);
+}
+
+void UIManager::LoadMateralImageReported(const std::string& materialPath,
+                                         const reflect::Ref<engine::Image>& img, const std::string& owner,
+                                         const Script& onLoadComplete) {
+  VUSK_HOTFIX(&UIManager::LoadMateralImageReported, materialPath, img, owner, onLoadComplete);
+  if (!img) return;
+  load_stamped<engine::Material>(
+      img->gameObject(), materialPath, owner,
+      [img](const reflect::Ref<engine::Material>& material) {
+        if (!img) return false;
+        auto holder = img->gameObject()->GetComponent<MaterialAsset>();
+        if (!holder) holder = img->gameObject()->AddComponent<MaterialAsset>();
+        holder->m_Asset = material;
+        img->set_material(material);
+        // Drawn with the new material in this very frame, not after the next canvas update.
+        img->Rebuild(engine::CanvasUpdate::PreRender);
+        return true;
+      },
+      reported(onLoadComplete));
 }
 
 void UIManager::LoadMateralRawImage(const std::string& materialPath,
@@ -195,17 +244,22 @@ void UIManagerAssets::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_KAGUImageLoadSpriteNew", &Vello_KAGUImageLoadSpriteNew);
   type.method("LoadSprite", &UIManager::LoadSprite).hidden();
   type.method("Vello_KAGUImageLoadUIMaterial", &Vello_KAGUImageLoadUIMaterial);
+  type.method("Vello_KAGUImageLoadUIMaterial", &Vello_KAGUImageLoadUIMaterialReported);
+  type.method("Vello_KAGUImageLoadUIMaterialAsync", &Vello_KAGUImageLoadUIMaterialAsync);
   type.method("Vello_KAGURawImageLoadUIMaterial", &Vello_KAGURawImageLoadUIMaterial);
-  // Three arguments pick the image or the raw-image form by kind; four always the any-graphic form.
+  // Three arguments pick the image or the raw-image form by kind; four always the any-graphic form,
+  // since the first fitting overload wins: the image form with a callback is there for its slot.
   type.method("LoadMateral", &UIManager::LoadMateralImage);
   type.method("LoadMateral", &UIManager::LoadMateralRawImage);
   type.method("LoadMateral", &UIManager::LoadMateralGraphic);
+  type.method("LoadMateral", &UIManager::LoadMateralImageReported);
   type.method("Vello_KAGURawImageLoadUITexture", &Vello_KAGURawImageLoadUITexture);
   type.method("LoadMateralTexture", &UIManager::LoadMateralTexture);
   type.method("Vello_KAGURawImageSetTexture", &Vello_KAGURawImageSetTexture);
   type.method("Vello_WarmMaterialAsync", &Vello_WarmMaterialAsync);
   type.method("WarmMaterialAsync", &UIManager::WarmMaterialAsync);
   type.method("ReplaceMainTex", &ReplaceMainTex);
+  type.method("LoadMaterialOnParticleRender", &LoadMaterialOnParticleRender);
   type.method("LoadMaterialOnMeshRender", &LoadMaterialOnMeshRender);
   type.method("LoadMaterialOnSkinnedMeshRender", &LoadMaterialOnSkinnedMeshRender);
   type.method("Vello_SetTextureByGameObjectName", &Vello_SetTextureByGameObjectName);
@@ -217,6 +271,7 @@ void UIManagerAssets::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_ClearAnimatorEvents", &Vello_ClearAnimatorEvents);
   type.method("Vello_LoadCanvasGroup", &Vello_LoadCanvasGroup);
   type.method("LoadAssetPrefab", &LoadAssetPrefab);
+  type.method("LoadAssetPrefabWithViewBuilderResource", &LoadAssetPrefabWithViewBuilderResource);
   type.method("Vello_LoadPlayModeUIPrefabAsync", &Vello_LoadPlayModeUIPrefabAsync);
   type.method("WaitForSomeFrame", &UIManager::WaitForSomeFrame);
 }

@@ -3,14 +3,19 @@
 // requested for the caller's owner and applied on arrival unless a newer request was made for the
 // same scene object (its KeyInfo stamp) or the target is gone.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/texture.h"
 #include "engine/render/material.h"
 #include "engine/scene/maths.h"
 #include "engine/scene/scene_object.h"
+#include "host/promise/promise.h"
 #include "reflect/callable.h"
+#include "reflect/table.h"
 #include "reflect/value.h"
+#include "ui/widgets/theme_view_auto_builder.h"
 
 namespace reflect {
 template <class C>
@@ -34,6 +39,11 @@ struct UIManagerAssets {
                                            const std::string& owner, const Script& onLoadComplete);
   static void Vello_KAGUImageLoadUIMaterial(const reflect::Value& o, const std::string& path,
                                             const std::string& owner);
+  /// The image keeps the material in its MaterialAsset too; `onLoadComplete(applied)`.
+  static void Vello_KAGUImageLoadUIMaterialReported(const reflect::Value& o, const std::string& path,
+                                                    const std::string& owner, const Script& onLoadComplete);
+  static void Vello_KAGUImageLoadUIMaterialAsync(const reflect::Value& o, const std::string& path,
+                                                 const std::string& owner, const Script& onLoadComplete);
   static void Vello_KAGURawImageLoadUIMaterial(const reflect::Value& o, const std::string& path,
                                                const std::string& owner);
   static void Vello_KAGURawImageLoadUITexture(const reflect::Value& o, const std::string& path,
@@ -44,6 +54,8 @@ struct UIManagerAssets {
   /// Puts the loaded material's main texture into the image's own material under `tex_name`.
   static void ReplaceMainTex(const reflect::Value& img, const std::string& materialPath,
                              const std::string& tex_name, const std::string& owner, const Script& callback);
+  /// Shows the renderer's object, then gives the particles and their trails the material.
+  static void LoadMaterialOnParticleRender(const reflect::Value& renderer, const std::string& materialPath);
   /// Returns `materialPath` at once; an empty `ownerId` loads for "LoadMaterialOnMeshRender".
   static std::string LoadMaterialOnMeshRender(const reflect::Value& obj, const std::string& materialPath,
                                               const std::string& ownerId);
@@ -79,6 +91,30 @@ struct UIManagerAssets {
   /// Hands a new parentless instance of the template to `onPrefabLoadFinish`.
   static void LoadAssetPrefab(const std::string& prefabPath, const std::string& owner,
                               const Script& onPrefabLoadFinish);
+  /// Like LoadAssetPrefab, once the theme resources of the template's builders have loaded under
+  /// `wndOwnerId`; their paths are appended to `matTable` and `spriteTable`. A failed theme resource
+  /// hands nothing over.
+  static void LoadAssetPrefabWithViewBuilderResource(
+      const std::string& prefabPath, const std::string& prefabOwner, const Script& onPrefabLoadFinish,
+      const std::string& resThemePrefix, const std::string& wndOwnerId,
+      const reflect::Ref<reflect::Table>& matTable, const reflect::Ref<reflect::Table>& spriteTable);
+  /// Resolved once every theme resource of `views` arrived; rejected (after logging) when one failed.
+  static std::shared_ptr<Promise<>> LoadViewBuilderResourceAll(
+      const std::vector<reflect::Ref<ThemeViewAutoBuilder>>& views, const std::string& wndOwnerId,
+      const std::string& resThemePrefix, const reflect::Ref<reflect::Table>& matTable,
+      const reflect::Ref<reflect::Table>& spriteTable);
+  /// One load per themed view that names a resource, all started before any can answer.
+  static std::vector<std::shared_ptr<Promise<>>> GenerateThemeViewPromise(
+      const std::vector<reflect::Ref<ThemeViewAutoBuilder>>& views, const std::string& wndOwnerId,
+      const std::string& resThemePrefix, const reflect::Ref<reflect::Table>& matTable,
+      const reflect::Ref<reflect::Table>& spriteTable);
+  /// Resolved when the asset arrived (it is not used), rejected after logging when it failed.
+  template <class T>
+  static std::shared_ptr<Promise<>> LoadViewBuilderResource(const std::string& path,
+                                                            const std::string& owner);
+  /// The builders of one template arrival; empty between arrivals.
+  static inline std::vector<reflect::Ref<ThemeViewAutoBuilder>> s_ThemeViewAutoBuilderList;
+
   /// An instance of "Assets/Res/UI/Prefab/Component/<playModeResPath>.prefab" under `parentGo`, handed
   /// to `f(luaObj, instance)`; nothing is made when the parent is gone by then.
   static void Vello_LoadPlayModeUIPrefabAsync(const reflect::Value& parentGo,

@@ -1,4 +1,5 @@
 // Loading assets into renderers, animators and canvas groups, and making instances of templates.
+#include "engine/particles/particle_system_renderer.h"
 #include "reflect/hotfix.h"
 #include "ui/facade/ui_manager.h"
 #include "ui/facade/ui_manager_assets_kit.h"
@@ -8,6 +9,26 @@ namespace VUSK::UI {
 using namespace assets_kit;
 
 // ---- renderers ----
+
+void UIManagerAssets::LoadMaterialOnParticleRender(const reflect::Value& renderer,
+                                                   const std::string& materialPath) {
+  VUSK_HOTFIX_STATIC(&UIManagerAssets::LoadMaterialOnParticleRender, renderer, materialPath);
+  const auto particles = facade::widget<engine::ParticleSystemRenderer>(renderer);
+  if (!particles) {
+    D::LogErrorFormat("LoadMaterialOnParticleRender error, renderer == null, path:{0}", {materialPath});
+    return;
+  }
+  load_stamped<engine::Material>(
+      particles->gameObject(), materialPath, UIManager::LOADMATERIALONPARTICLERENDER_OWNER_NAME,
+      [particles](const reflect::Ref<engine::Material>& material) {
+        if (!particles) return false;
+        particles->gameObject()->SetActive(true);
+        particles->set_sharedMaterial(material);
+        particles->set_trailMaterial(material);
+        return true;
+      },
+      unreported);
+}
 
 std::string UIManagerAssets::LoadMaterialOnMeshRender(const reflect::Value& obj,
                                                       const std::string& materialPath,

@@ -32,6 +32,12 @@ struct UIManagerResources {
   static void Vello_UnLoadResource(const std::string& path, const std::string& owner);
   /// Every reference of `owner`.
   static void Vello_UnLoadResourceAll(const std::string& owner);
+  /// Records (`path`, `ownerId`) on the object's GameObjectAsset, added when missing; an earlier pair
+  /// is replaced without being released. Loads and references nothing.
+  static void AddGameObjectAsset(const reflect::Value& gameObject, const std::string& path,
+                                 const std::string& ownerId);
+  /// Releases the pair recorded on the object once and forgets it.
+  static void RemoveGameObjectAsset(const reflect::Value& gameObject);
   /// Disables every shadow effect (outlines too) on the active objects of `go`'s subtree.
   static void Vello_ClearAllShadow(const reflect::Value& go);
   /// Enables or disables every animator on the active objects of `go`'s subtree.
