@@ -16,6 +16,9 @@ namespace reflect {
 template <class C>
 class TypeBuilder;
 }
+namespace engine {
+class ParticleSystemRenderer;
+}
 
 namespace VUSK::UI {
 
@@ -48,6 +51,9 @@ struct UIManagerAssets {
   static std::string LoadMaterialOnMeshRender(const reflect::Value& obj, const std::string& materialPath,
                                               const std::string& ownerId);
   static void LoadMaterialOnSkinnedMeshRender(const reflect::Value& obj, const std::string& materialPath);
+  /// On arrival the renderer's object is activated and the material becomes its shared and trail material.
+  static void LoadMaterialOnParticleRender(const reflect::Ref<engine::ParticleSystemRenderer>& renderer,
+                                           const std::string& materialPath);
   /// The texture goes to "_MainTex" of the own material of the renderer on the descendant "ModelNode".
   static void Vello_SetTextureByGameObjectName(const reflect::Value& go, const std::string& mainTexturePath,
                                                const std::string& owner);

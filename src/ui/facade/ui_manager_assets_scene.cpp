@@ -1,4 +1,6 @@
 // Loading assets into renderers, animators and canvas groups, and making instances of templates.
+#include "engine/particles/particle_system_renderer.h"
+#include "host/logging/d.h"
 #include "reflect/hotfix.h"
 #include "ui/facade/ui_manager.h"
 #include "ui/facade/ui_manager_assets_kit.h"
@@ -22,6 +24,25 @@ void UIManagerAssets::LoadMaterialOnSkinnedMeshRender(const reflect::Value& obj,
                                                       const std::string& materialPath) {
   VUSK_HOTFIX_STATIC(&UIManagerAssets::LoadMaterialOnSkinnedMeshRender, obj, materialPath);
   load_renderer_material<engine::SkinnedMeshRenderer>(obj, materialPath, "LoadMaterialOnSkinnedMeshRender");
+}
+
+void UIManagerAssets::LoadMaterialOnParticleRender(
+    const reflect::Ref<engine::ParticleSystemRenderer>& renderer, const std::string& materialPath) {
+  VUSK_HOTFIX_STATIC(&UIManagerAssets::LoadMaterialOnParticleRender, renderer, materialPath);
+  if (!renderer) {
+    D::LogErrorFormat("LoadMaterialOnParticleRender error, renderer == null, path:{0}", {materialPath});
+    return;
+  }
+  load_stamped<engine::Material>(
+      renderer->gameObject(), materialPath, UIManager::LOADMATERIALONPARTICLERENDER_OWNER_NAME,
+      [renderer](const reflect::Ref<engine::Material>& material) {
+        if (!renderer) return false;
+        renderer->gameObject()->SetActive(true);
+        renderer->set_sharedMaterial(material);
+        renderer->set_trailMaterial(material);
+        return true;
+      },
+      unreported);
 }
 
 void UIManagerAssets::Vello_SetTextureByGameObjectName(const reflect::Value& go,

@@ -21,11 +21,15 @@
 #include "engine/render/camera.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/text/text.h"
+#include "fx/particles/particle_helpers.h"
+#include "fx/particles/particle_mask.h"
 #include "host/analytics/event_post_manager.h"
 #include "host/config/global_switch_manager.h"
 #include "host/logging/d.h"
 #include "reflect/builder.h"
+#include "scene/story/story_camera_control.h"
 #include "ui/facade/ui_manager.h"
+#include "ui/widgets/gradient_color.h"
 #include "ui/widgets/outline_opt.h"
 
 namespace VUSK::UI {
@@ -248,6 +252,11 @@ void UIManagerLookup::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_GetKAGUAnimatorInChildren", &GetTypedInChildren<engine::Animator>);
   type.method("Vello_GetKAGURawImageInChildren", &GetTypedInChildren<engine::RawImage>);
   type.method("Vello_GetKAGUTextInChildren", &GetTypedInChildren<engine::Text>);
+  type.method("Vello_GetKAGUGradientColor", &GetTyped<GradientColor>);
+  type.method("Vello_GetKAGUParticleMask", &GetTyped<ParticleMask>);
+  type.method("Vello_GetKAGUStoryCameraControl", &GetTyped<StoryCameraControl>);
+  type.method("Vello_GetParticleCollisionNotify", &GetTypedInChildren<ParticleCollisionNotify>);
+  type.method("Vello_GetParticleConvergeInChild", &GetTypedInChildrenLogged<ParticleConverge>);
 }
 
 }  // namespace VUSK::UI

@@ -179,6 +179,13 @@ struct UIManagerLookup {
     return _Vello_GetKAGUElementInChildren<T>(go, path, bNotFoundLogError);
   }
 
+  /// As GetTypedInChildren, always logging a failed lookup.
+  template <class T>
+  static reflect::Ref<T> GetTypedInChildrenLogged(const reflect::Value& go, std::string_view path) {
+    VUSK_HOTFIX_STATIC(&UIManagerLookup::GetTypedInChildrenLogged<T>, go, path);
+    return _Vello_GetKAGUElementInChildren<T>(go, path, true);
+  }
+
   /// The image getter for native callers; a script that replaces the getter replaces it for them too.
   static reflect::Ref<engine::Image> Vello_GetKAGUImage(const reflect::Value& go, std::string_view path,
                                                         bool bNotFoundLogError);
