@@ -392,7 +392,9 @@ TEST_F(StoryMap, CreationSetsTheTerrainBendAndTheSwitchHidesTheScene) {
   EXPECT_FLOAT_EQ(engine::Shader::GetGlobalFloat("_TerrainStartDownOffset"), 3);
   EXPECT_EQ(StoryCameraControl::Inst, control);
   LumoManager::m_LuaEnv->state().set_global("map", reflect::Value(control->gameObject()));
-  EXPECT_EQ(lua("return Host.VUSK.UI.UIManager.Vello_GetKAGUStoryCameraControl(map, '', true)")[0].as_object().get(),
+  EXPECT_EQ(lua("return Host.VUSK.UI.UIManager.Vello_GetKAGUStoryCameraControl(map, '', true)")[0]
+                .as_object()
+                .get(),
             control.get());
   EXPECT_EQ(control->m_OriCullingMask, 0x55);
   GlobalSwitchManager::TURN_ON_MODULE_STORY_RENDERSCENE_SWITCHER = false;

@@ -165,9 +165,12 @@ TEST_F(ParticleHelpers, TheFacadeFindsEachHelperForTheScripts) {
   global("holder", reflect::Value(holder));
   global("burst", reflect::Value(ps->gameObject()));
   run("UI = Host.VUSK.UI.UIManager");
-  EXPECT_EQ(run("return UI.Vello_GetParticleCollisionNotify(holder, '', true)")[0].as_object().get(), notify.get());
-  EXPECT_EQ(run("return UI.Vello_GetParticleConvergeInChild(holder, '')")[0].as_object().get(), converge.get());
-  EXPECT_EQ(run("return UI.Vello_GetKAGUParticleMask(holder, 'Burst', true)")[0].as_object().get(), mask.get());
+  EXPECT_EQ(run("return UI.Vello_GetParticleCollisionNotify(holder, '', true)")[0].as_object().get(),
+            notify.get());
+  EXPECT_EQ(run("return UI.Vello_GetParticleConvergeInChild(holder, '')")[0].as_object().get(),
+            converge.get());
+  EXPECT_EQ(run("return UI.Vello_GetKAGUParticleMask(holder, 'Burst', true)")[0].as_object().get(),
+            mask.get());
   EXPECT_TRUE(run("return UI.Vello_GetKAGUParticleMask(holder, '', false) == nil")[0].as_bool());
 }
 
