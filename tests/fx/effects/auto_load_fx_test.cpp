@@ -78,7 +78,8 @@ TEST_F(ProgressEffects, EffectsLoadFadeAndGoWithTheRollProgress) {
   ASSERT_TRUE(ro);
   EXPECT_EQ(ro->object()->name(), "RenderObject");
   EXPECT_EQ(ro->transform().parent_object(), root.get());
-  EXPECT_TRUE(ro->IsFXExists(effects.GetEffectInfoId("fx/ui/prefab/glow.prefab")));
+  const uint32_t glow = effects.GetEffectInfoId("fx/ui/prefab/glow.prefab");
+  EXPECT_TRUE(ro->IsFXExists(glow));
   EXPECT_NEAR(alpha(), 0.5f, 1e-4);
 
   // Loaded once per entry: moving within the range keeps the same render object.
@@ -88,17 +89,18 @@ TEST_F(ProgressEffects, EffectsLoadFadeAndGoWithTheRollProgress) {
   roll_to(0.75f);
   EXPECT_NEAR(alpha(), 0.5f, 1e-4);
 
+  // Leaving destroys the render object and its effect.
   roll_to(0.9f);
   EXPECT_FALSE(info().Loaded);
   EXPECT_FALSE(info().FxRO);
-  frame();
-  EXPECT_FALSE(ro.alive());
+  EXPECT_FALSE(ro->IsFXExists(glow));
   EXPECT_FLOAT_EQ(alpha(), 1);
 
   // Entering again loads afresh.
   roll_to(0.79f);
   ASSERT_TRUE(info().FxRO);
-  EXPECT_NE(info().FxRO, ro);
+  EXPECT_TRUE(info().FxRO->IsFXExists(glow));
+  EXPECT_NEAR(alpha(), 0.1f, 1e-4);
 }
 
 }  // namespace

@@ -163,7 +163,6 @@ TEST_F(ParticleHelpers, TheFacadeFindsEachHelperForTheScripts) {
   auto holder = world.create_object("Holder");
   ps->transform().SetParent(&holder->transform(), false);
   global("holder", reflect::Value(holder));
-  global("burst", reflect::Value(ps->gameObject()));
   run("UI = Host.VUSK.UI.UIManager");
   EXPECT_EQ(run("return UI.Vello_GetParticleCollisionNotify(holder, '', true)")[0].as_object().get(),
             notify.get());
