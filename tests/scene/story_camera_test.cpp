@@ -162,8 +162,10 @@ TEST_F(StoryMap, DragsMoveTheStateWithinBoundsAndSmallMovesAreNoDrag) {
   }
   EXPECT_GT(last, 2);
 
-  // The hard bound holds the target however far the finger goes.
+  // The hard bound holds the target however far the finger goes. (A move after a long rest is scaled
+  // down to the frame; the finger moves on at once.)
   control->m_RollSpeedFactor = 10;
+  touch(TouchPhase::Moved, {400, 260});
   touch(TouchPhase::Moved, {400, 100});
   EXPECT_NEAR(control->m_TouchEndState, 45, 1e-3);
   touch(TouchPhase::Moved, {400, 590});

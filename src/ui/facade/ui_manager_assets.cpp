@@ -3,6 +3,7 @@
 // stamp still names the path.
 #include "ui/facade/ui_manager_assets.h"
 
+#include "engine/particles/particle_system_renderer.h"
 #include "reflect/builder.h"
 #include "reflect/hotfix.h"
 #include "ui/facade/ui_manager.h"
@@ -208,6 +209,7 @@ void UIManagerAssets::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("ReplaceMainTex", &ReplaceMainTex);
   type.method("LoadMaterialOnMeshRender", &LoadMaterialOnMeshRender);
   type.method("LoadMaterialOnSkinnedMeshRender", &LoadMaterialOnSkinnedMeshRender);
+  type.method("LoadMaterialOnParticleRender", &LoadMaterialOnParticleRender);
   type.method("Vello_SetTextureByGameObjectName", &Vello_SetTextureByGameObjectName);
   type.method("Vello_FindGameObjectInChildrenByName", &Vello_FindGameObjectInChildrenByName);
   type.method("AddAsyncLoadTag", &AddAsyncLoadTag);

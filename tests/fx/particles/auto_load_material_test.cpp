@@ -50,9 +50,8 @@ TEST_F(ParticleMaterials, TheRendererShowsWithItsMaterialOnceItArrivesAndTheLast
   loader->m_MaterialPath = "Assets/Res/Fx/Material/Smoke.mat";
   loader->LoadParticleMaterial();
   EXPECT_FALSE(object->activeSelf());
-  run(R"(Host.VUSK.UI.UIManager.LoadMaterialOnParticleRender(
-           Host.Engine.SceneObject.Find("Sparks"):GetComponent("ParticleSystemRenderer"),
-           "Assets/Res/Fx/Material/Spark.mat"))");
+  lua().set_global("renderer", reflect::Value(renderer));
+  run(R"(Host.VUSK.UI.UIManager.LoadMaterialOnParticleRender(renderer, "Assets/Res/Fx/Material/Spark.mat"))");
   EXPECT_TRUE(object->activeSelf());
   settle();
   EXPECT_EQ(renderer->sharedMaterial()->renderQueue, 3001);
