@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/colors.h"
 #include "reflect/builder.h"
 
 namespace engine {
@@ -85,10 +86,6 @@ Quaternion quat_slerp(Quaternion a, Quaternion b, float t) {
 float quat_angle(Quaternion a, Quaternion b) {
   const float d = std::min(std::abs(glm::dot(a.glm(), b.glm())), 1.f);
   return 2.f * std::acos(d) * kDegrees;
-}
-Color color_lerp(Color a, Color b, float t) {
-  t = std::clamp(t, 0.f, 1.f);
-  return Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t);
 }
 Color color_mul(Color a, Color b) { return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
 bool color_equal(Color a, Color b) { return a == b; }

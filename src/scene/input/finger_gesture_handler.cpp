@@ -1,7 +1,6 @@
 #include "scene/input/finger_gesture_handler.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/canvas/selectable.h"
 #include "engine/input/event_system.h"
@@ -13,12 +12,12 @@
 #include "engine/time/time.h"
 #include "fx/cards/card_effect_manager.h"
 #include "host/config/global_switch_manager.h"
-#include "host/config/layer_define.h"
 #include "host/helpers/bug_log_recorder.h"
 #include "host/lua/lumo_manager.h"
 #include "host/utilities/utilities.h"
 #include "reflect/builder.h"
 #include "scene/input/input_helper.h"
+#include "scene/input/ui_hits.h"
 #include "scene/render_object.h"
 
 namespace {
@@ -32,17 +31,6 @@ constexpr int kDispatchOrder = -200;
 LuaNotifyHandler* slots() { return LumoManager::m_notifyCallback.get(); }
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-bool is_ui_layer(int layer) {
-  const auto& layers = VUSK::Engine::LayerDefine::Get();
-  return layer == layers.UI || layer == layers.UIAlways || layer == layers.CustomUI;
-}
-
-/// Highest sorting layer first, then highest order.
-bool canvas_on_top(const reflect::Ref<engine::Canvas>& a, const reflect::Ref<engine::Canvas>& b) {
-  if (a->sortingLayerID() != b->sortingLayerID()) return a->sortingLayerID() > b->sortingLayerID();
-  return a->sortingOrder() > b->sortingOrder();
-}
 
 bool shows_render_object(const engine::SceneObject* object) {
   if (!object) return false;
@@ -196,41 +184,22 @@ std::string FingerGestureHandler::Cacl_FirstTouchCanvasAndButton(
     engine::Vector2 position, reflect::Ref<engine::SceneObject>& firstUIButton) {
   VUSK_HOTFIX(&FingerGestureHandler::Cacl_FirstTouchCanvasAndButton, position, firstUIButton);
   firstUIButton = nullptr;
-  const auto events = engine::EventSystem::current();
-  if (!events) return {};
-  const auto pointer = reflect::make<engine::PointerEventData>();
-  pointer->position = position;
-  _castResult.clear();
-  events->RaycastAll(*pointer, _castResult);
-  if (_castResult.empty()) return {};
+  if (!ui_hits::raycast(position, _castResult) || _castResult.empty()) return {};
   if (const auto& first = _castResult.front().gameObject) {
     if (const auto button = first->GetComponentInParent<engine::Button>())
       firstUIButton = button->gameObject();
   }
-  _canvasList.clear();
-  for (const auto& result : _castResult) {
-    if (!result.gameObject || !is_ui_layer(result.gameObject->layer())) continue;
-    const auto canvas = GetNearestCanvas(&result.gameObject->transform());
-    if (canvas && std::find(_canvasList.begin(), _canvasList.end(), canvas) == _canvasList.end())
-      _canvasList.push_back(canvas);
-  }
-  if (_canvasList.empty()) return {};
-  std::stable_sort(_canvasList.begin(), _canvasList.end(), canvas_on_top);
-  return _canvasList.front()->object()->name();
+  return ui_hits::top_canvas_name(_castResult, _canvasList);
 }
 
 reflect::Ref<engine::Canvas> FingerGestureHandler::GetNearestCanvas(engine::Transform* t) {
   VUSK_HOTFIX_STATIC(&FingerGestureHandler::GetNearestCanvas, t);
-  if (!t) return {};
-  return t->object()->GetComponentInParent<engine::Canvas>();
+  return ui_hits::nearest_canvas(t);
 }
 
 engine::Vector2 FingerGestureHandler::FixTouchDelta(const engine::Touch& touch) {
   VUSK_HOTFIX_STATIC(&FingerGestureHandler::FixTouchDelta, touch);
-  // Touch times are unscaled, so the frame is measured unscaled too.
-  float factor = engine::Time::current().unscaled_delta_time() / touch.deltaTime;
-  if (!std::isfinite(factor)) factor = 1;
-  return {touch.deltaPosition.x * factor, touch.deltaPosition.y * factor};
+  return ui_hits::fixed_touch_delta(touch);
 }
 
 bool FingerGestureHandler::GetTarget(engine::Vector2 position, engine::RaycastHit& target) const {

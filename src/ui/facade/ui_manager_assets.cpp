@@ -3,6 +3,7 @@
 // stamp still names the path.
 #include "ui/facade/ui_manager_assets.h"
 
+#include "engine/particles/particle_system_renderer.h"
 #include "fx/clip/rect_clip_sync.h"
 #include "reflect/builder.h"
 #include "reflect/hotfix.h"

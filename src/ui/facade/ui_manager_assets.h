@@ -21,6 +21,9 @@ namespace reflect {
 template <class C>
 class TypeBuilder;
 }
+namespace engine {
+class ParticleSystemRenderer;
+}
 
 namespace VUSK::UI {
 

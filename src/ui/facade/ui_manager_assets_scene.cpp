@@ -1,5 +1,6 @@
 // Loading assets into renderers, animators and canvas groups, and making instances of templates.
 #include "engine/particles/particle_system_renderer.h"
+#include "host/logging/d.h"
 #include "reflect/hotfix.h"
 #include "ui/facade/ui_manager.h"
 #include "ui/facade/ui_manager_assets_kit.h"

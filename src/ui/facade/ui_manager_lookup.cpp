@@ -28,8 +28,10 @@
 #include "host/config/global_switch_manager.h"
 #include "host/logging/d.h"
 #include "reflect/builder.h"
+#include "scene/story/story_camera_control.h"
 #include "ui/facade/ui_manager.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/gradient_color.h"
 #include "ui/widgets/kagu_progress_bar.h"
 #include "ui/widgets/kagu_sliced_progress_bar.h"
 #include "ui/widgets/outline_opt.h"
@@ -287,6 +289,8 @@ void UIManagerLookup::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_GetKAGUAnimatorInChildren", &GetTypedInChildren<engine::Animator>);
   type.method("Vello_GetKAGURawImageInChildren", &GetTypedInChildren<engine::RawImage>);
   type.method("Vello_GetKAGUTextInChildren", &GetTypedInChildren<engine::Text>);
+  type.method("Vello_GetKAGUGradientColor", &GetTyped<GradientColor>);
+  type.method("Vello_GetKAGUStoryCameraControl", &GetTyped<StoryCameraControl>);
 }
 
 }  // namespace VUSK::UI

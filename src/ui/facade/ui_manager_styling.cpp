@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/animation/animation_curve.h"
@@ -23,6 +24,7 @@
 #include "scene/render_objects/html_color.h"
 #include "ui/facade/facade_args.h"
 #include "ui/facade/ui_manager.h"
+#include "ui/widgets/gradient_color.h"
 #include "ui/widgets/outline_opt.h"
 
 namespace VUSK::UI {
@@ -140,6 +142,61 @@ void UIManagerStyling::Vello_KAGUModifyImageColor(const reflect::Value& obj, con
     return;
   }
   if (const auto colour = parsed(colStr)) image->set_color(*colour);
+}
+
+namespace {
+
+/// The enabled gradient effect on the object, added when missing.
+reflect::Ref<GradientColor> enabled_gradient(engine::SceneObject& object) {
+  auto gradient = object.GetComponent<GradientColor>();
+  if (!gradient) gradient = object.AddComponent<GradientColor>();
+  gradient->set_enabled(true);
+  return gradient;
+}
+
+void set_offsets(GradientColor& gradient, float vertical, float horizontal) {
+  gradient.set_offsetVertical(vertical);
+  gradient.set_offsetHorizontal(horizontal);
+}
+
+}  // namespace
+
+void UIManagerStyling::Vello_KAGUModifyTextGradientColor(const reflect::Value& go, engine::Color topColor,
+                                                         engine::Color bottomColor, engine::Color leftColor,
+                                                         engine::Color rightColor, float offsetVertical,
+                                                         float offsetHorizontal) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyTextGradientColor, go, topColor, bottomColor,
+                     leftColor, rightColor, offsetVertical, offsetHorizontal);
+  const auto object = checked(go, "Vello_KAGUTextGradientColor");
+  if (!object) return;
+  const auto gradient = enabled_gradient(*object);
+  gradient->set_topColor(topColor);
+  gradient->set_bottomColor(bottomColor);
+  gradient->set_leftColor(leftColor);
+  gradient->set_rightColor(rightColor);
+  set_offsets(*gradient, offsetVertical, offsetHorizontal);
+}
+
+void UIManagerStyling::Vello_KAGUModifyGradientColor(const reflect::Value& go, const std::string& topColor,
+                                                     const std::string& bottomColor,
+                                                     const std::string& leftColor,
+                                                     const std::string& rightColor, float offsetVertical,
+                                                     float offsetHorizontal) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyGradientColor, go, topColor, bottomColor, leftColor,
+                     rightColor, offsetVertical, offsetHorizontal);
+  const auto object = checked(go, "Vello_KAGUTextGradientColor");
+  if (!object) return;
+  const auto gradient = enabled_gradient(*object);
+  using Setter = void (GradientColor::*)(engine::Color);
+  const std::pair<const std::string*, Setter> sides[] = {{&topColor, &GradientColor::set_topColor},
+                                                         {&bottomColor, &GradientColor::set_bottomColor},
+                                                         {&leftColor, &GradientColor::set_leftColor},
+                                                         {&rightColor, &GradientColor::set_rightColor}};
+  for (const auto& [text, set] : sides) {
+    if (text->empty()) continue;
+    if (const auto colour = ParseHtmlColor(*text)) ((*gradient).*set)(*colour);
+  }
+  set_offsets(*gradient, offsetVertical, offsetHorizontal);
 }
 
 void UIManagerStyling::Vello_KAGUModifyTextFontStyle(const reflect::Value& go, bool useBold, bool useItalic) {
@@ -286,6 +343,8 @@ void UIManagerStyling::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_AddKAGUOutlineOpt", &Vello_AddKAGUOutlineOpt);
   type.method("Vello_KAGUModifyTextColor", &Vello_KAGUModifyTextColor);
   type.method("Vello_KAGUModifyImageColor", &Vello_KAGUModifyImageColor);
+  type.method("Vello_KAGUModifyTextGradientColor", &Vello_KAGUModifyTextGradientColor).defaults(0.0f, 0.0f);
+  type.method("Vello_KAGUModifyGradientColor", &Vello_KAGUModifyGradientColor).defaults(0.0f, 0.0f);
   type.method("Vello_KAGUModifyTextFontStyle", &Vello_KAGUModifyTextFontStyle);
   type.method("Vello_KAGUSetImageAlpha", &Vello_KAGUSetImageAlpha);
   type.method("Vello_KAGUSetGraphicAlpha", &Vello_KAGUSetGraphicAlpha);

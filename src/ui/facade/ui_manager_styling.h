@@ -24,6 +24,7 @@ class Transform;
 }  // namespace engine
 
 class OutlineOpt;
+class GradientColor;
 
 namespace VUSK::UI {
 
@@ -75,6 +76,17 @@ struct UIManagerStyling {
   static reflect::Ref<OutlineOpt> Vello_AddKAGUOutlineOpt(const reflect::Value& go);
   static void Vello_KAGUModifyTextColor(const reflect::Value& obj, const std::string& colStr);
   static void Vello_KAGUModifyImageColor(const reflect::Value& obj, const std::string& colStr);
+  /// The gradient effect on go (added when missing) is enabled and takes the four colours and offsets.
+  static void Vello_KAGUModifyTextGradientColor(const reflect::Value& go, engine::Color topColor,
+                                                engine::Color bottomColor, engine::Color leftColor,
+                                                engine::Color rightColor, float offsetVertical,
+                                                float offsetHorizontal);
+  /// As above from colour strings: an empty string keeps that side's colour, and so does one that does
+  /// not parse, without a report.
+  static void Vello_KAGUModifyGradientColor(const reflect::Value& go, const std::string& topColor,
+                                            const std::string& bottomColor, const std::string& leftColor,
+                                            const std::string& rightColor, float offsetVertical,
+                                            float offsetHorizontal);
   static void Vello_KAGUModifyTextFontStyle(const reflect::Value& go, bool useBold, bool useItalic);
   static void Vello_KAGUSetImageAlpha(const reflect::Ref<engine::Image>& obj, float alpha);
   static void Vello_KAGUSetGraphicAlpha(const reflect::Value& obj, float alpha);

@@ -155,4 +155,22 @@ TEST_F(ParticleHelpers, TheMaskClipsEachActiveRendererOnceHoweverOftenTheListScr
   EXPECT_EQ(material->GetFloat(engine::Shader::PropertyToID("_UseClipRect")), 1);
 }
 
+TEST_F(ParticleHelpers, TheFacadeFindsEachHelperForTheScripts) {
+  auto ps = system("Burst");
+  auto notify = ps->gameObject()->AddComponent<ParticleCollisionNotify>();
+  auto converge = ps->gameObject()->AddComponent<ParticleConverge>();
+  auto mask = ps->gameObject()->AddComponent<ParticleMask>();
+  auto holder = world.create_object("Holder");
+  ps->transform().SetParent(&holder->transform(), false);
+  global("holder", reflect::Value(holder));
+  run("UI = Host.VUSK.UI.UIManager");
+  EXPECT_EQ(run("return UI.Vello_GetParticleCollisionNotify(holder, '', true)")[0].as_object().get(),
+            notify.get());
+  EXPECT_EQ(run("return UI.Vello_GetParticleConvergeInChild(holder, '')")[0].as_object().get(),
+            converge.get());
+  EXPECT_EQ(run("return UI.Vello_GetKAGUParticleMask(holder, 'Burst', true)")[0].as_object().get(),
+            mask.get());
+  EXPECT_TRUE(run("return UI.Vello_GetKAGUParticleMask(holder, '', false) == nil")[0].as_bool());
+}
+
 }  // namespace
