@@ -26,6 +26,7 @@
 #include "host/logging/d.h"
 #include "reflect/builder.h"
 #include "ui/facade/ui_manager.h"
+#include "ui/widgets/buttons.h"
 #include "ui/widgets/outline_opt.h"
 
 namespace VUSK::UI {
@@ -226,6 +227,7 @@ void UIManagerLookup::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_GetKAGURawImage", &GetTyped<engine::RawImage>);
   type.method("Vello_GetKAGUMask", &GetTyped<engine::Mask>);
   type.method("Vello_GetKAGUButton", &GetTyped<engine::Button>);
+  type.method("Vello_GetKAGUButtonEx", &GetTyped<ButtonEx>);
   type.method("Vello_GetKAGUToggle", &GetTyped<engine::Toggle>);
   type.method("Vello_GetKAGUToggleGroup", &GetTyped<engine::ToggleGroup>);
   type.method("Vello_GetKAGUSlider", &GetTyped<engine::Slider>);
