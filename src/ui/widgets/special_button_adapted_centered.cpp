@@ -67,6 +67,8 @@ void SpecialButtonAdaptedCentered::SetButtonSetting(const std::string& btnImgPat
     UIManagerStyling::Vello_KAGUModifyOutlineOptColor2(go, OutlineCol);
     text->set_text(value.value_or(std::string()));
   }
+  // Texts that stayed as they were raise nothing, yet the width around them may have changed.
+  OnTextDirty();
 }
 
 void SpecialButtonAdaptedCentered::OnTextDirty() {
