@@ -25,6 +25,7 @@ void SpecialButtonAdaptedCentered::Awake() {
 void SpecialButtonAdaptedCentered::OnDestroy() {
   for (const auto& text : TextComps)
     if (text) text->UnregisterDirtyVerticesCallback(on_text_dirty_);
+  on_text_dirty_ = {};  // it holds this component
 }
 
 void SpecialButtonAdaptedCentered::SetButtonSetting(const std::string& btnImgPath, const std::string& owner,
