@@ -12,6 +12,8 @@
 #include "engine/render/screen.h"
 #include "engine/tween/tween_manager.h"
 #include "facade_fixture.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/scroll_drag_widgets.h"
 
 namespace facade_test {
 namespace {
@@ -65,6 +67,21 @@ struct Binding : Facade {
     frame();
     run("Host.Engine.Input.InjectTouch(1, 3, " + where + ")");
     frame();
+  }
+  /// A finger pressed at `from`, moved by each step in turn, and lifted, a frame each.
+  void drag(glm::vec2 from, const std::vector<glm::vec2>& steps) {
+    glm::vec2 at = glm::vec2(640, 360) + from;
+    const auto touch = [&](int phase) {
+      run("Host.Engine.Input.InjectTouch(1, " + std::to_string(phase) + ", " + std::to_string(at.x) + ", " +
+          std::to_string(at.y) + ")");
+      frame();
+    };
+    touch(0);
+    for (const glm::vec2 step : steps) {
+      at += step;
+      touch(1);
+    }
+    touch(3);
   }
   void tap_button() { tap({-300, 0}); }
   void tap_toggle() { tap({300, 0}); }
@@ -228,6 +245,75 @@ TEST_F(Binding, ATweenKeepsTheLatestCompletionAndUpdateCallback) {
   EXPECT_EQ(taken(), "done");
   EXPECT_GE(number("updates"), 5);
   EXPECT_FALSE(run("return tween:IsActive()").at(0).as_bool());
+}
+
+TEST_F(Binding, AnExtendedButtonsFourEventsReachTheirCallbacksAndOnlyItsClickIsRecorded) {
+  auto deal = widget("Deal", {0, 0})->AddComponent<VUSK::UI::ButtonEx>();
+  lua().set_global("deal", reflect::Value(deal));
+  run(R"(
+    keys = {
+      UI.Vello_RegisterKAGUButtonExOnClickDown(deal, function() note("down " .. flag()) end),
+      UI.Vello_RegisterKAGUButtonExOnClick(deal, function() note("click " .. flag()) end),
+      UI.Vello_RegisterKAGUButtonExOnClickUp(deal, function() note("up " .. flag()) end),
+      UI.Vello_RegisterKAGUButtonExOnPointExit(deal.gameObject, function() note("exit " .. flag()) end),
+    }
+  )");
+  // A finger's tap: down, release, click, and it leaves as it lifts.
+  tap({0, 0});
+  EXPECT_EQ(taken(), "down false up false click true exit false");
+  for (int i = 1; i < 4; ++i)
+    EXPECT_EQ(number("keys[" + std::to_string(i + 1) + "]"), number("keys[" + std::to_string(i) + "]") + 1);
+  EXPECT_TRUE(run("return UI.instance.m_dicFuns[keys[2]].RecordClickedState").at(0).as_bool());
+  EXPECT_FALSE(run("return UI.instance.m_dicFuns[keys[1]].RecordClickedState").at(0).as_bool());
+  EXPECT_EQ(number("UI.Vello_GetKAGUButtonEx(deal.gameObject, '', true).id"), deal->id);
+
+  // A plain button or nothing binds nothing.
+  EXPECT_EQ(number("UI.Vello_RegisterKAGUButtonExOnClick(button, function() end)"), 0);
+  EXPECT_EQ(number("UI.Vello_RegisterKAGUButtonExOnPointExit(nil, function() end)"), 0);
+
+  // Unbinding one event leaves the others; the base click event is bound apart from them.
+  run(R"(
+    UI.Vello_UnRegisterLuaFun(keys[2])
+    UI.Vello_RegisterKAGUButtonOnClick(deal, function() note("base " .. flag()) end)
+  )");
+  tap({0, 0});
+  EXPECT_EQ(taken(), "down false up false base true exit false");
+  EXPECT_EQ(deal->m_OnClickNew->GetListenerCount(), 0);
+
+  // A refused press raises none of them.
+  deal->set_interactable(false);
+  tap({0, 0});
+  EXPECT_EQ(taken(), "");
+}
+
+TEST_F(Binding, DragsReachEveryCallbackOfADraggableControlAndTheScrollViewsDragEnd) {
+  auto knob = widget("Knob", {0, -100})->AddComponent<KAGUDragableControl>();
+  lua().set_global("knob", reflect::Value(knob));
+  run(R"(
+    UI.Vello_RegisterKAGUDragableBeginDrag(knob, function() note("begin") end)
+    UI.Vello_RegisterKAGUDragableBeginDrag(knob.gameObject, function() note("begin too") end)
+    UI.Vello_RegisterKAGUDragableOnDrag(knob, function(x, y) note("move " .. x .. " " .. y) end)
+    UI.Vello_RegisterKAGUDragableOnDrag(knob, function(x, y) note("also") end)
+    UI.Vello_RegisterKAGUDragableEndDrag(knob, function(x, y) note("end " .. x .. " " .. y) end)
+    UI.Vello_RegisterKAGUDragableOnDrag(nil, function() note("never") end)
+  )");
+  drag({0, -100}, {{30, 0}, {20, 10}});
+  EXPECT_EQ(taken(), "begin begin too move 30.0 0.0 also move 20.0 10.0 also end 50.0 10.0");
+  engine::DestroyImmediate(reflect::Ref<reflect::Object>(knob));
+  EXPECT_TRUE(knob->m_onDrag.empty());
+
+  // The scroll view tells where the finger was when the drag ended, once it has a detector.
+  EXPECT_EQ(number("UI.Vello_RegisterScrollOnDragEnd(scroll, function() end)"), 0);
+  EXPECT_EQ(logged("Can't Find the ScrollViewDragDetect"), 1u);
+  EXPECT_EQ(number("UI.Vello_RegisterScrollOnDragEnd(nil, function() end)"), 0);
+  scroll->object()->AddComponent<VUSK::UI::ScrollViewDragDetect>();
+  run(R"(ended = UI.Vello_RegisterScrollOnDragEnd(scroll, function(at) note("ended " .. at.x .. " " .. at.y) end))");
+  EXPECT_GT(number("ended"), 0);
+  drag({0, -200}, {{40, 0}, {20, 0}});
+  EXPECT_EQ(taken(), "ended 700.0 160.0");
+  run("UI.Vello_UnRegisterLuaFun(ended)");
+  drag({0, -200}, {{40, 0}});
+  EXPECT_EQ(taken(), "");
 }
 
 }  // namespace

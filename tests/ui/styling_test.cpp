@@ -3,17 +3,22 @@
 // the fixed texts a failed check logs.
 #include <ranges>
 
+#include "../engine_text/font_fixture.h"
 #include "engine/animation/animation_curve.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/dropdown.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/layout_element.h"
+#include "engine/canvas/layout_group.h"
 #include "engine/canvas/mesh_effect.h"
 #include "engine/canvas/selectable.h"
 #include "engine/render/material.h"
 #include "engine/text/text.h"
 #include "facade_fixture.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/kagu_sound_effect_unit.h"
 #include "ui/widgets/outline_opt.h"
+#include "ui/widgets/special_button_adapted_centered.h"
 
 namespace facade_test {
 namespace {
@@ -337,6 +342,106 @@ TEST_F(Styling, HierarchyLayoutAndAnimationHelpers) {
   run("UI.Vello_PlayAnimatorBool(nil, 'open', true) UI.Vello_SetRaycastTargrtHierarchy(nil, true)"
       " UI.Vello_RecaculHorizontalLayout(nil) UI.Vello_RecaculHorizontalLayout(list)");
   EXPECT_EQ(errors(), before);
+}
+
+// An icon and two texts in a row: texts that fit take their preferred widths, texts that do not
+// shrink their fonts until they fit; every shown item but the first adds a gap.
+TEST_F(Styling, ASpecialButtonFitsItsTextsBetweenItsEdgesAndGaps) {
+  const auto font = text_test::dejavu();
+  ASSERT_TRUE(font);
+  auto special = widget("special");
+  special->SetActive(false);  // its parts are set before it wakes, as a template's are
+  rect(special).set_size_delta({300, 80});
+  auto button = special->AddComponent<SpecialButtonAdaptedCentered>();
+  button->SelfRect = reflect::Ref<engine::RectTransform>(&rect(special));
+  button->BtnImg = widget("bg", special.get())->AddComponent<engine::Image>();
+  button->Icon = widget("icon", special.get())->AddComponent<engine::Image>();
+  for (const char* name : {"first", "second"}) {
+    auto o = widget(name, special.get());
+    auto text = o->AddComponent<engine::Text>();
+    text->set_font(font);
+    text->set_fontSize(30);
+    o->AddComponent<OutlineOpt>();
+    button->TextComps.push_back(text);
+  }
+  const auto& texts = button->TextComps;
+  const auto width = [&](const std::string& content) {
+    texts[0]->set_text(content);
+    return texts[0]->preferredWidth();
+  };
+  const float pair = width("Daily") + width("Reward");
+  ASSERT_GT(pair, 0);
+  special->SetActive(true);
+  lua().set_global("roomy", reflect::Value(double(pair + 2 * 20 + 20 + 1)));      // one gap
+  lua().set_global("tight", reflect::Value(double(pair + 2 * 20 + 2 * 20 - 1)));  // two gaps would not fit
+
+  // No icon, two texts: one gap, and they fit as they are.
+  run(R"(UI.Vello_SetSpecialButton(special, "wnd", "Back", roomy, "Sans", 30, 2, "#ff0000", "", 0, 0, "Daily", "Reward"))");
+  EXPECT_FALSE(button->Icon->object()->activeSelf());
+  EXPECT_EQ(rect(special).size_delta().x, button->BtnWidth);
+  for (const auto& text : texts) {
+    EXPECT_EQ(text->fontSize(), 30);
+    EXPECT_EQ(text->resizeTextMaxSize(), 30);
+    EXPECT_FLOAT_EQ(rect(text->gameObject()).size_delta().x, text->preferredWidth());
+    EXPECT_EQ(text->object()->GetComponent<OutlineOpt>()->get_effectWidth(), 2);
+    EXPECT_EQ(text->object()->GetComponent<OutlineOpt>()->get_effectColor(), engine::Color(1, 0, 0, 1));
+  }
+
+  // The icon's width and a second gap leave too little: the fonts shrink until the texts fit.
+  run(R"(UI.Vello_SetSpecialButton(special, "wnd", "Back", tight + 40, "Sans", 30, 2, "#ff0000", "Star", 40, 30, "Daily", "Reward"))");
+  EXPECT_TRUE(button->Icon->object()->activeSelf());
+  EXPECT_EQ(rect(button->Icon->gameObject()).size_delta(), glm::vec2(40, 30));
+  const float available = button->BtnWidth - 2 * 20 - 40 - 2 * 20;
+  EXPECT_LT(texts[0]->fontSize(), 30);
+  EXPECT_LT(texts[0]->preferredWidth() + texts[1]->preferredWidth(), available);
+  EXPECT_FLOAT_EQ(rect(texts[1]->gameObject()).size_delta().x, texts[1]->preferredWidth());
+
+  // An empty second text hides it; a missing one shows it empty.
+  run(R"(UI.Vello_SetSpecialButton(special, "wnd", "Back", 300, "Sans", 30, 2, "#ff0000", "", 0, 0, "Daily", ""))");
+  EXPECT_FALSE(texts[1]->object()->activeSelf());
+  run(R"(UI.Vello_SetSpecialButton(special, "wnd", "Back", 300, "Sans", 30, 2, "#ff0000", "", 0, 0, "Daily", nil))");
+  EXPECT_TRUE(texts[1]->object()->activeSelf());
+  EXPECT_EQ(texts[1]->get_text(), "");
+
+  run(R"(UI.Vello_SetSpecialButton(nil, "wnd", "Back", 300, "Sans", 30, 2, "#ff0000", "", 0, 0, "a", "b"))");
+  EXPECT_EQ(last_error().rfind("go is null ", 0), 0u);
+}
+
+TEST_F(Styling, ACreatedButtonBouncesItsPivotAndAsksTheScriptsForTheClickSound) {
+  auto shop = widget("shop");
+  run(R"(
+    sounds = {}
+    Host.VUSK.Engine.Common.LumoManager.notifyCallback.KAGUSoundEffectUnit_OnSoundEffectTriggerHandle =
+      function(button, sound) sounds[#sounds + 1] = button.gameObject.name .. " " .. sound end
+    buy = UI.Vello_KAGUCreateButton(shop, "Buy")
+  )");
+  auto button = run("return buy").at(0).as_object().as<ScaleButton>();
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->object()->name(), "Buy");
+  EXPECT_EQ(button->transform().parent(), &shop->transform());
+  EXPECT_EQ(rect(button->gameObject()).anchor_min(), glm::vec2(0.5f));
+  EXPECT_EQ(button->transition(), engine::Selectable::Transition::None);
+  EXPECT_TRUE(button->targetGraphic().as<EmptyRaycastGraphic>());
+  EXPECT_EQ(button->Duration, 0.5f);
+  ASSERT_TRUE(button->XCurve);
+  EXPECT_EQ(button->XCurve.get(), button->YCurve.get());
+  ASSERT_TRUE(button->m_Tran);
+  auto pivot = button->m_Tran->gameObject();
+  EXPECT_EQ(pivot->name(), "ScalePivot");
+  EXPECT_EQ(rect(pivot).anchor_min(), glm::vec2(0));
+  EXPECT_EQ(rect(pivot).anchor_max(), glm::vec2(1));
+  const auto row = pivot->GetComponent<engine::HorizontalLayoutGroup>();
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->childAlignment(), engine::TextAnchor::MiddleCenter);
+  EXPECT_FALSE(row->m_ChildControlWidth || row->m_ChildControlHeight);
+
+  button->onClick()->Invoke();
+  button->object()->GetComponent<KAGUSoundEffectUnit>()->set_EnableSound(false);
+  button->onClick()->Invoke();
+  EXPECT_EQ(run("return table.concat(sounds, ', ')").at(0).as_text(), "Buy ButtonClick_Common");
+
+  EXPECT_TRUE(run("return UI.Vello_KAGUCreateButton(nil, 'Lost') == nil").at(0).as_bool());
+  EXPECT_EQ(last_error(), "root is null");
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "engine/text/text.h"
 #include "engine/tween/tween_manager.h"
 #include "facade_fixture.h"
+#include "fx/anim/bezier_tween.h"
 #include "ui/facade/ui_curve_path.h"
+#include "ui/widgets/num_jump.h"
 
 namespace facade_test {
 namespace {
@@ -378,6 +380,143 @@ TEST_F(Tweening, BezierCoreInterpolatesAnyNumberOfPointsWithinTheEnds) {
     EXPECT_NEAR(number("p.y"), c.expected.y, 1e-5);
     EXPECT_NEAR(number("p.z"), c.expected.z, 1e-5);
   }
+}
+
+TEST_F(Tweening, ATextCountsToItsEndNumberOnceAndAStoppedCountStaysWhereItWas) {
+  run(R"(
+    ended = 0
+    UI.Vello_DoTextNumChange(label, 0, 100, 1, "x{0}", function() ended = ended + 1 end)
+  )");
+  steps(4);
+  EXPECT_EQ(run("return label.text").at(0).as_text(), "x50");
+  EXPECT_EQ(number("ended"), 0);
+  steps(4);
+  EXPECT_EQ(run("return label.text").at(0).as_text(), "x100");
+  steps(2);
+  EXPECT_EQ(number("ended"), 1);
+
+  // Played again it counts down as well; stopped half way it keeps its number and never ends.
+  run(R"(UI.Vello_DoTextNumChange(label, 10, 0, 1, nil, function() ended = ended + 1 end))");
+  steps(2);
+  EXPECT_EQ(run("return label.text").at(0).as_text(), "7");
+  run("UI.Vello_StopTextNumChange(label)");
+  steps(8);
+  EXPECT_EQ(run("return label.text").at(0).as_text(), "7");
+  EXPECT_EQ(number("ended"), 1);
+  auto text = run("return label").at(0).as_object().as<engine::Text>();
+  EXPECT_FALSE(text->object()->GetComponent<VUSK::UI::KAGUNumJump>());
+
+  run("UI.Vello_DoTextNumChange(image, 0, 1, 1, nil, function() ended = ended + 1 end)");
+  run("UI.Vello_StopTextNumChange(nil)");
+  steps(9);
+  EXPECT_EQ(logged("Vello_DoTextNumChange: Can't find Text"), 1u);
+  EXPECT_EQ(logged("Vello_StopTextNumChange: Can't find Text"), 1u);
+  EXPECT_EQ(number("ended"), 1);
+}
+
+TEST_F(Tweening, DigitImagesCountUpReportEachNewNumberAndJumpToTheEndWhenStopped) {
+  auto digits = engine::SceneObject::Create("Digits");
+  digits->transform().SetParent(ui->CommonUIRoot.get(), false);
+  std::vector<reflect::Ref<engine::Image>> images;
+  for (const char* name : {"D0", "D1", "D2"}) {
+    auto d = engine::SceneObject::Create(name);
+    d->transform().SetParent(&digits->transform(), false);
+    images.push_back(d->AddComponent<engine::Image>());
+  }
+  auto counter = digits->AddComponent<VUSK::UI::NumJumpChange>();
+  for (int i = 0; i < 10; ++i) {
+    auto sprite = reflect::make<engine::Sprite>();
+    sprite->name = std::to_string(i);
+    counter->m_NumSprites.push_back(sprite);
+  }
+  lua().set_global("digits", reflect::Value(digits));
+  const auto shown = [&] {
+    std::string out;
+    for (const auto& image : images)
+      out += image->object()->activeSelf() && image->sprite() ? image->sprite()->name : std::string("_");
+    return out;
+  };
+
+  run("UI.Vello_UpdateNumJump(digits, 42)");
+  EXPECT_EQ(shown(), "42_");
+
+  run(R"(
+    seen, ended = {}, 0
+    UI.Vello_StartUpdateNum(digits, 0, 8, 1, function(n) seen[#seen + 1] = n end, function() ended = ended + 1 end)
+  )");
+  EXPECT_EQ(shown(), "0__");
+  steps(8);
+  EXPECT_EQ(shown(), "8__");
+  EXPECT_EQ(run("return table.concat(seen, ' ')").at(0).as_text(), "1 2 3 4 5 6 7 8");
+  steps(2);
+  EXPECT_EQ(number("ended"), 1);
+
+  run(R"(
+    seen = {}
+    UI.Vello_StartUpdateNum(digits, 0, 100, 1, function(n) seen[#seen + 1] = n end, function() ended = ended + 1 end)
+  )");
+  steps(4);
+  EXPECT_EQ(shown(), "50_");
+  EXPECT_EQ(run("return table.concat(seen, ' ')").at(0).as_text(), "12 25 37 50");
+  run("UI.Vello_StopNumJump(digits)");
+  EXPECT_EQ(shown(), "100");
+  EXPECT_EQ(number("ended"), 2);
+  steps(4);
+  EXPECT_FALSE(digits->GetComponent<VUSK::UI::NumJumpChange>());
+  EXPECT_EQ(number("ended"), 2);
+  run("UI.Vello_StopNumJump(digits)");  // without a counter: nothing
+
+  // Without an object a waiting script still hears of the end.
+  run("UI.Vello_StartUpdateNum(nil, 0, 5, 1, nil, function() ended = ended + 1 end)");
+  EXPECT_EQ(number("ended"), 3);
+  run("UI.Vello_UpdateNumJump(nil, 3) UI.Vello_StopNumJump(nil)");
+  EXPECT_EQ(logged("Vello_StartUpdateNum------->obj == null"), 1u);
+  EXPECT_EQ(logged("Vello_UpdateNumJump------->obj == null"), 1u);
+  EXPECT_EQ(logged("Vello_StopNumJump------->obj == null"), 1u);
+}
+
+TEST_F(Tweening, ABezierFlightBendsThroughItsControlPointAndBetweenObjectsBulgesOutwards) {
+  run(R"(
+    flight = UI.Vello_AddBezierTweener(mover, V3(0, 0, 0), V3(4, 8, 0), V3(8, 0, 0), 1)
+    held = UI.Vello_AddBezierTweener(target, V3(), V3(), V3(1, 0, 0), 1, false)
+  )");
+  steps(4);
+  EXPECT_NEAR(number("mover.transform.localPosition.x"), 4, 1e-4);
+  EXPECT_NEAR(number("mover.transform.localPosition.y"), 4, 1e-4);
+  steps(4);
+  EXPECT_NEAR(number("mover.transform.localPosition.x"), 8, 1e-4);
+  EXPECT_NEAR(number("mover.transform.localPosition.y"), 0, 1e-4);
+  EXPECT_FALSE(truth("flight:IsActive()"));
+  EXPECT_NEAR(number("target.transform.localPosition.x"), 16, 1e-4);  // held
+  auto mover = run("return mover").at(0).as_object().as<engine::SceneObject>();
+  EXPECT_TRUE(mover->GetComponent<BezierTween>());
+
+  // Between two rectangles of a root: from (-100, 0) to (100, 100), the middle (0, 50) pushed
+  // away from the root's origin by half the smaller distance, 100.
+  const auto rect_at = [&](const char* name, glm::vec2 at, engine::Transform* parent) {
+    auto o = engine::SceneObject::Create(name);
+    o->transform().SetParent(parent, false);
+    auto& rect = o->transform().upgrade();
+    rect.set_size_delta({10, 10});
+    rect.set_anchored_position(at);
+    lua().set_global(name, reflect::Value(o));
+    return o;
+  };
+  auto root = rect_at("root", {0, 0}, ui->CommonUIRoot.get());
+  rect_at("source", {-100, 0}, &root->transform());
+  rect_at("goal", {100, 100}, &root->transform());
+  run("arc = UI.Vello_AddBezierTweenerByGo(root, source, goal, 0.5, 1)");
+  steps(4);
+  EXPECT_NEAR(number("source.transform.localPosition.x"), 0, 1e-3);
+  EXPECT_NEAR(number("source.transform.localPosition.y"), 75, 1e-3);
+  steps(4);
+  EXPECT_NEAR(number("source.transform.localPosition.x"), 100, 1e-3);
+  EXPECT_NEAR(number("source.transform.localPosition.y"), 100, 1e-3);
+
+  const size_t lines = log.entries().size();
+  EXPECT_TRUE(truth("UI.Vello_AddBezierTweener(nil, V3(), V3(), V3(), 1) == nil"));
+  EXPECT_TRUE(truth("UI.Vello_AddBezierTweenerByGo(root, nil, goal, 1, 1) == nil"));
+  EXPECT_EQ(log.entries().size(), lines);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "reflect/hotfix.h"
 #include "ui/facade/facade_args.h"
 #include "ui/facade/ui_manager.h"
+#include "ui/widgets/buttons.h"
+#include "ui/widgets/scroll_drag_widgets.h"
 
 namespace VUSK::UI {
 
@@ -172,6 +174,26 @@ int32_t UIManagerBinding::Vello_RegisterKAGUButtonOnClick(const reflect::Value& 
   return bind<engine::Button, &engine::Button::onClick, true>(button, callback);
 }
 
+int32_t UIManagerBinding::Vello_RegisterKAGUButtonExOnClickDown(const reflect::Value& button,
+                                                                const reflect::Value& callback) {
+  return bind<ButtonEx, &ButtonEx::get_onClickDown>(button, callback);
+}
+
+int32_t UIManagerBinding::Vello_RegisterKAGUButtonExOnClick(const reflect::Value& button,
+                                                            const reflect::Value& callback) {
+  return bind<ButtonEx, &ButtonEx::get_onClickNew, true>(button, callback);
+}
+
+int32_t UIManagerBinding::Vello_RegisterKAGUButtonExOnClickUp(const reflect::Value& button,
+                                                              const reflect::Value& callback) {
+  return bind<ButtonEx, &ButtonEx::get_onClickUp>(button, callback);
+}
+
+int32_t UIManagerBinding::Vello_RegisterKAGUButtonExOnPointExit(const reflect::Value& button,
+                                                                const reflect::Value& callback) {
+  return bind<ButtonEx, &ButtonEx::get_onPointExit>(button, callback);
+}
+
 int32_t UIManagerBinding::Vello_RegisterKAGUToggleOnValueChanged(const reflect::Value& toggle,
                                                                  const reflect::Value& callback) {
   return bind<engine::Toggle, &engine::Toggle::onValueChanged>(toggle, callback);
@@ -195,6 +217,44 @@ int32_t UIManagerBinding::Vello_RegisterScrollRectOnValueChange(const reflect::V
 int32_t UIManagerBinding::Vello_RegisterKAGUDropdownOnValueChanged(const reflect::Value& dropdown,
                                                                    const reflect::Value& callback) {
   return bind<engine::Dropdown, &engine::Dropdown::onValueChanged>(dropdown, callback);
+}
+
+int32_t UIManagerBinding::Vello_RegisterScrollOnDragEnd(const reflect::Value& scroll,
+                                                        const reflect::Value& callback) {
+  VUSK_HOTFIX_STATIC(&UIManagerBinding::Vello_RegisterScrollOnDragEnd, scroll, callback);
+  const auto view = facade::widget<engine::ScrollRect>(scroll);
+  if (!view) return 0;
+  const auto detect = view->object()->GetComponent<ScrollViewDragDetect>();
+  if (!detect) {
+    D::LogError("Can't Find the ScrollViewDragDetect");
+    return 0;
+  }
+  return RegVelloActionVector2(detect->onDragEndEvent,
+                               reflect::Delegate<void(engine::Vector2)>(callable(callback)));
+}
+
+// ---- the draggable control ----
+
+template <auto list, class Callback>
+void UIManagerBinding::on_drag(const reflect::Value& control, const Callback& callback) {
+  VUSK_HOTFIX_STATIC((&UIManagerBinding::on_drag<list, Callback>), control, callback);
+  const auto target = facade::widget<KAGUDragableControl>(control);
+  if (target && callback) std::invoke(list, *target).push_back(callback);
+}
+
+void UIManagerBinding::Vello_RegisterKAGUDragableBeginDrag(const reflect::Value& control,
+                                                           const reflect::Delegate<void()>& callback) {
+  on_drag<&KAGUDragableControl::m_onBeginDrag>(control, callback);
+}
+
+void UIManagerBinding::Vello_RegisterKAGUDragableOnDrag(
+    const reflect::Value& control, const reflect::Delegate<void(float, float)>& callback) {
+  on_drag<&KAGUDragableControl::m_onDrag>(control, callback);
+}
+
+void UIManagerBinding::Vello_RegisterKAGUDragableEndDrag(
+    const reflect::Value& control, const reflect::Delegate<void(float, float)>& callback) {
+  on_drag<&KAGUDragableControl::m_onEndDrag>(control, callback);
 }
 
 // ---- unbinding ----
@@ -263,6 +323,10 @@ void UIManagerBinding::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("RegVelloAction", static_cast<IntSignature>(&RegVelloAction)).hidden();
 
   type.method("Vello_RegisterKAGUButtonOnClick", &bind<engine::Button, &engine::Button::onClick, true>);
+  type.method("Vello_RegisterKAGUButtonExOnClickDown", &bind<ButtonEx, &ButtonEx::get_onClickDown>);
+  type.method("Vello_RegisterKAGUButtonExOnClick", &bind<ButtonEx, &ButtonEx::get_onClickNew, true>);
+  type.method("Vello_RegisterKAGUButtonExOnClickUp", &bind<ButtonEx, &ButtonEx::get_onClickUp>);
+  type.method("Vello_RegisterKAGUButtonExOnPointExit", &bind<ButtonEx, &ButtonEx::get_onPointExit>);
   type.method("Vello_RegisterKAGUToggleOnValueChanged",
               &bind<engine::Toggle, &engine::Toggle::onValueChanged>);
 
@@ -274,6 +338,14 @@ void UIManagerBinding::describe(reflect::TypeBuilder<UIManager>& type) {
               &bind<engine::ScrollRect, &engine::ScrollRect::onValueChanged>);
   type.method("Vello_RegisterKAGUDropdownOnValueChanged",
               &bind<engine::Dropdown, &engine::Dropdown::onValueChanged>);
+
+  type.method("Vello_RegisterScrollOnDragEnd", &Vello_RegisterScrollOnDragEnd);
+  type.method("Vello_RegisterKAGUDragableBeginDrag",
+              &on_drag<&KAGUDragableControl::m_onBeginDrag, KAGUDragableControl::Began>);
+  type.method("Vello_RegisterKAGUDragableOnDrag",
+              &on_drag<&KAGUDragableControl::m_onDrag, KAGUDragableControl::Moved>);
+  type.method("Vello_RegisterKAGUDragableEndDrag",
+              &on_drag<&KAGUDragableControl::m_onEndDrag, KAGUDragableControl::Moved>);
 
   type.method("Vello_UnRegisterLuaFun", &Vello_UnRegisterLuaFun);
   type.method("Vello_ClearClickCallback", &Vello_ClearClickCallback);

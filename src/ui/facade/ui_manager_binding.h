@@ -35,6 +35,14 @@ struct UIManagerBinding {
   // A widget's event bound to a script callback; the key, or 0 when the widget is missing.
   static int32_t Vello_RegisterKAGUButtonOnClick(const reflect::Value& button,
                                                  const reflect::Value& callback);
+  static int32_t Vello_RegisterKAGUButtonExOnClickDown(const reflect::Value& button,
+                                                       const reflect::Value& callback);
+  static int32_t Vello_RegisterKAGUButtonExOnClick(const reflect::Value& button,
+                                                   const reflect::Value& callback);
+  static int32_t Vello_RegisterKAGUButtonExOnClickUp(const reflect::Value& button,
+                                                     const reflect::Value& callback);
+  static int32_t Vello_RegisterKAGUButtonExOnPointExit(const reflect::Value& button,
+                                                       const reflect::Value& callback);
   static int32_t Vello_RegisterKAGUToggleOnValueChanged(const reflect::Value& toggle,
                                                         const reflect::Value& callback);
   static int32_t Vello_RegisterKAGUTextOnValueChanged(const reflect::Value& field,
@@ -44,6 +52,17 @@ struct UIManagerBinding {
                                                           const reflect::Value& callback);
   static int32_t Vello_RegisterScrollRectOnValueChange(const reflect::Value& scroll,
                                                        const reflect::Value& callback);
+  /// The end of a drag on the scroll view, from the `ScrollViewDragDetect` beside it; 0 (logged)
+  /// without one.
+  static int32_t Vello_RegisterScrollOnDragEnd(const reflect::Value& scroll, const reflect::Value& callback);
+
+  // A draggable control's callbacks accumulate, without a key, until the control is destroyed.
+  static void Vello_RegisterKAGUDragableBeginDrag(const reflect::Value& control,
+                                                  const reflect::Delegate<void()>& callback);
+  static void Vello_RegisterKAGUDragableOnDrag(const reflect::Value& control,
+                                               const reflect::Delegate<void(float, float)>& callback);
+  static void Vello_RegisterKAGUDragableEndDrag(const reflect::Value& control,
+                                                const reflect::Delegate<void(float, float)>& callback);
 
   /// Unbinds a key: detaches its listener and forgets the record. Unknown keys do nothing.
   static void Vello_UnRegisterLuaFun(int32_t key);
@@ -65,6 +84,9 @@ struct UIManagerBinding {
   /// as the click-recording flag (events without arguments only).
   template <class W, auto event, bool recorded = false>
   static int32_t bind(const reflect::Value& widget, const reflect::Value& callback);
+  /// The draggable-control family: `list` names the callback list.
+  template <auto list, class Callback>
+  static void on_drag(const reflect::Value& control, const Callback& callback);
   /// The tween callback family.
   template <auto setter>
   static void on_tween(const reflect::Value& tween, const reflect::Value& callback);

@@ -253,6 +253,7 @@ void UIManagerLookup::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_GetKAGURawImage", &GetTyped<engine::RawImage>);
   type.method("Vello_GetKAGUMask", &GetTyped<engine::Mask>);
   type.method("Vello_GetKAGUButton", &GetTyped<engine::Button>);
+  type.method("Vello_GetKAGUButtonEx", &GetTyped<ButtonEx>);
   type.method("Vello_GetKAGUToggle", &GetTyped<engine::Toggle>);
   type.method("Vello_GetKAGUToggleGroup", &GetTyped<engine::ToggleGroup>);
   type.method("Vello_GetKAGUSlider", &GetTyped<engine::Slider>);
@@ -272,7 +273,6 @@ void UIManagerLookup::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_GetKAGUGridLayoutGroup", &GetTyped<engine::GridLayoutGroup>);
   type.method("Vello_GetKAGUAnimator", &GetTyped<engine::Animator>);
   type.method("Vello_GetKAGUAnimation", &GetTyped<engine::Animation>);
-  type.method("Vello_GetKAGUButtonEx", &GetTyped<ButtonEx>);
   type.method("Vello_GetKAGUScaleButtonOpt", &GetTyped<ScaleButtonOpt>);
   type.method("Vello_GetKAGUProgressBar", &GetTyped<KAGUProgressBar>);
   type.method("Vello_GetKAGUSlicedProgressBar", &GetTyped<KAGUSlicedProgressBar>);

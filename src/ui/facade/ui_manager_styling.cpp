@@ -12,6 +12,7 @@
 #include "engine/canvas/dropdown.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/image.h"
+#include "engine/canvas/layout_group.h"
 #include "engine/canvas/mesh_effect.h"
 #include "engine/canvas/selectable.h"
 #include "engine/render/material.h"
@@ -24,8 +25,11 @@
 #include "scene/render_objects/html_color.h"
 #include "ui/facade/facade_args.h"
 #include "ui/facade/ui_manager.h"
+#include "ui/widgets/buttons.h"
 #include "ui/widgets/gradient_color.h"
+#include "ui/widgets/kagu_sound_effect_unit.h"
 #include "ui/widgets/outline_opt.h"
+#include "ui/widgets/special_button_adapted_centered.h"
 
 namespace VUSK::UI {
 
@@ -110,6 +114,75 @@ void UIManagerStyling::Vello_KAGUModifyOutlineOptColor2(const reflect::Value& go
   const auto colour = parsed(colStr);
   if (!colour) return;
   for (const auto& outline : object->GetComponents<OutlineOpt>()) outline->set_effectColor(*colour);
+}
+
+reflect::Ref<engine::Text> UIManagerStyling::Vello_KAGUInitText(const reflect::Value& go,
+                                                                const std::string& fontName, int32_t size) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUInitText, go, fontName, size);
+  const auto object = checked(go, "Vello_KAGUInitText");
+  if (!object) return {};
+  const auto text = object->GetComponent<engine::Text>();
+  if (!text) return {};
+  text->set_fontSize(size);
+  text->set_resizeTextMaxSize(size);
+  return text;
+}
+
+reflect::Ref<ScaleButton> UIManagerStyling::Vello_KAGUCreateButton(const reflect::Value& root,
+                                                                   const std::string& name) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUCreateButton, root, name);
+  const auto parent = facade::scene_object(root);
+  if (!parent) {
+    error("root is null");
+    return {};
+  }
+  auto object = engine::SceneObject::Create(name);
+  auto& rect = object->transform().upgrade();
+  rect.SetParent(&parent->transform(), false);
+  rect.set_anchor_min({0.5f, 0.5f});
+  rect.set_anchor_max({0.5f, 0.5f});
+  rect.set_local_scale({1, 1, 1});
+  rect.set_local_position({0, 0, 0});
+  const auto hit = object->AddComponent<EmptyRaycastGraphic>();
+  auto button = object->AddComponent<ScaleButton>();
+  button->set_transition(engine::Selectable::Transition::None);
+  button->m_TargetGraphic = hit;
+  button->InitDefaultCurve();
+  object->AddComponent<KAGUSoundEffectUnit>()->SoundType = "ButtonClick_Common";
+
+  auto pivot = engine::SceneObject::Create("ScalePivot");
+  auto& stretched = pivot->transform().upgrade();
+  stretched.SetParent(&rect, false);
+  stretched.set_anchor_min({0, 0});
+  stretched.set_anchor_max({1, 1});
+  stretched.set_offset_min({0, 0});
+  stretched.set_offset_max({0, 0});
+  stretched.set_local_scale({1, 1, 1});
+  auto row = pivot->AddComponent<engine::HorizontalLayoutGroup>();
+  row->set_childAlignment(engine::TextAnchor::MiddleCenter);
+  row->set_childControlWidth(false);
+  row->set_childControlHeight(false);
+  button->SetScaleTran(reflect::Ref<engine::Transform>(&stretched));
+  return button;
+}
+
+void UIManagerStyling::Vello_SetSpecialButton(const reflect::Value& go, const std::string& owner,
+                                              const std::string& btnImgPath, float btnW,
+                                              const std::string& fontName, int32_t fontSize, int32_t OutlineW,
+                                              const std::string& OutlineCol, const std::string& iconPath,
+                                              float iconW, float iconH,
+                                              const std::optional<std::string>& txt1,
+                                              const std::optional<std::string>& txt2) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_SetSpecialButton, go, owner, btnImgPath, btnW, fontName,
+                     fontSize, OutlineW, OutlineCol, iconPath, iconW, iconH, txt1, txt2);
+  const auto object = facade::scene_object(go);
+  if (!object) {
+    error("go is null " + facade::trace());
+    return;
+  }
+  if (const auto button = object->GetComponent<SpecialButtonAdaptedCentered>())
+    button->SetButtonSetting(btnImgPath, owner, btnW, fontName, fontSize, OutlineW, OutlineCol, iconPath,
+                             iconW, iconH, txt1, txt2);
 }
 
 void UIManagerStyling::Vello_KAGUModifyOutlineOptWidth(const reflect::Value& go, int32_t width) {
@@ -341,6 +414,9 @@ void UIManagerStyling::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_KAGUModifyOutlineOptColor2", &Vello_KAGUModifyOutlineOptColor2);
   type.method("Vello_KAGUModifyOutlineOptWidth", &Vello_KAGUModifyOutlineOptWidth);
   type.method("Vello_AddKAGUOutlineOpt", &Vello_AddKAGUOutlineOpt);
+  type.method("Vello_KAGUInitText", &Vello_KAGUInitText);
+  type.method("Vello_SetSpecialButton", &Vello_SetSpecialButton);
+  type.method("Vello_KAGUCreateButton", &Vello_KAGUCreateButton);
   type.method("Vello_KAGUModifyTextColor", &Vello_KAGUModifyTextColor);
   type.method("Vello_KAGUModifyImageColor", &Vello_KAGUModifyImageColor);
   type.method("Vello_KAGUModifyTextGradientColor", &Vello_KAGUModifyTextGradientColor).defaults(0.0f, 0.0f);

@@ -3,6 +3,7 @@
 // checks it, sets a few properties and returns; a failed check logs an error and changes nothing,
 // without raising into the script.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/scene/maths.h"
@@ -19,12 +20,15 @@ class Animator;
 class Dropdown;
 class Image;
 class LayoutElement;
+class Text;
 class Toggle;
 class Transform;
 }  // namespace engine
 
 class OutlineOpt;
 class GradientColor;
+
+class ScaleButton;
 
 namespace VUSK::UI {
 
@@ -72,6 +76,20 @@ struct UIManagerStyling {
   static void Vello_KAGUModifyOutlineOptColor(const reflect::Value& go, engine::Color col);
   static void Vello_KAGUModifyOutlineOptColor2(const reflect::Value& go, const std::string& colStr);
   static void Vello_KAGUModifyOutlineOptWidth(const reflect::Value& go, int32_t width);
+  /// The font size (and the best-fit maximum) of the text on `go`; the text, or none without one.
+  static reflect::Ref<engine::Text> Vello_KAGUInitText(const reflect::Value& go, const std::string& fontName,
+                                                       int32_t size);
+  /// A new pressable button named `name` under `root`: it bounces a child "ScalePivot", which lays
+  /// its own children out in a centred row, and asks the scripts for the common click sound.
+  static reflect::Ref<ScaleButton> Vello_KAGUCreateButton(const reflect::Value& root,
+                                                          const std::string& name);
+  /// Sprite, width, icon and texts of the centred special button on `go`.
+  static void Vello_SetSpecialButton(const reflect::Value& go, const std::string& owner,
+                                     const std::string& btnImgPath, float btnW, const std::string& fontName,
+                                     int32_t fontSize, int32_t OutlineW, const std::string& OutlineCol,
+                                     const std::string& iconPath, float iconW, float iconH,
+                                     const std::optional<std::string>& txt1,
+                                     const std::optional<std::string>& txt2);
   /// A new outline on `go`, also when it has one already.
   static reflect::Ref<OutlineOpt> Vello_AddKAGUOutlineOpt(const reflect::Value& go);
   static void Vello_KAGUModifyTextColor(const reflect::Value& obj, const std::string& colStr);

@@ -390,6 +390,15 @@ void Self::describe(Type& type) {
       .defaults(-1.0f, nullptr, false, 0.0f, nullptr, int64_t{0}, kOnce, true, true, false);
   type.method("CalCurvePath", &Self::CalCurvePath).hidden();
   type.method("BezierCore", &Self::BezierCore);
+  type.method("Vello_AddBezierTweener", &Self::Vello_AddBezierTweener).defaults(true, nullptr);
+  type.method("Vello_AddBezierTweenerByGo", &Self::Vello_AddBezierTweenerByGo).defaults(nullptr);
+
+  // Number roll-ups.
+  type.method("Vello_DoTextNumChange", &Self::Vello_DoTextNumChange);
+  type.method("Vello_StopTextNumChange", &Self::Vello_StopTextNumChange);
+  type.method("Vello_StartUpdateNum", &Self::Vello_StartUpdateNum);
+  type.method("Vello_UpdateNumJump", &Self::Vello_UpdateNumJump);
+  type.method("Vello_StopNumJump", &Self::Vello_StopNumJump);
 
   // Plain values and the camera.
   type.method("Vello_DoTweenFloat", &Self::Vello_DoTweenFloat).defaults(0.0f);

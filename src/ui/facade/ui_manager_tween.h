@@ -140,6 +140,16 @@ struct UIManagerTween {
   static std::vector<engine::Vector3> CalCurvePath(const reflect::Ref<engine::SceneObject>& moveGo,
                                                    const reflect::Ref<engine::SceneObject>& targetGo,
                                                    const reflect::Ref<UICurvePath>& curvePath);
+  /// A flight of `go` along the quadratic curve p0, p1, p2 by its `BezierTween`; nil without `go`.
+  static TweenRef Vello_AddBezierTweener(const reflect::Value& go, const engine::Vector3& p0,
+                                         const engine::Vector3& p1, const engine::Vector3& p2, float duration,
+                                         bool autoPlay, const reflect::Ref<engine::AnimationCurve>& curve);
+  /// A flight of `source` to `target` in `root`'s space, bulging away from `root`'s origin by
+  /// `outsideIntensity` times the smaller of the horizontal and vertical distances; started at once.
+  static TweenRef Vello_AddBezierTweenerByGo(const reflect::Value& root, const reflect::Value& source,
+                                             const reflect::Value& target, float outsideIntensity,
+                                             float duration,
+                                             const reflect::Ref<engine::AnimationCurve>& curve);
   /// The point at `progress` (clamped to 0..1) of the Bezier curve of any order over the points.
   static engine::Vector3 BezierCore(const std::vector<engine::Vector3>& posLst, float progress);
 
@@ -166,6 +176,21 @@ struct UIManagerTween {
   /// Shakes the camera the engine marks as main; none without one.
   static TweenRef Vello_DoTweenShakeCarmera(float duration, float strengthX, float strengthY, float strengthZ,
                                             int32_t vibrato, float randomness);
+
+  // ---- number roll-ups ----
+  /// Counts the text from `startNum` to `endNum`; `formatStr` holds one "{0}" for the number.
+  static void Vello_DoTextNumChange(const reflect::Value& obj, int64_t startNum, int64_t endNum,
+                                    float duration, const std::string& formatStr,
+                                    const reflect::Delegate<void()>& endCb);
+  /// Stops the text's count where it is; its end callback never runs.
+  static void Vello_StopTextNumChange(const reflect::Value& obj);
+  /// Counts the digit sprites below `obj`; without `obj` the end callback runs at once.
+  static void Vello_StartUpdateNum(const reflect::Value& obj, int64_t startNum, int64_t endNum,
+                                   float duration, const reflect::Delegate<void(int64_t)>& updateCallback,
+                                   const reflect::Delegate<void()>& endCallback);
+  static void Vello_UpdateNumJump(const reflect::Value& obj, int64_t startNum);
+  /// Ends a count at its end number, its end callback running, and removes the counter.
+  static void Vello_StopNumJump(const reflect::Value& obj);
 
   // ---- sequences and killing ----
   /// Starts as new sequences do; its completion calls `onComplete()`.

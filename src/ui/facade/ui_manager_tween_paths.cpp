@@ -1,4 +1,6 @@
 // The tween operations along paths and curves, of plain values and the camera, and over sequences.
+#include "engine/canvas/rect_transform_utility.h"
+#include "fx/anim/bezier_tween.h"
 #include "reflect/hotfix.h"
 #include "ui/facade/ui_manager.h"
 #include "ui/facade/ui_manager_tween_kit.h"
@@ -117,6 +119,48 @@ TweenRef Self::Vello_DoTweenMoveWithCurve(const Value& moveGo, const Value& targ
     }
     options.apply(*tween);
     return tween;
+  });
+}
+
+namespace {
+Ref<BezierTween> bezier_of(engine::SceneObject& object) {
+  auto mover = object.GetComponent<BezierTween>();
+  return mover ? mover : object.AddComponent<BezierTween>();
+}
+}  // namespace
+
+TweenRef Self::Vello_AddBezierTweener(const Value& go, const Vector3& p0, const Vector3& p1,
+                                      const Vector3& p2, float duration, bool autoPlay, const Curve& curve) {
+  VUSK_HOTFIX_STATIC(&Self::Vello_AddBezierTweener, go, p0, p1, p2, duration, autoPlay, curve);
+  return guarded([&]() -> TweenRef {
+    const auto object = object_of<engine::SceneObject>(go);
+    if (!object) return {};
+    return bezier_of(*object)->AddTween(p0, p1, p2, duration, curve, autoPlay);
+  });
+}
+
+TweenRef Self::Vello_AddBezierTweenerByGo(const Value& root, const Value& source, const Value& target,
+                                          float outsideIntensity, float duration, const Curve& curve) {
+  VUSK_HOTFIX_STATIC(&Self::Vello_AddBezierTweenerByGo, root, source, target, outsideIntensity, duration,
+                     curve);
+  return guarded([&]() -> TweenRef {
+    const auto space = object_of<engine::SceneObject>(root);
+    const auto from = object_of<engine::SceneObject>(source);
+    const auto to = object_of<engine::SceneObject>(target);
+    if (!space || !from || !to) return {};
+    using engine::RectTransformUtility;
+    const glm::vec3 c0 =
+        RectTransformUtility::CalculateRelativeRectTransformBounds(space->transform(), from->transform())
+            .center.glm();
+    const glm::vec3 c2 =
+        RectTransformUtility::CalculateRelativeRectTransformBounds(space->transform(), to->transform())
+            .center.glm();
+    const glm::vec3 middle = (c0 + c2) / 2.0f;
+    const float reach = std::min(std::abs(c2.y - c0.y), std::abs(c2.x - c0.x));
+    const float distance = glm::length(middle);
+    const glm::vec3 outward = distance > 0 ? middle / distance : glm::vec3(0);
+    const Vector3 p1(middle + outward * outsideIntensity * reach);
+    return bezier_of(*from)->AddTween(Vector3(c0), p1, Vector3(c2), duration, curve, true);
   });
 }
 
