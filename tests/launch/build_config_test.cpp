@@ -145,8 +145,7 @@ TEST_F(BuildConfig, NoticeAndIPConfigAddressesComeFromItBeforeTheSettings) {
 }
 
 TEST_F(BuildConfig, ThePackagedFileNamesEveryKeyTheClientReads) {
-  const fs::path shipped =
-      fs::path(__FILE__).parent_path().parent_path().parent_path() / "content/base/package/build_config.json";
+  const fs::path shipped = fs::path(VUSK_SOURCE_DIR) / "content/base/package/build_config.json";
   base::write_file_atomic(file, std::string_view(base::read_file_text(shipped)));
   run(patches.LoadBuildConfig({}));
   for (const char* key :
