@@ -30,3 +30,9 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+# The client's allocator. Under the churn of a long session (text meshes, script strings, the software
+# renderer's buffers) the system allocator's heap creeps up although what is live stays the same;
+# this one keeps it flat. The sanitizers bring allocators of their own.
+if(NOT VUSK_SANITIZE)
+  pkg_check_modules(JEMALLOC REQUIRED IMPORTED_TARGET jemalloc)
+endif()

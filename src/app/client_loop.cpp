@@ -7,7 +7,6 @@
 
 #include "app/client_start.h"
 #include "app/tour.h"
-#include "base/heap.h"
 #include "device/desktop/bootstrap_loader.h"
 #include "engine/app/application.h"
 #include "engine/input/input.h"
@@ -24,9 +23,6 @@
 namespace app {
 
 namespace {
-
-/// How often the heap's free pages go back to the system.
-constexpr double kHeapTrimSeconds = 10;
 
 /// How long to wait before the next frame at the application's target rate (none for -1).
 std::chrono::duration<double> frame_interval() {
@@ -92,28 +88,18 @@ int run_frames(const Options& options) {
   const engine::Clock& clock = engine::SystemClock::instance();
   double last = clock.seconds();
   auto touring = [&] { return !tour || (!tour->out_of_frames() && !tour->done()); };
-  double since_trim = 0;
   while (!application.should_stop() && (!options.frames || frames < *options.frames) && touring()) {
     display->poll_events();
-    double step = 0;
     if (options.fixed_step_ms) {
-      step = *options.fixed_step_ms / 1000.0;
-      world.frame(step);
+      world.frame(*options.fixed_step_ms / 1000.0);
     } else {
       const double now = clock.seconds();
-      step = now - last;
-      world.frame(step);
+      world.frame(now - last);
       last = now;
       next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame_interval());
       std::this_thread::sleep_until(next);
     }
     display->present();
-    // Freed blocks scatter over the heap as a session goes on; without this its resident size
-    // creeps up although what is live stays the same.
-    if ((since_trim += step) >= kHeapTrimSeconds) {
-      since_trim = 0;
-      base::release_free_heap();  // about 1 to 2 ms
-    }
     if (tour) tour->after_frame();
     if (++frames == 1) device::bootstrap::confirm_started();
   }

@@ -4,14 +4,12 @@
 #include "app/client_loop.h"
 #include "app/options.h"
 #include "base/failure.h"
-#include "base/heap.h"
 #include "device/desktop/bootstrap_loader.h"
 #include "engine/app/application.h"
 #include "engine/storage/folders.h"
 #include "host/timing/client_version.h"
 
 int main(int argc, char** argv) {
-  base::map_large_blocks_apart();
   app::Options options;
   if (auto status = app::parse_options(argc, argv, options)) return *status;
   try {
