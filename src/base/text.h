@@ -32,6 +32,10 @@ bool is_valid_utf8(std::string_view text);
 std::string sanitize_utf8(std::string_view text);
 void append_utf8(std::string& out, char32_t code_point);
 
+constexpr bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+constexpr bool is_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
 constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 constexpr char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 std::string ascii_lower(std::string_view text);

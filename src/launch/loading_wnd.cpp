@@ -11,13 +11,9 @@
 
 namespace VUSK::UI {
 
-namespace {
-
-void show(engine::Component* part, bool visible) {
+void LoadingWindowBase::show(engine::Component* part, bool visible) {
   if (part && part->object()) part->object()->SetActive(visible);
 }
-
-}  // namespace
 
 void LoadingWindowBase::Start() {
   UpdateProgress(0);

@@ -45,6 +45,8 @@ class LoadingWindowBase : public engine::Component {
   virtual void ShowProgress();
   /// Resets what the window's load view changed, as it hides.
   virtual void OnHidden() {}
+  /// Shows or hides one part of the window; a part that is gone is left alone.
+  static void show(engine::Component* part, bool visible);
 
  private:
   reflect::Delegate<void()> uiQueueFinished_;

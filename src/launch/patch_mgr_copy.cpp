@@ -12,6 +12,7 @@
 #include "host/timing/client_version.h"
 #include "host/timing/time_watcher.h"
 #include "host/utilities/utilities.h"
+#include "launch/launch_events.h"
 #include "launch/patch_mgr.h"
 #include "platform/native/android_utility.h"
 #include "platform/native/native_utility.h"
@@ -30,9 +31,9 @@ constexpr const char* kSyncLoadPrefix = "assets/res/syncload/";
 constexpr int32_t kCopySpaceNeededMb = 100 + 200;
 constexpr int64_t kExtractSpaceNeededMb = 400;
 
-std::string marker_path() { return PatchMgr::get_LOCALDATA_PATH() + "Version.txt"; }
+using launch_events::trace;
 
-void trace(const std::string& name) { TimeTracker::Instance()->TraceEvent(name); }
+std::string marker_path() { return PatchMgr::get_LOCALDATA_PATH() + "Version.txt"; }
 
 // A negative answer means the device cannot tell, and then the copy goes ahead.
 bool short_of_space() {

@@ -295,19 +295,19 @@ struct EnumRegistrar {
 
 /// Registers an Object class (Base is its registered parent, or reflect::Object) or a value class
 /// (Base is void), followed by the block that describes its members through `type`.
-#define VUSK_CLASS(C, Base)                                                         \
-  template <>                                                                       \
-  void ::reflect::Describe<C>::run(::reflect::TypeBuilder<C>& type);                \
-  static const ::reflect::Registrar<C, Base> VUSK_CAT(vusk_registrar_, __LINE__){}; \
-  template <>                                                                       \
+#define VUSK_CLASS(C, Base)                                                            \
+  template <>                                                                          \
+  void ::reflect::Describe<C>::run(::reflect::TypeBuilder<C>& type);                   \
+  static const ::reflect::Registrar<C, Base> VUSK_CAT(vusk_registrar_, __COUNTER__){}; \
+  template <>                                                                          \
   void ::reflect::Describe<C>::run([[maybe_unused]] ::reflect::TypeBuilder<C>& type)
 
 /// Registers an enumeration; the block lists its values through `type.value(name, value)`.
-#define VUSK_ENUM(E)                                                                   \
-  template <>                                                                          \
-  void ::reflect::DescribeEnum<E>::run(::reflect::EnumBuilder<E>& type);               \
-  static const ::reflect::EnumRegistrar<E> VUSK_CAT(vusk_enum_registrar_, __LINE__){}; \
-  template <>                                                                          \
+#define VUSK_ENUM(E)                                                                      \
+  template <>                                                                             \
+  void ::reflect::DescribeEnum<E>::run(::reflect::EnumBuilder<E>& type);                  \
+  static const ::reflect::EnumRegistrar<E> VUSK_CAT(vusk_enum_registrar_, __COUNTER__){}; \
+  template <>                                                                             \
   void ::reflect::DescribeEnum<E>::run([[maybe_unused]] ::reflect::EnumBuilder<E>& type)
 
 /// Lets the registration block of a class reach its private members.

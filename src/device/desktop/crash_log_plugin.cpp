@@ -16,13 +16,13 @@ namespace device {
 
 namespace {
 
-constexpr const char* kClass = "com.belkor808.vyk.crashlog.Utils";
+constexpr const char* kCrashLogClass = "com.belkor808.vyk.crashlog.Utils";
 
 /// The method's arguments, which must be `count` texts.
 std::vector<std::string> texts(const Arguments& args, size_t count, std::string_view method) {
   if (args.size() != count)
-    base::fail(base::FailureKind::Argument, "{}.{} takes {} texts, not {} arguments", kClass, method, count,
-               args.size());
+    base::fail(base::FailureKind::Argument, "{}.{} takes {} texts, not {} arguments", kCrashLogClass, method,
+               count, args.size());
   std::vector<std::string> out;
   for (const auto& arg : args) out.push_back(unbox<std::string>(arg, method));
   return out;
@@ -156,7 +156,7 @@ class CrashLog {
 
 std::shared_ptr<Plugin> make_crash_log_plugin() {
   auto log = std::make_shared<CrashLog>();
-  auto table = std::make_shared<MethodTable>(kClass);
+  auto table = std::make_shared<MethodTable>(kCrashLogClass);
   // The app key only opens the upload, which the desktop does not make; it stays out of the records.
   table->on("Init", [log](const Arguments& args) {
     log->init(texts(args, 5, "Init"));
@@ -186,13 +186,15 @@ std::shared_ptr<Plugin> make_crash_log_plugin() {
   });
   table->on("MakeJavaException", [](const Arguments& args) -> reflect::Value {
     texts(args, 0, "MakeJavaException");
-    base::fail(base::FailureKind::General, "{}.MakeJavaException: the test failure asked for", kClass);
+    base::fail(base::FailureKind::General, "{}.MakeJavaException: the test failure asked for",
+               kCrashLogClass);
   });
   // A real crash would end the test run that asks for it.
   table->on("MakeNativeCrash", [](const Arguments& args) -> reflect::Value {
     texts(args, 0, "MakeNativeCrash");
     base::fail(base::FailureKind::NotSupported,
-               "{}.MakeNativeCrash: the desktop raises this failure in place of a native crash", kClass);
+               "{}.MakeNativeCrash: the desktop raises this failure in place of a native crash",
+               kCrashLogClass);
   });
   return table;
 }

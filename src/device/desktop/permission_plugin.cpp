@@ -13,7 +13,7 @@ namespace device {
 
 namespace {
 
-constexpr const char* kClass = "com.corvane.tools.PermissionProvider";
+constexpr const char* kPermissionClass = "com.corvane.tools.PermissionProvider";
 
 // The codes the client sends and the names the settings may use for them.
 constexpr std::array<const char*, 11> kNames = {
@@ -23,11 +23,12 @@ constexpr std::array<const char*, 11> kNames = {
 
 int32_t code_of(const Arguments& args, size_t count, std::string_view method) {
   if (args.size() != count)
-    base::fail(base::FailureKind::Argument, "{}.{} takes {} arguments, not {}", kClass, method, count,
-               args.size());
+    base::fail(base::FailureKind::Argument, "{}.{} takes {} arguments, not {}", kPermissionClass, method,
+               count, args.size());
   const auto code = unbox<int32_t>(args[0], method);
   if (code < 1 || code >= static_cast<int32_t>(kNames.size()))
-    base::fail(base::FailureKind::Argument, "{}.{}: no permission has the code {}", kClass, method, code);
+    base::fail(base::FailureKind::Argument, "{}.{}: no permission has the code {}", kPermissionClass, method,
+               code);
   return code;
 }
 
@@ -61,7 +62,7 @@ class Permissions {
     if (explained == explanations_.end() || explained->second.empty())
       base::fail(base::FailureKind::InvalidOperation,
                  "{}.RequestPermission: the permission {} is asked for before its explanation was given",
-                 kClass, kNames[code]);
+                 kPermissionClass, kNames[code]);
     if (listed("permissions.refused", code)) return false;
     granted_.insert(code);
     return true;
@@ -77,7 +78,7 @@ class Permissions {
 
 std::shared_ptr<Plugin> make_permission_plugin() {
   auto permissions = std::make_shared<Permissions>();
-  auto table = std::make_shared<MethodTable>(kClass);
+  auto table = std::make_shared<MethodTable>(kPermissionClass);
   table->on("HasPermission", [permissions](const Arguments& args) {
     return reflect::Value(permissions->has(code_of(args, 1, "HasPermission")));
   });
@@ -91,7 +92,7 @@ std::shared_ptr<Plugin> make_permission_plugin() {
     const int32_t code = code_of(args, 2, "RequestPermission");
     const auto object = unbox<std::string>(args[1], "RequestPermission");
     if (object.empty())
-      base::fail(base::FailureKind::Argument, "{}.RequestPermission: no object to answer", kClass);
+      base::fail(base::FailureKind::Argument, "{}.RequestPermission: no object to answer", kPermissionClass);
     const bool granted = permissions->request(code);
     Gateway::answer(object, granted ? "OnGranted" : "OnDenied", std::to_string(code));
     return reflect::Value();

@@ -15,12 +15,6 @@ namespace engine {
 
 using reflect::Ref;
 
-namespace {
-
-void error(std::string text) { Log::write(LogType::Error, std::move(text)); }
-
-}  // namespace
-
 /// One asynchronous load: the asset and what it refers to, prepared together in the background.
 struct AssetBundle::PendingLoad {
   struct Target {
@@ -166,7 +160,7 @@ Step complete_open(Ref<AssetBundleCreateRequest> request, std::shared_ptr<OpenJo
   if (job->contents) {
     request->assetBundle = AssetBundle::open(std::move(*job->contents));
   } else {
-    error(fmt::format("Failed to open AssetBundle {}: {}", where, job->failure));
+    Log::write(LogType::Error, fmt::format("Failed to open AssetBundle {}: {}", where, job->failure));
   }
   request->finish();
 }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kBeforeRendering = -100;
 
-struct State {
+struct RegistryState {
   World* world = nullptr;  // the world the rebuild is registered with
   std::vector<reflect::Ref<RectTransform>> layouts, later_layouts;
   std::vector<reflect::Ref<Graphic>> graphics, later_graphics;
@@ -26,15 +26,15 @@ struct State {
   uint64_t rebuilt = 0;
 };
 
-State& state() {
-  static State s;
+RegistryState& registry_state() {
+  static RegistryState s;
   return s;
 }
 
 // Lives in the world's render callback: when the world goes, the registry lets go of its objects.
 struct WorldGuard {
   ~WorldGuard() {
-    State& s = state();
+    RegistryState& s = registry_state();
     s.world = nullptr;
     s.layouts.clear(), s.later_layouts.clear(), s.graphics.clear(), s.later_graphics.clear();
     s.roots.clear();
@@ -50,7 +50,7 @@ int parent_count(const Transform& t) {
 }  // namespace
 
 void CanvasUpdateRegistry::attach() {
-  State& s = state();
+  RegistryState& s = registry_state();
   World* world = World::current();
   if (!world || s.world == world) return;
   s.world = world;
@@ -59,7 +59,7 @@ void CanvasUpdateRegistry::attach() {
 }
 
 void CanvasUpdateRegistry::queue_layout(RectTransform& root) {
-  State& s = state();
+  RegistryState& s = registry_state();
   auto& list = s.rebuilding_layout ? s.later_layouts : s.layouts;
   for (const auto& r : list) {
     if (r.get() == &root) return;
@@ -67,21 +67,23 @@ void CanvasUpdateRegistry::queue_layout(RectTransform& root) {
   list.emplace_back(&root);
 }
 
-void CanvasUpdateRegistry::queue_graphic(Graphic& graphic) { state().graphics.emplace_back(&graphic); }
+void CanvasUpdateRegistry::queue_graphic(Graphic& graphic) {
+  registry_state().graphics.emplace_back(&graphic);
+}
 
-bool CanvasUpdateRegistry::IsRebuildingLayout() { return state().rebuilding_layout; }
-bool CanvasUpdateRegistry::IsRebuildingGraphics() { return state().rebuilding_graphics; }
-uint64_t CanvasUpdateRegistry::graphics_rebuilt() { return state().rebuilt; }
+bool CanvasUpdateRegistry::IsRebuildingLayout() { return registry_state().rebuilding_layout; }
+bool CanvasUpdateRegistry::IsRebuildingGraphics() { return registry_state().rebuilding_graphics; }
+uint64_t CanvasUpdateRegistry::graphics_rebuilt() { return registry_state().rebuilt; }
 
 void CanvasUpdateRegistry::add_root_canvas(Canvas& canvas) {
-  auto& roots = state().roots;
+  auto& roots = registry_state().roots;
   if (std::find(roots.begin(), roots.end(), &canvas) == roots.end()) roots.push_back(&canvas);
 }
 
-void CanvasUpdateRegistry::remove_root_canvas(Canvas& canvas) { std::erase(state().roots, &canvas); }
+void CanvasUpdateRegistry::remove_root_canvas(Canvas& canvas) { std::erase(registry_state().roots, &canvas); }
 
 void CanvasUpdateRegistry::PerformUpdate() {
-  State& s = state();
+  RegistryState& s = registry_state();
   if (s.rebuilding_layout || s.rebuilding_graphics) return;  // a rebuild asked for from inside one
   ++s.pass;
   Canvas::reset_sequence();

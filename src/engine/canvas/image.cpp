@@ -12,8 +12,6 @@ namespace {
 
 using Quad = std::array<glm::vec2, 4>;  // BL, TL, TR, BR
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
-
 void add_quad(VertexHelper& vh, glm::vec2 lo, glm::vec2 hi, Color32 c, glm::vec2 uv_lo, glm::vec2 uv_hi) {
   const int32_t start = vh.currentVertCount();
   vh.AddVert({lo.x, lo.y, 0}, c, {uv_lo.x, uv_lo.y});
@@ -37,31 +35,31 @@ void radial_cut(Quad& q, float cos, float sin, bool invert, int corner) {
   if ((corner & 1) == 1) {
     if (sin > cos) {
       cos /= sin, sin = 1;
-      if (invert) q[i2].x = q[i1].x = lerp(q[i0].x, q[i2].x, cos);
+      if (invert) q[i2].x = q[i1].x = lerp_unclamped(q[i0].x, q[i2].x, cos);
     } else if (cos > sin) {
       sin /= cos, cos = 1;
-      if (!invert) q[i3].y = q[i2].y = lerp(q[i0].y, q[i2].y, sin);
+      if (!invert) q[i3].y = q[i2].y = lerp_unclamped(q[i0].y, q[i2].y, sin);
     } else {
       cos = sin = 1;
     }
     if (!invert)
-      q[i3].x = lerp(q[i0].x, q[i2].x, cos);
+      q[i3].x = lerp_unclamped(q[i0].x, q[i2].x, cos);
     else
-      q[i1].y = lerp(q[i0].y, q[i2].y, sin);
+      q[i1].y = lerp_unclamped(q[i0].y, q[i2].y, sin);
   } else {
     if (cos > sin) {
       sin /= cos, cos = 1;
-      if (!invert) q[i2].y = q[i1].y = lerp(q[i0].y, q[i2].y, sin);
+      if (!invert) q[i2].y = q[i1].y = lerp_unclamped(q[i0].y, q[i2].y, sin);
     } else if (sin > cos) {
       cos /= sin, sin = 1;
-      if (invert) q[i3].x = q[i2].x = lerp(q[i0].x, q[i2].x, cos);
+      if (invert) q[i3].x = q[i2].x = lerp_unclamped(q[i0].x, q[i2].x, cos);
     } else {
       cos = sin = 1;
     }
     if (invert)
-      q[i3].y = lerp(q[i0].y, q[i2].y, sin);
+      q[i3].y = lerp_unclamped(q[i0].y, q[i2].y, sin);
     else
-      q[i1].x = lerp(q[i0].x, q[i2].x, cos);
+      q[i1].x = lerp_unclamped(q[i0].x, q[i2].x, cos);
   }
 }
 
@@ -337,14 +335,14 @@ void Image::filled(VertexHelper& vh) const {
   }
   // One quad of the rectangle: the part (fx0, fy0)..(fx1, fy1) of it.
   auto part = [&](float fx0, float fx1, float fy0, float fy1) {
-    xy[0].x = xy[1].x = lerp(v.x, v.z, fx0);
-    xy[2].x = xy[3].x = lerp(v.x, v.z, fx1);
-    xy[0].y = xy[3].y = lerp(v.y, v.w, fy0);
-    xy[1].y = xy[2].y = lerp(v.y, v.w, fy1);
-    uv[0].x = uv[1].x = lerp(tx0, tx1, fx0);
-    uv[2].x = uv[3].x = lerp(tx0, tx1, fx1);
-    uv[0].y = uv[3].y = lerp(ty0, ty1, fy0);
-    uv[1].y = uv[2].y = lerp(ty0, ty1, fy1);
+    xy[0].x = xy[1].x = lerp_unclamped(v.x, v.z, fx0);
+    xy[2].x = xy[3].x = lerp_unclamped(v.x, v.z, fx1);
+    xy[0].y = xy[3].y = lerp_unclamped(v.y, v.w, fy0);
+    xy[1].y = xy[2].y = lerp_unclamped(v.y, v.w, fy1);
+    uv[0].x = uv[1].x = lerp_unclamped(tx0, tx1, fx0);
+    uv[2].x = uv[3].x = lerp_unclamped(tx0, tx1, fx1);
+    uv[0].y = uv[3].y = lerp_unclamped(ty0, ty1, fy0);
+    uv[1].y = uv[2].y = lerp_unclamped(ty0, ty1, fy1);
   };
   if (m_FillMethod == FillMethod::Radial90) {
     if (radial_cut(xy, uv, m_FillAmount, m_FillClockwise, m_FillOrigin)) add_quad(vh, xy, c, uv);

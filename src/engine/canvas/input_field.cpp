@@ -15,22 +15,21 @@ namespace engine {
 
 namespace {
 
-bool is_high(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool is_low(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-bool is_half(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-
 /// Every half of a surrogate pair has its partner.
 bool well_formed(std::u16string_view units) {
   for (size_t i = 0; i < units.size(); ++i) {
-    if (is_low(units[i])) return false;
-    if (is_high(units[i]) && !(i + 1 < units.size() && is_low(units[++i]))) return false;
+    if (base::is_low_surrogate(units[i])) return false;
+    if (base::is_high_surrogate(units[i]) && !(i + 1 < units.size() && base::is_low_surrogate(units[++i])))
+      return false;
   }
   return true;
 }
 
 /// The units of the code point starting at `i`: two for a whole pair, else one.
 size_t span_at(std::u16string_view units, size_t i) {
-  return i + 1 < units.size() && is_high(units[i]) && is_low(units[i + 1]) ? 2 : 1;
+  return i + 1 < units.size() && base::is_high_surrogate(units[i]) && base::is_low_surrogate(units[i + 1])
+             ? 2
+             : 1;
 }
 
 bool is_alphanumeric(char16_t c) {
@@ -74,7 +73,9 @@ void InputField::clamp_positions() {
   const auto len = static_cast<int32_t>(units().size());
   const auto snap = [&](int32_t p) {
     p = std::clamp(p, 0, len);
-    return p > 0 && p < len && is_low(units_[p]) && is_high(units_[p - 1]) ? p + 1 : p;
+    return p > 0 && p < len && base::is_low_surrogate(units_[p]) && base::is_high_surrogate(units_[p - 1])
+               ? p + 1
+               : p;
   };
   anchor_ = snap(anchor_);
   focus_ = snap(focus_);
@@ -105,7 +106,7 @@ void InputField::SetText(const std::string& value, bool notify) {
     }
   } else {
     out = std::move(in);
-    if (limit && out.size() > limit) out.resize(limit - (is_high(out[limit - 1]) ? 1 : 0));
+    if (limit && out.size() > limit) out.resize(limit - (base::is_high_surrogate(out[limit - 1]) ? 1 : 0));
   }
   const bool changed = out != units();
   store(std::move(out));
@@ -440,7 +441,10 @@ void InputField::Backspace() {
     DeleteSelection();
   } else if (focus_ > 0) {
     const std::u16string& text = units();
-    const int32_t n = focus_ >= 2 && is_low(text[focus_ - 1]) && is_high(text[focus_ - 2]) ? 2 : 1;
+    const int32_t n =
+        focus_ >= 2 && base::is_low_surrogate(text[focus_ - 1]) && base::is_high_surrogate(text[focus_ - 2])
+            ? 2
+            : 1;
     std::u16string rest = text;
     rest.erase(static_cast<size_t>(focus_ - n), static_cast<size_t>(n));
     store(std::move(rest));
@@ -487,7 +491,7 @@ char16_t InputField::Validate(const std::u16string& text, int32_t pos, char16_t 
     case CharacterValidation::Name: {
       // Capitalised words, single blanks between them, at most one apostrophe.
       const char16_t before = at(pos - 1), after = at(pos);
-      if (!is_half(ch) && is_letter(ch)) {
+      if (!base::is_surrogate(ch) && is_letter(ch)) {
         if (is_lower(ch) && (pos == 0 || before == ' ')) return static_cast<char16_t>(to_upper_char(ch));
         if (is_upper(ch) && pos > 0 && before != ' ' && before != '\'')
           return static_cast<char16_t>(to_lower_char(ch));
@@ -542,7 +546,7 @@ void InputField::MoveLeft(bool shift, bool ctrl) {
         p < 2 ? std::u16string::npos : text.find_last_of(kWordSeparators, static_cast<size_t>(p - 2));
     p = found == std::u16string::npos ? 0 : static_cast<int32_t>(found) + 1;
   } else if (p > 0) {
-    p -= p >= 2 && is_low(text[p - 1]) && is_high(text[p - 2]) ? 2 : 1;
+    p -= p >= 2 && base::is_low_surrogate(text[p - 1]) && base::is_high_surrogate(text[p - 2]) ? 2 : 1;
   }
   focus_ = p;
   if (!shift) anchor_ = p;

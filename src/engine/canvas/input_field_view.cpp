@@ -13,9 +13,6 @@ namespace engine {
 
 namespace {
 
-bool is_high(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool is_low(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 /// Line geometry of one layout, in generator pixels; positions are UTF-16 indexes into its text.
 struct Lines {
   const TextGenerator& gen;
@@ -183,9 +180,11 @@ void InputField::fit_draw_range(const std::u16string& shown) {
   }
   // Never half a pair at either end.
   const auto len = static_cast<int32_t>(shown.size());
-  if (draw_start_ > 0 && draw_start_ < len && is_low(shown[draw_start_]) && is_high(shown[draw_start_ - 1]))
+  if (draw_start_ > 0 && draw_start_ < len && base::is_low_surrogate(shown[draw_start_]) &&
+      base::is_high_surrogate(shown[draw_start_ - 1]))
     ++draw_start_;
-  if (draw_end_ > 0 && draw_end_ < len && is_low(shown[draw_end_]) && is_high(shown[draw_end_ - 1]))
+  if (draw_end_ > 0 && draw_end_ < len && base::is_low_surrogate(shown[draw_end_]) &&
+      base::is_high_surrogate(shown[draw_end_ - 1]))
     ++draw_end_;
   draw_end_ = std::max(draw_end_, draw_start_);
 }
@@ -312,7 +311,9 @@ int32_t InputField::index_at(Vector2 screen, const Camera* camera) {
   }
   p = std::clamp(p + draw_start_, 0, static_cast<int32_t>(units().size()));
   const std::u16string& t = units();
-  if (p > 0 && p < static_cast<int32_t>(t.size()) && is_low(t[p]) && is_high(t[p - 1])) --p;
+  if (p > 0 && p < static_cast<int32_t>(t.size()) && base::is_low_surrogate(t[p]) &&
+      base::is_high_surrogate(t[p - 1]))
+    --p;
   return p;
 }
 
@@ -330,12 +331,12 @@ int32_t InputField::line_step(int32_t position, int32_t direction) const {
   for (int32_t i = l.start(target); i < l.end(target) && i < l.count(); ++i) {
     if (chars[static_cast<size_t>(i)].cursorPos.x >= x) {
       const std::u16string& t = units();
-      return i > 0 && i < len && is_low(t[i]) ? i - 1 : i;
+      return i > 0 && i < len && base::is_low_surrogate(t[i]) ? i - 1 : i;
     }
   }
   int32_t end = target + 1 < l.lines() ? l.end(target) - 1 : len;
   const std::u16string& t = units();
-  if (end > 0 && end < len && is_low(t[end])) --end;
+  if (end > 0 && end < len && base::is_low_surrogate(t[end])) --end;
   return end;
 }
 

@@ -51,7 +51,7 @@ struct LiveTouch {
   float last_change = 0;
 };
 
-struct State {
+struct InputState {
   std::vector<Event> queue;
   std::vector<Event> applying;  // the queue being applied; the two swap, keeping their room
   std::vector<LiveTouch> touches;
@@ -70,8 +70,8 @@ struct State {
   reflect::Ref<Gyroscope> gyro = reflect::make<Gyroscope>();
 };
 
-State& state() {
-  static State s;
+InputState& input_state() {
+  static InputState s;
   return s;
 }
 
@@ -92,7 +92,7 @@ void check_button(int32_t button) {
 }
 
 LiveTouch* find_touch(int32_t finger_id) {
-  for (auto& t : state().touches) {
+  for (auto& t : input_state().touches) {
     if (t.touch.fingerId == finger_id) return &t;
   }
   return nullptr;
@@ -100,7 +100,7 @@ LiveTouch* find_touch(int32_t finger_id) {
 
 // False when the key already changed this frame: the transition waits for the next one.
 bool apply_key(KeyCode key, bool pressed) {
-  State& s = state();
+  InputState& s = input_state();
   if (!valid_key(key)) return true;
   const size_t i = key_index(key);
   if (pressed == (s.held[i] != 0)) return true;  // a repeat, or a release of a key not held
@@ -114,7 +114,7 @@ bool apply_key(KeyCode key, bool pressed) {
 }
 
 void begin_touch(int32_t finger_id, Vector2 position, bool mouse) {
-  State& s = state();
+  InputState& s = input_state();
   LiveTouch t;
   t.touch.fingerId = finger_id;
   t.touch.position = t.touch.rawPosition = position;
@@ -132,7 +132,7 @@ void begin_touch(int32_t finger_id, Vector2 position, bool mouse) {
 }
 
 void move_touch(LiveTouch& t, Vector2 position, std::optional<TouchPhase> end) {
-  State& s = state();
+  InputState& s = input_state();
   Touch& touch = t.touch;
   if (!end && position == touch.position) return;
   if (touch.phase != TouchPhase::Began) {
@@ -183,14 +183,14 @@ bool apply_touch(int32_t finger_id, TouchPhase phase, Vector2 position, bool mou
 }
 
 void apply_mouse_move(Vector2 position) {
-  State& s = state();
+  InputState& s = input_state();
   s.mouse = s.pointer = position;
   if (LiveTouch* t = find_touch(kMouseTouchId); t && t->mouse)
     apply_touch(kMouseTouchId, TouchPhase::Moved, position, true);
 }
 
 bool apply_mouse_button(int32_t button, bool pressed, Vector2 position) {
-  State& s = state();
+  InputState& s = input_state();
   const KeyCode key = mouse_key(button);
   const size_t i = key_index(key);
   // A press and its release in one frame: the release waits, and the mouse's touch with it.
@@ -206,7 +206,7 @@ bool apply_mouse_button(int32_t button, bool pressed, Vector2 position) {
 }
 
 bool apply(const Event& e) {
-  State& s = state();
+  InputState& s = input_state();
   switch (e.kind) {
     case EventKind::MouseMove:
       apply_mouse_move(e.position);
@@ -236,7 +236,7 @@ bool apply(const Event& e) {
 }  // namespace
 
 void Input::begin_frame(float now) {
-  State& s = state();
+  InputState& s = input_state();
   s.now = now;
   std::erase_if(s.touches, [](const LiveTouch& t) {
     return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
@@ -263,10 +263,10 @@ void Input::begin_frame(float now) {
   s.applying.clear();
 }
 
-int32_t Input::touchCount() { return static_cast<int32_t>(state().touches.size()); }
+int32_t Input::touchCount() { return static_cast<int32_t>(input_state().touches.size()); }
 
 Touch Input::GetTouch(int32_t index) {
-  const auto& touches = state().touches;
+  const auto& touches = input_state().touches;
   if (index < 0 || index >= static_cast<int32_t>(touches.size()))
     base::fail(base::FailureKind::Argument, "Index out of bounds: touch {} of {}", index, touches.size());
   return touches[static_cast<size_t>(index)].touch;
@@ -274,21 +274,21 @@ Touch Input::GetTouch(int32_t index) {
 
 std::vector<Touch> Input::touches() {
   std::vector<Touch> out;
-  out.reserve(state().touches.size());
-  for (const auto& t : state().touches) out.push_back(t.touch);
+  out.reserve(input_state().touches.size());
+  for (const auto& t : input_state().touches) out.push_back(t.touch);
   return out;
 }
 
 bool Input::is_mouse_touch(int32_t index) {
-  const auto& touches = state().touches;
+  const auto& touches = input_state().touches;
   return index >= 0 && index < static_cast<int32_t>(touches.size()) &&
          touches[static_cast<size_t>(index)].mouse;
 }
 
-Vector3 Input::mousePosition() { return {state().pointer.x, state().pointer.y, 0}; }
-Vector2 Input::device_mouse_position() { return state().mouse; }
-Vector2 Input::mouseScrollDelta() { return state().scroll; }
-bool Input::mousePresent() { return state().mouse_present; }
+Vector3 Input::mousePosition() { return {input_state().pointer.x, input_state().pointer.y, 0}; }
+Vector2 Input::device_mouse_position() { return input_state().mouse; }
+Vector2 Input::mouseScrollDelta() { return input_state().scroll; }
+bool Input::mousePresent() { return input_state().mouse_present; }
 
 bool Input::GetMouseButton(int32_t button) {
   check_button(button);
@@ -303,68 +303,69 @@ bool Input::GetMouseButtonUp(int32_t button) {
   return GetKeyUp(mouse_key(button));
 }
 
-bool Input::GetKey(KeyCode key) { return valid_key(key) && state().held[key_index(key)]; }
-bool Input::GetKeyDown(KeyCode key) { return valid_key(key) && state().down[key_index(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return valid_key(key) && state().up[key_index(key)]; }
+bool Input::GetKey(KeyCode key) { return valid_key(key) && input_state().held[key_index(key)]; }
+bool Input::GetKeyDown(KeyCode key) { return valid_key(key) && input_state().down[key_index(key)]; }
+bool Input::GetKeyUp(KeyCode key) { return valid_key(key) && input_state().up[key_index(key)]; }
 
 bool Input::anyKey() {
-  const auto& held = state().held;
+  const auto& held = input_state().held;
   return std::any_of(held.begin(), held.end(), [](uint8_t v) { return v != 0; });
 }
 bool Input::anyKeyDown() {
-  const auto& down = state().down;
+  const auto& down = input_state().down;
   return std::any_of(down.begin(), down.end(), [](uint8_t v) { return v != 0; });
 }
-std::string Input::inputString() { return state().text; }
-const std::vector<TypedEvent>& Input::typedEvents() { return state().typed; }
+std::string Input::inputString() { return input_state().text; }
+const std::vector<TypedEvent>& Input::typedEvents() { return input_state().typed; }
 
-Vector3 Input::acceleration() { return state().acceleration.value_or(state().rest_acceleration); }
-Gyroscope& Input::gyro() { return *state().gyro; }
-reflect::Ref<Gyroscope> Input::get_gyro() { return state().gyro; }
-bool Input::multiTouchEnabled() { return state().multi_touch; }
-void Input::set_multiTouchEnabled(bool enabled) { state().multi_touch = enabled; }
+Vector3 Input::acceleration() { return input_state().acceleration.value_or(input_state().rest_acceleration); }
+Gyroscope& Input::gyro() { return *input_state().gyro; }
+reflect::Ref<Gyroscope> Input::get_gyro() { return input_state().gyro; }
+bool Input::multiTouchEnabled() { return input_state().multi_touch; }
+void Input::set_multiTouchEnabled(bool enabled) { input_state().multi_touch = enabled; }
 
 void Input::inject_mouse_move(Vector2 position) {
-  state().mouse_present = true;
-  state().queue.push_back({EventKind::MouseMove, 0, false, TouchPhase::Moved, position, {}});
+  input_state().mouse_present = true;
+  input_state().queue.push_back({EventKind::MouseMove, 0, false, TouchPhase::Moved, position, {}});
 }
 
 void Input::inject_mouse_button(int32_t button, bool down, Vector2 position) {
   check_button(button);
-  state().mouse_present = true;
-  state().queue.push_back({EventKind::MouseButton, button, down, TouchPhase::Began, position, {}});
+  input_state().mouse_present = true;
+  input_state().queue.push_back({EventKind::MouseButton, button, down, TouchPhase::Began, position, {}});
 }
 
 void Input::inject_scroll(Vector2 delta) {
-  state().queue.push_back({EventKind::Scroll, 0, false, TouchPhase::Moved, delta, {}});
+  input_state().queue.push_back({EventKind::Scroll, 0, false, TouchPhase::Moved, delta, {}});
 }
 
 void Input::inject_touch(int32_t finger_id, TouchPhase phase, Vector2 position) {
   if (static_cast<int32_t>(phase) < 0 || static_cast<int32_t>(phase) > 4)
     base::fail(base::FailureKind::Argument, "Invalid touch phase {}", static_cast<int32_t>(phase));
-  state().queue.push_back({EventKind::Touch, finger_id, false, phase, position, {}});
+  input_state().queue.push_back({EventKind::Touch, finger_id, false, phase, position, {}});
 }
 
 void Input::inject_key(KeyCode key, bool down) {
-  state().queue.push_back({EventKind::Key, static_cast<int32_t>(key), down, TouchPhase::Began, {}, {}});
+  input_state().queue.push_back({EventKind::Key, static_cast<int32_t>(key), down, TouchPhase::Began, {}, {}});
 }
 
 void Input::inject_key_repeat(KeyCode key) {
-  state().queue.push_back({EventKind::KeyRepeat, static_cast<int32_t>(key), true, TouchPhase::Began, {}, {}});
+  input_state().queue.push_back(
+      {EventKind::KeyRepeat, static_cast<int32_t>(key), true, TouchPhase::Began, {}, {}});
 }
 
 void Input::inject_text(std::string_view utf8) {
-  state().queue.push_back({EventKind::Text, 0, false, TouchPhase::Began, {}, std::string(utf8)});
+  input_state().queue.push_back({EventKind::Text, 0, false, TouchPhase::Began, {}, std::string(utf8)});
 }
 
-void Input::inject_acceleration(Vector3 value) { state().acceleration = value; }
-void Input::set_rest_acceleration(Vector3 value) { state().rest_acceleration = value; }
+void Input::inject_acceleration(Vector3 value) { input_state().acceleration = value; }
+void Input::set_rest_acceleration(Vector3 value) { input_state().rest_acceleration = value; }
 
 void Input::reset() {
-  State& s = state();
+  InputState& s = input_state();
   const Vector3 rest = s.rest_acceleration;
   reflect::Ref<Gyroscope> gyro = s.gyro;
-  s = State{};
+  s = InputState{};
   s.rest_acceleration = rest;
   s.gyro = gyro;
   gyro->enabled = false;

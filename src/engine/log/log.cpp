@@ -12,7 +12,7 @@ namespace {
 // Entries kept for the main thread while it is busy; past this the oldest are dropped.
 constexpr size_t kQueueLimit = 4096;
 
-struct State {
+struct LogState {
   std::recursive_mutex handler_lock;  // a handler may log; it then reaches itself on this thread
   Log::Handler handler;
   std::mutex lock;  // listeners, hook and queue
@@ -22,8 +22,8 @@ struct State {
   Log::UnhandledHook hook;
 };
 
-State& state() {
-  static State s;
+LogState& log_state() {
+  static LogState s;
   return s;
 }
 
@@ -39,7 +39,7 @@ struct FeedMark {
 
 template <class T>
 T copy_locked(const T& value) {
-  std::lock_guard guard(state().lock);
+  std::lock_guard guard(log_state().lock);
   return value;
 }
 
@@ -55,7 +55,7 @@ void deliver(const std::vector<Log::Listener>& listeners, const LogEntry& entry)
 }
 
 void remove_from(std::vector<Log::Listener>& list, const Log::Listener& listener) {
-  std::lock_guard guard(state().lock);
+  std::lock_guard guard(log_state().lock);
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (*it == listener) {
       list.erase(it);
@@ -88,7 +88,7 @@ void Log::write_to_stderr(const LogEntry& entry) {
 }
 
 void Log::write(LogEntry entry) {
-  State& s = state();
+  LogState& s = log_state();
   {
     std::lock_guard guard(s.handler_lock);
     if (s.handler) {
@@ -116,29 +116,29 @@ void Log::write(LogType type, std::string text, reflect::Ref<reflect::Object> co
 }
 
 Log::Handler Log::handler() {
-  std::lock_guard guard(state().handler_lock);
-  return state().handler ? state().handler : Handler(&write_to_stderr);
+  std::lock_guard guard(log_state().handler_lock);
+  return log_state().handler ? log_state().handler : Handler(&write_to_stderr);
 }
 
 void Log::set_handler(Handler handler) {
-  std::lock_guard guard(state().handler_lock);
-  state().handler = std::move(handler);
+  std::lock_guard guard(log_state().handler_lock);
+  log_state().handler = std::move(handler);
 }
 
 void Log::add_threaded_listener(Listener listener) {
-  std::lock_guard guard(state().lock);
-  if (listener) state().threaded.push_back(std::move(listener));
+  std::lock_guard guard(log_state().lock);
+  if (listener) log_state().threaded.push_back(std::move(listener));
 }
-void Log::remove_threaded_listener(const Listener& listener) { remove_from(state().threaded, listener); }
+void Log::remove_threaded_listener(const Listener& listener) { remove_from(log_state().threaded, listener); }
 
 void Log::add_listener(Listener listener) {
-  std::lock_guard guard(state().lock);
-  if (listener) state().main.push_back(std::move(listener));
+  std::lock_guard guard(log_state().lock);
+  if (listener) log_state().main.push_back(std::move(listener));
 }
-void Log::remove_listener(const Listener& listener) { remove_from(state().main, listener); }
+void Log::remove_listener(const Listener& listener) { remove_from(log_state().main, listener); }
 
 void Log::drain() {
-  State& s = state();
+  LogState& s = log_state();
   std::deque<LogEntry> entries;
   std::vector<Listener> listeners;
   {
@@ -152,13 +152,13 @@ void Log::drain() {
 
 void Log::unhandled(const std::exception& failure, reflect::Ref<reflect::Object> context) {
   write({LogType::Exception, failure.what(), {}, std::move(context)});
-  const auto hook = copy_locked(state().hook);
+  const auto hook = copy_locked(log_state().hook);
   if (hook) hook(failure);
 }
 
 void Log::set_unhandled_hook(UnhandledHook hook) {
-  std::lock_guard guard(state().lock);
-  state().hook = std::move(hook);
+  std::lock_guard guard(log_state().lock);
+  log_state().hook = std::move(hook);
 }
 
 }  // namespace engine

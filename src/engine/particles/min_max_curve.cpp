@@ -6,10 +6,11 @@ namespace engine {
 
 namespace {
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
-
-Color lerp(const Color& a, const Color& b, float t) {
-  return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
+// Between two values or two colours alike, for the key sampler; t is not clamped.
+float curve_lerp(float a, float b, float t) { return lerp_unclamped(a, b, t); }
+Color curve_lerp(const Color& a, const Color& b, float t) {
+  return {lerp_unclamped(a.r, b.r, t), lerp_unclamped(a.g, b.g, t), lerp_unclamped(a.b, b.b, t),
+          lerp_unclamped(a.a, b.a, t)};
 }
 
 float curve_at(const reflect::Ref<AnimationCurve>& curve, float t) {
@@ -32,11 +33,11 @@ float MinMaxCurve::Evaluate(float t, float pick) const {
     case ParticleSystemCurveMode::Constant:
       return constantMax;
     case ParticleSystemCurveMode::TwoConstants:
-      return lerp(constantMin, constantMax, pick);
+      return curve_lerp(constantMin, constantMax, pick);
     case ParticleSystemCurveMode::Curve:
       return curve_at(curveMax, t) * curveMultiplier;
     case ParticleSystemCurveMode::TwoCurves:
-      return lerp(curve_at(curveMin, t), curve_at(curveMax, t), pick) * curveMultiplier;
+      return curve_lerp(curve_at(curveMin, t), curve_at(curveMax, t), pick) * curveMultiplier;
   }
   return 0;
 }
@@ -113,7 +114,7 @@ V sample(const std::vector<K>& keys, float t, V fallback, Get get) {
     if (t <= keys[i].time) {
       const float span = keys[i].time - keys[i - 1].time;
       const float u = span > 0 ? (t - keys[i - 1].time) / span : 1.f;
-      return lerp(get(keys[i - 1]), get(keys[i]), u);
+      return curve_lerp(get(keys[i - 1]), get(keys[i]), u);
     }
   }
   return get(keys.back());
@@ -132,11 +133,11 @@ Color MinMaxGradient::Evaluate(float t, float pick) const {
     case ParticleSystemGradientMode::Color:
       return colorMax;
     case ParticleSystemGradientMode::TwoColors:
-      return lerp(colorMin, colorMax, pick);
+      return curve_lerp(colorMin, colorMax, pick);
     case ParticleSystemGradientMode::Gradient:
       return gradient_at(gradientMax, t);
     case ParticleSystemGradientMode::TwoGradients:
-      return lerp(gradient_at(gradientMin, t), gradient_at(gradientMax, t), pick);
+      return curve_lerp(gradient_at(gradientMin, t), gradient_at(gradientMax, t), pick);
   }
   return colorMax;
 }

@@ -124,8 +124,6 @@ void shape_sample(const ParticleSystem::ShapeModule& s, glm::vec3& position, glm
   direction = rotation * direction;
 }
 
-glm::vec4 as_vec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-
 }  // namespace
 
 float ParticleSystem::random_pick(uint32_t seed, uint32_t channel) { return channel_value(seed, channel); }
@@ -312,7 +310,7 @@ void ParticleSystem::copy_in(size_t i, const Particle& p) {
   s.rotation[i] = p.rotation;
   s.rotation_cos[i] = std::cos(p.rotation);
   s.rotation_sin[i] = std::sin(p.rotation);
-  s.start_color[i] = as_vec(p.startColor);
+  s.start_color[i] = p.startColor.glm();
   s.seed[i] = p.randomSeed;
 }
 
@@ -399,7 +397,7 @@ glm::vec4 ParticleSystem::current_color(size_t i) const {
   glm::vec4 c = s.start_color[i];
   if (colorOverLifetime.enabled) {
     const float age = s.start_lifetime[i] > 0 ? 1 - s.remaining[i] / s.start_lifetime[i] : 1;
-    c *= as_vec(colorOverLifetime.color.Evaluate(age, pick(colorOverLifetime.color, s.seed[i], kOverColor)));
+    c *= colorOverLifetime.color.Evaluate(age, pick(colorOverLifetime.color, s.seed[i], kOverColor)).glm();
   }
   return c;
 }
@@ -438,7 +436,7 @@ void ParticleSystem::spawn(int32_t count) {
     s.rotation[i] = main.startRotation.Evaluate(t, channel_value(seed, kRotation));
     s.rotation_cos[i] = std::cos(s.rotation[i]);
     s.rotation_sin[i] = std::sin(s.rotation[i]);
-    s.start_color[i] = as_vec(main.startColor.Evaluate(t, channel_value(seed, kColor)));
+    s.start_color[i] = main.startColor.Evaluate(t, channel_value(seed, kColor)).glm();
     s.inside[i] = 0;
     if (!s.trail_size.empty()) s.trail_size[i] = 0;
   }

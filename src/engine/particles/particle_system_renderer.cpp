@@ -21,8 +21,6 @@ Color32 to_color32(glm::vec4 c) {
   return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
-glm::vec4 as_vec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-
 }  // namespace
 
 void ParticleSystemRenderer::set_trailMaterial(const reflect::Ref<Material>& material) {
@@ -175,9 +173,10 @@ void ParticleSystemRenderer::build_trails(const ParticleSystem& system, const Vi
                          t.widthOverTrail.Evaluate(
                              from_head, ParticleSystem::random_pick(seed, ParticleSystem::kTrailWidthPick));
       const Color32 colour =
-          to_color32(particle_colour *
-                     as_vec(t.colorOverTrail.Evaluate(
-                         from_head, ParticleSystem::random_pick(seed, ParticleSystem::kTrailColorPick))));
+          to_color32(particle_colour * t.colorOverTrail
+                                           .Evaluate(from_head, ParticleSystem::random_pick(
+                                                                    seed, ParticleSystem::kTrailColorPick))
+                                           .glm());
       mesh.vertices.insert(mesh.vertices.end(), {p - side * half, p + side * half});
       mesh.colors.insert(mesh.colors.end(), 2, colour);
       mesh.uv[0].insert(mesh.uv[0].end(), {{1 - from_head, 0}, {1 - from_head, 1}});

@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-std::vector<Collider2D*>& enabled_colliders() {
+std::vector<Collider2D*>& enabled_colliders_2d() {
   static std::vector<Collider2D*> list;
   return list;
 }
@@ -22,9 +22,9 @@ bool on_layers(const Collider2D& c, int32_t mask) {
 
 }  // namespace
 
-const std::vector<Collider2D*>& Collider2D::all() { return enabled_colliders(); }
-void Collider2D::OnEnable() { enabled_colliders().push_back(this); }
-void Collider2D::OnDisable() { std::erase(enabled_colliders(), this); }
+const std::vector<Collider2D*>& Collider2D::all() { return enabled_colliders_2d(); }
+void Collider2D::OnEnable() { enabled_colliders_2d().push_back(this); }
+void Collider2D::OnDisable() { std::erase(enabled_colliders_2d(), this); }
 
 bool PolygonCollider2D::OverlapPoint(Vector2 point) const {
   if (points.size() < 3) return false;

@@ -33,7 +33,7 @@ struct Library {
   Shader::Loader loader = nullptr;
 };
 
-Library& library() {
+Library& shader_library() {
   static Library shaders;
   return shaders;
 }
@@ -99,7 +99,7 @@ std::vector<Vector4> Shader::GetGlobalVectorArray(std::string_view name) {
 }
 
 reflect::Ref<Shader> Shader::Find(std::string_view name) {
-  auto& lib = library();
+  auto& lib = shader_library();
   if (auto it = lib.shaders.find(name); it != lib.shaders.end() && it->second) return it->second;
   if (!lib.loader) return {};
   reflect::Ref<Shader> loaded = lib.loader(name);
@@ -107,18 +107,18 @@ reflect::Ref<Shader> Shader::Find(std::string_view name) {
   return loaded;
 }
 
-void Shader::set_loader(Loader loader) { library().loader = loader; }
+void Shader::set_loader(Loader loader) { shader_library().loader = loader; }
 
 void Shader::add(const reflect::Ref<Shader>& shader) {
-  if (shader) library().shaders[shader->name] = shader;
+  if (shader) shader_library().shaders[shader->name] = shader;
 }
 
 void Shader::add_source(std::string_view name, std::string text) {
-  library().sources[base::ascii_lower(name)] = std::move(text);
+  shader_library().sources[base::ascii_lower(name)] = std::move(text);
 }
 
 std::optional<std::string> Shader::added_source(std::string_view name) {
-  const auto& sources = library().sources;
+  const auto& sources = shader_library().sources;
   const auto found = sources.find(base::ascii_lower(name));
   return found == sources.end() ? std::nullopt : std::optional<std::string>(found->second);
 }

@@ -59,12 +59,12 @@ float distance(V a, V b) {
   return glm::length(a.glm() - b.glm());
 }
 template <class V>
-V lerp(V a, V b, float t) {
+V vector_lerp(V a, V b, float t) {
   t = std::clamp(t, 0.f, 1.f);
   return V(a.glm() + (b.glm() - a.glm()) * t);
 }
 template <class V>
-V lerp_unclamped(V a, V b, float t) {
+V vector_lerp_unclamped(V a, V b, float t) {
   return V(a.glm() + (b.glm() - a.glm()) * t);
 }
 template <class V>
@@ -151,17 +151,17 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::Vector4;
 
-#define VUSK_VECTOR_OPS(V)                                  \
-  type.method("__add", &engine::add<V>);                    \
-  type.method("__sub", &engine::sub<V>);                    \
-  type.method("__mul", &engine::scale<V>);                  \
-  type.method("__div", &engine::divide<V>);                 \
-  type.method("__unm", &engine::negate<V>);                 \
-  type.method("__eq", &engine::equal<V>);                   \
-  type.method("Dot", &engine::dot<V>);                      \
-  type.method("Distance", &engine::distance<V>);            \
-  type.method("Lerp", &engine::lerp<V>);                    \
-  type.method("LerpUnclamped", &engine::lerp_unclamped<V>); \
+#define VUSK_VECTOR_OPS(V)                                         \
+  type.method("__add", &engine::add<V>);                           \
+  type.method("__sub", &engine::sub<V>);                           \
+  type.method("__mul", &engine::scale<V>);                         \
+  type.method("__div", &engine::divide<V>);                        \
+  type.method("__unm", &engine::negate<V>);                        \
+  type.method("__eq", &engine::equal<V>);                          \
+  type.method("Dot", &engine::dot<V>);                             \
+  type.method("Distance", &engine::distance<V>);                   \
+  type.method("Lerp", &engine::vector_lerp<V>);                    \
+  type.method("LerpUnclamped", &engine::vector_lerp_unclamped<V>); \
   type.method("Scale", &engine::component_scale<V>)
 
 VUSK_CLASS(engine::Vector2, void) {

@@ -1,5 +1,6 @@
 #pragma once
 // The value classes scripts construct for geometry and colour, convertible to and from glm.
+#include <algorithm>
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -63,6 +64,7 @@ struct Color {
   Color() = default;
   Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
   friend bool operator==(const Color&, const Color&) = default;
+  glm::vec4 glm() const { return {r, g, b, a}; }
 };
 
 /// 8-bit colour, as vertices carry it.
@@ -118,6 +120,13 @@ struct Bounds {
 
 /// Euler angles in degrees, applied about z, then x, then y (q = y * x * z). Read-back gives each
 /// angle in [0, 360).
+/// From `from` to `to` by t; t outside 0..1 goes beyond them.
+inline float lerp_unclamped(float from, float to, float t) { return from + (to - from) * t; }
+/// From `from` to `to` by t, with t held to 0..1.
+inline float lerp_clamped(float from, float to, float t) {
+  return from + (to - from) * std::clamp(t, 0.f, 1.f);
+}
+
 glm::quat euler_to_quat(glm::vec3 degrees);
 glm::vec3 quat_to_euler(glm::quat rotation);
 

@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-FT_Library library() {
+FT_Library freetype() {
   static FT_Library lib = [] {
     FT_Library l = nullptr;
     if (FT_Init_FreeType(&l) != 0) l = nullptr;
@@ -57,18 +57,18 @@ FontFace::FontFace(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
 FontFace::~FontFace() = default;
 
 std::shared_ptr<FontFace> FontFace::open_file(const std::string& path, int32_t index) {
-  if (!library()) return nullptr;
+  if (!freetype()) return nullptr;
   auto impl = std::make_unique<Impl>();
-  if (FT_New_Face(library(), path.c_str(), index, &impl->face) != 0) return nullptr;
+  if (FT_New_Face(freetype(), path.c_str(), index, &impl->face) != 0) return nullptr;
   impl->path = path;
   return std::shared_ptr<FontFace>(new FontFace(std::move(impl)));
 }
 
 std::shared_ptr<FontFace> FontFace::open_bytes(base::Bytes bytes, int32_t index) {
-  if (!library() || bytes.empty()) return nullptr;
+  if (!freetype() || bytes.empty()) return nullptr;
   auto impl = std::make_unique<Impl>();
   impl->bytes = std::move(bytes);
-  if (FT_New_Memory_Face(library(), impl->bytes.data(), static_cast<FT_Long>(impl->bytes.size()), index,
+  if (FT_New_Memory_Face(freetype(), impl->bytes.data(), static_cast<FT_Long>(impl->bytes.size()), index,
                          &impl->face) != 0)
     return nullptr;
   return std::shared_ptr<FontFace>(new FontFace(std::move(impl)));

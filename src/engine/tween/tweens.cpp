@@ -14,7 +14,6 @@ using V2 = glm::vec2;
 using V3 = glm::vec3;
 using V4 = glm::vec4;
 
-glm::vec4 to_glm(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 Color to_color(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
 
 /// Vector getter and setter of a transform property, for punches and shakes.
@@ -86,7 +85,7 @@ struct Property {
   void (*set)(O&, const T&);
 };
 
-constexpr Property<Graphic, V4> kGraphicColor{[](Graphic& g) { return to_glm(g.color()); },
+constexpr Property<Graphic, V4> kGraphicColor{[](Graphic& g) { return g.color().glm(); },
                                               [](Graphic& g, const V4& v) { g.set_color(to_color(v)); }};
 constexpr Property<Graphic, float> kGraphicAlpha{[](Graphic& g) { return g.color().a; },
                                                  [](Graphic& g, const float& a) {
@@ -245,7 +244,7 @@ reflect::Ref<Tweener> Tweens::Vector(const reflect::Delegate<Vector3()>& get,
 reflect::Ref<Tweener> Tweens::Colour(const reflect::Delegate<Color()>& get,
                                      const reflect::Delegate<void(Color)>& set, Color end, float duration) {
   return value<V4, Color>(
-      get, set, to_glm(end), duration, +[](const Color& c) { return to_glm(c); },
+      get, set, end.glm(), duration, +[](const Color& c) { return c.glm(); },
       +[](const V4& v) { return to_color(v); });
 }
 
@@ -262,7 +261,7 @@ reflect::Ref<Tweener> Tweens::Text(const reflect::Delegate<std::string()>& get,
 }
 
 reflect::Ref<Tweener> Tweens::GraphicColor(Graphic* g, Color end, float d) {
-  return along(g, kGraphicColor, to_glm(end), d);
+  return along(g, kGraphicColor, end.glm(), d);
 }
 reflect::Ref<Tweener> Tweens::GraphicFade(Graphic* g, float end, float d) {
   return along(g, kGraphicAlpha, end, d);
@@ -285,8 +284,8 @@ reflect::Ref<Tweener> Tweens::TypeText(engine::Text* graphic, std::string text, 
 reflect::Ref<Tweener> Tweens::MaterialColor(Material* material, std::string name, Color end, float duration) {
   const int32_t id = Shader::PropertyToID(name);
   return property<V4, Material>(
-      material, [id](Material& m) { return to_glm(m.GetColor(id)); },
-      [id](Material& m, const V4& v) { m.SetColor(id, to_color(v)); }, to_glm(end), duration);
+      material, [id](Material& m) { return m.GetColor(id).glm(); },
+      [id](Material& m, const V4& v) { m.SetColor(id, to_color(v)); }, end.glm(), duration);
 }
 reflect::Ref<Tweener> Tweens::MaterialFloat(Material* material, std::string name, float end, float duration) {
   const int32_t id = Shader::PropertyToID(name);

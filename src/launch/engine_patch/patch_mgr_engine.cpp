@@ -47,8 +47,6 @@ using launch_events::post;
 
 void info(const std::string& text) { D::Log(reflect::Value(text)); }
 
-std::string build_config(const std::string& key) { return PatchMgr::Inst().GetBuildConfig(key); }
-
 // A decimal integer with white space around it, as version bodies come (they end in a newline).
 template <class T>
 std::optional<T> decimal(std::string_view text) {
@@ -92,7 +90,7 @@ void PatchMgr::CheckEngineEnd() {
 
 std::string PatchMgr::GetEnginePatchURL() const {
   VUSK_HOTFIX(&PatchMgr::GetEnginePatchURL);
-  const std::string format = build_config("engine_patch_url");
+  const std::string format = PatchMgr::Inst().GetBuildConfig("engine_patch_url");
   const int64_t published = m_EnginPatchVersion ? decimal<int64_t>(*m_EnginPatchVersion).value_or(0) : 0;
   try {
     return base::compose(format, arch_abi(), published);
@@ -133,7 +131,7 @@ reflect::Ref<::engine::StepHandle> PatchMgr::ConfirmEngineDownLoad() {
 
 ::engine::Step PatchMgr::download_remote_engine_version() {
   m_EngineStatus = Status::CheckEngineVersion;
-  const std::string url = build_config("engine_patch_version_url");
+  const std::string url = PatchMgr::Inst().GetBuildConfig("engine_patch_version_url");
   D::LogFormat("remote version url:{0}", {reflect::Value(url)});
   {
     Body& body = EventPostManager::Inst().GetCacheDict();
@@ -194,7 +192,7 @@ reflect::Ref<::engine::StepHandle> PatchMgr::ConfirmEngineDownLoad() {
 
 ::engine::Step PatchMgr::download_engine_patch() {
   m_EngineStatus = Status::DownloadEngine;
-  if (build_config("engine_patch_url").empty()) {
+  if (PatchMgr::Inst().GetBuildConfig("engine_patch_url").empty()) {
     info("engine patch download url not found!!!!!!!!!!");
     post("client_app_enginepatch_url_getfail");
     m_EngineStatus = Status::Done;

@@ -14,14 +14,6 @@
 
 namespace VUSK::UI {
 
-namespace {
-
-void show(engine::Component* part, bool visible) {
-  if (part && part->object()) part->object()->SetActive(visible);
-}
-
-}  // namespace
-
 CStoryModeLoadingWnd* CStoryModeLoadingWnd::Live() {
   return Inst && !Inst->destroyed() && Inst->object() ? Inst.get() : nullptr;
 }

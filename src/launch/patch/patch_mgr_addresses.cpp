@@ -38,8 +38,6 @@ std::string setting(const std::string& key) {
   return settings.has(key) ? settings.get_string(key) : std::string();
 }
 
-std::string build_config(const std::string& key) { return PatchMgr::Inst().GetBuildConfig(key); }
-
 }  // namespace
 
 std::string PatchMgr::GetRemoteVersionURL(const std::string& urlTemplate) {
@@ -47,32 +45,33 @@ std::string PatchMgr::GetRemoteVersionURL(const std::string& urlTemplate) {
 }
 
 std::string PatchMgr::GetRemoteVersionURL(bool backup) const {
-  const std::string configured = build_config(backup ? "backup_version_url" : "version_url");
+  const std::string configured =
+      PatchMgr::Inst().GetBuildConfig(backup ? "backup_version_url" : "version_url");
   if (!configured.empty()) return configured;
   return GetRemoteVersionURL(setting(backup ? "patch.backup_version_url" : "patch.version_url"));
 }
 
 std::string PatchMgr::GetRemoteGameBaseURL() const {
-  std::string root = build_config("game_url");
+  std::string root = PatchMgr::Inst().GetBuildConfig("game_url");
   if (root.empty()) root = setting("patch.base_url");
   return root + std::to_string(m_RemoteGameVersion) + "/" + kPlatform + "/";
 }
 
 std::string PatchMgr::GetBackupRemoteGameBaseURL() const {
-  std::string root = build_config("backup_game_url");
+  std::string root = PatchMgr::Inst().GetBuildConfig("backup_game_url");
   if (root.empty()) root = setting("patch.backup_base_url");
   return root + std::to_string(m_RemoteGameVersion) + "/" + kPlatform + "/";
 }
 
 std::string PatchMgr::GetRemotePatchBaseURL() const {
-  std::string root = build_config("patch_url");
+  std::string root = PatchMgr::Inst().GetBuildConfig("patch_url");
   if (root.empty()) root = setting("patch.base_url");
   return root + patch_format::local_version_text(m_RemoteGameVersion, m_RemotePatchVersion) + "/" +
          kPlatform + "/";
 }
 
 std::string PatchMgr::GetBackupRemotePatchBaseURL() const {
-  std::string root = build_config("backup_patch_url");
+  std::string root = PatchMgr::Inst().GetBuildConfig("backup_patch_url");
   if (root.empty()) root = setting("patch.backup_base_url");
   return root + patch_format::local_version_text(m_RemoteGameVersion, m_RemotePatchVersion) + "/" +
          kPlatform + "/";

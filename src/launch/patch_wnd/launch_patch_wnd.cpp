@@ -1,5 +1,6 @@
 #include "launch/patch_wnd/launch_patch_wnd.h"
 
+#include "base/format.h"
 #include "engine/app/application.h"
 #include "engine/canvas/layout_group.h"
 #include "engine/input/event_system.h"
@@ -15,6 +16,10 @@
 #include "reflect/builder.h"
 
 namespace VUSK::Engine {
+
+std::string CLaunchPatchWnd::one_decimal(double value) {
+  return base::format_value(base::FormatArg(value), "0.0");
+}
 
 void CLaunchPatchWnd::Start() {
   _instance = reflect::Ref<CLaunchPatchWnd>(this);

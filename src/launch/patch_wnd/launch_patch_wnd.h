@@ -180,6 +180,11 @@ class CLaunchPatchWnd : public engine::Component {
       {EnumLaunchModule::LaunchGame, EnumEventType::OnLaunchGameProcess}};
 
  private:
+  /// Seconds each of the window's own web requests may take.
+  static constexpr int32_t kRequestTimeout = 10;
+  static constexpr int64_t kKB = 1024, kMB = 1024 * 1024;
+  /// A size or a share as the window's texts show it, to one decimal.
+  static std::string one_decimal(double value);
   static inline reflect::Ref<CLaunchPatchWnd>& _instance = *new reflect::Ref<CLaunchPatchWnd>();
 
   ::engine::Step warm_up_background();

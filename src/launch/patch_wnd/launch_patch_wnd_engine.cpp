@@ -11,10 +11,6 @@ namespace {
 
 using launch_events::post;
 
-constexpr uint64_t kKB = 1024, kMB = 1024 * 1024;
-
-std::string one_decimal(double value) { return base::format_value(base::FormatArg(value), "0.0"); }
-
 }  // namespace
 
 void CLaunchPatchWnd::CheckEnginePatch() {
@@ -53,7 +49,7 @@ reflect::Ref<::engine::StepHandle> CLaunchPatchWnd::SyncEnginePatchProgress() {
         SetProgress(EnumLaunchModule::PatchStartUp, 0.7f);
         break;
       case EnumEnginePatchStatus::DownloadEngine: {
-        const uint64_t total = patch.get_EngineTotalSize();
+        const int64_t total = static_cast<int64_t>(patch.get_EngineTotalSize());
         const double unit = total > kMB - 1 ? double(kMB) : double(kKB);
         const std::string text =
             Text(total > kMB - 1 ? "LAUNCH_PATCH_DOWNLOADING_MB" : "LAUNCH_PATCH_DOWNLOADING_KB");

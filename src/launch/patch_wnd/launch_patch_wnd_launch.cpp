@@ -17,8 +17,6 @@ namespace {
 
 using launch_events::trace;
 
-constexpr int32_t kRequestTimeout = 10;
-
 std::string setting(const char* key) {
   const Settings& settings = Settings::current();
   return settings.has(key) ? settings.get_string(key) : std::string();

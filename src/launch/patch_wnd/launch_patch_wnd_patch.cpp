@@ -17,11 +17,6 @@ namespace {
 using launch_events::post;
 using launch_events::trace;
 
-constexpr int64_t kKB = 1024, kMB = 1024 * 1024;
-constexpr int32_t kRequestTimeout = 10;
-
-std::string one_decimal(double value) { return base::format_value(base::FormatArg(value), "0.0"); }
-
 /// A launch text with its "{0}" and "{1}" filled; a text that is no valid format shows as it is.
 std::string fill(const std::string& text, const std::string& first, const std::string& second = {}) {
   try {

@@ -24,8 +24,6 @@ namespace {
 using launch_events::post;
 using launch_events::trace;
 
-constexpr int32_t kRequestTimeout = 10;
-
 std::string megabytes(int64_t bytes) { return std::to_string(bytes / (1024 * 1024)); }
 
 int64_t system_memory_bytes() {

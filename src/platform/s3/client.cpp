@@ -18,8 +18,6 @@ namespace s3 {
 
 namespace {
 
-constexpr std::string_view kAlgorithm = "AWS4-HMAC-SHA256";
-
 /// The endpoint's parts: "https", "host:port", "/base".
 struct Address {
   std::string scheme, authority, base;

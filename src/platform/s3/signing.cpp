@@ -11,7 +11,6 @@ namespace s3 {
 
 namespace {
 
-constexpr std::string_view kAlgorithm = "AWS4-HMAC-SHA256";
 constexpr std::string_view kService = "s3";
 
 base::Bytes hmac(base::ByteView key, std::string_view text) {

@@ -11,6 +11,9 @@
 
 namespace s3 {
 
+/// The signature scheme every request and upload form names.
+inline constexpr std::string_view kAlgorithm = "AWS4-HMAC-SHA256";
+
 struct Credentials {
   std::string access_key_id;
   std::string secret_access_key;

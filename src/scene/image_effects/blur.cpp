@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int32_t kBlurPass = 1;
+constexpr int32_t kBlurDirectionPass = 1;
 
 }  // namespace
 
@@ -39,9 +39,9 @@ void Blur::OnRenderImage(const reflect::Ref<engine::RenderTexture>& source,
     // between its taps.
     blurMaterial->SetFloat("_Spread", std::max(1.0f, blurSize / 3.0f * static_cast<float>(1 << i)));
     blurMaterial->SetVector("_Direction", engine::Vector4(1, 0, 0, 0));
-    engine::Graphics::Blit(small, across, blurMaterial, kBlurPass);
+    engine::Graphics::Blit(small, across, blurMaterial, kBlurDirectionPass);
     blurMaterial->SetVector("_Direction", engine::Vector4(0, 1, 0, 0));
-    engine::Graphics::Blit(across, small, blurMaterial, kBlurPass);
+    engine::Graphics::Blit(across, small, blurMaterial, kBlurDirectionPass);
   }
   engine::Graphics::Blit(small, destination);
   engine::RenderTexture::ReleaseTemporary(across);

@@ -13,8 +13,6 @@
 
 namespace {
 
-float blend(float from, float to, float t) { return from + (to - from) * std::clamp(t, 0.f, 1.f); }
-
 /// The colour of a day blend: first to second by u, then on to third by v.
 engine::Color day_colour(engine::Color first, engine::Color second, engine::Color third, engine::Vector2 uv) {
   return engine::color_lerp(engine::color_lerp(first, second, uv.x), third, uv.y);
@@ -66,9 +64,9 @@ void RollSceneSkyBox::ChangeDay(float progress) {
   // Distances pass through the three days as the colours do: first to second by p, on to third by q.
   const engine::Vector2 pq = DayBlend(fogDistanceCurve, m_Proccess);
   engine::RenderSettings::fogStartDistance =
-      blend(blend(fogSettings1.x, fogSettings2.x, pq.x), fogSettings3.x, pq.y);
+      engine::lerp_clamped(engine::lerp_clamped(fogSettings1.x, fogSettings2.x, pq.x), fogSettings3.x, pq.y);
   engine::RenderSettings::fogEndDistance =
-      blend(blend(fogSettings1.y, fogSettings2.y, pq.x), fogSettings3.y, pq.y);
+      engine::lerp_clamped(engine::lerp_clamped(fogSettings1.y, fogSettings2.y, pq.x), fogSettings3.y, pq.y);
 }
 
 VUSK_CLASS(RollSceneSkyBox, engine::Component) {

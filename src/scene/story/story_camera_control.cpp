@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr glm::vec3 kUp{0, 1, 0}, kRight{1, 0, 0};
+constexpr glm::vec3 kWorldUp{0, 1, 0}, kWorldRight{1, 0, 0};
 constexpr float kDegrees = 57.29578f;
 
 /// The angle between two vectors in degrees; 0 when either is (nearly) zero.
@@ -24,10 +24,6 @@ float angle_between(glm::vec3 a, glm::vec3 b) {
   if (lengths < 1e-15f) return 0;
   return std::acos(std::clamp(glm::dot(a, b) / lengths, -1.f, 1.f)) * kDegrees;
 }
-
-float blend(float from, float to, float t) { return from + (to - from) * std::clamp(t, 0.f, 1.f); }
-
-float frame_time() { return engine::Time::current().delta_time(); }
 
 }  // namespace
 
@@ -54,8 +50,8 @@ float StoryCameraControl::GetCurState() const {
     case RunMode::eRotate: {
       glm::vec3 v = m_MainCamera->transform().position() - transform().position();
       v.x = 0;
-      const float sign = glm::dot(glm::cross(v, kUp), kRight) >= 0 ? 1.f : -1.f;
-      return angle_between(v, kUp) * sign;
+      const float sign = glm::dot(glm::cross(v, kWorldUp), kWorldRight) >= 0 ? 1.f : -1.f;
+      return angle_between(v, kWorldUp) * sign;
     }
     case RunMode::eMove:
       return GetWayPercent();
@@ -89,7 +85,7 @@ float StoryCameraControl::clamp_bounce(float state) const {
 }
 
 void StoryCameraControl::rotate_by(float degrees) {
-  if (m_MainCamera) m_MainCamera->transform().RotateAround(transform().position(), -kRight, degrees);
+  if (m_MainCamera) m_MainCamera->transform().RotateAround(transform().position(), -kWorldRight, degrees);
 }
 
 void StoryCameraControl::move_towards(float state, float factor) {
@@ -193,11 +189,11 @@ void StoryCameraControl::ForceUpdate() {
 
 void StoryCameraControl::FollowDrag() {
   if (!m_IsDraging) return;
-  const float cur = GetCurState(), dt = frame_time();
+  const float cur = GetCurState(), dt = engine::Time::current().delta_time();
   if (runMode == RunMode::eMove) {
     move_towards(m_TouchEndState, dt * m_Param.m_CamFllowFactor);
   } else if (runMode == RunMode::eRotate) {
-    rotate_by(blend(cur, m_TouchEndState, dt * m_Param.m_CamFllowFactor) - cur);
+    rotate_by(engine::lerp_clamped(cur, m_TouchEndState, dt * m_Param.m_CamFllowFactor) - cur);
   }
   // A frame of no length has no speed; the last one stands.
   if (dt > 0) m_CurrendSpeed = (cur - m_LastState) / dt;
@@ -208,7 +204,7 @@ void StoryCameraControl::SwingSideways() {
   if (!m_MainCamera) return;
   const engine::Ray ray = m_MainCamera->ViewportPointToRay({m_ViewCenter.x, m_ViewCenter.y, 0});
   const glm::vec3 origin = ray.origin.glm();
-  const engine::Vector3 normal(glm::cross(ray.direction.glm(), kRight));
+  const engine::Vector3 normal(glm::cross(ray.direction.glm(), kWorldRight));
   for (size_t i = 0; i + 1 < m_KeyPoints.size(); ++i) {
     if (!m_KeyPoints[i] || !m_KeyPoints[i + 1]) continue;
     const glm::vec3 a = m_KeyPoints[i]->transform().position(),
@@ -220,7 +216,7 @@ void StoryCameraControl::SwingSideways() {
     if (glm::dot(a - cross_at, b - cross_at) >= 0 || glm::length(cross_at - origin) >= bianchang) continue;
     engine::Vector3 y, z;
     if (!LinePlaneIntersection(engine::Vector3(a), engine::Vector3(b - a), normal, ray.origin, y)) return;
-    if (LineLineIntersection(y, engine::Vector3(kRight), ray.origin, ray.direction, z))
+    if (LineLineIntersection(y, engine::Vector3(kWorldRight), ray.origin, ray.direction, z))
       m_MainCamera->transform().Translate({-(z.x - y.x), 0, 0}, true);
     return;
   }
@@ -239,8 +235,8 @@ engine::Step StoryCameraControl::Coasting(reflect::Ref<StoryCameraControl> self)
   const float dir = self->m_CurrendSpeed < 0 ? -1.f : 1.f;
   while (self.alive() && self->m_CurrendSpeed != 0) {
     const float cur = self->GetCurState();
-    const float p =
-        self->clamp_bounce(cur + self->m_CurrendSpeed * frame_time() * self->m_RollSpeedInitiaFactor);
+    const float p = self->clamp_bounce(cur + self->m_CurrendSpeed * engine::Time::current().delta_time() *
+                                                 self->m_RollSpeedInitiaFactor);
     if (self->runMode == RunMode::eMove)
       self->move_towards(p, 0.7f);
     else if (self->runMode == RunMode::eRotate)
@@ -262,11 +258,11 @@ engine::Step StoryCameraControl::Tween(reflect::Ref<StoryCameraControl> self, fl
       if (endCb) endCb();
       co_return;
     }
-    const float dt = frame_time();
+    const float dt = engine::Time::current().delta_time();
     if (self->runMode == RunMode::eMove)
       self->move_towards(target, dt * factor);
     else if (self->runMode == RunMode::eRotate)
-      self->rotate_by(blend(current, target, dt * factor) - current);
+      self->rotate_by(engine::lerp_clamped(current, target, dt * factor) - current);
     co_await engine::NextFrame{};
     if (!self.alive()) co_return;
     current = self->GetCurState();

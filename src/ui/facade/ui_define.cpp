@@ -40,9 +40,7 @@ void UIBinding::GetValueByRef(int32_t /*nRef*/) {}
 
 }  // namespace VUSK::UI
 
-using namespace VUSK::UI;
-
-VUSK_CLASS(WidgetInfo, reflect::Object) {
+VUSK_CLASS(VUSK::UI::WidgetInfo, reflect::Object) {
   type.constructor<>();
   type.constructor<int32_t, std::string, bool, int32_t>();
   type.field("m_wndtype", &Self::m_wndtype);
@@ -51,7 +49,7 @@ VUSK_CLASS(WidgetInfo, reflect::Object) {
   type.field("m_sortingInLayer", &Self::m_sortingInLayer);
 }
 
-VUSK_CLASS(UIWndInfo, reflect::Object) {
+VUSK_CLASS(VUSK::UI::UIWndInfo, reflect::Object) {
   type.constructor<>();
   type.constructor<int32_t, int32_t, std::string, int32_t>();
   type.field("m_nWidgetId", &Self::m_nWidgetId);
@@ -60,7 +58,7 @@ VUSK_CLASS(UIWndInfo, reflect::Object) {
   type.field("m_nTblIndex", &Self::m_nTblIndex);
 }
 
-VUSK_CLASS(UICompInfo, reflect::Object) {
+VUSK_CLASS(VUSK::UI::UICompInfo, reflect::Object) {
   type.constructor<>();
   type.field("m_UniqueId", &Self::m_UniqueId);
   type.field("m_CompTypeId", &Self::m_CompTypeId);
@@ -68,7 +66,7 @@ VUSK_CLASS(UICompInfo, reflect::Object) {
   type.field("m_Path", &Self::m_Path);
 }
 
-VUSK_CLASS(UIDefine, void) {
+VUSK_CLASS(VUSK::UI::UIDefine, void) {
   type.static_property("DicWndDefine", &Self::get_DicWndDefine, &Self::set_DicWndDefine);
   type.method("GenerateUIData", &Self::GenerateUIData);
   type.method("GetHWndInfo", &Self::GetHWndInfo);
@@ -76,7 +74,7 @@ VUSK_CLASS(UIDefine, void) {
   type.method("GetUIData", &Self::GetUIData);
 }
 
-VUSK_CLASS(UIBinding, void) {
+VUSK_CLASS(VUSK::UI::UIBinding, void) {
   type.static_field("g_nRef", &Self::g_nRef);
   type.method("GenRef", &Self::GenRef);
   type.method("UnRef", &Self::UnRef);

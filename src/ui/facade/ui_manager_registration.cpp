@@ -4,28 +4,26 @@
 #include "ui/facade/ui_manager.h"
 #include "ui/facade/vello_action_data.h"
 
-using namespace VUSK::UI;
-
-VUSK_CLASS(VoiceRecordInfo, void) {
+VUSK_CLASS(VUSK::UI::VoiceRecordInfo, void) {
   type.constructor<>();
   type.field("channel", &Self::channel);
   type.field("Identify", &Self::Identify);
 }
 
-VUSK_CLASS(VoicePlayInfo, void) {
+VUSK_CLASS(VUSK::UI::VoicePlayInfo, void) {
   type.constructor<>();
   type.field("voiceId", &Self::voiceId);
   type.field("voicePath", &Self::voicePath);
 }
 
-VUSK_CLASS(VelloActionDataBase, reflect::Object) {
+VUSK_CLASS(VUSK::UI::VelloActionDataBase, reflect::Object) {
   type.static_field("m_FuncIndex", &Self::m_FuncIndex);
   type.method("GenNewFuncIndex", &Self::GenNewFuncIndex);
   type.method("RegistAction", &Self::RegistAction);
   type.method("UnregistAction", &Self::UnregistAction);
 }
 
-VUSK_CLASS(UIManager, engine::Component) {
+VUSK_CLASS(VUSK::UI::UIManager, engine::Component) {
   type.constructor<>();
   type.static_field("UI_MANAGER_OWNER_NAME", &Self::UI_MANAGER_OWNER_NAME);
   type.static_field("UI_MANAGER_LOADCOMP_OWNER_NAME", &Self::UI_MANAGER_LOADCOMP_OWNER_NAME);
@@ -57,7 +55,7 @@ VUSK_CLASS(UIManager, engine::Component) {
   type.static_field("instance", &Self::instance);
   type.static_field("isDoneFixOverlap", &Self::isDoneFixOverlap);
   type.static_property(
-      "ORDER_IN_LAYER_GAP", +[] { return UIManager::ORDER_IN_LAYER_GAP; });
+      "ORDER_IN_LAYER_GAP", +[] { return Self::ORDER_IN_LAYER_GAP; });
   type.static_field("s_TimeScale", &Self::s_TimeScale);
   type.static_field("InInUIClickedRecording", &Self::InInUIClickedRecording);
 
@@ -120,11 +118,11 @@ VUSK_CLASS(UIManager, engine::Component) {
   type.method("StopLoadingUIs", &Self::StopLoadingUIs).hidden();
   type.method("DestroyOrCancelKAGUView", &Self::DestroyOrCancelKAGUView).hidden();
   type.method("ClearAllLuaUIEventRefrence", &Self::ClearAllLuaUIEventRefrence).hidden();
-  UIManagerAssets::describe(type);
-  UIManagerResources::describe(type);
-  UIManagerBinding::describe(type);
-  UIManagerEffects::describe(type);
-  UIManagerLookup::describe(type);
-  UIManagerStyling::describe(type);
-  UIManagerTween::describe(type);
+  Self::UIManagerAssets::describe(type);
+  Self::UIManagerResources::describe(type);
+  Self::UIManagerBinding::describe(type);
+  Self::UIManagerEffects::describe(type);
+  Self::UIManagerLookup::describe(type);
+  Self::UIManagerStyling::describe(type);
+  Self::UIManagerTween::describe(type);
 }

@@ -35,8 +35,6 @@ namespace VUSK::UI {
 
 namespace {
 
-void error(std::string text) { D::LogError(reflect::Value(std::move(text))); }
-
 /// The T a colour operation works on: the T itself, or the T on the object of a scene object or of
 /// any other component.
 template <class T>
@@ -50,14 +48,14 @@ reflect::Ref<T> own_or_beside(const reflect::Value& obj) {
 /// The colour `text` writes, or none after logging the parse failure.
 std::optional<engine::Color> parsed(const std::string& text) {
   auto colour = ParseHtmlColor(text);
-  if (!colour) error("TryParseHtmlString failed!!!!" + text);
+  if (!colour) D::LogError("TryParseHtmlString failed!!!!" + text);
   return colour;
 }
 
 /// The scene object `go` names, or none after logging "GameObject in <operation> is null, please check!".
 reflect::Ref<engine::SceneObject> checked(const reflect::Value& go, std::string_view operation) {
   auto object = facade::scene_object(go);
-  if (!object) error(fmt::format("GameObject in {} is null, please check!", operation));
+  if (!object) D::LogError(fmt::format("GameObject in {} is null, please check!", operation));
   return object;
 }
 
@@ -133,7 +131,7 @@ reflect::Ref<ScaleButton> UIManagerStyling::Vello_KAGUCreateButton(const reflect
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUCreateButton, root, name);
   const auto parent = facade::scene_object(root);
   if (!parent) {
-    error("root is null");
+    D::LogError("root is null");
     return {};
   }
   auto object = engine::SceneObject::Create(name);
@@ -177,7 +175,7 @@ void UIManagerStyling::Vello_SetSpecialButton(const reflect::Value& go, const st
                      fontSize, OutlineW, OutlineCol, iconPath, iconW, iconH, txt1, txt2);
   const auto object = facade::scene_object(go);
   if (!object) {
-    error("go is null " + facade::trace());
+    D::LogError("go is null " + facade::trace());
     return;
   }
   if (const auto button = object->GetComponent<SpecialButtonAdaptedCentered>())
@@ -201,7 +199,7 @@ void UIManagerStyling::Vello_KAGUModifyTextColor(const reflect::Value& obj, cons
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyTextColor, obj, colStr);
   const auto text = own_or_beside<engine::Text>(obj);
   if (!text) {
-    error("no text component!!!");
+    D::LogError("no text component!!!");
     return;
   }
   if (const auto colour = parsed(colStr)) text->set_color(*colour);
@@ -211,7 +209,7 @@ void UIManagerStyling::Vello_KAGUModifyImageColor(const reflect::Value& obj, con
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyImageColor, obj, colStr);
   const auto image = own_or_beside<engine::Image>(obj);
   if (!image) {
-    error("no image component!!!");
+    D::LogError("no image component!!!");
     return;
   }
   if (const auto colour = parsed(colStr)) image->set_color(*colour);
@@ -278,7 +276,7 @@ void UIManagerStyling::Vello_KAGUModifyTextFontStyle(const reflect::Value& go, b
   if (!object) return;
   const auto text = object->GetComponent<engine::Text>();
   if (!text) {
-    error("Vello_KAGUModifyTextFontStyle: no text on " + object->name());
+    D::LogError("Vello_KAGUModifyTextFontStyle: no text on " + object->name());
     return;
   }
   text->set_fontStyle(static_cast<engine::FontStyle>((useBold ? 1 : 0) + (useItalic ? 2 : 0)));
@@ -287,7 +285,7 @@ void UIManagerStyling::Vello_KAGUModifyTextFontStyle(const reflect::Value& go, b
 void UIManagerStyling::Vello_KAGUSetImageAlpha(const reflect::Ref<engine::Image>& obj, float alpha) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUSetImageAlpha, obj, alpha);
   if (!obj) {
-    error("Vello_KAGUSetImageAlpha: Can't find Image");
+    D::LogError("Vello_KAGUSetImageAlpha: Can't find Image");
     return;
   }
   set_alpha(*obj, alpha);
@@ -299,7 +297,7 @@ void UIManagerStyling::Vello_KAGUSetGraphicAlpha(const reflect::Value& obj, floa
   const auto graphic = obj.kind() == reflect::Value::Kind::Object ? obj.as_object().as<engine::Graphic>()
                                                                   : reflect::Ref<engine::Graphic>();
   if (!graphic) {
-    error("Vello_KAGUSetGraphicAlpha: Can't find Graphic");
+    D::LogError("Vello_KAGUSetGraphicAlpha: Can't find Graphic");
     return;
   }
   set_alpha(*graphic, alpha);
@@ -308,7 +306,7 @@ void UIManagerStyling::Vello_KAGUSetGraphicAlpha(const reflect::Value& obj, floa
 void UIManagerStyling::Vello_KAGUSetImageSpriteGrey(const reflect::Ref<engine::Image>& obj, bool b) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUSetImageSpriteGrey, obj, b);
   if (!obj) {
-    error("Vello_KAGUSetImageSpriteGrey: Can't find Image");
+    D::LogError("Vello_KAGUSetImageSpriteGrey: Can't find Image");
     return;
   }
   if (const auto material = obj->materialForRendering()) material->SetInt("_IsGray", b ? 1 : 0);
@@ -317,7 +315,7 @@ void UIManagerStyling::Vello_KAGUSetImageSpriteGrey(const reflect::Ref<engine::I
 void UIManagerStyling::Vello_CleanImage(const reflect::Ref<engine::Image>& img) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_CleanImage, img);
   if (!img) {
-    error("img is null");
+    D::LogError("img is null");
     return;
   }
   img->set_sprite({});
@@ -333,7 +331,7 @@ void UIManagerStyling::Vello_KAGUImageUnloadUIMaterial(const reflect::Value& o) 
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUImageUnloadUIMaterial, o);
   const auto image = facade::widget<engine::Image>(o);
   if (!image) {
-    error("Can't find Image");
+    D::LogError("Can't find Image");
     return;
   }
   image->set_material({});
@@ -373,11 +371,11 @@ void UIManagerStyling::Vello_SetKAGUToggleValue(const reflect::Ref<engine::Toggl
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_SetKAGUToggleValue, toggle, value, sendCallback);
   InitilizeToggleSetMethodInfo();
   if (!toggle) {
-    error("!!! Vello_SetKAGUToggleValue toggle == null");
+    D::LogError("!!! Vello_SetKAGUToggleValue toggle == null");
     return;
   }
   if (!_toggleSetMethodInfo) {
-    error("!!! fail to find toggle private void Set(bool, bool)");
+    D::LogError("!!! fail to find toggle private void Set(bool, bool)");
     return;
   }
   _toggleSetMethodInfo(*toggle, value, sendCallback);

@@ -18,28 +18,26 @@ namespace {
 
 using ObjectRef = reflect::Ref<engine::SceneObject>;
 
-void error(std::string text) { D::LogError(reflect::Value(std::move(text))); }
-
 /// A missing argument and a destroyed object are alike.
 bool present(const reflect::Value& v) { return v.kind() == reflect::Value::Kind::Object && v.as_object(); }
 
 /// The rect transform an argument names: itself, or a scene object's own one.
 reflect::Ref<engine::RectTransform> rect_of(const reflect::Value& obj) {
   if (!present(obj)) {
-    error("obj is null");
+    D::LogError("obj is null");
     return {};
   }
   reflect::Ref<engine::RectTransform> rect = obj.as_object().as<engine::RectTransform>();
   if (!rect && obj.as_object().as<engine::SceneObject>())
     rect = UIManagerLookup::_Vello_GetKAGUElement<engine::RectTransform>(obj, "", true);
-  if (!rect) error("recttransfomr is null");
+  if (!rect) D::LogError("recttransfomr is null");
   return rect;
 }
 
 /// The scene object an argument names, or none after logging "obj is null".
-ObjectRef object_of(const reflect::Value& obj) {
+ObjectRef scene_object_of(const reflect::Value& obj) {
   ObjectRef object = facade::scene_object(obj);
-  if (!object) error("obj is null");
+  if (!object) D::LogError("obj is null");
   return object;
 }
 
@@ -69,7 +67,7 @@ void UIManagerStyling::NormalizeRectTransform2(const reflect::Value& obj) {
 void UIManagerStyling::Vello_SetRectAnchor(const reflect::Value& obj, int32_t anchorType) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_SetRectAnchor, obj, anchorType);
   if (anchorType >= static_cast<int32_t>(AnchorPresets::VertStretchLeft)) {
-    error("this anchor not support");
+    D::LogError("this anchor not support");
     return;
   }
   const auto rect = rect_of(obj);
@@ -84,12 +82,12 @@ void UIManagerStyling::Vello_SetRectAnchor(const reflect::Value& obj, int32_t an
 
 void UIManagerStyling::Vello_AddRectTransform(const reflect::Value& obj) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_AddRectTransform, obj);
-  if (const auto object = object_of(obj)) object->transform().upgrade();
+  if (const auto object = scene_object_of(obj)) object->transform().upgrade();
 }
 
 void UIManagerStyling::Vello_NoramlizeTrasnform(const reflect::Value& obj) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_NoramlizeTrasnform, obj);
-  const auto object = object_of(obj);
+  const auto object = scene_object_of(obj);
   if (!object) return;
   object->transform().set_local_position(glm::vec3(0));
   object->transform().set_local_rotation(glm::quat(1, 0, 0, 0));
@@ -98,17 +96,17 @@ void UIManagerStyling::Vello_NoramlizeTrasnform(const reflect::Value& obj) {
 
 void UIManagerStyling::Vello_SetLocalPosition(const reflect::Value& obj, float x, float y, float z) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_SetLocalPosition, obj, x, y, z);
-  if (const auto object = object_of(obj)) object->transform().set_local_position({x, y, z});
+  if (const auto object = scene_object_of(obj)) object->transform().set_local_position({x, y, z});
 }
 
 void UIManagerStyling::Vello_SetLocalEulerAngles(const reflect::Value& obj, float x, float y, float z) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_SetLocalEulerAngles, obj, x, y, z);
-  if (const auto object = object_of(obj)) object->transform().set_local_euler({x, y, z});
+  if (const auto object = scene_object_of(obj)) object->transform().set_local_euler({x, y, z});
 }
 
 void UIManagerStyling::Vello_SetLocalScale(const reflect::Value& obj, float x, float y, float z) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_SetLocalScale, obj, x, y, z);
-  if (const auto object = object_of(obj)) object->transform().set_local_scale({x, y, z});
+  if (const auto object = scene_object_of(obj)) object->transform().set_local_scale({x, y, z});
 }
 
 void UIManagerStyling::Vello_KAGURotate(const reflect::Ref<engine::Transform>& transform,
@@ -130,12 +128,12 @@ float UIManagerStyling::Vello_GetUIWorldCorner(const reflect::Value& go, float& 
   minY = maxX = maxY = 0;
   const auto object = facade::scene_object(go);
   if (!object) {
-    error("Vello_GetUIWorldCorner obj is null!");
+    D::LogError("Vello_GetUIWorldCorner obj is null!");
     return 0;
   }
   const engine::RectTransform* rect = object->transform().as_rect();
   if (!rect) {
-    error("Vello_GetUIWorldCorner GetComponent RectTransform is null!");
+    D::LogError("Vello_GetUIWorldCorner GetComponent RectTransform is null!");
     return 0;
   }
   // Corners run lower-left, upper-left, upper-right, lower-right.
@@ -176,14 +174,14 @@ void UIManagerStyling::Vello_PlayAnimatorBool(const reflect::Ref<engine::Animato
 bool UIManagerStyling::Vello_CheckAnimatorPlaying(const reflect::Value& go, int32_t layer) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_CheckAnimatorPlaying, go, layer);
   if (!present(go)) {
-    error("Vello_CheckAnimatorPlaying error, go is null");
+    D::LogError("Vello_CheckAnimatorPlaying error, go is null");
     return false;
   }
   reflect::Ref<engine::Animator> animator = go.as_object().as<engine::Animator>();
   if (const auto object = go.as_object().as<engine::SceneObject>(); !animator && object)
     animator = object->GetComponent<engine::Animator>();
   if (!animator) {
-    error("Vello_CheckAnimatorPlaying error, ani is null");
+    D::LogError("Vello_CheckAnimatorPlaying error, ani is null");
     return false;
   }
   return animator->GetCurrentAnimatorStateInfo(layer).normalizedTime <= 1.0f;
@@ -195,7 +193,7 @@ void UIManagerStyling::Vello_AddKeyframe(const reflect::Ref<engine::AnimationCur
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_AddKeyframe, curve, time, value, inTangent, outTangent,
                      inWeight, outWeight);
   if (!curve) {
-    error("curve is null");
+    D::LogError("curve is null");
     return;
   }
   curve->AddKey(engine::Keyframe(time, value, inTangent, outTangent, inWeight, outWeight));

@@ -28,8 +28,6 @@ std::string fill(const std::string& format, const std::string& value) {
   return out;
 }
 
-float frame_time() { return engine::Time::current().delta_time(); }
-
 }  // namespace
 
 namespace VUSK::UI {
@@ -235,7 +233,7 @@ engine::Step ScaleButton::Press(reflect::Ref<ScaleButton> self) {
   while (self.alive() && self->m_ElapseTime < self->Duration) {
     co_await engine::NextFrame{};
     if (!self.alive()) co_return;
-    self->m_ElapseTime += frame_time();
+    self->m_ElapseTime += engine::Time::current().delta_time();
     const float t = self->m_ElapseTime / self->Duration;
     const glm::vec3 base = self->m_DefaultScale.glm();
     const float x = self->XCurve ? self->XCurve->Evaluate(t) : 0,
@@ -307,7 +305,7 @@ void ScaleToggle::OnPointerUp(engine::PointerEventData& data) {
 void ScaleToggle::Update() {
   if (!m_Enabled || !m_Tran) return;
   const glm::vec3 now = m_Tran->local_scale(), target = m_TargetScale.glm();
-  const float step = frame_time() * Strength;
+  const float step = engine::Time::current().delta_time() * Strength;
   const glm::vec3 to = target - now;
   const float left = glm::length(to);
   if (left <= step) {

@@ -12,10 +12,6 @@
 
 namespace {
 
-float frame_time() { return engine::Time::current().delta_time(); }
-
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
-
 /// Each effect's colour alpha becomes (1 - (1 - g)^(1 / 2n)) times its stored alpha.
 template <class Effect>
 void fade(const std::vector<reflect::Ref<Effect>>& effects, const std::vector<float>& raw, float g) {
@@ -55,7 +51,7 @@ void SimpleTextTyper::StartTyperEffect(bool loop, float duration) {
 
 void SimpleTextTyper::Update() {
   if (!_ticking) return;
-  _tickingTime += frame_time();
+  _tickingTime += engine::Time::current().delta_time();
   const auto step = static_cast<int64_t>(std::floor(_tickingTime / _durationCfg));
   if (_loopCfg) {
     show(s_TextString[size_t(step % c_SIZE)]);
@@ -104,7 +100,7 @@ void TextSizeAnim::Awake() {
 }
 
 void TextSizeAnim::Update() {
-  elapsedTime += frame_time();
+  elapsedTime += engine::Time::current().delta_time();
   if (elapsedTime <= FirstAnimTime) {
     size_step(elapsedTime / FirstAnimTime);
     return;
@@ -115,8 +111,10 @@ void TextSizeAnim::Update() {
 
 void TextSizeAnim::size_step(float r) const {
   const float a = FirstCurve ? FirstCurve->Evaluate(r) : 0;
-  if (CurText) CurText->set_fontSize(static_cast<int32_t>(lerp(SizeBetween.x, SizeBetween.y, a)));
-  const auto k = float(static_cast<int32_t>(lerp(OutlineSizeBetween.x, OutlineSizeBetween.y, a)));
+  if (CurText)
+    CurText->set_fontSize(static_cast<int32_t>(engine::lerp_unclamped(SizeBetween.x, SizeBetween.y, a)));
+  const auto k =
+      float(static_cast<int32_t>(engine::lerp_unclamped(OutlineSizeBetween.x, OutlineSizeBetween.y, a)));
   if (CurOutline) CurOutline->set_effectDistance({k, k});
 }
 
