@@ -2,6 +2,7 @@
 # headers and those of the layers it names. Headers are reached as "layer/file.h" through a folder of
 # links made per layer, so an include that points down the list fails to build.
 set(VUSK_LAYER_LINKS ${CMAKE_BINARY_DIR}/layers)
+
 set_property(GLOBAL PROPERTY VUSK_LAYERS "")
 
 # vusk_layer(NAME DIR folder [FOLDERS f...] SOURCES ... [DEPENDS layer...] [LIBRARIES lib...])
@@ -10,6 +11,7 @@ function(vusk_layer name)
   if(L_SOURCES)
     add_library(${name} OBJECT ${L_SOURCES})
     set(scope PUBLIC)
+    vusk_batch_sources(${name})
   else()
     add_library(${name} INTERFACE)  # a layer that has no code yet
     set(scope INTERFACE)

@@ -1,0 +1,62 @@
+# A release build compiles each layer's files in batches: most of a small file's time goes into
+# reading the headers it shares with its neighbours, and a batch reads them once.
+option(VUSK_UNITY "Compile the layers in batches of files" OFF)
+set(VUSK_UNITY_BATCH 4 CACHE STRING "Files per batch when VUSK_UNITY is on")
+
+# Files whose own code takes most of their time (many registrations, coroutines and promise chains)
+# gain little from a batch and would make a change to any of its neighbours slow; they stay alone.
+set(VUSK_COMPILED_ALONE
+  engine/animation/registration.cpp
+  engine/canvas/registration.cpp
+  engine/render/gltf_loader.cpp
+  fx/c_effect_mgr.cpp
+  fx/c_effect_mgr_place.cpp
+  fx/cards/card_effect_manager.cpp
+  fx/placed/c_ui_fx.cpp
+  host/launcher/game_launcher.cpp
+  host/lua/lua_notify_handler.cpp
+  launch/loading_mgr.cpp
+  launch/patch_mgr.cpp
+  net/http_helper.cpp
+  platform/amazon_s3_manager.cpp
+  platform/sdk/sdk_v3d.cpp
+  platform/sdk/sdk_v3d_callback_message.cpp
+  resource/effect_pool_manager.cpp
+  resource/new_card_resource_manager.cpp
+  resource/sprite_atlas_late_binding.cpp
+  scene/animation_mgr.cpp
+  scene/card_table.cpp
+  scene/input/finger_gesture_handler.cpp
+  scene/render_object.cpp
+  scene/render_object_materials.cpp
+  scene/render_object_registration.cpp
+  scene/render_objects/card_render_object.cpp
+  scene/style/scene_launcher.cpp
+  ui/facade/ui_manager_assets.cpp
+  ui/facade/ui_manager_assets_scene.cpp
+  ui/facade/ui_manager_assets_theme.cpp
+  ui/facade/ui_manager_binding.cpp
+  ui/facade/ui_manager_effects.cpp
+  ui/facade/ui_manager_loader.cpp
+  ui/facade/ui_manager_lookup.cpp
+  ui/facade/ui_manager_resources.cpp
+  ui/facade/ui_manager_styling.cpp
+  ui/facade/ui_manager_tween.cpp
+  ui/widgets/buttons.cpp)
+list(TRANSFORM VUSK_COMPILED_ALONE PREPEND ${PROJECT_SOURCE_DIR}/src/)
+
+function(vusk_batch_sources target)
+  if(NOT VUSK_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VUSK_UNITY_BATCH})
+  # In a batch every file but the first counts as a header to this warning, which then flags
+  # coroutine frames that hold a file's own types.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source IN_LIST VUSK_COMPILED_ALONE)
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
