@@ -28,6 +28,7 @@
 #include "launch/ctrl/version_check_manager.h"
 #include "launch/patch_mgr.h"
 #include "platform/sdk/hub_sdk_manager.h"
+#include "support/frame_driver.h"
 #include "support/http_server.h"
 
 namespace {
@@ -187,7 +188,7 @@ struct EnginePatch : ::testing::Test {
 
   void run(const reflect::Ref<engine::StepHandle>& unstarted) {
     auto step = host->StartCoroutine(unstarted);
-    for (int i = 0; i < 20000 && !step->done(); ++i) world.frame(0.02f);
+    test_support::frames_until_settled([&] { world.frame(0.02f); }, [&] { return step->done(); });
     ASSERT_TRUE(step->done());
     EXPECT_EQ(patches.get_EngineStatus(), Status::Done);
   }
@@ -459,10 +460,12 @@ TEST_F(EnginePatch, TheWorkerReportsItsProgressAndTheRunWaitsForItFrameByFrame) 
   auto step = host->StartCoroutine(patches.StartProccessEnginePatch(host.get()));
   // Half way through the download: the progress is what arrived, of the size asked for.
   float progress = 0;
-  for (int i = 0; i < 20000 && (!patches.m_EngineDownloadRequest || progress == 0); ++i) {
-    world.frame(0.02f);
-    progress = patches.get_EngineDownloadProgress();
-  }
+  test_support::frames_until_settled(
+      [&] {
+        world.frame(0.02f);
+        progress = patches.get_EngineDownloadProgress();
+      },
+      [&] { return patches.m_EngineDownloadRequest && progress != 0; });
   EXPECT_EQ(patches.get_EngineStatus(), Status::DownloadEngine);
   EXPECT_GE(patches.get_CurEngineDownloadSize(), archive.size() / 2);
   EXPECT_LT(progress, 1.0f);
@@ -482,7 +485,7 @@ TEST_F(EnginePatch, TheWorkerReportsItsProgressAndTheRunWaitsForItFrameByFrame) 
     EXPECT_EQ(patches.get_EngineUnZipProcess(), 0.8f);
   }
   go.set_value();
-  for (int i = 0; i < 20000 && !step->done(); ++i) world.frame(0.02f);
+  test_support::frames_until_settled([&] { world.frame(0.02f); }, [&] { return step->done(); });
   ASSERT_TRUE(step->done());
   EXPECT_EQ(patches.get_EngineUnZipProcess(), 1.0f);
   EXPECT_EQ(patches.get_EngineResult(), Result::SuccUnzipEngine);
@@ -516,7 +519,7 @@ struct MinEngineVersion : ::testing::Test {
     base::remove_tree(patches.get_PatchPath());
     // A content patch run that found nothing newer: the local versions are 20003, 20003p0.
     auto run = host->StartCoroutine(patches.StartUp(host.get()));
-    for (int i = 0; i < 20000 && !run->done(); ++i) world.frame(0.02f);
+    test_support::frames_until_settled([&] { world.frame(0.02f); }, [&] { return run->done(); });
     HubSdkManager::CacheQMTRList.clear();
   }
   ~MinEngineVersion() override {
@@ -533,7 +536,7 @@ struct MinEngineVersion : ::testing::Test {
     notify->VersionCheckManager_OnVersionCheckCallback = reflect::Delegate<void(int32_t)>::from(
         [&answer](int32_t result) { answer = static_cast<VUSK::Engine::EnumPatchResult>(result); });
     auto step = host->StartCoroutine(patches.CheckMinEngineVersion(host));
-    for (int i = 0; i < 20000 && !step->done(); ++i) world.frame(0.02f);
+    test_support::frames_until_settled([&] { world.frame(0.02f); }, [&] { return step->done(); });
     EXPECT_TRUE(step->done());
     EXPECT_EQ(patches.get_Status(), VUSK::Engine::EnumPatchStatus::Done);
     notify->VersionCheckManager_OnVersionCheckCallback = {};

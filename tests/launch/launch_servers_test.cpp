@@ -20,6 +20,7 @@
 #include "launch/patch_wnd/launch_patch_wnd.h"
 #include "platform/sdk/hub_sdk_manager.h"
 #include "script/state.h"
+#include "support/frame_driver.h"
 #include "support/http_server.h"
 
 namespace {
@@ -85,7 +86,7 @@ struct LaunchServers : ::testing::Test {
 
   void run(const reflect::Ref<engine::StepHandle>& unstarted) {
     auto step = window->StartCoroutine(unstarted);
-    for (int i = 0; i < 2000 && !step->done(); ++i) world.frame(0.02);
+    test_support::frames_until_settled([&] { world.frame(0.02); }, [&] { return step->done(); });
     ASSERT_TRUE(step->done());
   }
 };
@@ -248,7 +249,12 @@ TEST(LaunchResolve, NumericAddressesComeBackAtOnceAndANameThroughTheResolver) {
     auto step = window->StartCoroutine(window->ResolveServerIP(
         host, CLaunchPatchWnd::ResolveCallback::from([&](std::optional<std::string> a) { answer = a; })));
     int n = 0;
-    for (; n < 5000 && !answer; ++n) world.frame(0.02);
+    test_support::frames_until_settled(
+        [&] {
+          world.frame(0.02);
+          ++n;
+        },
+        [&] { return answer.has_value(); });
     if (frames) *frames = n;
     return answer.value_or(std::optional<std::string>("<no answer>"));
   };

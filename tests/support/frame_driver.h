@@ -2,8 +2,10 @@
 // The frame client tests drive by hand: the background work the engine queued runs on the test's
 // thread first, then the manual clock moves and the world runs one frame. Loads thus settle in a
 // known number of frames, with no thread and no sleep.
+#include <chrono>
 #include <deque>
 #include <functional>
+#include <thread>
 #include <utility>
 
 #include "engine/assets/async_operation.h"
@@ -70,5 +72,19 @@ class FrameDriver {
   engine::ManualClock* clock_;
   double seconds_;
 };
+
+/// Frames until `done` where what is waited for runs on other threads (a loopback server, a name
+/// lookup, a worker): a frame that leaves it unfinished yields a moment of real time, up to `most` in
+/// all. A fixed number of frames would not do, as an optimised build runs them faster than that work.
+template <class Frame, class Done>
+bool frames_until_settled(Frame&& frame, Done&& done,
+                          std::chrono::milliseconds most = std::chrono::seconds(30)) {
+  const auto end = std::chrono::steady_clock::now() + most;
+  while (!done() && std::chrono::steady_clock::now() < end) {
+    frame();
+    if (!done()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return done();
+}
 
 }  // namespace test_support
