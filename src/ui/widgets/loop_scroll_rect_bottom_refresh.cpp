@@ -31,6 +31,8 @@ VUSK_CLASS(VUSK::UI::LoopScrollRectRefreshEvent, reflect::Object) { engine::desc
 
 VUSK_CLASS(VUSK::UI::LoopScrollRectBottomRefresh, engine::Component) {
   type.property("onRefreshAction", &Self::onRefreshAction, &Self::set_onRefreshAction);
+  type.method("Awake", &Self::Awake).hidden();
+  type.method("Update", &Self::Update).hidden();
   type.field("_loopScrollRect", &Self::_loopScrollRect);
   type.field("_previousPos", &Self::_previousPos);
   type.field("_leavedBottom", &Self::_leavedBottom);

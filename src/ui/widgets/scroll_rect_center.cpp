@@ -104,16 +104,18 @@ void ScrollRectCenter::move(glm::vec2 delta) {
   content->set_anchored_position(content->anchored_position() + glm::vec2(local));
 }
 
-void ScrollRectCenter::OnBeginDrag(engine::PointerEventData&) {
+// Only the drags that move the scroll view count.
+void ScrollRectCenter::OnBeginDrag(engine::PointerEventData& data) {
+  if (data.button != engine::PointerButton::Left) return;
   target_ = -1;
   m_OnDragBegin->Invoke(-1);
 }
 
-void ScrollRectCenter::OnEndDrag(engine::PointerEventData&) {
+void ScrollRectCenter::OnEndDrag(engine::PointerEventData& data) {
+  if (data.button != engine::PointerButton::Left) return;
   target_ = NearestIndex();
-  if (target_ < 0) return;
   // The glide takes over from the scroll view's own coasting.
-  m_ScrollRect->StopMovement();
+  if (target_ >= 0) m_ScrollRect->StopMovement();
   m_OnDragEnd->Invoke(target_);
 }
 

@@ -27,7 +27,7 @@ class ScrollRectCenter final : public engine::Component,
   void set_onScrollRectCenterDragBegin(const reflect::Ref<ScrollRectCenterEvent>& e) {
     m_OnDragBegin = fresh(e);
   }
-  /// The item that the view will centre, as a drag ends.
+  /// The item that the view will centre, as a drag ends; -1 without items.
   reflect::Ref<ScrollRectCenterEvent> onScrollRectCenterDragEnd() const { return m_OnDragEnd; }
   void set_onScrollRectCenterDragEnd(const reflect::Ref<ScrollRectCenterEvent>& e) { m_OnDragEnd = fresh(e); }
 
