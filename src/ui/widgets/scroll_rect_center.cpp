@@ -46,9 +46,12 @@ engine::RectTransform* ScrollRectCenter::view() const {
   return m_ScrollRect->transform().as_rect();
 }
 
-void ScrollRectCenter::Awake() {
+// Also later: a template may add the scroll view after this helper.
+void ScrollRectCenter::find_scroll_rect() {
   if (!m_ScrollRect) m_ScrollRect = object()->GetComponent<engine::ScrollRect>();
 }
+
+void ScrollRectCenter::Awake() { find_scroll_rect(); }
 
 glm::vec2 ScrollRectCenter::distance(int32_t index) const {
   const auto* frame = view();
@@ -113,6 +116,7 @@ void ScrollRectCenter::OnBeginDrag(engine::PointerEventData& data) {
 
 void ScrollRectCenter::OnEndDrag(engine::PointerEventData& data) {
   if (data.button != engine::PointerButton::Left) return;
+  find_scroll_rect();
   target_ = NearestIndex();
   // The glide takes over from the scroll view's own coasting.
   if (target_ >= 0) m_ScrollRect->StopMovement();

@@ -46,6 +46,7 @@ class ScrollRectCenter final : public engine::Component,
   static reflect::Ref<ScrollRectCenterEvent> fresh(const reflect::Ref<ScrollRectCenterEvent>& e) {
     return e ? e : reflect::make<ScrollRectCenterEvent>();
   }
+  void find_scroll_rect();
   engine::RectTransform* view() const;
   /// The item's middle less the view's, in the view's space, on the scrolling axes only.
   glm::vec2 distance(int32_t index) const;
