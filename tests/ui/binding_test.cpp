@@ -11,6 +11,8 @@
 #include "engine/input/input.h"
 #include "engine/input/input_module.h"
 #include "engine/render/screen.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/template_loader.h"
 #include "engine/tween/tween_manager.h"
 #include "facade_fixture.h"
 #include "ui/widgets/buttons.h"
@@ -368,6 +370,30 @@ TEST_F(Binding, ClickingATabSelectsItAndDeselectsTheOthersOfItsGroupEachChangeHe
   // Anything but a tab binds nothing.
   EXPECT_EQ(number("UI.Vello_RegisterKAGUTabButtonOnValueChanged(button, function() end)"), 0);
   EXPECT_EQ(number("UI.Vello_RegisterKAGUTabButtonOnValueChanged(nil, function() end)"), 0);
+}
+
+TEST_F(Binding, TabsCopiedFromATemplateJoinTheirOwnCopysGroupAndHaveEventsOfTheirOwn) {
+  const auto bar = engine::load_template(R"({"name": "Bar", "rect": {}, "children": [
+    {"name": "Group", "components": [{"type": "TabButtonGroup"}]},
+    {"name": "One", "rect": {}, "components": [{"type": "TabButton", "fields": {
+      "m_IsSelected": true, "m_Group": {"ref": "Group", "component": "TabButtonGroup"}}}]},
+    {"name": "Two", "rect": {}, "components": [{"type": "TabButton", "fields": {
+      "m_Group": {"ref": "Group", "component": "TabButtonGroup"}}}]}]})");
+  const auto first = engine::Instantiate(*bar, &screen->transform(), false);
+  const auto second = engine::Instantiate(*bar, &screen->transform(), false);
+  lua().set_global("first", reflect::Value(first));
+  lua().set_global("second", reflect::Value(second));
+  run(R"(
+    function tab(bar, name) return UI.Vello_GetKAGUTabButton(bar, name, true) end
+    function selected(bar) return UI.Vello_GetKAGUTabButtonGroup(bar, "Group", true):GetSelectedTab().gameObject.name end
+    UI.Vello_RegisterKAGUTabButtonOnValueChanged(tab(first, "One"), function(on) note("first one " .. tostring(on)) end)
+    UI.Vello_RegisterKAGUTabButtonOnValueChanged(tab(second, "One"), function(on) note("second one " .. tostring(on)) end)
+  )");
+  EXPECT_EQ(run("return selected(first), selected(second)").at(1).as_text(), "One");
+  run("tab(first, 'Two').isSelected = true");
+  EXPECT_EQ(taken(), "first one false");
+  EXPECT_EQ(run("return selected(first)").at(0).as_text(), "Two");
+  EXPECT_EQ(run("return selected(second)").at(0).as_text(), "One");
 }
 
 /// A horizontal strip of five items 100 wide, with room on both sides to centre each of them:
