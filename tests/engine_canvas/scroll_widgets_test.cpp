@@ -9,6 +9,7 @@
 #include "engine/canvas/layout_element.h"
 #include "engine/canvas/layout_fitters.h"
 #include "engine/canvas/layout_group.h"
+#include "engine/canvas/loop_scroll_rect.h"
 #include "engine/canvas/scroll_rect.h"
 #include "engine/canvas/scrollbar.h"
 #include "engine/canvas/slider.h"
@@ -357,6 +358,28 @@ TEST_F(ScrollView, NormalisedPositionsAndTheLinkedBarDriveEachOther) {
   frame();
   EXPECT_NEAR(y(), 145, 1e-3);
   EXPECT_NEAR(number("values[#values]"), 1 - 145.0 / 700, 1e-4);
+}
+
+TEST_F(ScrollView, ARecyclingListCountsDownwardsFromItsStartAndPastOneWhenPulledBeyondItsEnd) {
+  const auto viewport = scroll->viewport();
+  engine::DestroyImmediate(Ref<reflect::Object>(scroll));
+  auto list = view_object->AddComponent<engine::LoopScrollRect>();
+  list->set_viewport(viewport);
+  list->set_content(Ref<engine::RectTransform>(&rect_of(*viewport->GetChild(0).object())));
+  list->set_horizontal(false);
+  lua.set_global("list", reflect::Value(Ref<reflect::Object>(list)));
+  for (const auto& [position, y_wanted] : {std::pair{0.0, 0.0}, {1.0, 700.0}, {0.25, 175.0}}) {
+    lua.run(fmt::format("list.verticalNormalizedPosition = {}", position));
+    EXPECT_NEAR(y(), y_wanted, 1e-3) << position;
+    EXPECT_NEAR(number("list.normalizedPosition.y"), position, 1e-4);
+  }
+  lua.run("list.verticalNormalizedPosition = 1");
+  frame();
+  touch({{640, 300}, {640, 320}, {640, 420}}, true);  // pushed on past the end
+  EXPECT_GT(number("list.verticalNormalizedPosition"), 1);
+  lua.run("Host.Engine.Input.InjectTouch(1, 3, 640, 420)");
+  frames(60);
+  EXPECT_NEAR(number("list.verticalNormalizedPosition"), 1, 1e-4);
 }
 
 TEST_F(ScrollView, OnlyAnUnrestrictedViewLeavesContentThatOthersMovedWhereTheyPutIt) {

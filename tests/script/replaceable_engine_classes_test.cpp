@@ -1,6 +1,6 @@
-// Replaceable methods of the animation, input, text-fit, clipping, effect and sound classes: a
-// script replacement answers the host's own call, lifecycle hooks included, and nil restores the
-// body.
+// Replaceable methods of the animation, input, text-fit, list-refresh, clipping, effect and sound
+// classes: a script replacement answers the host's own call, lifecycle hooks included, and nil
+// restores the body.
 #include <fmt/format.h>
 
 #include <functional>
@@ -15,6 +15,7 @@
 #include "scene/animator_mgr.h"
 #include "scene/input/finger_gesture_handler.h"
 #include "scene/render_object.h"
+#include "ui/widgets/loop_scroll_rect_bottom_refresh.h"
 #include "ui/widgets/text_effects.h"
 #include "ui/widgets/text_fit.h"
 
@@ -66,6 +67,15 @@ TEST_F(ReplaceableEngineClasses, AScriptReplacementAnswersTheHostsOwnCallUntilNi
            frame();
            return std::string("-");
          });
+       },
+       "- update", "- nil"},
+      {"VUSK.UI.LoopScrollRectBottomRefresh", "Update", "function(self) said = 'update' end",
+       [this] {
+         return on_object<VUSK::UI::LoopScrollRectBottomRefresh>(
+             [this](VUSK::UI::LoopScrollRectBottomRefresh&) {
+               frame();
+               return std::string("-");
+             });
        },
        "- update", "- nil"},
       {"RectClipSync", "PreCheck", "function(mat) said = 'checked'; return true end",

@@ -4,16 +4,22 @@
 #include "engine/canvas/graphic_raycaster.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/input_field.h"
+#include "engine/canvas/loop_scroll_rect.h"
 #include "engine/canvas/scroll_rect.h"
 #include "engine/canvas/selectable.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/input/input_module.h"
 #include "engine/render/screen.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/template_loader.h"
 #include "engine/tween/tween_manager.h"
 #include "facade_fixture.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/loop_scroll_rect_bottom_refresh.h"
 #include "ui/widgets/scroll_drag_widgets.h"
+#include "ui/widgets/scroll_rect_center.h"
+#include "ui/widgets/tab_button.h"
 
 namespace facade_test {
 namespace {
@@ -314,6 +320,203 @@ TEST_F(Binding, DragsReachEveryCallbackOfADraggableControlAndTheScrollViewsDragE
   run("UI.Vello_UnRegisterLuaFun(ended)");
   drag({0, -200}, {{40, 0}});
   EXPECT_EQ(taken(), "");
+}
+
+TEST_F(Binding, ClickingATabSelectsItAndDeselectsTheOthersOfItsGroupEachChangeHeardOnce) {
+  auto group = world->create_object("Tabs")->AddComponent<VUSK::UI::TabButtonGroup>();
+  const std::vector<glm::vec2> places = {{-400, -300}, {-150, -300}, {100, -300}};
+  std::vector<reflect::Ref<VUSK::UI::TabButton>> tabs;
+  for (size_t i = 0; i < places.size(); ++i) {
+    tabs.push_back(widget(std::string(1, char('a' + i)), places[i])->AddComponent<VUSK::UI::TabButton>());
+    tabs.back()->set_group(group);
+    lua().set_global(std::string(1, char('a' + i)), reflect::Value(tabs.back()->gameObject()));
+  }
+  tabs[0]->SetIsSelectedWithoutNotify(true);
+  lua().set_global("group", reflect::Value(group->gameObject()));
+  run(R"(
+    keys = {}
+    for _, name in ipairs({"a", "b", "c"}) do
+      local tab = UI.Vello_GetKAGUTabButton(_G[name], "", true)
+      keys[name] = UI.Vello_RegisterKAGUTabButtonOnValueChanged(tab, function(on) note(name .. " " .. tostring(on) .. " " .. flag()) end)
+    end
+    function selected() return UI.Vello_GetKAGUTabButtonGroup(group, "", true):GetSelectedTab().gameObject.name end
+  )");
+  EXPECT_EQ(number("keys.b"), number("keys.a") + 1);
+  EXPECT_EQ(number("keys.c"), number("keys.b") + 1);
+
+  const auto tap_tab = [&](size_t i) { tap(places[i]); };
+  tap_tab(1);
+  EXPECT_EQ(taken(), "a false false b true false");
+  tap_tab(1);  // already selected: nothing changes
+  EXPECT_EQ(taken(), "");
+  tap_tab(2);
+  EXPECT_EQ(taken(), "b false false c true false");
+  EXPECT_EQ(run("return selected()").at(0).as_text(), "c");
+
+  // The group keeps one tab selected; a refused tab is not clicked.
+  run("UI.Vello_GetKAGUTabButton(c, '', true).isSelected = false");
+  EXPECT_TRUE(tabs[2]->isSelected());
+  tabs[0]->set_interactable(false);
+  tap_tab(0);
+  EXPECT_EQ(taken(), "");
+  tabs[0]->set_interactable(true);
+
+  // An unbound tab goes on changing unheard.
+  run("UI.Vello_UnRegisterLuaFun(keys.c)");
+  tap_tab(0);
+  EXPECT_EQ(taken(), "a true false");
+  EXPECT_FALSE(tabs[2]->isSelected());
+
+  // Anything but a tab binds nothing.
+  EXPECT_EQ(number("UI.Vello_RegisterKAGUTabButtonOnValueChanged(button, function() end)"), 0);
+  EXPECT_EQ(number("UI.Vello_RegisterKAGUTabButtonOnValueChanged(nil, function() end)"), 0);
+}
+
+TEST_F(Binding, TabsCopiedFromATemplateJoinTheirOwnCopysGroupAndHaveEventsOfTheirOwn) {
+  const auto bar = engine::load_template(R"({"name": "Bar", "rect": {}, "children": [
+    {"name": "Group", "components": [{"type": "TabButtonGroup"}]},
+    {"name": "One", "rect": {}, "components": [{"type": "TabButton", "fields": {
+      "m_IsSelected": true, "m_Group": {"ref": "Group", "component": "TabButtonGroup"}}}]},
+    {"name": "Two", "rect": {}, "components": [{"type": "TabButton", "fields": {
+      "m_Group": {"ref": "Group", "component": "TabButtonGroup"}}}]}]})");
+  const auto first = engine::Instantiate(*bar, &screen->transform(), false);
+  const auto second = engine::Instantiate(*bar, &screen->transform(), false);
+  lua().set_global("first", reflect::Value(first));
+  lua().set_global("second", reflect::Value(second));
+  run(R"(
+    function tab(bar, name) return UI.Vello_GetKAGUTabButton(bar, name, true) end
+    function selected(bar) return UI.Vello_GetKAGUTabButtonGroup(bar, "Group", true):GetSelectedTab().gameObject.name end
+    UI.Vello_RegisterKAGUTabButtonOnValueChanged(tab(first, "One"), function(on) note("first one " .. tostring(on)) end)
+    UI.Vello_RegisterKAGUTabButtonOnValueChanged(tab(second, "One"), function(on) note("second one " .. tostring(on)) end)
+  )");
+  EXPECT_EQ(run("return selected(first), selected(second)").at(1).as_text(), "One");
+  run("tab(first, 'Two').isSelected = true");
+  EXPECT_EQ(taken(), "first one false");
+  EXPECT_EQ(run("return selected(first)").at(0).as_text(), "Two");
+  EXPECT_EQ(run("return selected(second)").at(0).as_text(), "One");
+}
+
+/// A horizontal strip of five items 100 wide, with room on both sides to centre each of them:
+/// item i is centred when the content sits at -100 i.
+struct Centring : Binding {
+  reflect::Ref<engine::ScrollRect> strip;
+  reflect::Ref<engine::RectTransform> items;
+  reflect::Ref<VUSK::UI::ScrollRectCenter> center;
+
+  Centring() {
+    auto view = widget("Strip", {0, 300});
+    view->transform().as_rect()->set_size_delta({300, 80});
+    strip = view->AddComponent<engine::ScrollRect>();
+    strip->set_vertical(false);
+    auto content = world->create_object("Items");
+    items = reflect::Ref<engine::RectTransform>(&content->transform().upgrade());
+    items->SetParent(&view->transform(), false);
+    items->set_anchor_min({0, 0.5f});
+    items->set_anchor_max({0, 0.5f});
+    items->set_pivot({0, 0.5f});
+    items->set_size_delta({700, 80});
+    for (int i = 0; i < 5; ++i) {
+      auto item = world->create_object("Item" + std::to_string(i));
+      auto& rect = item->transform().upgrade();
+      rect.SetParent(items.get(), false);
+      rect.set_anchor_min({0, 0.5f});
+      rect.set_anchor_max({0, 0.5f});
+      rect.set_size_delta({100, 80});
+      rect.set_anchored_position({150.f + 100.f * i, 0});
+    }
+    strip->set_content(items);
+    center = view->AddComponent<VUSK::UI::ScrollRectCenter>();
+    lua().set_global("strip", reflect::Value(view));
+    run(R"(
+      center = UI.Vello_GetKAGUScrollRectCenter(strip, "", true)
+      began = UI.Vello_RegisterScrollRectCenterDragBegin(center, function(i) note("begin " .. i) end)
+      ended = UI.Vello_RegisterScrollRectCenterDragEnd(center, function(i) note("end " .. i) end)
+      changed = UI.Vello_RegisterScrollRectCenterOnValueChange(center, function(i) note("centred " .. i) end)
+    )");
+  }
+  float at() const { return items->anchored_position().x; }
+};
+
+TEST_F(Centring, ADragThatEndsGlidesToTheNearestItemAndTellsWhichOnce) {
+  EXPECT_EQ(number("ended"), number("began") + 1);
+  EXPECT_EQ(number("changed"), number("ended") + 1);
+
+  drag({0, 300}, {{-40, 0}, {-40, 0}, {-50, 0}});
+  EXPECT_EQ(taken(), "begin -1 end 1");
+  EXPECT_NE(at(), -100.f);  // let go between two items
+  frames(60);
+  EXPECT_EQ(taken(), "centred 1");
+  EXPECT_FLOAT_EQ(at(), -100.f);
+  EXPECT_EQ(center->CurrentIndex(), 1);
+
+  // Back to the same item: the drag is told, the unchanged centre is not.
+  drag({0, 300}, {{30, 0}, {15, 0}});
+  frames(60);
+  EXPECT_EQ(taken(), "begin -1 end 1");
+  EXPECT_FLOAT_EQ(at(), -100.f);
+
+  // Flung past the last item, the view still centres it, within the content.
+  drag({0, 300}, {{-150, 0}, {-150, 0}, {-150, 0}});
+  frames(90);
+  EXPECT_EQ(taken(), "begin -1 end 4 centred 4");
+  EXPECT_FLOAT_EQ(at(), -400.f);
+
+  run("UI.Vello_UnRegisterLuaFun(began); UI.Vello_UnRegisterLuaFun(changed)");
+  drag({0, 300}, {{10, 0}, {100, 0}, {100, 0}});  // the drag starts from where the finger first moved
+  frames(60);
+  EXPECT_EQ(taken(), "end 2");
+  EXPECT_EQ(center->CurrentIndex(), 2);
+  EXPECT_EQ(number("UI.Vello_RegisterScrollRectCenterDragEnd(scroll, function() end)"), 0);
+}
+
+TEST_F(Binding, AListPulledPastItsEndRefreshesOnceAsItSpringsBack) {
+  // A list 80 high over rows 300 high: its end shows once the rows have gone up by 220.
+  auto view = widget("Feed", {450, 300});
+  auto list = view->AddComponent<engine::LoopScrollRect>();
+  list->set_horizontal(false);
+  auto content = world->create_object("Rows");
+  auto& rows = content->transform().upgrade();
+  rows.SetParent(&view->transform(), false);
+  rows.set_anchor_min({0.5f, 1});
+  rows.set_anchor_max({0.5f, 1});
+  rows.set_pivot({0.5f, 1});
+  rows.set_size_delta({200, 300});
+  list->set_content(reflect::Ref<engine::RectTransform>(&rows));
+  lua().set_global("feed", reflect::Value(view));
+  run(R"(
+    feed = UI.Vello_GetLoopScrollRect(feed, "", true)
+    peak = 0
+    UI.Vello_RegisterLoopScollRectOnValueChanged(feed, function(at) peak = math.max(peak, at.y) last = at.y end)
+    first = UI.Vello_RegisterLoopScollRectOnRefresh(feed, function() note("refresh") end)
+    second = UI.Vello_RegisterLoopScollRectOnRefresh(feed.gameObject, function() note("again") end)
+  )");
+  EXPECT_EQ(number("second"), number("first") + 1);
+  EXPECT_EQ(view->GetComponents<VUSK::UI::LoopScrollRectBottomRefresh>().size(), 1u);
+
+  // Near the end and held there until the list has lost its speed, so that it does not coast past
+  // the end: nothing. The drag starts from where the finger first moved.
+  std::vector<glm::vec2> slow = {{0, 10}, {0, 100}, {0, 100}};
+  slow.resize(slow.size() + 30, {0, 0});
+  drag({450, 300}, slow);
+  frames(60);
+  EXPECT_EQ(taken(), "");
+  EXPECT_LT(run("return peak + 0.0").at(0).as_number(), 1.0);
+
+  drag({450, 300}, {{0, 10}, {0, 100}, {0, 100}, {0, 100}});
+  frames(90);
+  EXPECT_EQ(taken(), "refresh again");
+  EXPECT_GT(run("return peak + 0.0").at(0).as_number(), 1.0);
+  EXPECT_NEAR(run("return last + 0.0").at(0).as_number(), 1.0, 1e-3);
+
+  run("UI.Vello_UnRegisterLuaFun(first)");
+  drag({450, 300}, {{0, -100}, {0, 100}, {0, 100}});
+  frames(90);
+  EXPECT_EQ(taken(), "again");
+
+  // A plain scroll view is no recycling list: nothing is bound or added.
+  EXPECT_EQ(number("UI.Vello_RegisterLoopScollRectOnRefresh(scroll, function() end)"), 0);
+  EXPECT_FALSE(scroll->object()->GetComponent<VUSK::UI::LoopScrollRectBottomRefresh>());
+  EXPECT_EQ(number("UI.Vello_RegisterLoopScollRectOnValueChanged(scroll, function() end)"), 0);
 }
 
 }  // namespace

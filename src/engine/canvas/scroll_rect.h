@@ -115,6 +115,9 @@ class ScrollRect : public Component,
   /// Moves the content, on the enabled axes only, and refreshes the bounds when it moved.
   virtual void SetContentAnchoredPosition(glm::vec2 position);
   virtual void SetNormalizedPosition(float value, int axis);
+  /// Where the view is along one axis: 0 at the content's left or bottom edge, 1 at the other;
+  /// past an edge when over-pulled.
+  virtual float normalized(int axis) const;
   /// Runs any pending layout, so that the content's size is current before bounds are read.
   void EnsureLayoutHasRebuilt();
   void UpdateBounds();
@@ -138,7 +141,6 @@ class ScrollRect : public Component,
   Box content_box() const;
   /// The view and the content in the view's space, as they are now.
   void measure(Box& view_bounds, Box& content_bounds) const;
-  float normalized(int axis) const;
   void link(const reflect::Ref<Scrollbar>& bar, int axis, bool on);
 
   glm::vec2 pointer_start_{0, 0};

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "engine/canvas/input_field.h"
+#include "engine/canvas/loop_scroll_rect.h"
 #include "engine/canvas/scroll_rect.h"
 #include "engine/canvas/selectable.h"
 #include "engine/tween/tween.h"
@@ -20,7 +21,10 @@
 #include "ui/facade/facade_args.h"
 #include "ui/facade/ui_manager.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/loop_scroll_rect_bottom_refresh.h"
 #include "ui/widgets/scroll_drag_widgets.h"
+#include "ui/widgets/scroll_rect_center.h"
+#include "ui/widgets/tab_button.h"
 
 namespace VUSK::UI {
 
@@ -219,6 +223,41 @@ int32_t UIManagerBinding::Vello_RegisterKAGUDropdownOnValueChanged(const reflect
   return bind<engine::Dropdown, &engine::Dropdown::onValueChanged>(dropdown, callback);
 }
 
+int32_t UIManagerBinding::Vello_RegisterKAGUTabButtonOnValueChanged(const reflect::Value& tab,
+                                                                    const reflect::Value& callback) {
+  return bind<TabButton, &TabButton::onValueChanged>(tab, callback);
+}
+
+int32_t UIManagerBinding::Vello_RegisterScrollRectCenterOnValueChange(const reflect::Value& center,
+                                                                      const reflect::Value& callback) {
+  return bind<ScrollRectCenter, &ScrollRectCenter::onValueChanged>(center, callback);
+}
+
+int32_t UIManagerBinding::Vello_RegisterScrollRectCenterDragBegin(const reflect::Value& center,
+                                                                  const reflect::Value& callback) {
+  return bind<ScrollRectCenter, &ScrollRectCenter::onScrollRectCenterDragBegin>(center, callback);
+}
+
+int32_t UIManagerBinding::Vello_RegisterScrollRectCenterDragEnd(const reflect::Value& center,
+                                                                const reflect::Value& callback) {
+  return bind<ScrollRectCenter, &ScrollRectCenter::onScrollRectCenterDragEnd>(center, callback);
+}
+
+int32_t UIManagerBinding::Vello_RegisterLoopScollRectOnValueChanged(const reflect::Value& list,
+                                                                    const reflect::Value& callback) {
+  return bind<engine::LoopScrollRect, &engine::ScrollRect::onValueChanged>(list, callback);
+}
+
+int32_t UIManagerBinding::Vello_RegisterLoopScollRectOnRefresh(const reflect::Value& list,
+                                                               const reflect::Value& callback) {
+  VUSK_HOTFIX_STATIC(&UIManagerBinding::Vello_RegisterLoopScollRectOnRefresh, list, callback);
+  const auto target = facade::widget<engine::LoopScrollRect>(list);
+  if (!target) return 0;
+  auto refresh = target->object()->GetComponent<LoopScrollRectBottomRefresh>();
+  if (!refresh) refresh = target->object()->AddComponent<LoopScrollRectBottomRefresh>();
+  return RegVelloAction(refresh->onRefreshAction(), reflect::Delegate<void()>(callable(callback)), false);
+}
+
 int32_t UIManagerBinding::Vello_RegisterScrollOnDragEnd(const reflect::Value& scroll,
                                                         const reflect::Value& callback) {
   VUSK_HOTFIX_STATIC(&UIManagerBinding::Vello_RegisterScrollOnDragEnd, scroll, callback);
@@ -340,6 +379,16 @@ void UIManagerBinding::describe(reflect::TypeBuilder<UIManager>& type) {
               &bind<engine::Dropdown, &engine::Dropdown::onValueChanged>);
 
   type.method("Vello_RegisterScrollOnDragEnd", &Vello_RegisterScrollOnDragEnd);
+  type.method("Vello_RegisterKAGUTabButtonOnValueChanged", &bind<TabButton, &TabButton::onValueChanged>);
+  type.method("Vello_RegisterScrollRectCenterOnValueChange",
+              &bind<ScrollRectCenter, &ScrollRectCenter::onValueChanged>);
+  type.method("Vello_RegisterScrollRectCenterDragBegin",
+              &bind<ScrollRectCenter, &ScrollRectCenter::onScrollRectCenterDragBegin>);
+  type.method("Vello_RegisterScrollRectCenterDragEnd",
+              &bind<ScrollRectCenter, &ScrollRectCenter::onScrollRectCenterDragEnd>);
+  type.method("Vello_RegisterLoopScollRectOnValueChanged",
+              &bind<engine::LoopScrollRect, &engine::ScrollRect::onValueChanged>);
+  type.method("Vello_RegisterLoopScollRectOnRefresh", &Vello_RegisterLoopScollRectOnRefresh);
   type.method("Vello_RegisterKAGUDragableBeginDrag",
               &on_drag<&KAGUDragableControl::m_onBeginDrag, KAGUDragableControl::Began>);
   type.method("Vello_RegisterKAGUDragableOnDrag",

@@ -52,6 +52,20 @@ struct UIManagerBinding {
                                                           const reflect::Value& callback);
   static int32_t Vello_RegisterScrollRectOnValueChange(const reflect::Value& scroll,
                                                        const reflect::Value& callback);
+  static int32_t Vello_RegisterKAGUTabButtonOnValueChanged(const reflect::Value& tab,
+                                                           const reflect::Value& callback);
+  static int32_t Vello_RegisterScrollRectCenterOnValueChange(const reflect::Value& center,
+                                                             const reflect::Value& callback);
+  static int32_t Vello_RegisterScrollRectCenterDragBegin(const reflect::Value& center,
+                                                         const reflect::Value& callback);
+  static int32_t Vello_RegisterScrollRectCenterDragEnd(const reflect::Value& center,
+                                                       const reflect::Value& callback);
+  static int32_t Vello_RegisterLoopScollRectOnValueChanged(const reflect::Value& list,
+                                                           const reflect::Value& callback);
+  /// The list's pull-to-refresh, from the `LoopScrollRectBottomRefresh` beside it, which is added
+  /// when missing.
+  static int32_t Vello_RegisterLoopScollRectOnRefresh(const reflect::Value& list,
+                                                      const reflect::Value& callback);
   /// The end of a drag on the scroll view, from the `ScrollViewDragDetect` beside it; 0 (logged)
   /// without one.
   static int32_t Vello_RegisterScrollOnDragEnd(const reflect::Value& scroll, const reflect::Value& callback);

@@ -12,6 +12,7 @@
 #include "engine/canvas/layout_element.h"
 #include "engine/canvas/layout_fitters.h"
 #include "engine/canvas/layout_group.h"
+#include "engine/canvas/loop_scroll_rect.h"
 #include "engine/canvas/mask.h"
 #include "engine/canvas/mesh_effect.h"
 #include "engine/canvas/scroll_rect.h"
@@ -35,6 +36,8 @@
 #include "ui/widgets/kagu_progress_bar.h"
 #include "ui/widgets/kagu_sliced_progress_bar.h"
 #include "ui/widgets/outline_opt.h"
+#include "ui/widgets/scroll_rect_center.h"
+#include "ui/widgets/tab_button.h"
 #include "ui/widgets/text_effects.h"
 #include "ui/widgets/text_typer.h"
 
@@ -261,6 +264,10 @@ void UIManagerLookup::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_GetKAGUDropdown", &GetTyped<engine::Dropdown>);
   type.method("Vello_GetKAGUInputField", &GetTyped<engine::InputField>);
   type.method("Vello_GetKAGUScrollRect", &GetTyped<engine::ScrollRect>);
+  type.method("Vello_GetKAGUTabButton", &GetTyped<TabButton>);
+  type.method("Vello_GetKAGUTabButtonGroup", &GetTyped<TabButtonGroup>);
+  type.method("Vello_GetKAGUScrollRectCenter", &GetTyped<ScrollRectCenter>);
+  type.method("Vello_GetLoopScrollRect", &GetTyped<engine::LoopScrollRect>);
   type.method("Vello_GetKAGUVerticalLayoutGroup", &GetTyped<engine::VerticalLayoutGroup>);
   type.method("Vello_GetKAGURectTransform", &GetTyped<engine::RectTransform>);
   type.method("Vello_GetKAGUOutline", &GetTyped<engine::Outline>);
