@@ -4,11 +4,13 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/animation/animation_curve.h"
 #include "engine/animation/animator.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/dropdown.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/image.h"
@@ -26,7 +28,9 @@
 #include "ui/facade/facade_args.h"
 #include "ui/facade/ui_manager.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/general_button_comp.h"
 #include "ui/widgets/gradient_color.h"
+#include "ui/widgets/head_comp.h"
 #include "ui/widgets/kagu_sound_effect_unit.h"
 #include "ui/widgets/outline_opt.h"
 #include "ui/widgets/special_button_adapted_centered.h"
@@ -63,6 +67,34 @@ void set_alpha(engine::Graphic& graphic, float alpha) {
   engine::Color colour = graphic.color();
   colour.a = alpha;
   graphic.set_color(colour);
+}
+
+/// The window canvas and clip synchroniser a head is added with.
+struct HeadPlacement {
+  reflect::Ref<engine::Canvas> canvas;
+  reflect::Ref<RectClipSync> clipSync;
+};
+
+/// The head on `go`, or a new one set up in the order a head expects; none after logging when `go`
+/// is missing.
+reflect::Ref<HeadComp> add_head(const std::string& ownerId, const reflect::Value& go, bool mask,
+                                const std::optional<HeadPlacement>& placement) {
+  const auto object = facade::scene_object(go);
+  if (!object) {
+    D::LogError("Vello_AddHeadComp=====no go");
+    return {};
+  }
+  auto head = object->GetComponent<HeadComp>();
+  if (!head) {
+    head = object->AddComponent<HeadComp>();
+    head->SetOwnerId(ownerId);
+    if (placement) head->SetWndCanvas(placement->canvas);
+    head->SetVisableInMask(mask);
+    if (placement) head->SetRectClipSync(placement->clipSync);
+    head->InitComponent();
+  }
+  object->SetActive(true);
+  return head;
 }
 
 /// A dropdown option's text for a script value.
@@ -388,6 +420,42 @@ bool UIManagerStyling::Vello_CheckGameObjectHasBeenDestoryed(const reflect::Valu
   return !o.as_object();
 }
 
+reflect::Ref<HeadComp> UIManagerStyling::Vello_AddHeadCompWithCanvas(
+    const std::string& ownerId, const reflect::Value& go, const reflect::Value& wnd,
+    const reflect::Ref<RectClipSync>& clipSync, bool mask, bool weakRef) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_AddHeadCompWithCanvas, ownerId, go, wnd, clipSync, mask,
+                     weakRef);
+  const auto window = facade::scene_object(wnd);
+  return add_head(
+      ownerId, go, mask,
+      HeadPlacement{window ? window->GetComponent<engine::Canvas>() : reflect::Ref<engine::Canvas>(),
+                    clipSync});
+}
+
+reflect::Ref<HeadComp> UIManagerStyling::Vello_AddHeadComp(const std::string& ownerId,
+                                                           const reflect::Value& go, bool mask) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_AddHeadComp, ownerId, go, mask);
+  return add_head(ownerId, go, mask, std::nullopt);
+}
+
+void UIManagerStyling::DestroyHeadComp(const reflect::Value& obj) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::DestroyHeadComp, obj);
+  if (obj.kind() != reflect::Value::Kind::Object) return;
+  if (const auto head = obj.as_object().as<HeadComp>()) head->DestroySelf();
+}
+
+bool UIManagerStyling::Vello_KAGUIsGeneralButton(const reflect::Value& o) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUIsGeneralButton, o);
+  if (Vello_CheckGameObjectHasBeenDestoryed(o)) {
+    D::LogError("Vello_KAGUIsGeneralButton CheckGameObjectHasBeenDestoryed !!!");
+    return false;
+  }
+  if (o.kind() != reflect::Value::Kind::Object) return false;
+  if (o.as_object().as<GeneralButtonComp>()) return true;
+  const auto object = o.as_object().as<engine::SceneObject>();
+  return object && object->GetComponent<GeneralButtonComp>();
+}
+
 void UIManagerStyling::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("NormalizeRectTransform", &NormalizeRectTransform);
   type.method("NormalizeRectTransform2", &NormalizeRectTransform2);
@@ -430,6 +498,10 @@ void UIManagerStyling::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_KAGUDropdownSetOptions", &Vello_KAGUDropdownSetOptions);
   type.method("Vello_SetKAGUToggleValue", &Vello_SetKAGUToggleValue);
   type.method("Vello_CheckGameObjectHasBeenDestoryed", &Vello_CheckGameObjectHasBeenDestoryed);
+  type.method("Vello_AddHeadCompWithCanvas", &Vello_AddHeadCompWithCanvas).defaults(true, false);
+  type.method("Vello_AddHeadComp", &Vello_AddHeadComp).defaults(true);
+  type.method("DestroyHeadComp", &DestroyHeadComp);
+  type.method("Vello_KAGUIsGeneralButton", &Vello_KAGUIsGeneralButton);
 }
 
 }  // namespace VUSK::UI

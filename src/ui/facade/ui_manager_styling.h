@@ -29,6 +29,8 @@ class OutlineOpt;
 class GradientColor;
 
 class ScaleButton;
+class HeadComp;
+class RectClipSync;
 
 namespace VUSK::UI {
 
@@ -123,6 +125,23 @@ struct UIManagerStyling {
   static void InitilizeToggleSetMethodInfo();
   /// True for a missing or destroyed engine object; false for a live one and for any other value.
   static bool Vello_CheckGameObjectHasBeenDestoryed(const reflect::Value& o);
+
+  // ---- head components and buttons (ui_manager_styling.cpp) ----
+
+  /// The head on `go`, added and initialised for `ownerId`, the canvas on `wnd` itself and the clip
+  /// synchroniser when it has none; a head already there is kept as it is. Shows `go` either way.
+  /// `weakRef` is accepted and unused.
+  static reflect::Ref<HeadComp> Vello_AddHeadCompWithCanvas(const std::string& ownerId,
+                                                            const reflect::Value& go,
+                                                            const reflect::Value& wnd,
+                                                            const reflect::Ref<RectClipSync>& clipSync,
+                                                            bool mask, bool weakRef);
+  static reflect::Ref<HeadComp> Vello_AddHeadComp(const std::string& ownerId, const reflect::Value& go,
+                                                  bool mask);
+  /// Destroys a live head; any other object is left alone.
+  static void DestroyHeadComp(const reflect::Value& obj);
+  /// Whether `o` is a general button or a scene object carrying one itself.
+  static bool Vello_KAGUIsGeneralButton(const reflect::Value& o);
 
   static void describe(reflect::TypeBuilder<UIManager>& type);
 };
