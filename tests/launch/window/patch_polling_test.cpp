@@ -6,6 +6,7 @@
 #include "base/file.h"
 #include "base/format.h"
 #include "launch/patch/patch_format.h"
+#include "support/frame_driver.h"
 
 namespace {
 
@@ -40,11 +41,10 @@ struct PatchPolling : LaunchScene {
         base::TextMap{{"patch_content_url", notice_url}, {"backup_patch_content_url", backup_url}};
   }
   float patch_share() const { return (bar() - 0.5f) / 0.25f; }
-  /// Frames until the condition holds; false after a hundred.
+  /// Frames until the condition holds, as the loopback site answers.
   template <class F>
   bool until(F condition) {
-    for (int i = 0; i < 100 && !condition(); ++i) f.frame();
-    return condition();
+    return test_support::frames_until_settled([&] { f.frame(); }, condition);
   }
 };
 
