@@ -40,6 +40,7 @@ set(VUSK_COMPILED_ALONE
   ui/facade/ui_manager_loader.cpp
   ui/facade/ui_manager_lookup.cpp
   ui/facade/ui_manager_resources.cpp
+  ui/facade/ui_manager_resources_media.cpp
   ui/facade/ui_manager_styling.cpp
   ui/facade/ui_manager_tween.cpp
   ui/widgets/buttons.cpp)

@@ -1,22 +1,16 @@
 // The script resource API: one asynchronous and one synchronous load per asset kind, each a line of
-// the table in `describe`, and releases by path and owner.
+// the table in `describe` (the animation, sound, video, physics and font kinds are in
+// ui_manager_resources_media.cpp), and releases by path and owner.
 #include "ui/facade/ui_manager_resources.h"
 
-#include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
-#include "engine/animation/animator_controller.h"
 #include "engine/assets/text_asset.h"
 #include "engine/assets/texture.h"
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_mixer.h"
 #include "engine/canvas/mesh_effect.h"
-#include "engine/physics/physic_material.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/shader.h"
 #include "engine/scene/scene_object.h"
-#include "engine/text/font.h"
-#include "engine/video/video_clip.h"
 #include "host/pools/scratch.h"
 #include "reflect/builder.h"
 #include "reflect/hotfix.h"
@@ -24,37 +18,11 @@
 #include "resource/resource_manager.h"
 #include "ui/facade/facade_args.h"
 #include "ui/facade/ui_manager.h"
+#include "ui/facade/ui_manager_resource_kinds.h"
 
 namespace VUSK::UI {
 
 using RoviraDezeri::Engine::ResourceManager;
-
-template <class T>
-void UIManagerResources::LoadResourceInternal(const std::string& path, const std::string& owner,
-                                              const Script& callback) {
-  VUSK_HOTFIX_STATIC(&UIManagerResources::LoadResourceInternal<T>, path, owner, callback);
-  ResourceManager::Instance()
-      .GetAsset<T>(path, owner)
-      ->OnPromiseEvent([callback](const reflect::Ref<T>& asset) { facade::call(callback, asset); },
-                       [callback](PromiseFailure failure) {
-                         ResourceManager::LogException(failure);
-                         // Released before it arrived: the script asked for nothing more.
-                         if (RoviraDezeri::Engine::IsResourceCancel(failure)) return;
-                         facade::call(callback, reflect::Ref<T>());
-                       });
-}
-
-template <class T>
-reflect::Ref<T> UIManagerResources::LoadResourceSyncInternal(const std::string& path,
-                                                             const std::string& owner) {
-  VUSK_HOTFIX_STATIC(&UIManagerResources::LoadResourceSyncInternal<T>, path, owner);
-  try {
-    return ResourceManager::Instance().GetAssetSync<T>(path, owner);
-  } catch (const std::exception& e) {
-    D::LogException(e);
-    return {};
-  }
-}
 
 void UIManagerResources::Vello_UnLoadResource(const std::string& path, const std::string& owner) {
   VUSK_HOTFIX_STATIC(&UIManagerResources::Vello_UnLoadResource, path, owner);
@@ -106,32 +74,16 @@ void UIManager::Traceback(const std::string& msg) {
   facade::call(m_Traceback, msg);
 }
 
-namespace {
-
-/// One asynchronous and one synchronous operation per kind.
-template <class T>
-void kind(reflect::TypeBuilder<UIManager>& type, const std::string& name) {
-  type.method("Vello_Load" + name, &UIManagerResources::LoadResourceInternal<T>);
-  type.method("Vello_Load" + name + "Sync", &UIManagerResources::LoadResourceSyncInternal<T>);
-}
-
-}  // namespace
-
 void UIManagerResources::describe(reflect::TypeBuilder<UIManager>& type) {
-  kind<engine::AnimationClip>(type, "AnimationClip");
-  kind<engine::AudioClip>(type, "AudioClip");
-  kind<engine::AudioMixer>(type, "AudioMixer");
-  kind<engine::Font>(type, "Font");
-  kind<engine::Material>(type, "Material");
-  kind<engine::Mesh>(type, "Mesh");
-  kind<engine::PhysicMaterial>(type, "PhysicMaterial");
-  kind<engine::SceneObject>(type, "Prefab");  // the template itself: making instances is the script's affair
-  kind<engine::Shader>(type, "Shader");
-  kind<engine::Sprite>(type, "Sprite");
-  kind<engine::Texture2D>(type, "Texture");
-  kind<engine::VideoClip>(type, "VideoClip");
-  kind<engine::RuntimeAnimatorController>(type, "RuntimeAnimatorController");
-  kind<engine::TextAsset>(type, "TextAsset");
+  resource_kinds::describe<engine::Material>(type, "Material");
+  resource_kinds::describe<engine::Mesh>(type, "Mesh");
+  // The template itself: making instances is the script's affair.
+  resource_kinds::describe<engine::SceneObject>(type, "Prefab");
+  resource_kinds::describe<engine::Shader>(type, "Shader");
+  resource_kinds::describe<engine::Sprite>(type, "Sprite");
+  resource_kinds::describe<engine::Texture2D>(type, "Texture");
+  resource_kinds::describe<engine::TextAsset>(type, "TextAsset");
+  describe_media_kinds(type);
   type.method("Vello_UnLoadResource", &Vello_UnLoadResource);
   type.method("Vello_UnLoadResourceAll", &Vello_UnLoadResourceAll);
   type.method("AddGameObjectAsset", &AddGameObjectAsset);

@@ -44,6 +44,8 @@ struct UIManagerResources {
   static void Vello_ClearAllAnimator(const reflect::Value& go, bool bEnable);
 
   static void describe(reflect::TypeBuilder<UIManager>& type);
+  /// The loads of the animation, sound, video, physics and font kinds.
+  static void describe_media_kinds(reflect::TypeBuilder<UIManager>& type);
 };
 
 }  // namespace VUSK::UI
