@@ -9,6 +9,7 @@ set(VUSK_COMPILED_ALONE
   engine/animation/registration.cpp
   engine/canvas/registration.cpp
   engine/render/gltf_loader.cpp
+  engine/render/tiny_gltf_impl.cpp
   fx/c_effect_mgr.cpp
   fx/c_effect_mgr_place.cpp
   fx/cards/card_effect_manager.cpp
