@@ -44,6 +44,9 @@ set(VUSK_COMPILED_ALONE
   ui/facade/ui_manager_resources_media.cpp
   ui/facade/ui_manager_styling.cpp
   ui/facade/ui_manager_tween.cpp
+  ui/facade/ui_manager_tween_colours.cpp
+  ui/facade/ui_manager_tween_moves.cpp
+  ui/facade/ui_manager_tween_turns.cpp
   ui/widgets/buttons.cpp)
 list(TRANSFORM VUSK_COMPILED_ALONE PREPEND ${PROJECT_SOURCE_DIR}/src/)
 
@@ -61,4 +64,11 @@ function(vusk_batch_sources target)
       set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
+endfunction()
+
+# Code that runs once per process (reading the command line) or once per model file (the glTF
+# reader's own code) gains nothing a user would notice from full optimisation, which would double
+# the time a change to it takes to build.
+function(vusk_optimise_lightly)
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "$<$<CONFIG:Release>:-O1>")
 endfunction()

@@ -206,6 +206,12 @@ struct UIManagerTween {
 
   /// Registers this topic's members on the facade.
   static void describe(reflect::TypeBuilder<UIManager>& type);
+
+ private:
+  // The sections of `describe`, each in the file of its operations.
+  static void describe_moves(reflect::TypeBuilder<UIManager>& type);
+  static void describe_turns(reflect::TypeBuilder<UIManager>& type);
+  static void describe_colours(reflect::TypeBuilder<UIManager>& type);
 };
 
 }  // namespace VUSK::UI

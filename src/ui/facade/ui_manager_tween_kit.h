@@ -435,6 +435,28 @@ TweenRef rotation(std::string_view op, const Value& arg, const Vector3* start, c
   return tween;
 }
 
+// ---- registration ----
+
+using FacadeType = reflect::TypeBuilder<UIManager>;
+inline constexpr int64_t kLinear = static_cast<int64_t>(Ease::Linear);
+inline constexpr int64_t kOnce = 1;
+inline constexpr int64_t kIncremental = static_cast<int64_t>(LoopType::Incremental);
+
+/// Registers the start-to-end tween of the family ending in the tail T, D+T or C+T as `Op`.
+template <Name Op, class Kind, const auto& P>
+void family_T(FacadeType& type) {
+  type.method(Op.view(), &from_to_T<Op, Kind, P>).defaults(nullptr, kLinear, kOnce, true, true);
+}
+template <Name Op, class Kind, const auto& P>
+void family_DT(FacadeType& type) {
+  type.method(Op.view(), &from_to_DT<Op, Kind, P>).defaults(0.0f, nullptr, kLinear, kOnce, true, true);
+}
+template <Name Op, class Kind, const auto& P>
+void family_CT(FacadeType& type) {
+  type.method(Op.view(), &from_to_CT<Op, Kind, P>)
+      .defaults(nullptr, 0.0f, nullptr, kLinear, kOnce, true, true);
+}
+
 /// As the engine compares floats: equal within a few units of the last place.
 inline bool nearly_equal(float a, float b) {
   return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), FLT_EPSILON * 8);
