@@ -164,7 +164,11 @@ TEST_F(PackBuild, BrokenSourcesStopWithTheFileAndTheReason) {
     EXPECT_NE(err.find(c.reason), std::string::npos) << err;
     EXPECT_NE(err.find("Bad."), std::string::npos) << err;
   }
-  EXPECT_NE(pack(sources() + " -o " + (temp.path() / "v").string() + " --version 1.2", temp.path()).first, 0);
+  for (const char* version : {"1.2", "1..3", "1.2.x", "1.2.3.4"})
+    EXPECT_NE(
+        pack(sources() + " -o " + (temp.path() / "v").string() + " --version " + version, temp.path()).first,
+        0)
+        << version;
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "base/digest.h"
@@ -312,8 +311,16 @@ void build_scripts(const Files& files, const fs::path& output) {
   write(output, kScriptArchive, archive(entries));
 }
 
+// Three runs of digits joined by dots.
+bool is_release_version(std::string_view version) {
+  const std::vector<std::string> parts = base::split(version, ".");
+  return parts.size() == 3 && std::ranges::all_of(parts, [](const std::string& part) {
+           return !part.empty() && std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; });
+         });
+}
+
 void stamp_version(const fs::path& output, const std::string& version) {
-  if (!std::regex_match(version, std::regex(R"(\d+\.\d+\.\d+)")))
+  if (!is_release_version(version))
     base::fail(base::FailureKind::Argument, "--version '{}': a.b.c is expected", version);
   const fs::path file = output / "build_config.json";
   base::Json config = base::Json::object();
