@@ -42,6 +42,9 @@ set(VUSK_COMPILED_ALONE
   ui/facade/ui_manager_lookup.cpp
   ui/facade/ui_manager_resources.cpp
   ui/facade/ui_manager_resources_media.cpp
+  ui/facade/ui_manager_resources_motion.cpp
+  ui/facade/ui_manager_resources_pictures.cpp
+  ui/facade/ui_manager_resources_text.cpp
   ui/facade/ui_manager_styling.cpp
   ui/facade/ui_manager_tween.cpp
   ui/facade/ui_manager_tween_colours.cpp

@@ -1,6 +1,6 @@
 #pragma once
 // The loads of the script resource API, one pair per asset kind. Included only by the files that
-// register the kinds: each kind instantiates a whole promise chain, so they are split over two files.
+// register the kinds: each kind instantiates a whole promise chain, so they are split over several files.
 #include <exception>
 #include <string>
 

@@ -1,15 +1,11 @@
-// The script resource API: one asynchronous and one synchronous load per asset kind, each a line of
-// the table in `describe` (the animation, sound, video, physics and font kinds are in
-// ui_manager_resources_media.cpp), and releases by path and owner.
+// The script resource API: one asynchronous and one synchronous load per asset kind, and releases by
+// path and owner. The scene kinds are registered here, the others from files of their own by topic.
 #include "ui/facade/ui_manager_resources.h"
 
 #include "engine/animation/animator.h"
-#include "engine/assets/text_asset.h"
-#include "engine/assets/texture.h"
 #include "engine/canvas/mesh_effect.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/render/shader.h"
 #include "engine/scene/scene_object.h"
 #include "host/pools/scratch.h"
 #include "reflect/builder.h"
@@ -79,10 +75,9 @@ void UIManagerResources::describe(reflect::TypeBuilder<UIManager>& type) {
   resource_kinds::describe<engine::Mesh>(type, "Mesh");
   // The template itself: making instances is the script's affair.
   resource_kinds::describe<engine::SceneObject>(type, "Prefab");
-  resource_kinds::describe<engine::Shader>(type, "Shader");
-  resource_kinds::describe<engine::Sprite>(type, "Sprite");
-  resource_kinds::describe<engine::Texture2D>(type, "Texture");
-  resource_kinds::describe<engine::TextAsset>(type, "TextAsset");
+  describe_picture_kinds(type);
+  describe_text_kinds(type);
+  describe_motion_kinds(type);
   describe_media_kinds(type);
   type.method("Vello_UnLoadResource", &Vello_UnLoadResource);
   type.method("Vello_UnLoadResourceAll", &Vello_UnLoadResourceAll);

@@ -44,7 +44,12 @@ struct UIManagerResources {
   static void Vello_ClearAllAnimator(const reflect::Value& go, bool bEnable);
 
   static void describe(reflect::TypeBuilder<UIManager>& type);
-  /// The loads of the animation, sound, video, physics and font kinds.
+
+ private:
+  // Each kind instantiates a whole promise chain, so the kinds are registered from several files.
+  static void describe_picture_kinds(reflect::TypeBuilder<UIManager>& type);
+  static void describe_text_kinds(reflect::TypeBuilder<UIManager>& type);
+  static void describe_motion_kinds(reflect::TypeBuilder<UIManager>& type);
   static void describe_media_kinds(reflect::TypeBuilder<UIManager>& type);
 };
 
