@@ -7,7 +7,10 @@ set(VUSK_UNITY_BATCH 4 CACHE STRING "Files per batch when VUSK_UNITY is on")
 # gain little from a batch and would make a change to any of its neighbours slow; they stay alone.
 set(VUSK_COMPILED_ALONE
   engine/animation/registration.cpp
+  engine/canvas/graphic_registration.cpp
+  engine/canvas/layout_registration.cpp
   engine/canvas/registration.cpp
+  engine/canvas/selectable_registration.cpp
   engine/render/gltf_loader.cpp
   engine/render/tiny_gltf_impl.cpp
   fx/c_effect_mgr.cpp
