@@ -7,7 +7,9 @@ set(VUSK_UNITY_BATCH 4 CACHE STRING "Files per batch when VUSK_UNITY is on")
 # gain little from a batch and would make a change to any of its neighbours slow; they stay alone.
 set(VUSK_COMPILED_ALONE
   engine/animation/registration.cpp
+  engine/assets/asset_bundle.cpp
   engine/canvas/dropdown.cpp
+  engine/canvas/dropdown_registration.cpp
   engine/canvas/graphic_registration.cpp
   engine/canvas/input_field_registration.cpp
   engine/canvas/layout_registration.cpp
@@ -16,6 +18,7 @@ set(VUSK_COMPILED_ALONE
   engine/particles/registration.cpp
   engine/render/gltf_loader.cpp
   engine/render/tiny_gltf_impl.cpp
+  engine/scene/maths.cpp
   engine/scene/template_loader.cpp
   engine/storage/preferences.cpp
   engine/tween/registration.cpp
