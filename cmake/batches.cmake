@@ -13,6 +13,7 @@ set(VUSK_COMPILED_ALONE
   engine/canvas/dropdown.cpp
   engine/canvas/dropdown_registration.cpp
   engine/canvas/graphic_registration.cpp
+  engine/canvas/image_registration.cpp
   engine/canvas/input_field_registration.cpp
   engine/canvas/layout_registration.cpp
   engine/canvas/registration.cpp
