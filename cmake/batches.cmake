@@ -27,6 +27,7 @@ set(VUSK_COMPILED_ALONE
   engine/scene/template_loader.cpp
   engine/storage/preferences.cpp
   engine/tween/registration.cpp
+  engine/tween/tweens_registration.cpp
   fx/c_effect_mgr.cpp
   fx/c_effect_mgr_place.cpp
   fx/cards/card_effect_manager.cpp
