@@ -20,6 +20,7 @@ set(VUSK_COMPILED_ALONE
   engine/canvas/scroll_rect.cpp
   engine/canvas/selectable_registration.cpp
   engine/canvas/slider.cpp
+  engine/particles/curve_registration.cpp
   engine/particles/registration.cpp
   engine/render/gltf_loader.cpp
   engine/render/tiny_gltf_impl.cpp
