@@ -7,9 +7,28 @@ set(VUSK_UNITY_BATCH 4 CACHE STRING "Files per batch when VUSK_UNITY is on")
 # gain little from a batch and would make a change to any of its neighbours slow; they stay alone.
 set(VUSK_COMPILED_ALONE
   engine/animation/registration.cpp
+  engine/assets/asset_bundle.cpp
+  engine/assets/asset_bundle_manifest.cpp
+  engine/assets/bundle_format.cpp
+  engine/canvas/dropdown.cpp
+  engine/canvas/dropdown_registration.cpp
+  engine/canvas/graphic_registration.cpp
+  engine/canvas/image_registration.cpp
+  engine/canvas/input_field_registration.cpp
+  engine/canvas/layout_registration.cpp
   engine/canvas/registration.cpp
+  engine/canvas/scroll_rect.cpp
+  engine/canvas/selectable_registration.cpp
+  engine/canvas/slider.cpp
+  engine/particles/curve_registration.cpp
+  engine/particles/registration.cpp
   engine/render/gltf_loader.cpp
   engine/render/tiny_gltf_impl.cpp
+  engine/scene/maths.cpp
+  engine/scene/template_loader.cpp
+  engine/storage/preferences.cpp
+  engine/tween/registration.cpp
+  engine/tween/tweens_registration.cpp
   fx/c_effect_mgr.cpp
   fx/c_effect_mgr_place.cpp
   fx/cards/card_effect_manager.cpp
