@@ -11,6 +11,7 @@
 #include "host/coroutine/waitable.h"
 #include "host/logging/d.h"
 #include "host/tick/tick_mgr.h"
+#include "reflect/builder.h"
 #include "reflect/hotfix.h"
 #include "scene/render_object.h"
 
@@ -189,6 +190,27 @@ void CEffectMgr::ClearUIFX(const Object& parent) {
   VUSK_HOTFIX(&CEffectMgr::ClearUIFX, parent);
   if (!parent.alive()) return;
   for (const auto& ui : parent->GetComponents<CUIFx>()) ui->Unload();
+}
+
+void CEffectMgr::describe_ui(reflect::TypeBuilder<CEffectMgr>& type) {
+  type.method("AddUIFX", &CEffectMgr::AddUIFX).defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, true);
+  type.method("AddUIFXWithCallback", &CEffectMgr::AddUIFXWithCallback)
+      .defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, nullptr);
+  type.method("AddUIFX2", &CEffectMgr::AddUIFX2).defaults(0, 0, -1);
+  type.method("AddUIFX_EndPlayCb", &CEffectMgr::AddUIFX_EndPlayCb)
+      .defaults(false, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, true, nullptr);
+  type.method("AddUIFXWithCallback_EndPlayCb", &CEffectMgr::AddUIFXWithCallback_EndPlayCb)
+      .defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, nullptr, nullptr);
+  type.method("AddUIFXByPath", &CEffectMgr::AddUIFXByPath)
+      .defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, true);
+  type.method("AddUIFXByPathWithCallBack", &CEffectMgr::AddUIFXByPathWithCallBack)
+      .defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, nullptr);
+  type.method("AddUIFXByPath2", &CEffectMgr::AddUIFXByPath2).defaults(0, 0, -1);
+  type.method("AddUIFXByPath_EndPlayCb", &CEffectMgr::AddUIFXByPath_EndPlayCb)
+      .defaults(false, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, true, nullptr);
+  type.method("AddUIFXByPathWithCallBack_EndPlayCb", &CEffectMgr::AddUIFXByPathWithCallBack_EndPlayCb)
+      .defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, nullptr, nullptr);
+  type.method("ClearUIFX", &CEffectMgr::ClearUIFX);
 }
 
 }  // namespace VUSK::Engine
