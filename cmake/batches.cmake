@@ -42,6 +42,7 @@ set(VUSK_COMPILED_ALONE
   scene/style/scene_launcher.cpp
   scene/style/scene_launcher_materials.cpp
   ui/facade/ui_manager_assets.cpp
+  ui/facade/ui_manager_assets_materials.cpp
   ui/facade/ui_manager_assets_scene.cpp
   ui/facade/ui_manager_assets_templates.cpp
   ui/facade/ui_manager_assets_theme.cpp
