@@ -16,10 +16,13 @@ set(VUSK_COMPILED_ALONE
   fx/cards/card_effect_manager.cpp
   fx/cards/card_effect_manager_helpers.cpp
   fx/placed/c_ui_fx.cpp
+  host/app/app_client_report.cpp
   host/launcher/game_launcher.cpp
   host/lua/lua_notify_handler.cpp
+  host/utilities/extensions_web.cpp
   host/utilities/utilities.cpp
   launch/loading_mgr.cpp
+  launch/patch/patch_format.cpp
   launch/patch_mgr.cpp
   net/http_helper.cpp
   net/ip_country_service_mgr.cpp
@@ -52,6 +55,7 @@ set(VUSK_COMPILED_ALONE
   ui/facade/ui_manager_lookup.cpp
   ui/facade/ui_manager_lookup_effects.cpp
   ui/facade/ui_manager_lookup_widgets.cpp
+  ui/facade/ui_manager_registration.cpp
   ui/facade/ui_manager_resources.cpp
   ui/facade/ui_manager_resources_media.cpp
   ui/facade/ui_manager_styling.cpp
