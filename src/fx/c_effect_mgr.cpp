@@ -129,6 +129,8 @@ VUSK_CLASS(VUSK::Engine::CEffectMgr, reflect::Object) {
   type.property("DisableAllFX", &Self::get_DisableAllFX, &Self::set_DisableAllFX);
   Self::describe_placements(type);
   Self::describe_ui(type);
+  Self::describe_ui_by_path(type);
+  type.method("ClearUIFX", &Self::ClearUIFX);
   type.method("ChangeIFxChildActive", &Self::ChangeIFxChildActive);
   type.method("SetLayer", &Self::SetLayer).hidden();
 }

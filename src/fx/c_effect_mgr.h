@@ -158,6 +158,7 @@ class CEffectMgr : public reflect::Object {
   // many parameters, and each signature is a template to compile.
   static void describe_placements(reflect::TypeBuilder<CEffectMgr>& type);
   static void describe_ui(reflect::TypeBuilder<CEffectMgr>& type);
+  static void describe_ui_by_path(reflect::TypeBuilder<CEffectMgr>& type);
 
   bool DisableAllFX = false;
   reflect::Ref<engine::SceneObject> m_Root;
