@@ -13,12 +13,15 @@ set(VUSK_COMPILED_ALONE
   fx/c_effect_mgr.cpp
   fx/c_effect_mgr_place.cpp
   fx/c_effect_mgr_ui.cpp
+  fx/c_effect_mgr_ui_paths.cpp
   fx/cards/card_effect_manager.cpp
   fx/cards/card_effect_manager_helpers.cpp
   fx/placed/c_ui_fx.cpp
   host/app/app_client_report.cpp
   host/launcher/game_launcher.cpp
+  host/launcher/launcher.cpp
   host/lua/lua_notify_handler.cpp
+  host/preferences/local_data.cpp
   host/utilities/extensions_web.cpp
   host/utilities/utilities.cpp
   launch/loading_mgr.cpp
@@ -45,6 +48,7 @@ set(VUSK_COMPILED_ALONE
   scene/style/scene_launcher.cpp
   scene/style/scene_launcher_materials.cpp
   ui/facade/ui_manager_assets.cpp
+  ui/facade/ui_manager_assets_decals.cpp
   ui/facade/ui_manager_assets_materials.cpp
   ui/facade/ui_manager_assets_scene.cpp
   ui/facade/ui_manager_assets_templates.cpp
@@ -65,7 +69,8 @@ set(VUSK_COMPILED_ALONE
   ui/facade/ui_manager_tween_colours.cpp
   ui/facade/ui_manager_tween_moves.cpp
   ui/facade/ui_manager_tween_turns.cpp
-  ui/widgets/buttons.cpp)
+  ui/widgets/buttons.cpp
+  ui/widgets/material_and_select_components.cpp)
 list(TRANSFORM VUSK_COMPILED_ALONE PREPEND ${PROJECT_SOURCE_DIR}/src/)
 
 function(vusk_batch_sources target)
