@@ -22,6 +22,7 @@ set(VUSK_COMPILED_ALONE
   host/launcher/launcher.cpp
   host/lua/lua_notify_handler.cpp
   host/preferences/local_data.cpp
+  host/scene/core_scene.cpp
   host/utilities/extensions_web.cpp
   host/utilities/utilities.cpp
   launch/loading_mgr.cpp
