@@ -31,18 +31,32 @@ set(VUSK_COMPILED_ALONE
   engine/tween/tweens_registration.cpp
   fx/c_effect_mgr.cpp
   fx/c_effect_mgr_place.cpp
+  fx/c_effect_mgr_ui.cpp
+  fx/c_effect_mgr_ui_paths.cpp
   fx/cards/card_effect_manager.cpp
+  fx/cards/card_effect_manager_helpers.cpp
   fx/placed/c_ui_fx.cpp
+  host/app/app_client_report.cpp
   host/launcher/game_launcher.cpp
+  host/launcher/launcher.cpp
   host/lua/lua_notify_handler.cpp
+  host/preferences/local_data.cpp
+  host/scene/core_scene.cpp
+  host/utilities/extensions_web.cpp
+  host/utilities/utilities.cpp
   launch/loading_mgr.cpp
+  launch/patch/patch_format.cpp
   launch/patch_mgr.cpp
   net/http_helper.cpp
+  net/ip_country_service_mgr.cpp
+  net/rpc/rpc_connection.cpp
   platform/amazon_s3_manager.cpp
   platform/sdk/sdk_v3d.cpp
   platform/sdk/sdk_v3d_callback_message.cpp
+  resource/atlas_cache_manager.cpp
   resource/effect_pool_manager.cpp
   resource/new_card_resource_manager.cpp
+  resource/new_card_resource_manager_loads.cpp
   resource/sprite_atlas_late_binding.cpp
   scene/animation_mgr.cpp
   scene/card_table.cpp
@@ -52,24 +66,34 @@ set(VUSK_COMPILED_ALONE
   scene/render_object_registration.cpp
   scene/render_objects/card_render_object.cpp
   scene/style/scene_launcher.cpp
+  scene/style/scene_launcher_materials.cpp
   ui/facade/ui_manager_assets.cpp
+  ui/facade/ui_manager_assets_decals.cpp
+  ui/facade/ui_manager_assets_materials.cpp
   ui/facade/ui_manager_assets_scene.cpp
+  ui/facade/ui_manager_assets_templates.cpp
   ui/facade/ui_manager_assets_theme.cpp
   ui/facade/ui_manager_binding.cpp
   ui/facade/ui_manager_effects.cpp
   ui/facade/ui_manager_loader.cpp
   ui/facade/ui_manager_lookup.cpp
+  ui/facade/ui_manager_lookup_effects.cpp
+  ui/facade/ui_manager_lookup_widgets.cpp
+  ui/facade/ui_manager_registration.cpp
   ui/facade/ui_manager_resources.cpp
   ui/facade/ui_manager_resources_media.cpp
   ui/facade/ui_manager_resources_motion.cpp
   ui/facade/ui_manager_resources_pictures.cpp
   ui/facade/ui_manager_resources_text.cpp
   ui/facade/ui_manager_styling.cpp
+  ui/facade/ui_manager_styling_widgets.cpp
+  ui/facade/ui_manager_transforms.cpp
   ui/facade/ui_manager_tween.cpp
   ui/facade/ui_manager_tween_colours.cpp
   ui/facade/ui_manager_tween_moves.cpp
   ui/facade/ui_manager_tween_turns.cpp
-  ui/widgets/buttons.cpp)
+  ui/widgets/buttons.cpp
+  ui/widgets/material_and_select_components.cpp)
 list(TRANSFORM VUSK_COMPILED_ALONE PREPEND ${PROJECT_SOURCE_DIR}/src/)
 
 function(vusk_batch_sources target)

@@ -127,33 +127,9 @@ VUSK_CLASS(VUSK::Engine::CEffectMgr, reflect::Object) {
   type.method("SetEffectImportant", &Self::SetEffectImportant);
   type.method("CheckFxPathInit", &Self::CheckFxPathInit);
   type.property("DisableAllFX", &Self::get_DisableAllFX, &Self::set_DisableAllFX);
-  type.method("AddObjectFX", &Self::AddObjectFX).defaults(0, 1.0f, 1.0f, -1, nullptr, nullptr);
-  type.method("AddObjectFXByPath", &Self::AddObjectFXByPath).defaults(0, 1.0f, 1.0f, -1, nullptr, nullptr);
-  type.method("AddObjectFXByPathIfNotExist", &Self::AddObjectFXByPathIfNotExist).defaults(0, 1.0f, 1.0f, -1);
-  type.method("RemoveObjectFXByPath", &Self::RemoveObjectFXByPath);
-  type.method("AddWorldAbsPosistionFX", &Self::AddWorldAbsPosistionFX)
-      .defaults(0, 1.0f, -1, 0.0f, 0.0f, 0.0f, nullptr, nullptr);
-  type.method("AddWorldAbsPosistionFXByPath", &Self::AddWorldAbsPosistionFXByPath)
-      .defaults(0, 1.0f, -1, 0.0f, 0.0f, 0.0f, nullptr, nullptr);
-  type.method("AddGameObjectFX", &Self::AddGameObjectFX).defaults(0, 1.0f);
-  type.method("AddGameObjectFXByPath", &Self::AddGameObjectFXByPath).defaults(0, 1.0f);
-  type.method("AddUIFX", &Self::AddUIFX).defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, true);
-  type.method("AddUIFXWithCallback", &Self::AddUIFXWithCallback)
-      .defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, nullptr);
-  type.method("AddUIFX2", &Self::AddUIFX2).defaults(0, 0, -1);
-  type.method("AddUIFX_EndPlayCb", &Self::AddUIFX_EndPlayCb)
-      .defaults(false, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, true, nullptr);
-  type.method("AddUIFXWithCallback_EndPlayCb", &Self::AddUIFXWithCallback_EndPlayCb)
-      .defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, nullptr, nullptr);
-  type.method("AddUIFXByPath", &Self::AddUIFXByPath)
-      .defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, true);
-  type.method("AddUIFXByPathWithCallBack", &Self::AddUIFXByPathWithCallBack)
-      .defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, nullptr);
-  type.method("AddUIFXByPath2", &Self::AddUIFXByPath2).defaults(0, 0, -1);
-  type.method("AddUIFXByPath_EndPlayCb", &Self::AddUIFXByPath_EndPlayCb)
-      .defaults(false, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, true, nullptr);
-  type.method("AddUIFXByPathWithCallBack_EndPlayCb", &Self::AddUIFXByPathWithCallBack_EndPlayCb)
-      .defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, nullptr, nullptr);
+  Self::describe_placements(type);
+  Self::describe_ui(type);
+  Self::describe_ui_by_path(type);
   type.method("ClearUIFX", &Self::ClearUIFX);
   type.method("ChangeIFxChildActive", &Self::ChangeIFxChildActive);
   type.method("SetLayer", &Self::SetLayer).hidden();

@@ -19,6 +19,11 @@
 
 class CRenderObject;
 
+namespace reflect {
+template <class C>
+class TypeBuilder;
+}  // namespace reflect
+
 namespace VUSK::Engine {
 
 /// One entry of the effect table.
@@ -148,6 +153,12 @@ class CEffectMgr : public reflect::Object {
 
   /// Sets the layer of `obj` and every descendant, inactive ones included.
   static void SetLayer(const Object& obj, int32_t layerindex);
+
+  // The registration's placement sections, in the files of their operations: every placement has
+  // many parameters, and each signature is a template to compile.
+  static void describe_placements(reflect::TypeBuilder<CEffectMgr>& type);
+  static void describe_ui(reflect::TypeBuilder<CEffectMgr>& type);
+  static void describe_ui_by_path(reflect::TypeBuilder<CEffectMgr>& type);
 
   bool DisableAllFX = false;
   reflect::Ref<engine::SceneObject> m_Root;

@@ -13,6 +13,7 @@
 #include "host/logging/d.h"
 #include "host/pools/scratch.h"
 #include "host/tick/tick_mgr.h"
+#include "reflect/builder.h"
 #include "reflect/hotfix.h"
 #include "resource/effect_pool_manager.h"
 #include "resource/resource_manager.h"
@@ -245,6 +246,21 @@ void CEffectMgr::ChangeIFxChildActive(const reflect::Ref<reflect::Object>& ifx, 
   }
   if (engine::Transform* child = go->transform().Find(childName); child && child->object())
     child->object()->SetActive(bActive);
+}
+
+void CEffectMgr::describe_placements(reflect::TypeBuilder<CEffectMgr>& type) {
+  type.method("AddObjectFX", &CEffectMgr::AddObjectFX).defaults(0, 1.0f, 1.0f, -1, nullptr, nullptr);
+  type.method("AddObjectFXByPath", &CEffectMgr::AddObjectFXByPath)
+      .defaults(0, 1.0f, 1.0f, -1, nullptr, nullptr);
+  type.method("AddObjectFXByPathIfNotExist", &CEffectMgr::AddObjectFXByPathIfNotExist)
+      .defaults(0, 1.0f, 1.0f, -1);
+  type.method("RemoveObjectFXByPath", &CEffectMgr::RemoveObjectFXByPath);
+  type.method("AddWorldAbsPosistionFX", &CEffectMgr::AddWorldAbsPosistionFX)
+      .defaults(0, 1.0f, -1, 0.0f, 0.0f, 0.0f, nullptr, nullptr);
+  type.method("AddWorldAbsPosistionFXByPath", &CEffectMgr::AddWorldAbsPosistionFXByPath)
+      .defaults(0, 1.0f, -1, 0.0f, 0.0f, 0.0f, nullptr, nullptr);
+  type.method("AddGameObjectFX", &CEffectMgr::AddGameObjectFX).defaults(0, 1.0f);
+  type.method("AddGameObjectFXByPath", &CEffectMgr::AddGameObjectFXByPath).defaults(0, 1.0f);
 }
 
 }  // namespace VUSK::Engine

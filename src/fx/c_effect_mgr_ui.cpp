@@ -1,5 +1,5 @@
-// The effect manager's UI placements: each adds a CUIFx to the hosting UI object, which fetches and
-// plays the template itself.
+// The effect manager's UI placements by number: each adds a CUIFx to the hosting UI object, which
+// fetches and plays the template itself.
 #include <utility>
 
 #include "engine/scene/scene_object.h"
@@ -11,6 +11,7 @@
 #include "host/coroutine/waitable.h"
 #include "host/logging/d.h"
 #include "host/tick/tick_mgr.h"
+#include "reflect/builder.h"
 #include "reflect/hotfix.h"
 #include "scene/render_object.h"
 
@@ -118,77 +119,21 @@ CEffectMgr::Handle CEffectMgr::AddUIFXWithCallback_EndPlayCb(uint32_t fxId, cons
                  });
 }
 
-CEffectMgr::Handle CEffectMgr::AddUIFXByPath(const std::string& fxpath, const Object& parent,
-                                             bool add_ui_notexist, uint32_t delay, uint32_t duration,
-                                             float playspeed, int32_t layer, float scaleX, float scaleY,
-                                             float scaleZ, bool bInactiveOnLoad, bool setPos) {
-  VUSK_HOTFIX(&CEffectMgr::AddUIFXByPath, fxpath, parent, add_ui_notexist, delay, duration, playspeed, layer,
-              scaleX, scaleY, scaleZ, bInactiveOnLoad, setPos);
-  const uint32_t id = GetEffectInfoId(fxpath);
-  if (id == 0) return {};
-  return AddUIFX(id, parent, add_ui_notexist, delay, duration, playspeed, layer, scaleX, scaleY, scaleZ,
-                 bInactiveOnLoad, setPos);
-}
-
-CEffectMgr::Handle CEffectMgr::AddUIFXByPathWithCallBack(const std::string& fxpath, const Object& parent,
-                                                         bool add_ui_notexist, uint32_t delay,
-                                                         uint32_t duration, float playspeed, int32_t layer,
-                                                         float scaleX, float scaleY, float scaleZ,
-                                                         bool bInactiveOnLoad, ObjectCb completeCb) {
-  VUSK_HOTFIX(&CEffectMgr::AddUIFXByPathWithCallBack, fxpath, parent, add_ui_notexist, delay, duration,
-              playspeed, layer, scaleX, scaleY, scaleZ, bInactiveOnLoad, completeCb);
-  const uint32_t id = GetEffectInfoId(fxpath);
-  if (id == 0) {
-    D::LogErrorFormat("can't find fx prefab:{0}", {reflect::Value(fxpath)});
-    return {};
-  }
-  if (!fx_load_switch()) return {};
-  return AddUIFXWithCallback(id, parent, add_ui_notexist, delay, duration, playspeed, layer, scaleX, scaleY,
-                             scaleZ, bInactiveOnLoad, std::move(completeCb));
-}
-
-CEffectMgr::Handle CEffectMgr::AddUIFXByPath2(const std::string& fxpath, const Object& parent, uint32_t delay,
-                                              uint32_t duration, int32_t layer) {
-  VUSK_HOTFIX(&CEffectMgr::AddUIFXByPath2, fxpath, parent, delay, duration, layer);
-  const uint32_t id = GetEffectInfoId(fxpath);
-  if (id == 0) return {};
-  return AddUIFX2(id, parent, delay, duration, layer);
-}
-
-CEffectMgr::Handle CEffectMgr::AddUIFXByPath_EndPlayCb(const std::string& fxpath, const Object& parent,
-                                                       bool add_ui_notexist, uint32_t duration,
-                                                       float playspeed, int32_t layer, float scaleX,
-                                                       float scaleY, float scaleZ, bool bInactiveOnLoad,
-                                                       bool setPos, EndCb endPlayCb) {
-  VUSK_HOTFIX(&CEffectMgr::AddUIFXByPath_EndPlayCb, fxpath, parent, add_ui_notexist, duration, playspeed,
-              layer, scaleX, scaleY, scaleZ, bInactiveOnLoad, setPos, endPlayCb);
-  const uint32_t id = GetEffectInfoId(fxpath);
-  if (id == 0) return {};
-  return AddUIFX_EndPlayCb(id, parent, add_ui_notexist, duration, playspeed, layer, scaleX, scaleY, scaleZ,
-                           bInactiveOnLoad, setPos, std::move(endPlayCb));
-}
-
-CEffectMgr::Handle CEffectMgr::AddUIFXByPathWithCallBack_EndPlayCb(
-    const std::string& fxpath, const Object& parent, bool add_ui_notexist, uint32_t delay, uint32_t duration,
-    float playspeed, int32_t layer, float scaleX, float scaleY, float scaleZ, bool bInactiveOnLoad,
-    ObjectCb completeCb, EndCb endPlayCb) {
-  VUSK_HOTFIX(&CEffectMgr::AddUIFXByPathWithCallBack_EndPlayCb, fxpath, parent, add_ui_notexist, delay,
-              duration, playspeed, layer, scaleX, scaleY, scaleZ, bInactiveOnLoad, completeCb, endPlayCb);
-  const uint32_t id = GetEffectInfoId(fxpath);
-  if (id == 0) {
-    D::LogErrorFormat("can't find fx prefab:{0}", {reflect::Value(fxpath)});
-    return {};
-  }
-  if (!fx_load_switch()) return {};
-  return AddUIFXWithCallback_EndPlayCb(id, parent, add_ui_notexist, delay, duration, playspeed, layer, scaleX,
-                                       scaleY, scaleZ, bInactiveOnLoad, std::move(completeCb),
-                                       std::move(endPlayCb));
-}
-
 void CEffectMgr::ClearUIFX(const Object& parent) {
   VUSK_HOTFIX(&CEffectMgr::ClearUIFX, parent);
   if (!parent.alive()) return;
   for (const auto& ui : parent->GetComponents<CUIFx>()) ui->Unload();
+}
+
+void CEffectMgr::describe_ui(reflect::TypeBuilder<CEffectMgr>& type) {
+  type.method("AddUIFX", &CEffectMgr::AddUIFX).defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, true);
+  type.method("AddUIFXWithCallback", &CEffectMgr::AddUIFXWithCallback)
+      .defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, nullptr);
+  type.method("AddUIFX2", &CEffectMgr::AddUIFX2).defaults(0, 0, -1);
+  type.method("AddUIFX_EndPlayCb", &CEffectMgr::AddUIFX_EndPlayCb)
+      .defaults(false, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, true, nullptr);
+  type.method("AddUIFXWithCallback_EndPlayCb", &CEffectMgr::AddUIFXWithCallback_EndPlayCb)
+      .defaults(false, 0, 0, 1.0f, -1, 1.0f, 1.0f, 1.0f, false, nullptr, nullptr);
 }
 
 }  // namespace VUSK::Engine

@@ -19,6 +19,11 @@
 
 class CRenderObject;
 
+namespace reflect {
+template <class C>
+class TypeBuilder;
+}  // namespace reflect
+
 namespace VUSK::Engine {
 
 /// Tween operations return their tween's id (from 1, one counter with the numbered sequences, never
@@ -131,6 +136,9 @@ class CardEffectManager {
                                             const engine::Vector3& relativePos);
   /// Does nothing itself; a script that replaces it hears the numbered kills, starts and ends.
   static void outputlog(const std::string& text);
+
+  /// The helpers' part of the registration, in the file of their operations.
+  static void describe_helpers(reflect::TypeBuilder<CardEffectManager>& type);
 };
 
 }  // namespace VUSK::Engine

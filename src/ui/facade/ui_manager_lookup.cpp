@@ -1,45 +1,18 @@
 #include "ui/facade/ui_manager_lookup.h"
 
 #include "base/text.h"
-#include "engine/animation/animation.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/canvas.h"
-#include "engine/canvas/canvas_group.h"
-#include "engine/canvas/dropdown.h"
-#include "engine/canvas/image.h"
-#include "engine/canvas/input_field.h"
-#include "engine/canvas/layout_element.h"
-#include "engine/canvas/layout_fitters.h"
-#include "engine/canvas/layout_group.h"
-#include "engine/canvas/loop_scroll_rect.h"
-#include "engine/canvas/mask.h"
 #include "engine/canvas/mesh_effect.h"
-#include "engine/canvas/scroll_rect.h"
-#include "engine/canvas/scrollbar.h"
-#include "engine/canvas/selectable.h"
-#include "engine/canvas/slider.h"
-#include "engine/render/camera.h"
 #include "engine/scene/rect_transform.h"
-#include "engine/text/text.h"
-#include "fx/clip/rect_clip_sync.h"
 #include "fx/particles/particle_helpers.h"
-#include "fx/particles/particle_mask.h"
 #include "host/analytics/event_post_manager.h"
 #include "host/config/global_switch_manager.h"
 #include "host/logging/d.h"
 #include "reflect/builder.h"
-#include "scene/story/story_camera_control.h"
 #include "ui/facade/ui_manager.h"
-#include "ui/widgets/buttons.h"
-#include "ui/widgets/gradient_color.h"
-#include "ui/widgets/kagu_progress_bar.h"
-#include "ui/widgets/kagu_sliced_progress_bar.h"
 #include "ui/widgets/outline_opt.h"
-#include "ui/widgets/scroll_rect_center.h"
-#include "ui/widgets/tab_button.h"
-#include "ui/widgets/text_effects.h"
-#include "ui/widgets/text_typer.h"
 
 namespace VUSK::UI {
 
@@ -230,12 +203,6 @@ std::string UIManagerLookup::GetGameObjectFullPath(const reflect::Value& go) {
   return path;
 }
 
-reflect::Ref<engine::Image> UIManagerLookup::Vello_GetKAGUImage(const reflect::Value& go,
-                                                                std::string_view path,
-                                                                bool bNotFoundLogError) {
-  return GetTyped<engine::Image>(go, path, bNotFoundLogError);
-}
-
 void UIManagerLookup::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_FindKAGUGameObject", &Vello_FindKAGUGameObject);
   type.method("Vello_TryFindKAGUGameObject", &Vello_TryFindKAGUGameObject);
@@ -249,55 +216,9 @@ void UIManagerLookup::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_GetKAGUCanvasInParent", &Vello_GetKAGUCanvasInParent);
   type.method("GetGameObjectFullPath", &GetGameObjectFullPath);
 
-  type.method("Vello_GetKAGUCanvas", &GetTyped<engine::Canvas>);
-  type.method("Vello_GetKAGUCanvasGroup", &GetTyped<engine::CanvasGroup>);
-  type.method("Vello_GetKAGUText", &GetTyped<engine::Text>);
-  type.method("Vello_GetKAGUImage", &GetTyped<engine::Image>);
-  type.method("Vello_GetKAGURawImage", &GetTyped<engine::RawImage>);
-  type.method("Vello_GetKAGUMask", &GetTyped<engine::Mask>);
-  type.method("Vello_GetKAGUButton", &GetTyped<engine::Button>);
-  type.method("Vello_GetKAGUButtonEx", &GetTyped<ButtonEx>);
-  type.method("Vello_GetKAGUToggle", &GetTyped<engine::Toggle>);
-  type.method("Vello_GetKAGUToggleGroup", &GetTyped<engine::ToggleGroup>);
-  type.method("Vello_GetKAGUSlider", &GetTyped<engine::Slider>);
-  type.method("Vello_GetKAGUScrollbar", &GetTyped<engine::Scrollbar>);
-  type.method("Vello_GetKAGUDropdown", &GetTyped<engine::Dropdown>);
-  type.method("Vello_GetKAGUInputField", &GetTyped<engine::InputField>);
-  type.method("Vello_GetKAGUScrollRect", &GetTyped<engine::ScrollRect>);
-  type.method("Vello_GetKAGUTabButton", &GetTyped<TabButton>);
-  type.method("Vello_GetKAGUTabButtonGroup", &GetTyped<TabButtonGroup>);
-  type.method("Vello_GetKAGUScrollRectCenter", &GetTyped<ScrollRectCenter>);
-  type.method("Vello_GetLoopScrollRect", &GetTyped<engine::LoopScrollRect>);
-  type.method("Vello_GetKAGUVerticalLayoutGroup", &GetTyped<engine::VerticalLayoutGroup>);
-  type.method("Vello_GetKAGURectTransform", &GetTyped<engine::RectTransform>);
-  type.method("Vello_GetKAGUOutline", &GetTyped<engine::Outline>);
-  type.method("Vello_GetKAGUShadow", &GetTyped<engine::Shadow>);
-  type.method("Vello_GetOutlineOpt", &GetTyped<OutlineOpt>);
-  type.method("Vello_GetKAGUContentSizeFitter", &GetTyped<engine::ContentSizeFitter>);
-  type.method("Vello_GetKAGULayoutElement", &GetTyped<engine::LayoutElement>);
-  type.method("Vello_GetKAGUHorizontalLayoutGroup", &GetTyped<engine::HorizontalLayoutGroup>);
-  type.method("Vello_GetKAGUCamera", &GetTyped<engine::Camera>);
-  type.method("Vello_GetKAGUGridLayoutGroup", &GetTyped<engine::GridLayoutGroup>);
-  type.method("Vello_GetKAGUAnimator", &GetTyped<engine::Animator>);
-  type.method("Vello_GetKAGUAnimation", &GetTyped<engine::Animation>);
-  type.method("Vello_GetKAGUScaleButtonOpt", &GetTyped<ScaleButtonOpt>);
-  type.method("Vello_GetKAGUProgressBar", &GetTyped<KAGUProgressBar>);
-  type.method("Vello_GetKAGUSlicedProgressBar", &GetTyped<KAGUSlicedProgressBar>);
-  type.method("Vello_GetKAGUAdpterSlicedProgressBar", &GetTyped<KAGUAdpterSlicedProgressBar>);
-  type.method("Vello_GetOutlineOptShadow", &GetTyped<OutlineOptShadow>);
-  type.method("Vello_GetThickOutlineOpt", &GetTyped<ThickOutlineOpt>);
-  type.method("Vello_GetKAGUTextTyper", &GetTyped<TextTyper>);
-  type.method("Vello_GetKAGUSimpleTextTyper", &GetTyped<SimpleTextTyper>);
-  type.method("Vello_GetKAGUParticleMask", &GetTyped<ParticleMask>);
-  type.method("Vello_GetRectClipSync", &GetTyped<RectClipSync>);
-  type.method("Vello_SetOutlineOptShadowEnable", &Vello_SetOutlineOptShadowEnable);
-  type.method("Vello_GetParticleCollisionNotify", &GetTypedInChildren<ParticleCollisionNotify>);
-  type.method("Vello_GetParticleConvergeInChild", &Vello_GetParticleConvergeInChild);
-  type.method("Vello_GetKAGUAnimatorInChildren", &GetTypedInChildren<engine::Animator>);
-  type.method("Vello_GetKAGURawImageInChildren", &GetTypedInChildren<engine::RawImage>);
-  type.method("Vello_GetKAGUTextInChildren", &GetTypedInChildren<engine::Text>);
-  type.method("Vello_GetKAGUGradientColor", &GetTyped<GradientColor>);
-  type.method("Vello_GetKAGUStoryCameraControl", &GetTyped<StoryCameraControl>);
+  // The typed getters, with the operations listed among them.
+  describe_typed_widgets(type);
+  describe_typed_effects(type);
 }
 
 }  // namespace VUSK::UI

@@ -191,6 +191,11 @@ struct UIManagerLookup {
                                                         bool bNotFoundLogError);
 
   static void describe(reflect::TypeBuilder<UIManager>& type);
+
+ private:
+  // The typed getters' parts of `describe`, in files of their own: each kind is a template to compile.
+  static void describe_typed_widgets(reflect::TypeBuilder<UIManager>& type);
+  static void describe_typed_effects(reflect::TypeBuilder<UIManager>& type);
 };
 
 }  // namespace VUSK::UI

@@ -144,6 +144,12 @@ struct UIManagerStyling {
   static bool Vello_KAGUIsGeneralButton(const reflect::Value& o);
 
   static void describe(reflect::TypeBuilder<UIManager>& type);
+
+ private:
+  // The parts of `describe` registered in the files of their operations: the transforms first, the
+  // images, materials and widgets last.
+  static void describe_transforms(reflect::TypeBuilder<UIManager>& type);
+  static void describe_widgets(reflect::TypeBuilder<UIManager>& type);
 };
 
 }  // namespace VUSK::UI

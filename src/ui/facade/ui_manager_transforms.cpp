@@ -1,4 +1,4 @@
-// The transform, anchor, layout and animation operations of the facade.
+// The transform, anchor, layout and animation operations of the facade, with their registration.
 #include "engine/animation/animation_curve.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/graphic.h"
@@ -6,6 +6,7 @@
 #include "engine/canvas/layout_rebuilder.h"
 #include "engine/scene/rect_transform.h"
 #include "host/logging/d.h"
+#include "reflect/builder.h"
 #include "reflect/hotfix.h"
 #include "ui/facade/facade_args.h"
 #include "ui/facade/ui_manager.h"
@@ -197,6 +198,26 @@ void UIManagerStyling::Vello_AddKeyframe(const reflect::Ref<engine::AnimationCur
     return;
   }
   curve->AddKey(engine::Keyframe(time, value, inTangent, outTangent, inWeight, outWeight));
+}
+
+void UIManagerStyling::describe_transforms(reflect::TypeBuilder<UIManager>& type) {
+  type.method("NormalizeRectTransform", &NormalizeRectTransform);
+  type.method("NormalizeRectTransform2", &NormalizeRectTransform2);
+  type.method("Vello_SetRectAnchor", &Vello_SetRectAnchor);
+  type.method("Vello_AddRectTransform", &Vello_AddRectTransform);
+  type.method("Vello_NoramlizeTrasnform", &Vello_NoramlizeTrasnform);
+  type.method("Vello_SetLocalPosition", &Vello_SetLocalPosition).defaults(0.0f, 0.0f, 0.0f);
+  type.method("Vello_SetLocalEulerAngles", &Vello_SetLocalEulerAngles).defaults(0.0f, 0.0f, 0.0f);
+  type.method("Vello_SetLocalScale", &Vello_SetLocalScale).defaults(0.0f, 0.0f, 0.0f);
+  type.method("Vello_KAGURotate", &Vello_KAGURotate);
+  type.method("Vello_SetParentTransform", &Vello_SetParentTransform);
+  type.method("Vello_GetUIWorldCorner", &Vello_GetUIWorldCorner);
+  type.method("Vello_SetRaycastTargrtHierarchy", &Vello_SetRaycastTargrtHierarchy);
+  type.method("Vello_RecaculHorizontalLayout", &Vello_RecaculHorizontalLayout);
+  type.method("Vello_AddIgnoreLayoutElemet", &Vello_AddIgnoreLayoutElemet);
+  type.method("Vello_PlayAnimatorBool", &Vello_PlayAnimatorBool);
+  type.method("Vello_CheckAnimatorPlaying", &Vello_CheckAnimatorPlaying);
+  type.method("Vello_AddKeyframe", &Vello_AddKeyframe);
 }
 
 }  // namespace VUSK::UI
