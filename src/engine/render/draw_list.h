@@ -51,6 +51,16 @@ struct DrawItem {
   int32_t layer = 0;  ///< the object layer (0..31), drawn by cameras whose culling mask has it
 };
 
+/// What every item of one pass reads besides its own values: the camera's matrices and the fog.
+struct PassView {
+  glm::mat4 view{1};  ///< world to eye space, GL's: the camera looks down -z
+  glm::mat4 view_projection{1};
+  /// The fog of RenderSettings for a camera's pass; none (0) for the overlay and blits.
+  int32_t fog_mode = 0;
+  Color fog_color;
+  float fog_density = 0, fog_start = 0, fog_end = 0;
+};
+
 class DrawList {
  public:
   void push(const DrawItem& item) { items_.push_back(item); }

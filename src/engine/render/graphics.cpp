@@ -45,7 +45,7 @@ void Graphics::Blit(const reflect::Ref<Texture>& source, const reflect::Ref<Rend
   item.overrides = &values;
   const DrawItem* items[] = {&item};
   RenderStats ignored;
-  device->draw(items, glm::mat4(1),
+  device->draw(items, PassView{},
                RenderSystem::current() ? RenderSystem::current()->mutable_stats() : ignored);
   device->bind_target(nullptr);
   values.set(main_texture, TextureSlot{});  // holds no picture past the call

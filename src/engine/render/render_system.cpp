@@ -8,6 +8,7 @@
 #include "engine/render/display.h"
 #include "engine/render/gl/device.h"
 #include "engine/render/graphics.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_capture.h"
 #include "engine/scene/scene_object.h"
@@ -32,6 +33,21 @@ void notify_post_render(Camera& camera) {
   const reflect::Ref<Camera> handle(&camera);
   for (const auto& handler : snapshot)
     if (std::find(handlers.begin(), handlers.end(), handler) != handlers.end()) handler(handle);
+}
+
+// A camera's pass: its matrices and the scene's fog.
+PassView camera_pass(const Camera& camera) {
+  PassView pass;
+  pass.view = camera.view_matrix();
+  pass.view_projection = camera.projection_matrix() * pass.view;
+  if (RenderSettings::fog) {
+    pass.fog_mode = static_cast<int32_t>(RenderSettings::fogMode);
+    pass.fog_color = RenderSettings::fogColor;
+    pass.fog_density = RenderSettings::fogDensity;
+    pass.fog_start = RenderSettings::fogStartDistance;
+    pass.fog_end = RenderSettings::fogEndDistance;
+  }
+  return pass;
 }
 
 }  // namespace
@@ -81,7 +97,7 @@ RenderSystem::~RenderSystem() {
 
 RenderSystem* RenderSystem::current() { return live; }
 
-void RenderSystem::draw_list(const Camera* camera, const glm::mat4& view_projection) {
+void RenderSystem::draw_list(const Camera* camera, const PassView& pass) {
   list_.clear();
   // By index: a source may unregister another while it collects.
   const auto& sources = DrawSource::all();
@@ -93,7 +109,7 @@ void RenderSystem::draw_list(const Camera* camera, const glm::mat4& view_project
     });
   }
   sort_items(list_, order_);
-  display_.device().draw(order_, view_projection, stats_);
+  display_.device().draw(order_, pass, stats_);
 }
 
 void RenderSystem::draw_camera(Camera& camera, const RenderTexture* target) {
@@ -104,7 +120,7 @@ void RenderSystem::draw_camera(Camera& camera, const RenderTexture* target) {
   const bool color =
       camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
   device.clear(color, camera.clearFlags != CameraClearFlags::Nothing, camera.backgroundColor);
-  draw_list(&camera, camera.projection_matrix() * camera.view_matrix());
+  draw_list(&camera, camera_pass(camera));
   device.bind_target(nullptr);
 }
 
@@ -170,7 +186,9 @@ void RenderSystem::render_frame() {
   const auto w = float(device.width()), h = float(device.height());
   device.set_viewport(Rect(0, 0, w, h));
   device.clear(false, true, Color());
-  draw_list(nullptr, glm::ortho(0.f, w, 0.f, h, -100000.f, 100000.f));
+  PassView overlay;
+  overlay.view_projection = glm::ortho(0.f, w, 0.f, h, -100000.f, 100000.f);
+  draw_list(nullptr, overlay);
   ScreenCapture::flush();
   RenderTexture::tick_temporaries();
 }

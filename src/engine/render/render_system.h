@@ -42,7 +42,7 @@ class RenderSystem {
   RenderStats& mutable_stats() { return stats_; }
 
  private:
-  void draw_list(const Camera* camera, const glm::mat4& view_projection);
+  void draw_list(const Camera* camera, const PassView& pass);
   void draw_camera(Camera& camera, const RenderTexture* target);
 
   World& world_;

@@ -1,4 +1,4 @@
-# A texture with its alpha, no light, drawn after the opaque queue far to near.
+# A texture with its alpha, no light, drawn after the opaque queue far to near; the fog keeps its alpha.
 queue 3000
 blend alpha
 zwrite off
@@ -10,14 +10,17 @@ property _Color color 1 1 1 1
 --- vertex
 out vec2 v_uv;
 out vec4 v_color;
+out float v_fogDepth;
 void main() {
   gl_Position = vusk_ViewProjection * vusk_Model * vec4(in_Position, 1.0);
   v_uv = in_UV0 * _MainTex_ST.xy + _MainTex_ST.zw;
   v_color = in_Color * _Color;
+  v_fogDepth = vusk_FogDepth(in_Position);
 }
 
 --- fragment
 in vec2 v_uv;
 in vec4 v_color;
+in float v_fogDepth;
 out vec4 fragColor;
-void main() { fragColor = texture(_MainTex, v_uv) * v_color; }
+void main() { fragColor = vusk_ApplyFog(texture(_MainTex, v_uv) * v_color, v_fogDepth); }

@@ -320,10 +320,12 @@ bool joins(const DrawItem& first, const DrawItem& next, uint32_t end) {
 
 }  // namespace
 
-void Device::draw(std::span<const DrawItem* const> items, const glm::mat4& view_projection,
-                  RenderStats& stats) {
+void Device::draw(std::span<const DrawItem* const> items, const PassView& pass, RenderStats& stats) {
   State& s = *state_;
   s.program = nullptr;
+  ++pass_;
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
   glDisable(GL_SCISSOR_TEST);
   for (size_t i = 0; i < items.size();) {
     const DrawItem& item = *items[i];
@@ -378,13 +380,14 @@ void Device::draw(std::span<const DrawItem* const> items, const glm::mat4& view_
       p.last_model = model;
       glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
     }
-    if (s.program != &p || p.last_view_projection != view_projection) {
-      p.last_view_projection = view_projection;
-      glUniformMatrix4fv(p.view_projection, 1, GL_FALSE, glm::value_ptr(view_projection));
-      GLint viewport[4];
-      glGetIntegerv(GL_VIEWPORT, viewport);
+    if (p.pass != pass_) {
+      p.pass = pass_;
+      glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(pass.view));
+      glUniformMatrix4fv(p.view_projection, 1, GL_FALSE, glm::value_ptr(pass.view_projection));
       glUniform4f(p.screen_params, float(viewport[2]), float(viewport[3]), 1 + 1.f / float(viewport[2]),
                   1 + 1.f / float(viewport[3]));
+      glUniform4f(p.fog_color, pass.fog_color.r, pass.fog_color.g, pass.fog_color.b, pass.fog_color.a);
+      glUniform4f(p.fog_params, float(pass.fog_mode), pass.fog_density, pass.fog_start, pass.fog_end);
     }
     s.program = &p;
     glBindVertexArray(buffers.vao);  // uploads above may have bound another

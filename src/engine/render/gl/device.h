@@ -43,7 +43,7 @@ class Device {
   void clear(bool color, bool depth, const Color& background);
   /// Draws items in the order given; consecutive ones that share mesh, material, values and state
   /// and whose index ranges touch become one draw call.
-  void draw(std::span<const DrawItem* const> items, const glm::mat4& view_projection, RenderStats& stats);
+  void draw(std::span<const DrawItem* const> items, const PassView& pass, RenderStats& stats);
 
   /// Copies a rectangle of the bound target (already clipped to it) as RGBA, bottom row first.
   void read_pixels(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* out);
@@ -66,6 +66,7 @@ class Device {
   void apply_uniforms(Program& program, const DrawItem& item, const Material* material, RenderStats& stats);
 
   uint64_t generation_;
+  uint64_t pass_ = 0;  // counts draw() calls: a program takes a pass's values once
   int32_t width_ = 1, height_ = 1;
   uint32_t screen_framebuffer_ = 0, screen_color_ = 0, screen_depth_ = 0;
   uint32_t white_ = 0, black_ = 0, grey_ = 0, bump_ = 0;

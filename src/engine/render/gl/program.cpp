@@ -107,8 +107,11 @@ std::unique_ptr<Program> build_program(const ShaderSource& source, const Default
   const GLuint id = program->id;
   glUseProgram(id);
   program->model = glGetUniformLocation(id, "vusk_Model");
+  program->view = glGetUniformLocation(id, "vusk_View");
   program->view_projection = glGetUniformLocation(id, "vusk_ViewProjection");
   program->screen_params = glGetUniformLocation(id, "vusk_ScreenParams");
+  program->fog_color = glGetUniformLocation(id, "vusk_FogColor");
+  program->fog_params = glGetUniformLocation(id, "vusk_FogParams");
   int32_t unit = 0;
   for (const ShaderProperty& p : source.properties) {
     Uniform u;

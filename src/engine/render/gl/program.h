@@ -29,7 +29,7 @@ struct Program {
   bool zwrite = true;
   DepthTest ztest = DepthTest::LessEqual;
   Cull cull = Cull::Off;
-  int32_t model = -1, view_projection = -1, screen_params = -1;
+  int32_t model = -1, view = -1, view_projection = -1, screen_params = -1, fog_color = -1, fog_params = -1;
   std::vector<Uniform> uniforms;
 
   // What the uniforms hold now, so an unchanged material in a row uploads nothing.
@@ -37,7 +37,7 @@ struct Program {
   const MaterialProperties* overrides = nullptr;
   uint64_t material_version = 0, overrides_version = 0, globals_version = 0;
   glm::mat4 last_model{0};
-  glm::mat4 last_view_projection{0};
+  uint64_t pass = 0;  ///< the device's pass whose view and fog the uniforms hold
 
   ~Program();
 };

@@ -183,12 +183,39 @@ std::optional<std::string> read_shader_text(std::string_view name) {
   return std::nullopt;
 }
 
+namespace {
+
+// The fog's values and the two helpers a shader fogs with: the vertex part hands on the depth of
+// vusk_FogDepth, the fragment part gives it to vusk_ApplyFog. vusk_FogParams holds the mode (0
+// none, 1 linear, 2 exponential, 3 squared exponential), the density, the start and the end.
+constexpr std::string_view kFog = R"(uniform mat4 vusk_View;
+uniform vec4 vusk_FogColor;
+uniform vec4 vusk_FogParams;
+float vusk_FogDepth(vec3 position) { return -(vusk_View * (vusk_Model * vec4(position, 1.0))).z; }
+float vusk_FogFactor(float depth) {
+  float mode = vusk_FogParams.x;
+  if (mode < 0.5) return 1.0;
+  if (mode < 1.5) {
+    float range = vusk_FogParams.w - vusk_FogParams.z;
+    return range != 0.0 ? clamp((vusk_FogParams.w - depth) / range, 0.0, 1.0) : step(depth, vusk_FogParams.w);
+  }
+  float d = vusk_FogParams.y * max(depth, 0.0);
+  return clamp(exp(mode < 2.5 ? -d : -d * d), 0.0, 1.0);
+}
+vec4 vusk_ApplyFog(vec4 color, float depth) {
+  return vec4(mix(vusk_FogColor.rgb, color.rgb, vusk_FogFactor(depth)), color.a);
+}
+)";
+
+}  // namespace
+
 std::string prelude(const ShaderSource& source, bool vertex) {
   std::string out =
       "#version 300 es\n"
       "precision highp float;\nprecision highp int;\n"
       "uniform mat4 vusk_Model;\nuniform mat4 vusk_ViewProjection;\n"
       "uniform vec4 vusk_ScreenParams;\n";
+  out += kFog;
   if (vertex)
     out +=
         "layout(location = 0) in vec3 in_Position;\nlayout(location = 1) in vec3 in_Normal;\n"
