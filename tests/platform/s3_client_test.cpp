@@ -11,8 +11,9 @@
 
 namespace {
 
-using s3_test::kKeys;
 using s3_test::kRegion;
+
+const s3::Credentials kKeys{s3_test::kAccessKeyId, s3_test::kSecretAccessKey};
 
 struct S3Client : ::testing::Test {
   s3_test::FakeStore store;
@@ -104,7 +105,9 @@ TEST_F(S3Client, FailuresCarryTheStoresOwnMessage) {
   EXPECT_EQ(errors[0], "AccessDenied: Access Denied");
   EXPECT_EQ(errors[1], "AccessDenied: the policy's signature does not match");
   EXPECT_EQ(errors[2], "NoSuchKey: The specified key does not exist.");
-  EXPECT_EQ(errors[3], "SignatureDoesNotMatch: SignatureDoesNotMatch");
+  EXPECT_EQ(errors[3],
+            "SignatureDoesNotMatch: The request signature we calculated does not match the signature you "
+            "provided.");
 }
 
 TEST_F(S3Client, WithoutSettingsOrTlsEveryCallFailsAtOnce) {
