@@ -24,12 +24,23 @@ std::string setting_or_empty(std::string_view key) {
   return settings.has(key) ? settings.get_string(key) : std::string();
 }
 
-std::string bucket_of(std::string_view role) {
-  return setting_or_empty("object_storage.buckets." + std::string(role));
-}
+/// A bucket's role: its settings name and the bucket it names unless the settings say otherwise.
+struct Role {
+  std::string_view setting;
+  std::string_view bucket;
+};
 
+constexpr Role kVoice{"voice", "ze1-vizavu"};
+constexpr Role kAppClient{"app_client", "kj1-appclient"};
+constexpr Role kWorldMap{"world_map", "kj1-ar"};
 /// The China buckets, in the order their credentials are entered.
-constexpr std::string_view kChinaRoles[] = {"voice", "patch", "h5share", "world_map", "app_client"};
+constexpr Role kChinaRoles[] = {
+    kVoice, {"patch", "vyk-patch"}, {"h5share", "kj1-h5share"}, kWorldMap, kAppClient};
+
+std::string bucket_of(const Role& role) {
+  const std::string configured = setting_or_empty("object_storage.buckets." + std::string(role.setting));
+  return configured.empty() ? std::string(role.bucket) : configured;
+}
 
 std::string object_key(const std::string& directory, const std::string& keyName) {
   return directory.empty() ? keyName : directory + "/" + keyName;
@@ -53,9 +64,9 @@ std::optional<std::string> path_inside(const std::string& folder, const std::str
 
 }  // namespace
 
-std::string AmazonS3Manager::s3Bucket_Voice() const { return bucket_of("voice"); }
-std::string AmazonS3Manager::s3Bucket_AppClient() const { return bucket_of("app_client"); }
-std::string AmazonS3Manager::s3Bucket_WorldMap() const { return bucket_of("world_map"); }
+std::string AmazonS3Manager::s3Bucket_Voice() const { return bucket_of(kVoice); }
+std::string AmazonS3Manager::s3Bucket_AppClient() const { return bucket_of(kAppClient); }
+std::string AmazonS3Manager::s3Bucket_WorldMap() const { return bucket_of(kWorldMap); }
 
 void AmazonS3Manager::Awake() {
   SingletonBehaviour::Awake();
@@ -76,10 +87,7 @@ void AmazonS3Manager::OnDestroy() {
 void AmazonS3Manager::InitializeTokensCN() {
   const S3Credential pair{setting_or_empty("object_storage.access_key_id"),
                           setting_or_empty("object_storage.secret_access_key")};
-  for (const std::string_view role : kChinaRoles) {
-    const std::string bucket = bucket_of(role);
-    if (!bucket.empty()) _BucketTokens[bucket] = pair;
-  }
+  for (const Role& role : kChinaRoles) _BucketTokens[bucket_of(role)] = pair;
 }
 
 s3::Client* AmazonS3Manager::ClientFor(const std::string& bucketName) {
@@ -107,7 +115,10 @@ void AmazonS3Manager::Upload(std::shared_ptr<const base::Bytes> content, const s
                              const std::string& bucketName, const std::string& directory,
                              const std::string& acl, bool requireTls, PostCallback callback) {
   s3::Client* client = ClientFor(bucketName);
-  if (!client) return;
+  if (!client) {
+    call(callback, false, keyName);
+    return;
+  }
   s3::Upload upload;
   upload.bucket = bucketName;
   upload.key = object_key(directory, keyName);
@@ -169,7 +180,16 @@ void AmazonS3Manager::PostObjectFromBase64(const std::optional<std::string>& bas
 
 void AmazonS3Manager::Fetch(const std::string& keyName, const std::string& bucketName,
                             std::function<void(const s3::ObjectAnswer&)> done) {
-  if (s3::Client* client = ClientFor(bucketName)) client->get_object(bucketName, keyName, std::move(done));
+  s3::Client* client = ClientFor(bucketName);
+  if (!client) {
+    done({{false, "unknown bucket " + bucketName, 0}, nullptr});
+    return;
+  }
+  client->get_object(bucketName, keyName, [done = std::move(done)](const s3::ObjectAnswer& answer) {
+    // No status: the request was refused, or never reached the store; say why.
+    if (!answer.ok && answer.status == 0) D::LogError(reflect::Value("[GetObjectAsync] " + answer.error));
+    done(answer);
+  });
 }
 
 void AmazonS3Manager::GetObject(const std::string& keyName, const std::string& localDir,
@@ -204,11 +224,14 @@ void AmazonS3Manager::GetObjectBytes(const std::string& keyName, const std::stri
   D::LogFormat("fetching {0} from bucket {1}", {reflect::Value(keyName), reflect::Value(bucketName)});
   Fetch(keyName, bucketName, [callback](const s3::ObjectAnswer& answer) {
     if (!callback) return;
-    if (answer.ok && answer.body) {
-      callback(true, *answer.body);
-    } else {
-      callback(false, {});
+    if (!answer.ok || !answer.body) {
+      callback(false, reflect::Value());
+      return;
     }
+    reflect::ValueList bytes;
+    bytes.reserve(answer.body->size());
+    for (const uint8_t byte : *answer.body) bytes.emplace_back(int64_t{byte});
+    callback(true, reflect::Value(std::move(bytes)));
   });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Object storage: the buckets by role, their credentials and one client per bucket, with upload,
-// download, listing and delete operations whose callbacks run on the main thread. Bucket names,
-// endpoint, region and the access keys are settings ("object_storage.*"); none is built in.
+// download, listing and delete operations whose callbacks run on the main thread. Endpoint, region
+// and the access keys are settings ("object_storage.*"), none built in; the bucket names are the
+// roles' own unless the settings give others.
 #include <istream>
 #include <map>
 #include <memory>
@@ -18,8 +19,8 @@ class AmazonS3Manager : public SingletonBehaviour<AmazonS3Manager> {
  public:
   using PostCallback = reflect::Delegate<void(bool, std::string)>;
   using GetCallback = reflect::Delegate<void(bool, std::string)>;
-  /// (ok, body); a failure gives no bytes.
-  using BytesCallback = reflect::Delegate<void(bool, base::Bytes)>;
+  /// (ok, body): the body as a list of byte values; a failure gives none (nil to a script).
+  using BytesCallback = reflect::Delegate<void(bool, reflect::Value)>;
   using ContentCallback = reflect::Delegate<void(bool, std::optional<std::string>)>;
 
   struct S3Credential {
@@ -35,7 +36,8 @@ class AmazonS3Manager : public SingletonBehaviour<AmazonS3Manager> {
   static inline std::map<std::string, std::shared_ptr<s3::Client>> _s3ClientDir;
   static inline std::map<std::string, s3::Credentials> _credentialsDir;
 
-  /// The buckets of each role, from the settings "object_storage.buckets.<role>"; "" when unset.
+  /// The buckets of each role: the settings "object_storage.buckets.<role>", else "ze1-vizavu",
+  /// "kj1-appclient" and "kj1-ar".
   std::string s3Bucket_Voice() const;
   std::string s3Bucket_AppClient() const;
   std::string s3Bucket_WorldMap() const;
@@ -46,12 +48,13 @@ class AmazonS3Manager : public SingletonBehaviour<AmazonS3Manager> {
   /// the credentials.
   void Awake() override;
   void OnDestroy() override;
-  /// One entry per configured China bucket, all with the one pair of the settings
+  /// One entry per China bucket, all with the one pair of the settings
   /// "object_storage.access_key_id" and "object_storage.secret_access_key".
   void InitializeTokensCN();
 
-  // Uploads report the key stem. The content is read at the call; a bucket without credentials is
-  // logged and never called back.
+  // Uploads report the key stem. The content is read at the call. A call that cannot be made (a
+  // bucket without credentials, which is logged, or a key with a "." or ".." segment) calls back
+  // its failure at once; downloads likewise.
   void PostObject(std::istream& stream, const std::string& keyName, const std::string& bucketName,
                   const std::string& directory, PostCallback callback);
   /// A file that cannot be read calls back (false, key stem) at once.

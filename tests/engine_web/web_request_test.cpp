@@ -26,6 +26,12 @@ const base::Bytes kPng = {0x89, 0x50, 0x4e, 0x47, 0xd,  0xa,  0x1a, 0xa,  0x0,  
                           0x10, 0x34, 0x0,  0x0,  0x49, 0x49, 0x9,  0x78, 0xce, 0x28, 0x96, 0x3d, 0x0,
                           0x0,  0x0,  0x0,  0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
+/// "stored as sent", gzip-compressed.
+constexpr std::string_view kGzipped(
+    "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\x2b\x2e\xc9\x2f\x4a\x4d\x51\x48\x2c\x56\x28\x4e\xcd\x2b\x01\x00"
+    "\x45\x7e\x71\xf4\x0e\x00\x00\x00",
+    34);
+
 /// A PNG header claiming `side` x `side` pixels, followed by nothing a decoder could use.
 std::string huge_png(uint32_t side) {
   std::string bytes(kPng.begin(), kPng.begin() + 33);
@@ -110,6 +116,11 @@ struct WebRequests : ::testing::Test {
     });
     server.routes().Get("/big", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(std::string(300000, 'b'), "application/octet-stream");
+    });
+    server.routes().Get("/gzipped", [](const httplib::Request& request, httplib::Response& response) {
+      response.set_header("Content-Encoding", "gzip");
+      response.set_header("X-Asked", "[" + request.get_header_value("Accept-Encoding") + "]");
+      response.set_content(std::string(kGzipped), "application/octet-stream");
     });
     server.stall("/stalled");
   }
@@ -413,6 +424,25 @@ TEST_F(WebRequests, RangesAskForPartOfTheBody) {
   EXPECT_EQ(request->responseCode(), 206);
   EXPECT_EQ(request->result(), WebResult::Success);
   EXPECT_EQ(request->text(), "abcdef");
+}
+
+TEST_F(WebRequests, DotSegmentsAndEncodingsAreResolvedUnlessTheRequestSaysOtherwise) {
+  EXPECT_EQ(fetch(WebRequest::Get(server.url("/x/../hello")))->text(), "hello ");
+  auto as_is = WebRequest::Get(server.url("/x/./../hello"));
+  as_is->sendPathAsIs = true;
+  fetch(as_is);
+  EXPECT_EQ(as_is->responseCode(), 404);
+  EXPECT_EQ(server.seen().back().path, "/x/./../hello");
+
+  auto decoded = fetch(WebRequest::Get(server.url("/gzipped")));
+  EXPECT_EQ(decoded->text(), "stored as sent");
+  EXPECT_NE(decoded->GetResponseHeader("X-Asked"), "[]");
+  auto raw = WebRequest::Get(server.url("/gzipped"));
+  raw->decodeContent = false;
+  fetch(raw);
+  EXPECT_EQ(raw->text(), kGzipped);
+  EXPECT_EQ(raw->GetResponseHeader("X-Asked"), "[]");
+  EXPECT_EQ(raw->GetResponseHeader("Content-Encoding"), "gzip");
 }
 
 TEST_F(WebRequests, PackagedFilesArriveInALaterFrame) {

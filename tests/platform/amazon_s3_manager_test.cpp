@@ -33,18 +33,21 @@ struct Storage : ::testing::Test {
 
   Storage() { configure(store.endpoint()); }
 
-  static void configure(const std::string& endpoint) {
+  static base::Json all_buckets() {
+    return {{"voice", "ze1-vizavu"},
+            {"app_client", "kj1-appclient"},
+            {"world_map", "kj1-ar"},
+            {"patch", "vyk-patch"},
+            {"h5share", "kj1-h5share"}};
+  }
+  /// The store's settings; the buckets section only when `buckets` is an object.
+  static void configure(const std::string& endpoint, const base::Json& buckets = all_buckets()) {
     base::Json settings = {{"object_storage",
                             {{"endpoint", endpoint},
                              {"region", s3_test::kRegion},
-                             {"access_key_id", s3_test::kKeys.access_key_id},
-                             {"secret_access_key", s3_test::kKeys.secret_access_key},
-                             {"buckets",
-                              {{"voice", "ze1-vizavu"},
-                               {"app_client", "kj1-appclient"},
-                               {"world_map", "kj1-ar"},
-                               {"patch", "vyk-patch"},
-                               {"h5share", "kj1-h5share"}}}}}};
+                             {"access_key_id", s3_test::kAccessKeyId},
+                             {"secret_access_key", s3_test::kSecretAccessKey}}}};
+    if (buckets.is_object()) settings["object_storage"]["buckets"] = buckets;
     Settings::current().load_text(base::dump_json(settings));
   }
 
@@ -133,8 +136,9 @@ TEST_F(Storage, RefusalsComeAtOnceWithoutARequest) {
   Heard unknown;
   storage->PostObjectFromBytes({1}, "x.png", "no-such-bucket", "", unknown.callback());
   EXPECT_EQ(logged("bucket name=no-such-bucket can't find in BucketTokens"), 1u);
+  EXPECT_EQ(unknown.calls, (std::vector<std::pair<bool, std::string>>{{false, "x.png"}}));
   settle();
-  EXPECT_TRUE(unknown.calls.empty());
+  EXPECT_EQ(unknown.calls.size(), 1u);
   EXPECT_TRUE(store.server.seen().empty());
 }
 
@@ -233,6 +237,110 @@ TEST_F(Storage, ScriptsUploadAndReadThroughTheBridge) {
   EXPECT_NE(lua.global("policy_error").as_text().find("uploadFileName cannot start with / "),
             std::string::npos);
   EXPECT_EQ(lua.run("return Host.AmazonS3Manager.s3Bucket_loginInfo_directory")[0].as_text(), "logininfo");
+}
+
+TEST_F(Storage, BucketsDefaultToTheRolesOwnAndCallsThatCannotBeMadeCallBack) {
+  configure(store.endpoint(), {{"voice", "my-voices"}});  // the others unset
+  const auto recording = folder.path() / "rec.ogg";
+  base::write_file_atomic(recording, std::string_view("OggS"));
+  script::ScriptState lua;
+  lua.set_global("recording", reflect::Value(recording.string()));
+  lua.run(R"(
+    local storage = Host.AmazonS3Manager.Instance()
+    heard = {}
+    local function note(name)
+      return function(ok, value) heard[name] = tostring(ok) .. ' ' .. tostring(value) end
+    end
+    buckets = storage.s3Bucket_Voice .. ' ' .. storage.s3Bucket_AppClient .. ' ' .. storage.s3Bucket_WorldMap
+    storage:PostVoice(recording, 'v.ogg', note('voice'))
+    storage:PostObjectFromBytes({109}, 'm.bin', storage.s3Bucket_WorldMap, 'worldmap', note('map'))
+    storage:PostObjectFromBytes({112}, 'p.png', 'kj1-h5share', 'img', note('share'))
+    storage:PostObjectFromBytes({1}, 'x.png', 'no-such-bucket', '', note('unknown_post'))
+    storage:GetObject('x', Host.AmazonS3Manager.CACHE_DIR, 'no-such-bucket', note('unknown_get'))
+    storage:GetObjectBytes('x', 'no-such-bucket', note('unknown_bytes'))
+    storage:GetContent('x', 'no-such-bucket', note('unknown_content'))
+    storage:GetContent('x', 'y', 'no-such-bucket', note('unknown_two'))
+  )");
+  EXPECT_EQ(lua.global("buckets").as_text(), "my-voices kj1-appclient kj1-ar");
+  ASSERT_TRUE(until([&] {
+    return lua.run("local n = 0 for _ in pairs(heard) do n = n + 1 end return n")[0].as_int() == 8;
+  }));
+  const std::pair<const char*, const char*> expected[] = {
+      {"voice", "true v.ogg"},         {"map", "true m.bin"},        {"share", "true p.png"},
+      {"unknown_post", "false x.png"}, {"unknown_get", "false "},    {"unknown_bytes", "false nil"},
+      {"unknown_content", "false "},   {"unknown_two", "false nil"},
+  };
+  for (const auto& [name, heard] : expected)
+    EXPECT_EQ(lua.global(std::string("heard.") + name).as_text(), heard) << name;
+  const auto objects = store.objects();
+  for (const char* key : {"my-voices/voices/v.ogg", "kj1-ar/worldmap/m.bin", "kj1-h5share/img/p.png"})
+    EXPECT_TRUE(objects.contains(key)) << key;
+  EXPECT_EQ(logged("bucket name=no-such-bucket can't find in BucketTokens"), 6u);  // two keys, two tries
+  EXPECT_EQ(store.requests().size(), 3u);
+  EXPECT_EQ(store.refused(), 0);
+}
+
+TEST_F(Storage, KeysWithDotSegmentsAreRefusedBeforeAnyRequest) {
+  store.put("kj1-ar", "worldmap/..a/b..", "dots in names");
+  script::ScriptState lua;
+  lua.run(R"(
+    local storage = Host.AmazonS3Manager.Instance()
+    local cache = Host.AmazonS3Manager.CACHE_DIR
+    local map = storage.s3Bucket_WorldMap
+    heard = {}
+    local function note(name)
+      return function(ok, value) heard[#heard + 1] = name .. ' ' .. tostring(ok) .. ' ' .. tostring(value) end
+    end
+    storage:GetObject('voices/../kj1-appclient/logininfo/1_a.bin', cache, storage.s3Bucket_Voice, note('get'))
+    storage:GetVoice('./u1_8.ogg', cache, note('voice'))
+    storage:GetObjectBytes('worldmap/./m.bin', map, note('bytes'))
+    storage:GetContent('..', map, note('content'))
+    storage:GetContent('worldmap/..', 'worldmap/../../kj1-appclient/x', map, note('two'))
+    storage:PostObjectFromBytes({1}, '..', map, 'worldmap', note('post'))
+    storage:PostObjectFromBase64('aGk=', 'a.png', map, 'shots/.', note('post64'))
+    storage:PostWorldMap({1}, '../m.bin', note('worldmap'))
+  )");
+  EXPECT_EQ(lua.run("return table.concat(heard, '|')")[0].as_text(),
+            "get false |voice false |bytes false nil|content false |two false nil|post false ..|"
+            "post64 false a.png|worldmap false ../m.bin");
+  EXPECT_TRUE(store.requests().empty());
+  EXPECT_EQ(logged("segment"), 9u);  // six downloads, three uploads
+
+  lua.run(R"(
+    Host.AmazonS3Manager.Instance():GetContent('worldmap/..a/b..', Host.AmazonS3Manager.Instance().s3Bucket_WorldMap,
+      function(ok, text) dotted = tostring(ok) .. ' ' .. text end)
+  )");
+  ASSERT_TRUE(until([&] { return lua.global("dotted").kind() != reflect::Value::Kind::Nil; }));
+  EXPECT_EQ(lua.global("dotted").as_text(), "true dots in names");
+  EXPECT_EQ(store.requests().size(), 1u);
+}
+
+TEST_F(Storage, DownloadsGiveTheStoredBytesWhateverTheirEncoding) {
+  const std::string gzipped(
+      "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\x2b\x2e\xc9\x2f\x4a\x4d\x51\x48\x2c\x56\x28\x4e\xcd\x2b\x01"
+      "\x00"
+      "\x45\x7e\x71\xf4\x0e\x00\x00\x00",
+      34);  // "stored as sent"
+  store.put("kj1-h5share", "pages/a.gz", gzipped, "gzip");
+  script::ScriptState lua;
+  lua.run(R"(
+    local storage = Host.AmazonS3Manager.Instance()
+    storage:GetObjectBytes('pages/a.gz', 'kj1-h5share', function(ok, bytes)
+      local chars = {}
+      for i, b in ipairs(bytes) do chars[i] = string.char(b) end
+      fetched = table.concat(chars)
+    end)
+    storage:GetObject('pages/a.gz', Host.AmazonS3Manager.CACHE_DIR, 'kj1-h5share', function(ok, path) written = path end)
+    storage:GetObjectBytes('pages/absent.gz', 'kj1-h5share', function(ok, bytes) absent = tostring(ok) .. ' ' .. tostring(bytes) end)
+  )");
+  ASSERT_TRUE(until([&] {
+    return lua.global("fetched").kind() != reflect::Value::Kind::Nil &&
+           lua.global("written").kind() != reflect::Value::Kind::Nil &&
+           lua.global("absent").kind() != reflect::Value::Kind::Nil;
+  }));
+  EXPECT_EQ(lua.global("fetched").as_text(), gzipped);
+  EXPECT_EQ(base::read_file_text(lua.global("written").as_text()), gzipped);
+  EXPECT_EQ(lua.global("absent").as_text(), "false nil");
 }
 
 TEST_F(Storage, TheHttpHelpersUploadPicturesThroughTheStore) {

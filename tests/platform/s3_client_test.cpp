@@ -11,8 +11,9 @@
 
 namespace {
 
-using s3_test::kKeys;
 using s3_test::kRegion;
+
+const s3::Credentials kKeys{s3_test::kAccessKeyId, s3_test::kSecretAccessKey};
 
 struct S3Client : ::testing::Test {
   s3_test::FakeStore store;
@@ -104,7 +105,9 @@ TEST_F(S3Client, FailuresCarryTheStoresOwnMessage) {
   EXPECT_EQ(errors[0], "AccessDenied: Access Denied");
   EXPECT_EQ(errors[1], "AccessDenied: the policy's signature does not match");
   EXPECT_EQ(errors[2], "NoSuchKey: The specified key does not exist.");
-  EXPECT_EQ(errors[3], "SignatureDoesNotMatch: SignatureDoesNotMatch");
+  EXPECT_EQ(errors[3],
+            "SignatureDoesNotMatch: The request signature we calculated does not match the signature you "
+            "provided.");
 }
 
 TEST_F(S3Client, WithoutSettingsOrTlsEveryCallFailsAtOnce) {
@@ -131,6 +134,49 @@ TEST_F(S3Client, WithoutSettingsOrTlsEveryCallFailsAtOnce) {
   EXPECT_FALSE(refused->ok);
   EXPECT_NE(refused->error.find("unencrypted"), std::string::npos);
   EXPECT_TRUE(store.server.seen().empty());
+}
+
+TEST_F(S3Client, KeysWithDotSegmentsAreRefusedBeforeAnyRequest) {
+  const char* refused[] = {
+      ".", "..", "a/.", "a/..", "./a", "../a", "a/./b", "a/../b", "voices/../../kj1-appclient/x"};
+  int failures = 0;
+  for (const char* key : refused) {
+    auto failed = [&](const s3::Outcome& outcome) {
+      failures += !outcome.ok && outcome.error.find("segment") != std::string::npos;
+    };
+    client.get_object("kj1-ar", key, [&](const s3::ObjectAnswer& answer) { failed(answer); });
+    client.post_object({"kj1-ar", key, bytes("x"), "text/plain", "", false}, failed);
+  }
+  EXPECT_EQ(failures, 2 * static_cast<int>(std::size(refused)));
+  EXPECT_TRUE(store.requests().empty());
+
+  // Dots within a name are no segment; odd characters travel encoded and signed.
+  const std::string odd = "..a/b../.c./d e+f!*'()\xc3\xbc~";
+  std::optional<s3::Outcome> posted;
+  client.post_object({"kj1-ar", odd, bytes("odd"), "text/plain", "", false},
+                     [&](const s3::Outcome& outcome) { posted = outcome; });
+  ASSERT_TRUE(until([&] { return posted.has_value(); }));
+  ASSERT_TRUE(posted->ok) << posted->error;
+  std::optional<s3::ObjectAnswer> fetched;
+  client.get_object("kj1-ar", odd, [&](const s3::ObjectAnswer& answer) { fetched = answer; });
+  ASSERT_TRUE(until([&] { return fetched.has_value(); }));
+  ASSERT_TRUE(fetched->ok) << fetched->error;
+  EXPECT_EQ(std::string(fetched->body->begin(), fetched->body->end()), "odd");
+  EXPECT_EQ(store.requests().back().target, "/kj1-ar/..a/b../.c./d%20e%2Bf%21%2A%27%28%29%C3%BC~");
+  EXPECT_EQ(store.refused(), 0);
+}
+
+TEST_F(S3Client, TheStoreRefusesAnotherRegionOrKey) {
+  s3::Client elsewhere{s3::Config{store.endpoint(), "us-east-1", kKeys}, &runner};
+  s3::Client stranger{
+      s3::Config{store.endpoint(), kRegion, {"AKIAVUSKTESTKEY00002", kKeys.secret_access_key}}, &runner};
+  std::vector<s3::ObjectAnswer> heard;
+  store.put("kj1-ar", "a", "a");
+  for (s3::Client* sender : {&elsewhere, &stranger})
+    sender->get_object("kj1-ar", "a", [&](const s3::ObjectAnswer& answer) { heard.push_back(answer); });
+  ASSERT_TRUE(until([&] { return heard.size() == 2; }));
+  EXPECT_FALSE(heard[0].ok || heard[1].ok);
+  EXPECT_EQ(store.refused(), 2);
 }
 
 TEST(S3Xml, ElementsAndEntities) {

@@ -1,23 +1,41 @@
 #include "s3_fake.h"
 
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <regex>
-
-#include "base/base64.h"
-#include "base/digest.h"
-#include "base/json.h"
-#include "base/text.h"
-#include "platform/s3/xml.h"
 
 namespace s3_test {
 
 namespace {
 
-std::string percent_decoded(const std::string& text) {
+constexpr std::string_view kAlgorithm = "AWS4-HMAC-SHA256";
+constexpr std::string_view kUnsignedPayload = "UNSIGNED-PAYLOAD";
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::vector<std::string> split(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  size_t from = 0;
+  for (size_t at; (at = text.find(separator, from)) != std::string_view::npos; from = at + 1)
+    parts.emplace_back(text.substr(from, at - from));
+  parts.emplace_back(text.substr(from));
+  return parts;
+}
+
+std::string percent_decoded(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
+    if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+      out.push_back(static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16)));
       i += 2;
     } else {
       out.push_back(text[i]);
@@ -26,7 +44,227 @@ std::string percent_decoded(const std::string& text) {
   return out;
 }
 
+/// The canonical encoding: unreserved characters as they are, every other byte as %XX.
+std::string canonical_encoded(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out.push_back(c);
+    } else {
+      out += {'%', kDigits[byte >> 4], kDigits[byte & 15]};
+    }
+  }
+  return out;
+}
+
+std::string hmac_sha256(std::string_view key, std::string_view data) {
+  unsigned char out[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+       reinterpret_cast<const unsigned char*>(data.data()), data.size(), out, &length);
+  return std::string(reinterpret_cast<const char*>(out), length);
+}
+
+std::string base64_decoded(std::string_view text) {
+  std::string out(text.size() / 4 * 3 + 3, '\0');
+  const int length =
+      EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                      reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  if (length < 0 || text.size() % 4 != 0) return {};
+  // The block decoder counts the padding as bytes.
+  const size_t padding = text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0;
+  out.resize(static_cast<size_t>(length) - padding);
+  return out;
+}
+
+std::string base64_encoded(std::string_view bytes) {
+  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+  const int length =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                      reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+  out.resize(static_cast<size_t>(length));
+  return out;
+}
+
+std::string md5_base64(std::string_view data) {
+  unsigned char out[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(data.data(), data.size(), out, &length, EVP_md5(), nullptr);
+  return base64_encoded(std::string_view(reinterpret_cast<const char*>(out), length));
+}
+
+std::string xml_escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string xml_unescaped(const std::string& text) {
+  static const std::regex entity(R"(&(amp|lt|gt|quot|apos|#x[0-9a-fA-F]+|#[0-9]+);)");
+  std::string out;
+  auto last = text.cbegin();
+  for (std::sregex_iterator it(text.begin(), text.end(), entity), end; it != end; ++it) {
+    out.append(last, (*it)[0].first);
+    const std::string name = (*it)[1];
+    if (name == "amp")
+      out += '&';
+    else if (name == "lt")
+      out += '<';
+    else if (name == "gt")
+      out += '>';
+    else if (name == "quot")
+      out += '"';
+    else if (name == "apos")
+      out += '\'';
+    else
+      out += static_cast<char>(
+          std::stoi(name.substr(name[1] == 'x' ? 2 : 1), nullptr, name[1] == 'x' ? 16 : 10));
+    last = (*it)[0].second;
+  }
+  out.append(last, text.cend());
+  return out;
+}
+
+/// Leading and trailing blanks gone, inner runs of blanks made one space.
+std::string canonical_value(std::string_view value) {
+  std::string out;
+  for (const char c : value) {
+    const bool blank = c == ' ' || c == '\t';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out.push_back(blank ? ' ' : c);
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+/// The raw target's path and query.
+std::pair<std::string, std::string> path_and_query(const std::string& target) {
+  const auto question = target.find('?');
+  if (question == std::string::npos) return {target, ""};
+  return {target.substr(0, question), target.substr(question + 1)};
+}
+
+std::map<std::string, std::string> query_params(std::string_view raw_query) {
+  std::map<std::string, std::string> params;
+  if (raw_query.empty()) return params;
+  for (const auto& pair : split(raw_query, '&')) {
+    const auto equals = pair.find('=');
+    params[percent_decoded(pair.substr(0, equals))] =
+        equals == std::string::npos ? "" : percent_decoded(pair.substr(equals + 1));
+  }
+  return params;
+}
+
+void answer_error(httplib::Response& response, int status, const std::string& code,
+                  const std::string& message) {
+  response.status = status;
+  response.set_content("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Error><Code>" + code + "</Code><Message>" +
+                           xml_escaped(message) + "</Message></Error>",
+                       "application/xml");
+}
+
 }  // namespace
+
+namespace sigv4 {
+
+std::string hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += {kDigits[byte >> 4], kDigits[byte & 15]};
+  }
+  return out;
+}
+
+std::string sha256_hex(std::string_view data) {
+  unsigned char out[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(data.data()), data.size(), out);
+  return hex(std::string_view(reinterpret_cast<const char*>(out), sizeof out));
+}
+
+std::string signing_key(std::string_view secret, std::string_view day, std::string_view region,
+                        std::string_view service) {
+  const std::string date_key = hmac_sha256("AWS4" + std::string(secret), day);
+  const std::string region_key = hmac_sha256(date_key, region);
+  const std::string service_key = hmac_sha256(region_key, service);
+  return hmac_sha256(service_key, "aws4_request");
+}
+
+std::string sign(std::string_view secret, std::string_view day, std::string_view region,
+                 std::string_view text) {
+  return hex(hmac_sha256(signing_key(secret, day, region, "s3"), text));
+}
+
+std::string canonical_uri(std::string_view raw_path) {
+  if (raw_path.empty()) return "/";
+  std::string out;
+  const auto segments = split(raw_path, '/');
+  for (size_t i = 0; i < segments.size(); ++i)
+    out += (i ? "/" : "") + canonical_encoded(percent_decoded(segments[i]));
+  return out;
+}
+
+std::string canonical_query(std::string_view raw_query) {
+  if (raw_query.empty()) return {};
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto& pair : split(raw_query, '&')) {
+    const auto equals = pair.find('=');
+    pairs.emplace_back(
+        canonical_encoded(percent_decoded(pair.substr(0, equals))),
+        equals == std::string::npos ? "" : canonical_encoded(percent_decoded(pair.substr(equals + 1))));
+  }
+  std::sort(pairs.begin(), pairs.end());
+  std::string out;
+  for (const auto& [name, value] : pairs) out += (out.empty() ? "" : "&") + name + "=" + value;
+  return out;
+}
+
+std::string canonical_request(std::string_view method, std::string_view raw_target,
+                              const std::vector<Header>& headers, std::string_view payload_hash) {
+  const auto question = raw_target.find('?');
+  const std::string_view path = raw_target.substr(0, question);
+  const std::string_view query = question == std::string_view::npos ? "" : raw_target.substr(question + 1);
+  std::vector<Header> sorted = headers;
+  std::sort(sorted.begin(), sorted.end(), [](const Header& a, const Header& b) { return a.name < b.name; });
+  std::string listed, names;
+  for (const auto& header : sorted) {
+    listed += header.name + ":" + canonical_value(header.value) + "\n";
+    names += (names.empty() ? "" : ";") + header.name;
+  }
+  return std::string(method) + "\n" + canonical_uri(path) + "\n" + canonical_query(query) + "\n" + listed +
+         "\n" + names + "\n" + std::string(payload_hash);
+}
+
+std::string string_to_sign(std::string_view timestamp, std::string_view scope,
+                           std::string_view canonical_request) {
+  return std::string(kAlgorithm) + "\n" + std::string(timestamp) + "\n" + std::string(scope) + "\n" +
+         sha256_hex(canonical_request);
+}
+
+}  // namespace sigv4
 
 FakeStore::FakeStore() { add_routes(); }
 
@@ -35,88 +273,99 @@ FakeStore::FakeStore(const test_support::SelfSigned& tls) : server(tls.certifica
 }
 
 void FakeStore::add_routes() {
+  // One handler for every path: the store reads the raw target itself, not the library's
+  // decoded path.
+  const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+    handle(request, response);
+  };
   auto& routes = server.routes();
-  routes.Post(R"(/([^/?]+))", [this](const httplib::Request& request, httplib::Response& response) {
-    const std::string bucket = request.matches[1];
-    if (request.has_param("delete")) {
-      if (auto why = check_signature(request); !why.empty())
-        return refuse(response, 403, "SignatureDoesNotMatch", why);
-      const std::string md5 =
-          base::base64_encode(base::digest(base::DigestKind::Md5, base::as_bytes(request.body)));
-      if (request.get_header_value("Content-MD5") != md5)
-        return refuse(response, 400, "InvalidDigest", "bad MD5");
-      std::string answer = "<DeleteResult>";
-      std::lock_guard guard(lock_);
-      for (const auto& entry : s3::xml::elements(request.body, "Object")) {
-        const std::string key = s3::xml::first(entry, "Key").value_or("");
-        if (key == "locked") {
-          answer +=
-              "<Error><Key>locked</Key><Code>AccessDenied</Code><Message>Access Denied</Message></Error>";
-          continue;
-        }
-        objects_.erase(bucket + "/" + key);
-        answer += "<Deleted><Key>" + s3::xml::escape(key) + "</Key></Deleted>";
-      }
-      response.set_content(answer + "</DeleteResult>", "application/xml");
-      return;
-    }
-    if (auto why = check_form(request, bucket); !why.empty())
-      return refuse(response, 403, "AccessDenied", why);
-    const auto acl = request.has_file("acl") ? request.get_file_value("acl").content : "";
+  routes.Get(".*", handler);
+  routes.Post(".*", handler);
+  routes.Put(".*", handler);
+  routes.Delete(".*", handler);
+}
+
+void FakeStore::handle(const httplib::Request& request, httplib::Response& response) {
+  const auto [path, query] = path_and_query(request.target);
+  const auto params = query_params(query);
+  // "/bucket/key": the bucket is the first segment, the key the rest, decoded and taken literally.
+  const auto slash = path.find('/', 1);
+  const std::string bucket =
+      percent_decoded(path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1));
+  const std::string key = slash == std::string::npos ? "" : percent_decoded(path.substr(slash + 1));
+  const bool form = request.method == "POST" && !params.contains("delete");
+
+  std::string refusal = form ? check_form(request, bucket) : check_signature(request);
+  {
     std::lock_guard guard(lock_);
+    requests_.push_back({request.method, request.target, refusal});
+  }
+  if (!refusal.empty()) {
+    answer_error(response, 403, form ? "AccessDenied" : "SignatureDoesNotMatch", refusal);
+    return;
+  }
+
+  std::lock_guard guard(lock_);
+  if (form) {
     objects_[bucket + "/" + request.get_file_value("key").content] = {
-        request.get_file_value("file").content, acl, request.get_file_value("Content-Type").content};
+        request.get_file_value("file").content,
+        request.has_file("acl") ? request.get_file_value("acl").content : "",
+        request.get_file_value("Content-Type").content, ""};
     response.status = 204;
-  });
-  routes.Get("/", [this](const httplib::Request& request, httplib::Response& response) {
-    if (auto why = check_signature(request); !why.empty())
-      return refuse(response, 403, "SignatureDoesNotMatch", why);
+  } else if (request.method == "POST") {
+    if (request.get_header_value("Content-MD5") != md5_base64(request.body))
+      return answer_error(response, 400, "InvalidDigest", "The Content-MD5 you specified was invalid.");
+    static const std::regex object_key(R"(<Object>\s*<Key>([^<]*)</Key>)");
+    std::string answer = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DeleteResult>";
+    for (std::sregex_iterator it(request.body.begin(), request.body.end(), object_key), end; it != end;
+         ++it) {
+      const std::string name = xml_unescaped((*it)[1]);
+      if (name == "locked") {
+        answer += "<Error><Key>locked</Key><Code>AccessDenied</Code><Message>Access Denied</Message></Error>";
+        continue;
+      }
+      objects_.erase(bucket + "/" + name);
+      answer += "<Deleted><Key>" + xml_escaped(name) + "</Key></Deleted>";
+    }
+    response.set_content(answer + "</DeleteResult>", "application/xml");
+  } else if (request.method != "GET") {
+    answer_error(response, 405, "MethodNotAllowed",
+                 "The specified method is not allowed against this resource.");
+  } else if (bucket.empty()) {
     response.set_content(
         "<ListAllMyBucketsResult><Buckets><Bucket><Name>kj1-ar</Name><CreationDate>2026-01-02T03:04:05.000Z"
         "</CreationDate></Bucket><Bucket><Name>ze1-vizavu</Name><CreationDate>2026-02-03T04:05:06.000Z"
         "</CreationDate></Bucket></Buckets></ListAllMyBucketsResult>",
         "application/xml");
-  });
-  routes.Get(R"(/([^/?]+))", [this](const httplib::Request& request, httplib::Response& response) {
-    if (auto why = check_signature(request); !why.empty())
-      return refuse(response, 403, "SignatureDoesNotMatch", why);
-    if (request.get_param_value("list-type") != "2")
-      return refuse(response, 400, "InvalidArgument", "V2 only");
-    const std::string prefix = std::string(request.matches[1]) + "/";
-    const std::string after = request.get_param_value("continuation-token");
-    std::string answer = "<ListBucketResult><Name>" + std::string(request.matches[1]) + "</Name>";
+  } else if (slash == std::string::npos) {
+    if (params.contains("list-type") && params.at("list-type") != "2")
+      return answer_error(response, 400, "InvalidArgument", "V2 only");
+    const std::string prefix = bucket + "/";
+    const std::string after = params.contains("continuation-token") ? params.at("continuation-token") : "";
+    std::string answer = "<ListBucketResult><Name>" + xml_escaped(bucket) + "</Name>";
     int listed = 0;
-    std::lock_guard guard(lock_);
     for (auto it = objects_.lower_bound(prefix); it != objects_.end() && it->first.starts_with(prefix);
          ++it) {
-      const std::string key = it->first.substr(prefix.size());
-      if (!after.empty() && key <= after) continue;
+      const std::string name = it->first.substr(prefix.size());
+      if (!after.empty() && name <= after) continue;
       if (listed == 2) {  // small pages, so that listings must follow the token
         answer += "<IsTruncated>true</IsTruncated><NextContinuationToken>" +
-                  s3::xml::escape(std::prev(it)->first.substr(prefix.size())) + "</NextContinuationToken>";
+                  xml_escaped(std::prev(it)->first.substr(prefix.size())) + "</NextContinuationToken>";
         response.set_content(answer + "</ListBucketResult>", "application/xml");
         return;
       }
-      answer += "<Contents><Key>" + s3::xml::escape(key) + "</Key><Size>" +
+      answer += "<Contents><Key>" + xml_escaped(name) + "</Key><Size>" +
                 std::to_string(it->second.body.size()) + "</Size></Contents>";
       ++listed;
     }
     response.set_content(answer + "<IsTruncated>false</IsTruncated></ListBucketResult>", "application/xml");
-  });
-  routes.Get(R"(/([^/?]+)/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
-    if (auto why = check_signature(request); !why.empty())
-      return refuse(response, 403, "SignatureDoesNotMatch", why);
-    std::lock_guard guard(lock_);
-    const auto found = objects_.find(std::string(request.matches[1]) + "/" + std::string(request.matches[2]));
-    if (found == objects_.end()) {
-      response.status = 404;
-      response.set_content(
-          "<Error><Code>NoSuchKey</Code><Message>The specified key does not exist.</Message></Error>",
-          "application/xml");
-      return;
-    }
+  } else if (const auto found = objects_.find(bucket + "/" + key); found != objects_.end()) {
+    if (!found->second.content_encoding.empty())
+      response.set_header("Content-Encoding", found->second.content_encoding);
     response.set_content(found->second.body, "application/octet-stream");
-  });
+  } else {
+    answer_error(response, 404, "NoSuchKey", "The specified key does not exist.");
+  }
 }
 
 std::map<std::string, StoredObject> FakeStore::objects() const {
@@ -124,84 +373,136 @@ std::map<std::string, StoredObject> FakeStore::objects() const {
   return objects_;
 }
 
-void FakeStore::put(const std::string& bucket, const std::string& key, std::string body) {
+void FakeStore::put(const std::string& bucket, const std::string& key, std::string body,
+                    std::string content_encoding) {
   std::lock_guard guard(lock_);
-  objects_[bucket + "/" + key] = {std::move(body), "", ""};
+  objects_[bucket + "/" + key] = {std::move(body), "", "", std::move(content_encoding)};
+}
+
+std::vector<Received> FakeStore::requests() const {
+  std::lock_guard guard(lock_);
+  return requests_;
 }
 
 int FakeStore::refused() const {
   std::lock_guard guard(lock_);
-  return refused_;
-}
-
-void FakeStore::refuse(httplib::Response& response, int status, const std::string& code,
-                       const std::string& why) {
-  {
-    std::lock_guard guard(lock_);
-    ++refused_;
-  }
-  response.status = status;
-  response.set_content(
-      "<Error><Code>" + code + "</Code><Message>" + s3::xml::escape(why) + "</Message></Error>",
-      "application/xml");
+  return static_cast<int>(std::count_if(requests_.begin(), requests_.end(),
+                                        [](const Received& received) { return !received.refusal.empty(); }));
 }
 
 std::string FakeStore::check_signature(const httplib::Request& request) const {
-  static const std::regex shape(
-      R"(AWS4-HMAC-SHA256 Credential=([A-Z0-9]{20})/(\d{8})/([a-z0-9-]+)/s3/aws4_request, )"
-      R"(SignedHeaders=([a-z0-9;-]+), Signature=([0-9a-f]{64}))");
-  std::smatch parts;
-  const std::string header = request.get_header_value("Authorization");
-  if (!std::regex_match(header, parts, shape)) return "malformed Authorization: " + header;
-  const std::string date = request.get_header_value("x-amz-date");
-  if (!std::regex_match(date, std::regex(R"(\d{8}T\d{6}Z)")) || date.substr(0, 8) != parts[2].str())
-    return "the date and the credential's day differ";
-  if (parts[1] != kKeys.access_key_id || parts[3] != kRegion) return "unknown key or region";
-  const std::string body_hash = base::digest_hex(base::DigestKind::Sha256, base::as_bytes(request.body));
-  if (request.get_header_value("x-amz-content-sha256") != body_hash) return "the payload hash is wrong";
+  const std::string authorization = request.get_header_value("Authorization");
+  if (!authorization.starts_with(std::string(kAlgorithm) + " "))
+    return "not signed with " + std::string(kAlgorithm);
+  std::map<std::string, std::string> parts;
+  for (const auto& part : split(authorization.substr(kAlgorithm.size() + 1), ',')) {
+    const std::string item = canonical_value(part);
+    const auto equals = item.find('=');
+    if (equals != std::string::npos) parts[item.substr(0, equals)] = item.substr(equals + 1);
+  }
+  if (!parts.contains("Credential") || !parts.contains("SignedHeaders") || !parts.contains("Signature"))
+    return "the Authorization header lacks a part: " + authorization;
 
-  // The signature rebuilt from the request as it arrived.
-  s3::SignedRequest seen;
-  seen.method = request.method;
-  const auto question = request.target.find('?');
-  seen.path = request.target.substr(0, question);
-  if (question != std::string::npos) {
-    for (const auto& pair : base::split(request.target.substr(question + 1), "&")) {
-      const auto equals = pair.find('=');
-      seen.query.emplace_back(percent_decoded(pair.substr(0, equals)),
-                              equals == std::string::npos ? "" : percent_decoded(pair.substr(equals + 1)));
-    }
+  // Credential=<key id>/<day>/<region>/s3/aws4_request
+  const auto scope_parts = split(parts["Credential"], '/');
+  if (scope_parts.size() != 5 || scope_parts[3] != "s3" || scope_parts[4] != "aws4_request")
+    return "a malformed credential: " + parts["Credential"];
+  if (scope_parts[0] != kAccessKeyId) return "the access key id is unknown";
+  if (scope_parts[2] != kRegion) return "the credential names another region: " + scope_parts[2];
+  const std::string timestamp = request.get_header_value("x-amz-date");
+  if (!std::regex_match(timestamp, std::regex(R"(\d{8}T\d{6}Z)")) || timestamp.substr(0, 8) != scope_parts[1])
+    return "x-amz-date is missing or not of the credential's day";
+
+  const std::string payload = request.get_header_value("x-amz-content-sha256");
+  if (payload != kUnsignedPayload && payload != sigv4::sha256_hex(request.body))
+    return "x-amz-content-sha256 is not the payload's hash";
+
+  const auto names = split(parts["SignedHeaders"], ';');
+  if (!std::is_sorted(names.begin(), names.end()) ||
+      std::find(names.begin(), names.end(), "host") == names.end())
+    return "SignedHeaders must be sorted and name host";
+  std::vector<sigv4::Header> signed_headers;
+  for (const auto& name : names) {
+    if (name != lower(name) || !request.has_header(name)) return "a signed header is missing: " + name;
+    std::string value;
+    for (size_t i = 0, n = request.get_header_value_count(name); i < n; ++i)
+      value += (i ? "," : "") + canonical_value(request.get_header_value(name, i));
+    signed_headers.push_back({name, value});
   }
-  for (const auto& name : base::split(parts[4].str(), ";")) {
-    if (!request.has_header(name)) return "a signed header is missing: " + name;
-    seen.headers.emplace_back(name, request.get_header_value(name));
+  for (const auto& [name, value] : request.headers) {
+    if (lower(name).starts_with("x-amz-") &&
+        std::find(names.begin(), names.end(), lower(name)) == names.end())
+      return "an x-amz- header is not signed: " + name;
   }
-  seen.payload_hash = body_hash;
-  if (s3::authorization(kKeys, date, kRegion, seen) != header) return "SignatureDoesNotMatch";
+
+  const std::string canonical =
+      sigv4::canonical_request(request.method, request.target, signed_headers, payload);
+  const std::string scope = scope_parts[1] + "/" + kRegion + "/s3/aws4_request";
+  const std::string expected = sigv4::sign(kSecretAccessKey, scope_parts[1], kRegion,
+                                           sigv4::string_to_sign(timestamp, scope, canonical));
+  if (parts["Signature"] != expected)
+    return "The request signature we calculated does not match the signature you provided.";
   return {};
 }
 
 std::string FakeStore::check_form(const httplib::Request& request, const std::string& bucket) const {
-  for (const char* field : {"key", "policy", "x-amz-signature", "x-amz-credential", "x-amz-date", "file"}) {
+  for (const char* field :
+       {"key", "policy", "x-amz-algorithm", "x-amz-credential", "x-amz-date", "x-amz-signature", "file"}) {
     if (!request.has_file(field)) return std::string("the form lacks ") + field;
   }
-  const std::string policy = request.get_file_value("policy").content;
-  const std::string date = request.get_file_value("x-amz-date").content;
-  if (s3::signature(kKeys, date, kRegion, policy) != request.get_file_value("x-amz-signature").content)
+  const auto field = [&](const char* name) { return request.get_file_value(name).content; };
+  const std::string policy = field("policy");
+  const std::string timestamp = field("x-amz-date");
+  const auto scope_parts = split(field("x-amz-credential"), '/');
+  if (field("x-amz-algorithm") != kAlgorithm) return "an unknown algorithm";
+  if (scope_parts.size() != 5 || scope_parts[0] != kAccessKeyId || scope_parts[2] != kRegion ||
+      scope_parts[3] != "s3" || scope_parts[4] != "aws4_request" || !timestamp.starts_with(scope_parts[1]))
+    return "a malformed or unknown credential";
+  if (sigv4::sign(kSecretAccessKey, scope_parts[1], kRegion, policy) != field("x-amz-signature"))
     return "the policy's signature does not match";
-  // Every field but the file and the signature must be one the policy allows, with that value.
-  const base::Json document = base::parse_json(base::as_text(base::base64_decode(policy)));
-  std::map<std::string, std::string> allowed;
-  for (const auto& condition : document.at("conditions")) {
-    for (const auto& [name, value] : condition.items())
-      allowed[base::ascii_lower(name)] = value.get<std::string>();
+
+  const nlohmann::json document = nlohmann::json::parse(base64_decoded(policy), nullptr, false);
+  if (!document.is_object() || !document.contains("expiration") || !document.contains("conditions"))
+    return "the policy is not a policy document";
+  // ISO 8601 times of one shape compare as texts: "20261229T001500Z" against "2026-12-29T00:15:00.000Z".
+  const std::string expiration =
+      std::regex_replace(document["expiration"].get<std::string>(), std::regex("[-:]|\\.\\d+"), "");
+  if (expiration <= timestamp) return "the policy has expired";
+
+  // Each field but the policy, its signature and the file must meet a condition naming it, and
+  // every condition must hold.
+  std::map<std::string, std::string> fields;
+  for (const auto& [name, part] : request.files) {
+    if (name != "policy" && name != "x-amz-signature" && name != "file") fields[lower(name)] = part.content;
   }
-  if (allowed["bucket"] != bucket) return "the policy is for another bucket";
-  for (const auto& [name, field] : request.files) {
-    if (name == "file" || name == "policy" || name == "x-amz-signature") continue;
-    const auto it = allowed.find(base::ascii_lower(name));
-    if (it == allowed.end() || it->second != field.content)
-      return "the policy does not allow the field " + name;
+  fields["bucket"] = bucket;
+  std::map<std::string, bool> met;
+  for (const auto& condition : document["conditions"]) {
+    std::string name, op = "eq", value;
+    if (condition.is_object() && condition.size() == 1) {
+      name = lower(condition.begin().key());
+      value = condition.begin().value().get<std::string>();
+    } else if (condition.is_array() && condition.size() == 3 && condition[0] == "content-length-range") {
+      const auto size = static_cast<int64_t>(field("file").size());
+      if (size < condition[1].get<int64_t>() || size > condition[2].get<int64_t>())
+        return "the file's size is out of range";
+      continue;
+    } else if (condition.is_array() && condition.size() == 3 &&
+               condition[1].get<std::string>().starts_with("$")) {
+      op = condition[0].get<std::string>();
+      name = lower(condition[1].get<std::string>().substr(1));
+      value = condition[2].get<std::string>();
+    } else {
+      return "a malformed condition: " + condition.dump();
+    }
+    const auto it = fields.find(name);
+    const std::string given = it == fields.end() ? "" : it->second;
+    if (op == "eq" ? given != value : op == "starts-with" ? !given.starts_with(value) : true)
+      return "the condition on " + name + " fails";
+    met[name] = true;
+  }
+  for (const auto& [name, value] : fields) {
+    if (!met[name] && !name.starts_with("x-ignore-")) return "the policy does not allow the field " + name;
   }
   return {};
 }

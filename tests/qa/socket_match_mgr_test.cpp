@@ -40,8 +40,8 @@ struct MatchCapture : ::testing::Test {
                            {"object_storage",
                             {{"endpoint", store.endpoint()},
                              {"region", s3_test::kRegion},
-                             {"access_key_id", s3_test::kKeys.access_key_id},
-                             {"secret_access_key", s3_test::kKeys.secret_access_key},
+                             {"access_key_id", s3_test::kAccessKeyId},
+                             {"secret_access_key", s3_test::kSecretAccessKey},
                              {"buckets", {{"app_client", "kj1-appclient"}}}}}};
     Settings::current().load_text(base::dump_json(settings));
     ApplyWebSettings();

@@ -155,6 +155,8 @@ void WebRequest::SendWebRequest(StepRunner* runner) {
   transfer_->redirect_limit = redirectLimit;
   transfer_->trust_store = trust_store();
   transfer_->stall_seconds = stall_limit();
+  transfer_->path_as_is = sendPathAsIs;
+  transfer_->decode_content = decodeContent;
   if (multipartForm) {
     auto& parts = transfer_->multipart.emplace();
     for (const auto& part : multipartForm->parts())

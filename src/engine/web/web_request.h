@@ -77,6 +77,12 @@ class WebRequest : public AsyncOperation {
   reflect::Ref<DownloadHandler> downloadHandler;
   /// Sent as multipart/form-data instead of uploadData when set.
   reflect::Ref<WebForm> multipartForm;
+  /// Sends the address's path exactly as written: "." and ".." segments are not resolved first, as
+  /// a request signed over its path needs. Not for scripts.
+  bool sendPathAsIs = false;
+  /// Asks for a compressed transfer and gives the handler the decoded body. Off, no compression is
+  /// asked for and the handler gets the body as sent, stored encodings included. Not for scripts.
+  bool decodeContent = true;
 
   /// Replaces an earlier value of the same name (case-blind). "Range" asks for part of the body; a
   /// partial answer (206) is a success. A name or value holding CR or LF,

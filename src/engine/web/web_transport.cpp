@@ -247,7 +247,12 @@ class Network {
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, t.redirect_limit > 0 ? 1L : 0L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(std::max(t.redirect_limit, 0)));
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    if (t.decode_content) {
+      curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    } else {
+      curl_easy_setopt(h, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    }
+    if (t.path_as_is) curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, t.stall_seconds);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);

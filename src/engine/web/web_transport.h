@@ -43,6 +43,8 @@ struct Transfer {
   int32_t redirect_limit = 32;
   long stall_seconds = kStallSeconds;
   std::optional<std::string> local_file;  ///< an already checked path, read instead of a URL
+  bool path_as_is = false;                ///< dot segments of the path are sent, not resolved
+  bool decode_content = true;             ///< ask for a compressed transfer and decode it
   std::atomic<bool> cancelled{false};
 
   // The answer, written by the network thread.

@@ -63,6 +63,19 @@ std::string iso_expiration(const base::DateTime& at) {
                      at.minute(), at.second());
 }
 
+/// Whether a path segment of the key is "." or "..": a store, or anything on the way to it, may
+/// resolve those into another object, even one of another bucket.
+bool has_dot_segment(std::string_view key) {
+  for (const auto& segment : base::split(key, "/")) {
+    if (segment == "." || segment == "..") return true;
+  }
+  return false;
+}
+
+Outcome dot_segment_refusal(const std::string& key) {
+  return {false, "Refused the key \"" + key + "\": it holds a \".\" or \"..\" segment", 0};
+}
+
 /// The outcome of a finished request: the store's own message for an HTTP error.
 Outcome outcome_of(engine::WebRequest& request) {
   Outcome outcome;
@@ -131,7 +144,9 @@ void Client::send(std::shared_ptr<Call> call) {
   auto request = reflect::make<engine::WebRequest>(url, call->method);
   request->uploadData = call->body;
   request->downloadHandler = reflect::make<engine::DownloadHandlerBuffer>();
-  request->redirectLimit = 0;  // a signature holds for one address only
+  request->redirectLimit = 0;      // a signature holds for one address only
+  request->sendPathAsIs = true;    // the path goes out as it was signed
+  request->decodeContent = false;  // an object is its stored bytes, whatever its encoding
   if (call->sign) {
     const std::string date = amz_date(engine::utc_now());
     SignedRequest signed_request{call->method, address.base + call->path, call->query, call->signed_headers,
@@ -187,6 +202,10 @@ void Client::post_object(const Upload& upload, std::function<void(const Outcome&
     if (done) done({false, "Refused to send over an unencrypted connection: " + config_.endpoint, 0});
     return;
   }
+  if (has_dot_segment(upload.key)) {
+    if (done) done(dot_segment_refusal(upload.key));
+    return;
+  }
   auto call = std::make_shared<Call>();
   call->method = "POST";
   call->path = "/" + uri_encode(upload.bucket, false);
@@ -218,6 +237,10 @@ void Client::get_object(const std::string& bucket, const std::string& key,
         if (done) done({failed, nullptr});
       }))
     return;
+  if (has_dot_segment(key)) {
+    if (done) done({dot_segment_refusal(key), nullptr});
+    return;
+  }
   auto call = std::make_shared<Call>();
   call->path = "/" + uri_encode(bucket, false) + "/" + uri_encode(key, true);
   call->finished = [done = std::move(done)](engine::WebRequest& request) {

@@ -3,7 +3,9 @@
 // signed with Signature Version 4 and sent path-style ("endpoint/bucket/key") as engine web
 // requests. Main thread only: every callback runs on the main thread, in a later frame, through
 // the runner given (the global one when null) -- except that a client without its settings, or a
-// request it refuses, calls back inside the call with a failure.
+// request it refuses, calls back inside the call with a failure. Paths go out exactly as signed,
+// and bodies as stored (no content decoding); uploads and downloads refuse a key with a "." or
+// ".." segment, which a store could resolve to another object.
 //
 //   s3::Client client(s3::Config::from_settings({"object_storage.access_key_id", ...}));
 //   client.get_object("bucket", "voices/a.ogg", [](const s3::ObjectAnswer& answer) { ... });
