@@ -40,13 +40,15 @@ struct Storage : ::testing::Test {
             {"patch", "vyk-patch"},
             {"h5share", "kj1-h5share"}};
   }
-  /// The store's settings; the buckets section only when `buckets` is an object.
-  static void configure(const std::string& endpoint, const base::Json& buckets = all_buckets()) {
+  /// The store's settings; the buckets section only when `buckets` is an object, and the region only
+  /// when asked for.
+  static void configure(const std::string& endpoint, const base::Json& buckets = all_buckets(),
+                        bool region = true) {
     base::Json settings = {{"object_storage",
                             {{"endpoint", endpoint},
-                             {"region", s3_test::kRegion},
                              {"access_key_id", s3_test::kAccessKeyId},
                              {"secret_access_key", s3_test::kSecretAccessKey}}}};
+    if (region) settings["object_storage"]["region"] = s3_test::kRegion;
     if (buckets.is_object()) settings["object_storage"]["buckets"] = buckets;
     Settings::current().load_text(base::dump_json(settings));
   }
@@ -240,7 +242,7 @@ TEST_F(Storage, ScriptsUploadAndReadThroughTheBridge) {
 }
 
 TEST_F(Storage, BucketsDefaultToTheRolesOwnAndCallsThatCannotBeMadeCallBack) {
-  configure(store.endpoint(), {{"voice", "my-voices"}});  // the others unset
+  configure(store.endpoint(), {{"voice", "my-voices"}}, false);  // the others and the region unset
   const auto recording = folder.path() / "rec.ogg";
   base::write_file_atomic(recording, std::string_view("OggS"));
   script::ScriptState lua;

@@ -106,8 +106,9 @@ std::string Config::missing() const {
 }
 
 Config Config::from_settings(Credentials credentials) {
-  return {setting_or_empty("object_storage.endpoint"), setting_or_empty("object_storage.region"),
-          std::move(credentials)};
+  std::string region = setting_or_empty("object_storage.region");
+  if (region.empty()) region = kDefaultRegion;
+  return {setting_or_empty("object_storage.endpoint"), std::move(region), std::move(credentials)};
 }
 
 /// One request on its way: what to send and what to do with the finished request.

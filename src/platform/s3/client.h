@@ -24,8 +24,8 @@ class StepRunner;
 
 namespace s3 {
 
-/// Where and as whom a client sends. Nothing is built in: an empty part leaves the client unable to
-/// send, and `missing` says which.
+/// Where and as whom a client sends. Only the region has a default: an empty part leaves the client
+/// unable to send, and `missing` says which.
 struct Config {
   std::string endpoint;  ///< "https://host[:port][/base]"
   std::string region;
@@ -34,9 +34,12 @@ struct Config {
   /// Empty when the client can send; otherwise the first part that is missing.
   std::string missing() const;
   /// The endpoint and region from the settings "object_storage.endpoint" and
-  /// "object_storage.region", with the given credentials; a missing setting leaves its part empty.
+  /// "object_storage.region", with the given credentials. A missing endpoint stays empty; a missing
+  /// region is the game's own store's, `kDefaultRegion`.
   static Config from_settings(Credentials credentials);
 };
+
+inline constexpr const char* kDefaultRegion = "cn-northwest-1";
 
 struct Outcome {
   bool ok = false;
