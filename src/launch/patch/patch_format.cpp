@@ -89,11 +89,16 @@ RemoteVersion parse_remote_version(const std::string& text, int32_t localEngine)
   try {
     const base::Json json = base::parse_json(text, true);
     if (!json.is_object()) return version;
-    // Numbers stand for their texts, as a hand-written file may give them.
-    for (const auto& [key, value] : json.items())
-      values[key] = value.is_string()           ? value.get<std::string>()
-                    : value.is_number_integer() ? value.dump()
-                                                : "";
+    // A map of texts: numbers stand for their texts, as a hand-written file may give them, and null
+    // is no text; a list, an object or a truth value makes the file no version file at all.
+    for (const auto& [key, value] : json.items()) {
+      if (value.is_string())
+        values[key] = value.get<std::string>();
+      else if (value.is_number())
+        values[key] = value.dump();
+      else if (!value.is_null())
+        return version;
+    }
   } catch (const std::exception&) {
     return version;
   }

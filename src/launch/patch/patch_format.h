@@ -56,8 +56,9 @@ FileChecksum checksum_of(base::ByteView bytes);
 CheckSumData record_of(const std::string& filename, base::ByteView bytes, int32_t version,
                        int32_t patchVersion);
 
-/// An empty, non-object or negative-valued text is invalid; a missing or non-numeric key falls back
-/// (engine and game to `localEngine`, patch to 0). Logs the three numbers.
+/// An empty or negative-valued text is invalid, and so is one that is not an object of texts
+/// (numbers and null allowed); a missing or non-numeric key falls back (engine and game to
+/// `localEngine`, patch to 0). Logs the three numbers.
 RemoteVersion parse_remote_version(const std::string& text, int32_t localEngine);
 std::string remote_version_text(int32_t engine, int32_t game, int32_t patch);
 
