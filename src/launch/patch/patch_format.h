@@ -66,11 +66,14 @@ std::string remote_version_text(int32_t engine, int32_t game, int32_t patch);
 LocalVersion parse_local_version(const std::string& text, int32_t engineVersion);
 std::string local_version_text(int32_t game, int32_t patch);
 
+/// A path relative to its folder that stays inside it and that the file system spells alike: not
+/// empty, not absolute nor led by a drive, without a ".." segment, a backslash or a NUL.
+bool is_safe_relative_path(const std::string& name);
 /// Why a list cannot be used, or none: a name that is empty, absolute, holds a ".." segment, a
 /// backslash or a NUL (it would write outside the patch folder), a name given twice, a negative
 /// size outside a deletion marker, or negative limits.
 std::optional<std::string> list_fault(const CResourceCheckSumData& list);
-/// The records by name; an absent asset gives an empty map.
+/// The records by name, in the list's order; an absent asset gives an empty map.
 ChecksumMap checksum_map(const CResourceCheckSumData* list);
 /// The list asset inside a checksum bundle's bytes; throws base::Failure for a damaged bundle.
 reflect::Ref<CResourceCheckSumData> read_checksum_bundle(base::ByteView bytes);
