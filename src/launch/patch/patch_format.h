@@ -10,6 +10,7 @@
 
 #include "base/bytes.h"
 #include "launch/checksum_data.h"
+#include "launch/patch/checksum_map.h"
 
 namespace VUSK::Engine {
 
@@ -23,9 +24,6 @@ inline constexpr const char* CHECKSUM_ASSET_PATH = "assets/checksum.asset";
 /// The zipped script bundle: never packed, published on its own as "code.bytes.assetbundle".
 inline constexpr const char* CODE_BUNDLE_PATH = "assets/res/code.bytes.assetbundle";
 inline constexpr const char* CODE_BUNDLE_NAME = "code.bytes.assetbundle";
-
-/// A list as the patch manager uses it: by file name.
-using ChecksumMap = std::map<std::string, CheckSumData>;
 
 /// The two big-endian halves of an MD5 digest.
 struct FileChecksum {
@@ -86,7 +84,8 @@ ChecksumMap read_checksum_file(const std::filesystem::path& path);
 ChecksumMap decode_checksum_file(base::ByteView bytes);
 base::Bytes encode_checksum_file(const ChecksumMap& records);
 
-/// `base` with the patched records put in and the deletion markers' names taken out.
+/// `base` with the patched records put in and the deletion markers' names taken out: a replaced
+/// record keeps its place, an added one goes last.
 ChecksumMap merge(const ChecksumMap& base, const ChecksumMap& patched);
 /// What the patch folder holds against the app base list: every differing or new record of
 /// `merged`, and a deletion marker for every base file that `merged` lacks.
