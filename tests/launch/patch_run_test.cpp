@@ -429,6 +429,58 @@ TEST_F(PatchRun, StoppedBetweenAnyTwoFileChangesItNeverRecordsTheVersionAndTheNe
   }
 }
 
+TEST_F(PatchRun, ASecondPatchStoppedBetweenAnyTwoFileChangesLeavesTheFirstWhole) {
+  publish_v2();
+  run();
+  ASSERT_EQ(version_file(), "20003p1");
+  const fs::path first = root / "first-patch";
+  fs::copy(patch_folder, first, fs::copy_options::recursive);
+  // The second patch changes the picture again, adds a file and drops one the first one added.
+  put(root / "src2/assets/Res/UI/Pic.png", test_support::png(9, 1));
+  put(root / "src2/assets/Res/UI/Newer.txt", "newer");
+  fs::remove(root / "src2" / kAdded);
+  pack::build_package({root / "src2"}, root / "v3", "1.2.3");
+  pack::publish_patch(root / "v3", site, options);
+
+  int changes = 0, stop_at = -1;
+  PatchMgr::FileChangeSeam = [&](const std::string&) {
+    if (changes++ == stop_at) throw Killed{};
+  };
+  restart();
+  run();
+  const int total = changes;
+  ASSERT_GT(total, 6);
+  for (int row = 0; row < total; ++row) {
+    SCOPED_TRACE(row);
+    base::remove_tree(patch_folder);
+    base::remove_tree(patches.get_PatchStagingPath());
+    fs::copy(first, patch_folder, fs::copy_options::recursive);
+    restart();
+    changes = 0;
+    stop_at = row;
+    bool killed = false;
+    auto step = host->StartCoroutine(patches.StartUp(host.get()));
+    try {
+      for (int i = 0; i < 400000 && !step->done(); ++i) {
+        if (patches.get_Status() == EnumPatchStatus::ConfirmDownloadPatch) patches.ConfirmDownloadPatch();
+        world.frame(0.02f);
+      }
+    } catch (const Killed&) {
+      killed = true;
+    }
+    ASSERT_TRUE(killed);
+    // What carrying on with the device's files runs: the first patch, every file of it.
+    EXPECT_EQ(version_file(), "20003p1");
+    patches.GenPatchedDict();
+    expect_runs_exactly(root / "v2");
+  }
+  stop_at = -1;
+  restart();
+  run();
+  EXPECT_EQ(version_file(), "20003p2");
+  expect_runs_exactly(root / "v3");
+}
+
 TEST_F(PatchRun, CutCorruptOrMissingPackagesFailAndASoundSiteMendsThem) {
   publish_v2();
   const fs::path level = site / "20003p1/android";
