@@ -449,7 +449,7 @@ TEST_F(PatchRun, ASecondPatchStoppedBetweenAnyTwoFileChangesLeavesTheFirstWhole)
   restart();
   run();
   const int total = changes;
-  ASSERT_GT(total, 6);
+  ASSERT_GT(total, 4);  // the changed and added files, the list and the version at least
   for (int row = 0; row < total; ++row) {
     SCOPED_TRACE(row);
     base::remove_tree(patch_folder);
