@@ -15,9 +15,13 @@ std::string read_file_text(const std::filesystem::path& path);
 
 /// Writes a temporary file beside the target, flushes it to the disk, renames it over the target and flushes
 /// the folder. A reader, or a restart after a crash, sees the old file or the new one, never part of one.
-/// A writer killed midway may leave a "<name>.tmp-*" file beside the target.
+/// A writer killed midway leaves a "<name>.tmp-<pid>-<n>" file beside the target, which the next write of
+/// the same file removes.
 void write_file_atomic(const std::filesystem::path& path, ByteView bytes);
 void write_file_atomic(const std::filesystem::path& path, std::string_view text);
+/// Removes the temporaries of `path` whose writing process is gone. Those of a live process, which may be
+/// writing at this moment, stay; so does everything else in the folder. Failures are ignored.
+void remove_stale_temporaries(const std::filesystem::path& path);
 
 /// Creates the folder and its missing parents; an existing folder is fine.
 void create_folders(const std::filesystem::path& path);

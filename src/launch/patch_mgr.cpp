@@ -77,6 +77,10 @@ EnumFilePatchStatus PatchMgr::GetFilePatchStatus(const std::string& path) const 
 
 std::string PatchMgr::get_PatchPath() const { return ::engine::Folders::current().persistent() + "/patch/"; }
 
+std::string PatchMgr::get_PatchStagingPath() const {
+  return ::engine::Folders::current().persistent() + "/patch_staging/";
+}
+
 std::string PatchMgr::get_GameVersion() const {
   if (CClientVersion::VersionInfo() == "Development Build") return "Development Build";
   return std::to_string(m_LocalGameVersion) + "p" + std::to_string(m_LocalPatchVersion);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,6 +143,9 @@ class PatchMgr : public reflect::Object {
   /// The local patch folder, ending in "/": a patched file's full path is this text followed by
   /// its relative path.
   std::string get_PatchPath() const;
+  /// Where the files of a patch being fetched wait, verified, until the whole patch lands: the
+  /// persistent folder + "/patch_staging/". Files left there by a stopped run are not fetched again.
+  std::string get_PatchStagingPath() const;
   /// "<game>p<patch>" of the local versions, or "Development Build" in a development run.
   std::string get_GameVersion() const;
   /// The downloaded media folder, ending in "/"; video paths are relative to it.
@@ -271,8 +275,6 @@ class PatchMgr : public reflect::Object {
   static void RemoveDir(const std::string& name);
   static void DeleteFileContent(const std::string& folder);
   static void DeleteDirectory(const std::string& folder);
-  /// Deletes one file of the patch folder; false when it could not.
-  static bool DeletePatchFile(const std::string& path);
   /// Called with the path before every file the helpers replace, rename into place or delete. Tests
   /// throw from it to stop the process between two changes. Not for scripts.
   static inline std::function<void(const std::string& path)> FileChangeSeam;
@@ -425,8 +427,15 @@ class PatchMgr : public reflect::Object {
   ::engine::Step DownloadFile(std::string url, std::string backupUrl, int64_t size);
   /// Writes with the run's four attempts, 0.5 s apart; false after the fourth failure.
   ::engine::Step write_with_retries(std::string path, base::ByteView bytes, std::shared_ptr<bool> written);
-  /// False when the list or the version file could not be written.
+  /// Lands the patch: the next patch folder is made of the staged files and the kept ones, with
+  /// its list and version, and takes the live folder's place in one step. False when it could not;
+  /// the live folder is then as it was.
   bool UpdateVersion();
+  /// A landing stopped between its two renames (where the file system cannot swap two folders at
+  /// once) is finished; what a landing left aside is removed.
+  void finish_interrupted_landing() const;
+  /// Removes from the staging folder every file but the needed ones it already holds whole.
+  void prune_staging(const std::set<std::string>& staged) const;
   void post_update_report(int32_t status, uint32_t time, uint32_t useTime);
   /// The local patched checksum file, or none when it is missing, torn or unsafe.
   std::optional<ChecksumMap> read_local_patched_list() const;

@@ -13,6 +13,7 @@
 #include "host/timing/time_watcher.h"
 #include "host/utilities/utilities.h"
 #include "launch/launch_events.h"
+#include "launch/patch/patch_format.h"
 #include "launch/patch_mgr.h"
 #include "platform/native/android_utility.h"
 #include "platform/native/native_utility.h"
@@ -160,6 +161,17 @@ reflect::Ref<::engine::StepHandle> PatchMgr::CopySyncLoadResource_New(
   if (!images) {
     finish(EnumCopySyncLoadFileResult::Failed);
     co_return;
+  }
+
+  // A line that would leave the media folder is refused before any folder is made.
+  if (AppGlobalDefine::APP_CHINESE_VER()) {
+    for (const std::string& line : *images) {
+      if (line.empty() || patch_format::is_safe_relative_path(line)) continue;
+      D::LogError("CopySyncLoadResource refused the image list line '" + line + "': it leaves " +
+                  get_MediaPath());
+      finish(EnumCopySyncLoadFileResult::Failed);
+      co_return;
+    }
   }
 
   sources.clear();

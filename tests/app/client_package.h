@@ -75,6 +75,8 @@ struct Package {
   }
   /// As a published build: the launch checks the site of the build configuration.
   apptest::Outcome run_online(const std::string& more) { return run_client(arguments(more)); }
+  /// The arguments of run_online(), for a test that drives the client while it runs.
+  std::string online(const std::string& more) const { return arguments(more); }
   /// Started as run() starts it, without a frame limit, for a test to drive while it runs.
   std::string offline(const std::string& more = "") const { return arguments(" --development" + more); }
   /// As offline(), drawing in a window of the display the environment names.

@@ -3,8 +3,13 @@
 // there at the next start.
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/client_package.h"
 #include "base/file.h"
@@ -42,6 +47,50 @@ TEST(FirstRun, ScriptsStartSetTimersReadDesignDataAndKeepPreferencesAcrossTwoSta
   const auto second = package.run();
   EXPECT_EQ(second.status, 7) << second.output;
   EXPECT_NE(second.output.find("LUA: language at start FR"), std::string::npos) << second.output;
+}
+
+TEST(FirstRun, TheTemporariesOfPreferenceSavesKilledMidwayGoAtTheNextStart) {
+  Package package;
+  package.scripts(kMain);
+  // A writer that has ended, as one killed during a save has.
+  pid_t writer = 0;
+  char* argv[] = {const_cast<char*>("true"), nullptr};
+  ASSERT_EQ(posix_spawn(&writer, "/bin/true", nullptr, nullptr, argv, environ), 0);
+  int ended = 0;
+  ASSERT_EQ(waitpid(writer, &ended, 0), writer);
+  const std::string dead = std::to_string(writer);
+  const fs::path folder = package.persistent();
+  fs::create_directories(folder);
+  const std::vector<std::string> stale = {"preferences.json.tmp-" + dead + "-0",
+                                          "preferences.json.tmp-" + dead + "-12"};
+  // A save of this live process, and another file's temporary, are not the client's to take.
+  const std::vector<std::string> kept = {"preferences.json.tmp-" + std::to_string(getpid()) + "-0",
+                                         "notes.json.tmp-" + dead + "-0"};
+  for (const auto& names : {stale, kept})
+    for (const std::string& name : names) base::write_file_atomic(folder / name, std::string_view("{\"pa"));
+
+  const auto run = package.run();
+  EXPECT_EQ(run.status, 7) << run.output;
+  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
+}
+
+TEST(FirstRun, AnImageListLineLeavingTheDataFolderIsRefusedBeforeAnythingIsMade) {
+  Package package;
+  const fs::path outside = package.data.parent_path() / "image-list-escape";
+  fs::remove_all(outside);
+  fs::create_directories(package.content / "package");
+  // From the media folder, four levels up is beside the data folder.
+  base::write_file_atomic(package.content / "package/Image_list.txt",
+                          std::string_view("../../../../image-list-escape/x.png\n"));
+  package.build();
+  package.scripts(kMain);
+  const auto run = package.run();
+  EXPECT_NE(run.output.find("refused the image list line '../../../../image-list-escape/x.png'"),
+            std::string::npos)
+      << run.output;
+  EXPECT_FALSE(fs::exists(outside));
+  fs::remove_all(outside);
 }
 
 TEST(FirstRun, ADamagedScriptArchiveEndsTheRunWithOneClearLine) {

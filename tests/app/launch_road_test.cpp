@@ -63,4 +63,28 @@ TEST(LaunchRoad, APatchedStartRunsThePatchedScriptsAndTheSecondStartDownloadsNoP
   EXPECT_EQ(package_hits(site), downloaded);
 }
 
+TEST(LaunchRoad, AVersionFileOfListsObjectsOrTruthValuesFailsTheCheckWithItsRetryBox) {
+  test_support::HttpServer site;
+  site.routes().Get("/version.txt", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"EngineVersion": [], "GameVersion": {"a": 1}, "PatchVersion": true})", "text/plain");
+  });
+  site.routes().Get("/engine_version.txt", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("1", "text/plain");
+  });
+  Package package;
+  package.config({{"version_url", site.url("/version.txt")},
+                  {"backup_version_url", site.url("/version.txt")},
+                  {"engine_patch_version_url", site.url("/engine_version.txt")},
+                  {"engine_patch_url", site.url("/engine/{0}/{1}/vusk.zip")}});
+  package.lua(main_file("shipped"));
+  const fs::path tour = package.data.parent_path() / "retry-box.json";
+  base::write_file_atomic(tour, std::string(R"({"frames": 3000, "stages": [{"name": "retry box",
+    "wait": "LaunchCanvas/LaunchWnd/LaunchMessageBox/Buttons/OkButton"}]})"));
+  const auto run = package.run_online(" --frames 3000 --tour " + tour.string());
+  EXPECT_NE(run.output.find("tour: retry box reached"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("LUA: shipped"), std::string::npos) << run.output;
+  EXPECT_EQ(site.hits("/version.txt"), 1);
+  EXPECT_EQ(site.hits("/engine_version.txt"), 0);  // the box is the version check's: nothing ran after it
+}
+
 }  // namespace

@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <vector>
 
 #include "base/failure.h"
 #include "base/file.h"
@@ -90,6 +93,7 @@ TEST_F(FileTest, KilledWriterLeavesOldOrNewFile) {
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> delay_us(0, 4000);
   int saw_new = 0;
+  pid_t killed = 0;
   for (int round = 0; round < 40; ++round) {
     base::write_file_atomic(file, old_text);
     pid_t child = ::fork();
@@ -101,12 +105,30 @@ TEST_F(FileTest, KilledWriterLeavesOldOrNewFile) {
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    killed = child;
     ASSERT_TRUE(WIFSIGNALED(status));
     std::string seen = base::read_file_text(file);
     ASSERT_TRUE(seen == old_text || seen == new_text) << "round " << round << ": " << seen.size() << " bytes";
     saw_new += seen == new_text;
   }
   EXPECT_GT(saw_new, 0);  // the child did get to replace the file
+
+  // The next write takes away what killed writers of the file left; the temporaries of a live writer
+  // (this process) and of other files stay, as does a name of another pattern.
+  const std::string dead = std::to_string(killed);
+  const std::vector<std::string> kept = {"state.bin", "state.bin.tmp-" + std::to_string(::getpid()) + "-900",
+                                         "other.bin.tmp-" + dead + "-0", "state.bin.tmp-" + dead + "-x",
+                                         "state.bin.tmp-" + dead};
+  for (const std::string& name : {"state.bin.tmp-" + dead + "-7", kept[1], kept[2], kept[3], kept[4]}) {
+    std::ofstream(root_ / name) << "part";
+  }
+  base::write_file_atomic(file, new_text);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(root_)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> want = kept;
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(left, want);
 }
 
 }  // namespace

@@ -187,6 +187,11 @@ TEST(PatchFormat, RemoteVersionFiles) {
       {"", {false, 100, 100, 0}},
       {"[1, 2]", {false, 100, 100, 0}},
       {"not json", {false, 100, 100, 0}},
+      {R"({"EngineVersion": [], "GameVersion": {"a": 1}, "PatchVersion": true})", {false, 100, 100, 0}},
+      {R"({"EngineVersion": "118", "GameVersion": "120", "PatchVersion": false})", {false, 100, 100, 0}},
+      {R"({"EngineVersion": "118", "GameVersion": "120", "PatchVersion": "3", "Other": [1]})",
+       {false, 100, 100, 0}},
+      {R"({"EngineVersion": "118", "GameVersion": null, "PatchVersion": 2.5})", {true, 118, 100, 0}},
   };
   for (const Case& c : cases) {
     const RemoteVersion got = patch_format::parse_remote_version(c.text, 100);

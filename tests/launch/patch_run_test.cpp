@@ -3,8 +3,11 @@
 // that was stopped or fed bad packages.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
 
 #include "base/file.h"
@@ -82,6 +85,7 @@ struct PatchRun : ::testing::Test {
     options.limits = {1, 2, 3000, 100, 1 << 20};
     base::remove_tree(root);
     base::remove_tree(patch_folder);
+    base::remove_tree(patches.get_PatchStagingPath());
     Settings::current().load_text(R"({"patch": {"version_url": ")" + server.url("/version.txt") +
                                   R"(", "backup_version_url": ")" + server.url("/backup/version.txt") +
                                   R"(", "base_url": ")" + server.url("/") + R"(", "backup_base_url": ")" +
@@ -108,6 +112,7 @@ struct PatchRun : ::testing::Test {
     patches.m_PatchedDict.clear();
     Common::LumoManager::set_LuaZipArchive(std::nullopt);
     base::remove_tree(patch_folder);
+    base::remove_tree(patches.get_PatchStagingPath());
     engine::Folders::current().set_packaged(previous_packaged);
     engine::Application::current().version = previous_version;
     Settings::current().load_text("{}");
@@ -257,7 +262,8 @@ TEST_F(PatchRun, APatchIsFetchedVerifiedWrittenAndIsWhatLoads) {
                 ->width(),
             7);
 
-  // The next patch drops a file that only the patch folder held: it goes before the player is asked.
+  // The next patch drops a file that only the patch folder held: the patch in place keeps it while
+  // the next one is fetched, and it goes when that one lands.
   const fs::path added = patch_folder / "extra/added.bin";
   ASSERT_EQ(base::read_file_text(added), "added");
   fs::remove(root / "src2" / kAdded);
@@ -265,12 +271,124 @@ TEST_F(PatchRun, APatchIsFetchedVerifiedWrittenAndIsWhatLoads) {
   pack::build_package({root / "src2"}, root / "v2", "1.2.3");
   pack::publish_patch(root / "v2", site, options);
   restart();
-  on_asked = [&] { EXPECT_FALSE(base::file_exists(added)); };
+  on_asked = [&] { EXPECT_TRUE(base::file_exists(added)); };
   run();
   EXPECT_TRUE(asked);
   EXPECT_EQ(patches.get_Result(), EnumPatchResult::Succeeded);
   EXPECT_EQ(version_file(), "20003p2");
+  EXPECT_FALSE(base::file_exists(added));
   expect_runs_exactly(root / "v2");
+}
+
+// The layout's worked example published as a release whose list names its files newest group
+// first. Only e.ab, c.ab and the code bundle differ from the device's, so release-102.package0 (e.ab,
+// with d.ab beside it) is met first and release-101.package0 (c.ab) second; while the second is half
+// fetched the run has the first one whole behind it.
+TEST_F(PatchRun, PackagesAreFetchedInTheOrderThePublishedListMeetsThem) {
+  struct File {
+    const char* name;
+    int32_t size;
+    int32_t version;
+    char shipped, published;
+  };
+  const File example[] = {{"d.ab", 4000, 102, 'd', 'd'}, {"e.ab", 5000, 102, 'E', 'e'},
+                          {"f.ab", 2000, 102, 'f', 'f'}, {"g.ab", 100, 102, 'g', 'g'},
+                          {"c.ab", 700, 101, 'C', 'c'},  {"a.ab", 300, 100, 'a', 'a'},
+                          {"b.ab", 200, 100, 'b', 'b'},  {"h.ab", 50, 99, 'h', 'h'}};
+  const fs::path src = root / "example";
+  std::vector<CheckSumData> records;
+  for (const File& f : example) {
+    put(src / "package/assetbundles" / f.name, std::string(f.size, f.shipped));
+    const std::string published(f.size, f.published);
+    records.push_back(patch_format::record_of(f.name, base::as_bytes(published), f.version, 0));
+  }
+  put(src / kCode, "code one");
+  pack::build_package({src}, root / "example-package", "1.2.3");
+  engine::Folders::current().set_packaged(root / "example-package");
+  restart();
+  const std::string code = "code two";
+  records.push_back(patch_format::record_of(CODE_BUNDLE_PATH, base::as_bytes(code), 20004, 0));
+
+  const PackageMetaInfo limits{2, 3, 10000, 100, 1000000};
+  ChecksumMap list;
+  for (const CheckSumData& r : records) list.emplace(r.filename, r);
+  PackageSizes sizes;
+  FilePlaces places;
+  ASSERT_FALSE(patch_format::BuildPackageInfo(list, limits, false, 20004, sizes, places));
+  std::map<std::string, base::Bytes> packages;
+  for (const auto& [name, size] : sizes) packages[name].resize(static_cast<size_t>(size));
+  for (const File& f : example) {
+    const FilePackageInfo& place = places.at(f.name);
+    std::fill_n(packages[place.package].begin() + place.offset, f.size, static_cast<uint8_t>(f.published));
+  }
+  ASSERT_EQ(packages.at("release-102.package0").size(), 10024u);
+  ASSERT_EQ(packages.at("release-101.package0").size(), 1724u);
+  const fs::path level = site / "20004/android";
+  base::remove_tree(site);
+  put(site / VERSION_FILENAME, patch_format::remote_version_text(20003, 20004, 0));
+  base::create_folders(level);
+  base::write_file_atomic(level / CHECKSUM_BUNDLE_NAME,
+                          base::ByteView(patch_format::checksum_bundle(records, limits)));
+  base::write_file_atomic(level / CODE_BUNDLE_NAME, std::string_view(code));
+  for (const auto& [name, bytes] : packages)
+    if (name != "release-101.package0") base::write_file_atomic(level / name, base::ByteView(bytes));
+
+  // The second package's first half, then nothing until the test has looked.
+  const base::Bytes& held = packages.at("release-101.package0");
+  std::mutex lock;
+  std::condition_variable changed;
+  bool half_sent = false, released = false;
+  server.routes().Get(
+      "/20004/android/release-101.package0", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(
+            held.size(), "application/octet-stream", [&](size_t offset, size_t, httplib::DataSink& sink) {
+              const size_t half = held.size() / 2;
+              if (offset < half)
+                return sink.write(reinterpret_cast<const char*>(held.data()) + offset, half - offset);
+              std::unique_lock guard(lock);
+              half_sent = true;
+              changed.notify_all();
+              changed.wait_for(guard, std::chrono::seconds(60), [&] { return released; });
+              return sink.write(reinterpret_cast<const char*>(held.data()) + offset, held.size() - offset);
+            });
+      });
+
+  const int64_t need = 10024 + 1724 + static_cast<int64_t>(code.size());
+  const int64_t half_way = 10024 + 862;
+  auto step = host->StartCoroutine(patches.StartUp(host.get()));
+  int32_t seen_half_way = -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!step->done() && std::chrono::steady_clock::now() < deadline) {
+    if (patches.get_Status() == EnumPatchStatus::ConfirmDownloadPatch) patches.ConfirmDownloadPatch();
+    world.frame(0.02f);
+    std::lock_guard guard(lock);
+    if (!released && half_sent && patches.get_DownloadedSize() >= 862) {
+      // The held half is still arriving until the run shows it; then the rest may come.
+      seen_half_way = patches.get_DownloadedSize();
+      if (seen_half_way == half_way || seen_half_way == 862) {
+        released = true;
+        changed.notify_all();
+      }
+    }
+  }
+  {
+    std::lock_guard guard(lock);
+    released = true;
+    changed.notify_all();
+  }
+  ASSERT_TRUE(step->done());
+  EXPECT_EQ(patches.get_Result(), EnumPatchResult::Succeeded);
+  EXPECT_EQ(patches.get_NeedDownloadSize(), need);
+  EXPECT_EQ(seen_half_way, half_way);
+  std::vector<std::string> fetched;
+  for (const auto& seen : server.seen())
+    if (seen.path.find("/release-") != std::string::npos || seen.path.ends_with(CODE_BUNDLE_NAME))
+      fetched.push_back(fs::path(seen.path).filename().string());
+  EXPECT_EQ(fetched,
+            (std::vector<std::string>{"release-102.package0", "release-101.package0", CODE_BUNDLE_NAME}));
+  EXPECT_EQ(base::read_file_text(patch_folder / "e.ab"), std::string(5000, 'e'));
+  EXPECT_EQ(base::read_file_text(patch_folder / "c.ab"), std::string(700, 'c'));
+  EXPECT_FALSE(base::file_exists(patch_folder / "d.ab"));  // fetched with e.ab, but the device holds it
 }
 
 TEST_F(PatchRun, StoppedBetweenAnyTwoFileChangesItNeverRecordsTheVersionAndTheNextRunMends) {
@@ -309,6 +427,58 @@ TEST_F(PatchRun, StoppedBetweenAnyTwoFileChangesItNeverRecordsTheVersionAndTheNe
     EXPECT_EQ(version_file(), "20003p1");
     expect_runs_exactly(root / "v2");
   }
+}
+
+TEST_F(PatchRun, ASecondPatchStoppedBetweenAnyTwoFileChangesLeavesTheFirstWhole) {
+  publish_v2();
+  run();
+  ASSERT_EQ(version_file(), "20003p1");
+  const fs::path first = root / "first-patch";
+  fs::copy(patch_folder, first, fs::copy_options::recursive);
+  // The second patch changes the picture again, adds a file and drops one the first one added.
+  put(root / "src2/assets/Res/UI/Pic.png", test_support::png(9, 1));
+  put(root / "src2/assets/Res/UI/Newer.txt", "newer");
+  fs::remove(root / "src2" / kAdded);
+  pack::build_package({root / "src2"}, root / "v3", "1.2.3");
+  pack::publish_patch(root / "v3", site, options);
+
+  int changes = 0, stop_at = -1;
+  PatchMgr::FileChangeSeam = [&](const std::string&) {
+    if (changes++ == stop_at) throw Killed{};
+  };
+  restart();
+  run();
+  const int total = changes;
+  ASSERT_GT(total, 4);  // the changed and added files, the list and the version at least
+  for (int row = 0; row < total; ++row) {
+    SCOPED_TRACE(row);
+    base::remove_tree(patch_folder);
+    base::remove_tree(patches.get_PatchStagingPath());
+    fs::copy(first, patch_folder, fs::copy_options::recursive);
+    restart();
+    changes = 0;
+    stop_at = row;
+    bool killed = false;
+    auto step = host->StartCoroutine(patches.StartUp(host.get()));
+    try {
+      for (int i = 0; i < 400000 && !step->done(); ++i) {
+        if (patches.get_Status() == EnumPatchStatus::ConfirmDownloadPatch) patches.ConfirmDownloadPatch();
+        world.frame(0.02f);
+      }
+    } catch (const Killed&) {
+      killed = true;
+    }
+    ASSERT_TRUE(killed);
+    // What carrying on with the device's files runs: the first patch, every file of it.
+    EXPECT_EQ(version_file(), "20003p1");
+    patches.GenPatchedDict();
+    expect_runs_exactly(root / "v2");
+  }
+  stop_at = -1;
+  restart();
+  run();
+  EXPECT_EQ(version_file(), "20003p2");
+  expect_runs_exactly(root / "v3");
 }
 
 TEST_F(PatchRun, CutCorruptOrMissingPackagesFailAndASoundSiteMendsThem) {

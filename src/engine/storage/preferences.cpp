@@ -36,6 +36,7 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {}
 void Preferences::load() const {
   if (loaded_) return;
   loaded_ = true;
+  base::remove_stale_temporaries(file_);  // what a save killed midway left
   std::ifstream in(file_, std::ios::binary);
   if (!in) return;  // no file yet
   std::stringstream text;

@@ -30,8 +30,9 @@ uint64_t big_endian(const base::Bytes& digest, size_t from) {
   return value;
 }
 
-// A name a list may carry: relative, inside the patch folder, and one the file system spells alike.
-bool safe_name(const std::string& name) {
+}  // namespace
+
+bool is_safe_relative_path(const std::string& name) {
   if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos ||
       name.find('\\') != std::string::npos || (name.size() > 1 && name[1] == ':'))
     return false;
@@ -43,6 +44,8 @@ bool safe_name(const std::string& name) {
   }
   return true;
 }
+
+namespace {
 
 template <typename T>
 void put(base::Bytes& out, T value) {
@@ -89,11 +92,16 @@ RemoteVersion parse_remote_version(const std::string& text, int32_t localEngine)
   try {
     const base::Json json = base::parse_json(text, true);
     if (!json.is_object()) return version;
-    // Numbers stand for their texts, as a hand-written file may give them.
-    for (const auto& [key, value] : json.items())
-      values[key] = value.is_string()           ? value.get<std::string>()
-                    : value.is_number_integer() ? value.dump()
-                                                : "";
+    // A map of texts: numbers stand for their texts, as a hand-written file may give them, and null
+    // is no text; a list, an object or a truth value makes the file no version file at all.
+    for (const auto& [key, value] : json.items()) {
+      if (value.is_string())
+        values[key] = value.get<std::string>();
+      else if (value.is_number())
+        values[key] = value.dump();
+      else if (!value.is_null())
+        return version;
+    }
   } catch (const std::exception&) {
     return version;
   }
@@ -140,7 +148,8 @@ std::optional<std::string> list_fault(const CResourceCheckSumData& list) {
     return std::string("negative package limits");
   std::set<std::string> names;
   for (const CheckSumData& record : list.GlobalData) {
-    if (!safe_name(record.filename)) return "unsafe file name '" + base::Json(record.filename).dump() + "'";
+    if (!is_safe_relative_path(record.filename))
+      return "unsafe file name '" + base::Json(record.filename).dump() + "'";
     if (!names.insert(record.filename).second) return record.filename + ": listed twice";
     if (record.filesize < 0 && !record.IsDeleted())
       return record.filename + ": negative size " + std::to_string(record.filesize);

@@ -10,6 +10,7 @@
 
 #include "base/bytes.h"
 #include "launch/checksum_data.h"
+#include "launch/patch/checksum_map.h"
 
 namespace VUSK::Engine {
 
@@ -23,9 +24,6 @@ inline constexpr const char* CHECKSUM_ASSET_PATH = "assets/checksum.asset";
 /// The zipped script bundle: never packed, published on its own as "code.bytes.assetbundle".
 inline constexpr const char* CODE_BUNDLE_PATH = "assets/res/code.bytes.assetbundle";
 inline constexpr const char* CODE_BUNDLE_NAME = "code.bytes.assetbundle";
-
-/// A list as the patch manager uses it: by file name.
-using ChecksumMap = std::map<std::string, CheckSumData>;
 
 /// The two big-endian halves of an MD5 digest.
 struct FileChecksum {
@@ -56,8 +54,9 @@ FileChecksum checksum_of(base::ByteView bytes);
 CheckSumData record_of(const std::string& filename, base::ByteView bytes, int32_t version,
                        int32_t patchVersion);
 
-/// An empty, non-object or negative-valued text is invalid; a missing or non-numeric key falls back
-/// (engine and game to `localEngine`, patch to 0). Logs the three numbers.
+/// An empty or negative-valued text is invalid, and so is one that is not an object of texts
+/// (numbers and null allowed); a missing or non-numeric key falls back (engine and game to
+/// `localEngine`, patch to 0). Logs the three numbers.
 RemoteVersion parse_remote_version(const std::string& text, int32_t localEngine);
 std::string remote_version_text(int32_t engine, int32_t game, int32_t patch);
 
@@ -65,11 +64,14 @@ std::string remote_version_text(int32_t engine, int32_t game, int32_t patch);
 LocalVersion parse_local_version(const std::string& text, int32_t engineVersion);
 std::string local_version_text(int32_t game, int32_t patch);
 
+/// A path relative to its folder that stays inside it and that the file system spells alike: not
+/// empty, not absolute nor led by a drive, without a ".." segment, a backslash or a NUL.
+bool is_safe_relative_path(const std::string& name);
 /// Why a list cannot be used, or none: a name that is empty, absolute, holds a ".." segment, a
 /// backslash or a NUL (it would write outside the patch folder), a name given twice, a negative
 /// size outside a deletion marker, or negative limits.
 std::optional<std::string> list_fault(const CResourceCheckSumData& list);
-/// The records by name; an absent asset gives an empty map.
+/// The records by name, in the list's order; an absent asset gives an empty map.
 ChecksumMap checksum_map(const CResourceCheckSumData* list);
 /// The list asset inside a checksum bundle's bytes; throws base::Failure for a damaged bundle.
 reflect::Ref<CResourceCheckSumData> read_checksum_bundle(base::ByteView bytes);
@@ -82,7 +84,8 @@ ChecksumMap read_checksum_file(const std::filesystem::path& path);
 ChecksumMap decode_checksum_file(base::ByteView bytes);
 base::Bytes encode_checksum_file(const ChecksumMap& records);
 
-/// `base` with the patched records put in and the deletion markers' names taken out.
+/// `base` with the patched records put in and the deletion markers' names taken out: a replaced
+/// record keeps its place, an added one goes last.
 ChecksumMap merge(const ChecksumMap& base, const ChecksumMap& patched);
 /// What the patch folder holds against the app base list: every differing or new record of
 /// `merged`, and a deletion marker for every base file that `merged` lacks.

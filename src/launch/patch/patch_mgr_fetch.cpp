@@ -130,7 +130,8 @@ base::Bytes take_download(reflect::Ref<::engine::WebRequest>& request) {
   trace("DownloadPatchCoroutine begin");
   m_DownloadedSize = 0;
   int64_t downloaded = 0;
-  const std::string folder = get_PatchPath();
+  // Every file waits in the staging folder until the whole patch lands.
+  const std::string folder = get_PatchStagingPath();
   for (const auto& [package, size] : m_NeedDownloadPackageSize) {
     std::string url, backup;
     if (package.starts_with("release-")) {
@@ -217,28 +218,6 @@ base::Bytes take_download(reflect::Ref<::engine::WebRequest>& request) {
     m_DownloadedSize = saturated(downloaded);
   }
   trace("DownloadPatchCoroutine end");
-}
-
-bool PatchMgr::UpdateVersion() {
-  trace("UpdateVersion begin");
-  const std::string folder = get_PatchPath();
-  const ChecksumMap records = patch_format::patched_against(m_LocalChecksumInfo, m_RemoteFinalChecksumInfo);
-  const std::string version = patch_format::local_version_text(m_RemoteGameVersion, m_RemotePatchVersion);
-  try {
-    CreateDirIfNotExist(folder);
-    // The list before the version: a version file names a patch only once its list is in place.
-    const base::Bytes list = patch_format::encode_checksum_file(records);
-    if (!WriteAllBytes(folder + CHECKSUM_FILENAME, base::ByteView(list))) return false;
-    if (!WriteAllBytes(folder + VERSION_FILENAME, base::as_bytes(version))) return false;
-  } catch (const base::Failure& failure) {
-    D::LogException(failure);
-    return false;
-  }
-  D::Log(reflect::Value("patch version file content:" + version));
-  m_LocalGameVersion = m_RemoteGameVersion;
-  m_LocalPatchVersion = m_RemotePatchVersion;
-  trace("UpdateVersion end");
-  return true;
 }
 
 }  // namespace VUSK::Engine

@@ -141,13 +141,6 @@ void PatchMgr::DeleteDirectory(const std::string& folder) {
   }
 }
 
-bool PatchMgr::DeletePatchFile(const std::string& path) {
-  std::error_code error;
-  if (!fs::is_regular_file(path, error)) return true;
-  before_change(path);
-  return fs::remove(path, error) && !error;
-}
-
 void PatchMgr::sweep_partial_writes() const {
   std::error_code error;
   const fs::path folder = get_PatchPath();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <set>
 
 #include "base/failure.h"
 #include "base/file.h"
@@ -207,25 +208,34 @@ void PatchMgr::GenPatchList() {
     m_Error = true;
     return;
   }
-  const std::string folder = get_PatchPath();
+  const std::string folder = get_PatchPath(), staging = get_PatchStagingPath();
+  const auto holds = [](const std::string& path, const CheckSumData& record) {
+    try {
+      return base::file_exists(path) && base::file_size(path) == static_cast<uint64_t>(record.filesize) &&
+             CalculateChecksum(base::ByteView(base::read_file_bytes(path))) ==
+                 FileChecksum{record.checksum1, record.checksum2};
+    } catch (const base::Failure&) {
+      return false;  // unreadable counts as different
+    }
+  };
   std::vector<std::pair<std::string, int64_t>> packages;
   std::map<std::string, std::vector<DownloadFileInfo>> files;
+  std::set<std::string> staged;
   bool code = false;
   int64_t total = 0;
+  // In the published list's order, so that packages are fetched in the order their files are met.
   for (const auto& [name, record] : remote) {
     const auto held = local.find(name);
     if (held != local.end() && held->second.checksum1 == record.checksum1 &&
         held->second.checksum2 == record.checksum2)
       continue;
-    const std::string path = folder + base::ascii_lower(name);
-    try {
-      if (base::file_exists(path) && base::file_size(path) == static_cast<uint64_t>(record.filesize) &&
-          CalculateChecksum(base::ByteView(base::read_file_bytes(path))) ==
-              FileChecksum{record.checksum1, record.checksum2})
-        continue;
-    } catch (const base::Failure&) {
-      // Unreadable counts as different.
+    // Already downloaded: staged by a run that stopped, or in the patch folder itself.
+    const std::string relative = base::ascii_lower(name);
+    if (holds(staging + relative, record)) {
+      staged.insert(relative);
+      continue;
     }
+    if (holds(folder + relative, record)) continue;
     if (name == CODE_BUNDLE_PATH) {
       code = true;
       total += record.filesize;
@@ -246,9 +256,9 @@ void PatchMgr::GenPatchList() {
     }
     list.push_back({record, place->second.offset});
   }
-  for (const auto& [name, record] : local)
-    if (!remote.count(name) && !DeletePatchFile(folder + base::ascii_lower(name)))
-      D::LogError(reflect::Value("cannot delete the stale patch file " + name));
+  // Stale patch files stay until the new patch lands without them: the patch in place must still run
+  // whole if this one never finishes.
+  prune_staging(staged);
   m_RemoteFinalChecksumInfo = remote;
   m_NeedDownloadPackageSize = std::move(packages);
   m_NeedDownloadPackage2FileInfo = std::move(files);

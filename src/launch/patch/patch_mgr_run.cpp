@@ -131,10 +131,12 @@ reflect::Ref<::engine::StepHandle> PatchMgr::StartUp(::engine::Component* host) 
   }
 
   if (!NeedDownLoadResource()) {
-    // A device that counts as unpatched keeps nothing of an earlier patch.
+    // A device that counts as unpatched keeps nothing of an earlier patch; nothing that a stopped run
+    // fetched is wanted any more.
     if (m_LocalGameVersion < m_LocalEngineVersion ||
         (m_LocalGameVersion == m_LocalEngineVersion && m_LocalPatchVersion == 0))
       RemoveDir("patch");
+    RemoveDir("patch_staging");
     m_Result = EnumPatchResult::Succeeded;
     m_Status = EnumPatchStatus::Done;
     GenPatchedDict();
@@ -222,6 +224,7 @@ std::optional<ChecksumMap> PatchMgr::read_local_patched_list() const {
 
 void PatchMgr::LoadLocalVersion() {
   trace("LoadLocalVersion begin");
+  finish_interrupted_landing();
   m_LocalEngineVersion = get_EngineVersion();
   m_LocalGameVersion = m_LocalEngineVersion;
   m_LocalPatchVersion = 0;
