@@ -64,13 +64,6 @@ TEST(PublishingRoad, APackageAbove1_0_0PublishedAsItsOwnGameVersionPatchesAndRun
 
   base::write_file_atomic(package.content / "lua/mainframe/dazmain.lua", main_file("shipped"));
   pack("build " + sources + " -o " + shipped.string() + " --version 1.0.120");
-  // A game version below the package's own engine version is one its devices would never take.
-  const auto below = apptest::run_command(apptest::program_command(
-      "vusk-pack", "release " + shipped.string() + " -o " + site.string() + " --game-version 119"));
-  EXPECT_EQ(below.status, 1);
-  EXPECT_NE(below.output.find("--game-version 119 is below the package's own engine version 120"),
-            std::string::npos)
-      << below.output;
   pack("release " + shipped.string() + " -o " + site.string() + " --game-version 120");
   base::write_file_atomic(package.content / "lua/mainframe/dazmain.lua", main_file("patched"));
   pack("build " + sources + " -o " + patched.string() + " --version 1.0.120");

@@ -155,14 +155,6 @@ void publish_release(const fs::path& package, const fs::path& site, int32_t game
   if (gameVersion < 0 || (previous && gameVersion <= previous->version.game))
     base::fail(base::FailureKind::Argument, "--game-version {}: the site publishes {} already", gameVersion,
                previous ? previous->version.game : 0);
-  // A device holds its package's engine version as its game version until it patches, and takes
-  // only a newer game version or a patch of its own.
-  const int32_t own = package_engine_version(package);
-  if (gameVersion < own)
-    base::fail(
-        base::FailureKind::Argument,
-        "--game-version {} is below the package's own engine version {}: its devices would never take it",
-        gameVersion, own);
   const auto files = package_files(package);
   ChecksumMap list = records_of(files, gameVersion, 0);
   if (previous) {
@@ -174,7 +166,7 @@ void publish_release(const fs::path& package, const fs::path& site, int32_t game
     }
   }
   write_level(level_folder(site, gameVersion, 0), list, files, options, false, gameVersion);
-  const int32_t engine = options.engineVersion.value_or(own);
+  const int32_t engine = options.engineVersion.value_or(package_engine_version(package));
   base::write_file_atomic(site / VERSION_FILENAME,
                           std::string_view(patch_format::remote_version_text(engine, gameVersion, 0)));
 }
