@@ -34,6 +34,16 @@ std::chrono::duration<double> frame_interval() {
 
 int run_frames(const Options& options) {
   engine::Application& application = engine::Application::current();
+  // Every file the run depends on is read before the window opens, so that a bad one ends the
+  // run with its one line and nothing else.
+  read_start_files(options);
+  std::unique_ptr<Tour> tour;
+  if (!options.tour.empty()) {
+    const std::string pictures = options.tour_pictures.empty()
+                                     ? engine::Folders::current().persistent() + "/tour"
+                                     : options.tour_pictures;
+    tour = std::make_unique<Tour>(options.tour, pictures);
+  }
   engine::World world;
   // The window (or the headless surface) first: scripts read the screen's size at start. A
   // package may bring shaders of its own beside the built-in ones.
@@ -74,13 +84,6 @@ int run_frames(const Options& options) {
         break;  // Screen already has the new size
     }
   });
-  std::unique_ptr<Tour> tour;
-  if (!options.tour.empty()) {
-    const std::string pictures = options.tour_pictures.empty()
-                                     ? engine::Folders::current().persistent() + "/tour"
-                                     : options.tour_pictures;
-    tour = std::make_unique<Tour>(options.tour, pictures);
-  }
   start_client(world, options);
   engine::RenderSystem renderer(world, *display);
   long frames = 0;

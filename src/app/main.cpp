@@ -1,9 +1,9 @@
 // vusk: the game client.
 #include <cstdio>
+#include <exception>
 
 #include "app/client_loop.h"
 #include "app/options.h"
-#include "base/failure.h"
 #include "device/desktop/bootstrap_loader.h"
 #include "engine/app/application.h"
 #include "engine/storage/folders.h"
@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     if (const auto build = device::bootstrap::running_metadata())
       VUSK::Engine::CClientVersion::g_CodeVersionInfo = build->code_version;
     return app::run_frames(options);
-  } catch (const base::Failure& failure) {
+  } catch (const std::exception& failure) {
+    // Whatever lies beneath (a bad start file, a failing device), the run ends with one line.
     std::fprintf(stderr, "vusk: %s\n", failure.what());
     return 1;
   }

@@ -1,12 +1,29 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 namespace app {
 
 namespace {
+
+/// Whole decimal numbers from `low` to `high`, read whole: CLI11's own ranges take any real number and
+/// print their limits as such, and its conversion of a number too large for a long keeps the maximum.
+CLI::Validator whole_number(long low, long high) {
+  return CLI::Validator(
+      [low, high](std::string& text) -> std::string {
+        long value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc() && end == text.data() + text.size() && value >= low && value <= high)
+          return {};
+        return "a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+               " is expected, not \"" + text + "\"";
+      },
+      "INT in [" + std::to_string(low) + " - " + std::to_string(high) + "]");
+}
 
 bool parse_size(const std::string& text, int& width, int& height) {
   const size_t x = text.find('x');
@@ -38,8 +55,9 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
   cli.add_option("--size", size, "the window size, WxH");
   cli.add_option("--fixed-step", options.fixed_step_ms,
                  "run frames of this many milliseconds without waiting")
-      ->check(CLI::Range(1, 1000));
-  cli.add_option("--frames", options.frames, "quit after this many frames")->check(CLI::PositiveNumber);
+      ->check(whole_number(1, 1000));
+  cli.add_option("--frames", options.frames, "quit after this many frames")
+      ->check(whole_number(1, std::numeric_limits<long>::max()));
   cli.add_option("--screenshot", options.screenshot, "save the last frame to this PNG file");
   cli.add_option("--tour", options.tour, "play this tour file: wait for each stage, save its picture, tap");
   cli.add_option("--tour-pictures", options.tour_pictures, "the folder for the tour's pictures");

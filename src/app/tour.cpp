@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <string_view>
 
 #include "base/failure.h"
 #include "base/file.h"
@@ -47,26 +49,85 @@ long resident_kb() {
   return at == std::string::npos ? 0 : std::atol(status.c_str() + at + 6);
 }
 
+/// The value under `key`, or null when the object has none.
+const base::Json* field(const base::Json& object, const char* key) {
+  const auto found = object.find(key);
+  return found == object.end() ? nullptr : &*found;
+}
+
+/// The tour file, whose values must each be of the kind the tour wants: anything else is a Failure
+/// saying which value and what was expected.
+class TourFile {
+ public:
+  explicit TourFile(const std::filesystem::path& file) : file_(file.string()) {
+    try {
+      root_ = base::parse_json(base::read_file_text(file));
+    } catch (const std::exception& failure) {
+      fault("{}", failure.what());
+    }
+    if (!root_.is_object()) fault("it is {}, where an object is expected", root_.dump());
+  }
+  const base::Json& root() const { return root_; }
+
+  template <class... Args>
+  [[noreturn]] void fault(fmt::format_string<Args...> format, Args&&... args) const {
+    base::fail(base::FailureKind::Format, "the tour \"{}\": {}", file_,
+               fmt::format(format, std::forward<Args>(args)...));
+  }
+  long whole(const base::Json& value, long low, long high, std::string_view what) const {
+    // An unsigned value above the signed range would wrap when read as signed.
+    if (value.is_number_integer() &&
+        !(value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(high))) {
+      const int64_t number = value.get<int64_t>();
+      if (number >= low && number <= high) return static_cast<long>(number);
+    }
+    fault("{} is {}, where a whole number from {} to {} is expected", what, value.dump(), low, high);
+  }
+  std::string text(const base::Json& value, std::string_view what) const {
+    if (!value.is_string()) fault("{} is {}, where a text is expected", what, value.dump());
+    return value.get<std::string>();
+  }
+  bool flag(const base::Json& value, std::string_view what) const {
+    if (!value.is_boolean()) fault("{} is {}, where true or false is expected", what, value.dump());
+    return value.get<bool>();
+  }
+
+ private:
+  std::string file_;
+  base::Json root_;
+};
+
 }  // namespace
 
 Tour::Tour(const std::filesystem::path& file, const std::filesystem::path& pictures)
     : pictures_(std::filesystem::absolute(pictures)) {
-  const base::Json tour = base::parse_json(base::read_file_text(file));
-  budget_ = tour.value("frames", budget_);
-  if (tour.contains("memory")) memory_at_ = tour["memory"].get<std::vector<long>>();
-  if (!tour.contains("stages") || !tour["stages"].is_array() || tour["stages"].empty())
-    base::fail(base::FailureKind::Format, "the tour \"{}\" has no stages", file.string());
-  for (const auto& entry : tour["stages"]) {
+  constexpr long kFrameMax = std::numeric_limits<long>::max(), kCountMax = std::numeric_limits<int>::max();
+  const TourFile tour(file);
+  const base::Json& root = tour.root();
+  if (const auto* frames = field(root, "frames")) budget_ = tour.whole(*frames, 1, kFrameMax, "\"frames\"");
+  if (const auto* memory = field(root, "memory")) {
+    if (!memory->is_array())
+      tour.fault("\"memory\" is {}, where a list of frames is expected", memory->dump());
+    for (const auto& frame : *memory)
+      memory_at_.push_back(tour.whole(frame, 1, kFrameMax, "a frame of \"memory\""));
+  }
+  const auto* stages = field(root, "stages");
+  if (!stages || !stages->is_array() || stages->empty()) tour.fault("it has no stages");
+  for (const auto& entry : *stages) {
+    const std::string number = "stage " + std::to_string(stages_.size() + 1);
+    if (!entry.is_object()) tour.fault("{} is {}, where an object is expected", number, entry.dump());
     Stage stage;
-    stage.name = entry.value("name", "stage " + std::to_string(stages_.size() + 1));
-    stage.path = split_path(entry.value("wait", std::string()));
+    stage.name = number;
+    if (const auto* name = field(entry, "name")) stage.name = tour.text(*name, number + "'s \"name\"");
+    const std::string of = " of the stage \"" + stage.name + "\"";
+    if (const auto* wait = field(entry, "wait")) stage.path = split_path(tour.text(*wait, "\"wait\"" + of));
     if (stage.path.empty())
       base::fail(base::FailureKind::Format, "the tour's stage \"{}\" waits for nothing", stage.name);
-    stage.settle = entry.value("settle", 0);
-    stage.tap = entry.value("tap", false);
-    if (entry.contains("repeat")) stage.repeat = entry["repeat"].get<int>();
-    if (stage.settle < 0 || (stage.repeat && *stage.repeat < 0))
-      base::fail(base::FailureKind::Format, "the tour's stage \"{}\" has a negative count", stage.name);
+    if (const auto* settle = field(entry, "settle"))
+      stage.settle = static_cast<int>(tour.whole(*settle, 0, kCountMax, "\"settle\"" + of));
+    if (const auto* tap = field(entry, "tap")) stage.tap = tour.flag(*tap, "\"tap\"" + of);
+    if (const auto* repeat = field(entry, "repeat"))
+      stage.repeat = static_cast<int>(tour.whole(*repeat, 0, kCountMax, "\"repeat\"" + of));
     stages_.push_back(std::move(stage));
   }
   for (size_t i = 0; i + 1 < stages_.size(); ++i)

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,18 +29,24 @@ inline int status_of(int wait_status) {
   return WIFSIGNALED(wait_status) ? -WTERMSIG(wait_status) : -1;
 }
 
-inline std::string client_command(const std::string& arguments) {
-  return std::string(VUSK_TEST_BINARY_DIR) + "/bin/vusk " + arguments;
+/// The command line of one of the project's programs (vusk, vusk-pack, vusk-devserver, vusk-bench).
+inline std::string program_command(const std::string& program, const std::string& arguments) {
+  return std::string(VUSK_TEST_BINARY_DIR) + "/bin/" + program + " " + arguments;
 }
 
-inline Outcome run_client(const std::string& arguments) {
-  const std::string command = client_command(arguments) + " 2>&1";
+inline std::string client_command(const std::string& arguments) { return program_command("vusk", arguments); }
+
+/// Runs a shell command to its end, standard error and output together.
+inline Outcome run_command(const std::string& command_line) {
+  const std::string command = command_line + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   std::array<char, 512> chunk{};
   while (size_t n = fread(chunk.data(), 1, chunk.size(), pipe)) output.append(chunk.data(), n);
   return {status_of(pclose(pipe)), output};
 }
+
+inline Outcome run_client(const std::string& arguments) { return run_command(client_command(arguments)); }
 
 /// The client as a child in a process group of its own, its output read as it comes: a test waits
 /// for a line, signals the client, and sees that nothing the client started outlives it. Every wait
@@ -49,25 +56,11 @@ class ClientProcess {
   using Limit = std::chrono::milliseconds;
 
   /// `environment`: "NAME=value ..." set for the client alone.
-  explicit ClientProcess(const std::string& arguments, const std::string& environment = "") {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return;
-    const std::string command = "exec env " + environment + " " + client_command(arguments);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(command.c_str()),
-                    nullptr};
-    if (posix_spawn(&pid_, "/bin/sh", &actions, &attributes, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(fds[1]);
-    output_fd_ = fds[0];
+  explicit ClientProcess(const std::string& arguments, const std::string& environment = "")
+      : ClientProcess(Command{client_command(arguments)}, environment) {}
+  /// Another of the project's programs, run the same way.
+  static std::unique_ptr<ClientProcess> program(const std::string& name, const std::string& arguments) {
+    return std::unique_ptr<ClientProcess>(new ClientProcess(Command{program_command(name, arguments)}, ""));
   }
   ClientProcess(const ClientProcess&) = delete;
   ClientProcess& operator=(const ClientProcess&) = delete;
@@ -124,6 +117,30 @@ class ClientProcess {
     }
     output_.append(chunk.data(), static_cast<size_t>(n));
     return true;
+  }
+
+  struct Command {
+    std::string line;
+  };
+  ClientProcess(const Command& program, const std::string& environment) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    const std::string command = "exec env " + environment + " " + program.line;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(command.c_str()),
+                    nullptr};
+    if (posix_spawn(&pid_, "/bin/sh", &actions, &attributes, argv, environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(fds[1]);
+    output_fd_ = fds[0];
   }
 
   pid_t pid_ = -1;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/client_run.h"
 #include "base/failure.h"
 #include "base/file.h"
 #include "base/text.h"
@@ -158,6 +159,11 @@ TEST_F(Sites, TheCommandLinePublishes) {
       std::system(
           (tool + " patch " + (root / "none").string() + " -o " + site.string() + " 2>/dev/null").c_str()),
       0);
+  const auto negative = apptest::run_command(tool + " patch " + package.string() + " -o " + site.string() +
+                                             " --recent-groups -1");
+  EXPECT_NE(negative.status, 0);
+  EXPECT_EQ(negative.output.rfind("--recent-groups: Value -1 not in range 0 to 2147483647\n", 0), 0u)
+      << negative.output;
 }
 
 TEST_F(Sites, BuildStampsManifestAndRouteWithTheContent) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <iostream>
+#include <limits>
 
 #include "base/failure.h"
 #include "base/file.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     command
         ->add_option("--recent-groups", limits.recentPatchCount, "newest versions with packages of their own")
         ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, std::numeric_limits<int32_t>::max()));  // whole numbers, stated as such
     command->add_option("--recent-max-files", limits.recentMaxFile)->capture_default_str();
     command->add_option("--recent-max-size", limits.recentMaxSize)->capture_default_str();
     command->add_option("--old-max-files", limits.oldMaxFile)->capture_default_str();

@@ -8,6 +8,19 @@
 #include "base/text.h"
 #include "device/facts.h"
 
+namespace {
+
+/// A JSON value's kind in the words the settings' own messages use.
+const char* kind_of(const base::Json& value) {
+  if (value.is_string()) return "a text";
+  if (value.is_boolean()) return "a flag";
+  if (value.is_number()) return "a number";
+  if (value.is_array()) return "a list";
+  return value.is_object() ? "a section" : "null";
+}
+
+}  // namespace
+
 struct Settings::State {
   base::Json root = base::Json::object();
   std::string source = "(no settings file)";
@@ -30,7 +43,10 @@ struct Settings::State {
   template <class Test>
   const base::Json& need(std::string_view key, std::string_view kind, Test test) const {
     const base::Json* value = find(key);
-    if (!value || !test(*value)) missing(key, kind);
+    if (!value) missing(key, kind);
+    if (!test(*value))  // counts as missing, but says what the file holds instead
+      base::fail(base::FailureKind::NotFound, "setting '{}' ({}) of {} is {}", key, kind, source,
+                 kind_of(*value));
     return *value;
   }
 };
