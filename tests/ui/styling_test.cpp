@@ -419,7 +419,18 @@ TEST_F(Styling, ACreatedButtonBouncesItsPivotAndAsksTheScriptsForTheClickSound) 
   ASSERT_TRUE(button);
   EXPECT_EQ(button->object()->name(), "Buy");
   EXPECT_EQ(button->transform().parent(), &shop->transform());
-  EXPECT_EQ(rect(button->gameObject()).anchor_min(), glm::vec2(0.5f));
+  // Zero-sized and centred on the root, as the scripts see it; its pivot fills it.
+  EXPECT_EQ(run(R"(
+    local function frame(r)
+      return string.format("%g %g, %g %g at %g %g, pivot %g %g", r.anchorMin.x, r.anchorMin.y,
+        r.anchorMax.x, r.anchorMax.y, r.anchoredPosition.x, r.anchoredPosition.y, r.pivot.x, r.pivot.y)
+        .. string.format(", size %g %g", r.sizeDelta.x, r.sizeDelta.y)
+    end
+    return frame(buy.transform) .. "; " .. frame(buy.transform:Find("ScalePivot"))
+  )")
+                .at(0)
+                .as_text(),
+            "0.5 0.5, 0.5 0.5 at 0 0, pivot 0.5 0.5, size 0 0; 0 0, 1 1 at 0 0, pivot 0.5 0.5, size 0 0");
   EXPECT_EQ(button->transition(), engine::Selectable::Transition::None);
   EXPECT_TRUE(button->targetGraphic().as<EmptyRaycastGraphic>());
   EXPECT_EQ(button->Duration, 0.5f);
