@@ -38,10 +38,11 @@ std::string where(const TypeInfo& type, std::string_view member) {
   raise_error(L, std::string(kHostFailureMarker) + where(*member.owner, member.name) + ": " + failure.what());
 }
 
-/// Runs `f`, turning a host failure into a script error that names the class and the member. Costs
-/// nothing until something fails.
+/// Runs `f` as a call from L's thread, turning a host failure into a script error that names the
+/// class and the member. Costs nothing more until something fails.
 template <class F>
 int guarded_member(lua_State* L, const Member& member, F&& f) {
+  const CallingThread calling(L);
   try {
     return f();
   } catch (const std::exception& failure) {

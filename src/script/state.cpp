@@ -285,9 +285,10 @@ void ScriptState::tick() { link_->release_dropped(); }
 void ScriptState::collect() { lua_gc(L_, LUA_GCCOLLECT); }
 
 std::string ScriptState::traceback() {
-  luaL_traceback(L_, L_, nullptr, 0);
-  std::string text = error_text(L_, -1);
-  lua_pop(L_, 1);
+  lua_State* thread = link_->running();
+  luaL_traceback(thread, thread, nullptr, 0);
+  std::string text = error_text(thread, -1);
+  lua_pop(thread, 1);
   return text;
 }
 
