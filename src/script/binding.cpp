@@ -480,6 +480,22 @@ void push_object(lua_State* L, reflect::Object* object) {
   lua_remove(L, -2);
 }
 
+void retype_object(lua_State* L, reflect::Object& object) {
+  if (!lua_checkstack(L, LUA_MINSTACK)) return;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, link_of(L).object_cache);
+  lua_pushlightuserdata(L, &object);
+  if (lua_rawget(L, -2) == LUA_TUSERDATA) {
+    Box* box = to_box(L, -1);
+    const TypeInfo& type = object.type_info();
+    if (box && box->type != &type) {
+      box->type = &type;
+      push_metatable(L, type);
+      lua_setmetatable(L, -2);
+    }
+  }
+  lua_pop(L, 2);
+}
+
 void push_value(lua_State* L, const TypeInfo& type, const void* value) {
   if (type.value_ops().align > alignof(Box) || !type.value_ops().copy)
     raise_error(L, type.full_name() + " cannot be held by scripts");

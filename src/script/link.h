@@ -35,6 +35,7 @@ struct StateLink {
   /// Slots this state filled, with what it put there: they are emptied when the state closes,
   /// so that native callers go back to the native method rather than to a closed state.
   std::vector<std::pair<reflect::HotfixSlot*, const reflect::Callable*>> hotfixed;
+  int rebuilt_observer = 0;  ///< the key of the observer that retypes rebuilt objects' userdata
   /// The script thread whose call into the host is under way (a coroutine's, when one called in);
   /// null between calls.
   lua_State* calling = nullptr;

@@ -128,6 +128,33 @@ TEST_F(Styling, NormalizeFillsTheParentAndTransformsTakeScriptValues) {
   }
 }
 
+TEST_F(Styling, AParentedObjectBecomesARectTransformInItsPlaceAndWhatHeldItsTransformSeesIt) {
+  for (const std::string upgrade :
+       {"UI.Vello_AddRectTransform(item)", "item:AddComponent('RectTransform')"}) {
+    SCOPED_TRACE(upgrade);
+    const auto seen = run(R"(
+      local V3 = Host.Engine.Vector3
+      local holder = Host.Engine.SceneObject("holder")
+      for _, name in ipairs({"first", "item", "last"}) do
+        _G[name] = Host.Engine.SceneObject(name)
+        _G[name].transform:SetParent(holder.transform, false)
+      end
+      Host.Engine.SceneObject("child").transform:SetParent(item.transform, false)
+      held = item.transform
+      held.localPosition, held.localEulerAngles, held.localScale = V3(3, 4, 5), V3(0, 0, 30), V3(2, 2, 2)
+      )" + upgrade + R"(
+      local t = item.transform
+      return held.sizeDelta.x, t == held and item:GetComponent("RectTransform") == held,
+        t.parent == holder.transform and t:GetSiblingIndex() == 1 and t.childCount == 1 and
+          t:GetChild(0).gameObject.name == "child",
+        string.format("%g %g %g, %g, %g", t.localPosition.x, t.localPosition.y, t.localPosition.z,
+          t.localEulerAngles.z, t.localScale.y)
+    )");
+    EXPECT_EQ(seen, (reflect::ValueList{100.0, true, true, std::string("3 4 5, 30, 2")}));
+  }
+  EXPECT_EQ(errors(), 0u);
+}
+
 TEST_F(Styling, ReparentingKeepsTheWorldPositionAndCornersAreWorldPoints) {
   auto a = widget("a");
   auto b = widget("b");
