@@ -291,6 +291,7 @@ Box* new_box(lua_State* L, const TypeInfo& type, size_t payload) {
 }
 
 int construct(lua_State* L) {
+  const CallingThread calling(L);
   const auto& type = *static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
   LuaStack s(L);
   s.arg_base = 1;
