@@ -38,10 +38,11 @@ std::string where(const TypeInfo& type, std::string_view member) {
   raise_error(L, std::string(kHostFailureMarker) + where(*member.owner, member.name) + ": " + failure.what());
 }
 
-/// Runs `f`, turning a host failure into a script error that names the class and the member. Costs
-/// nothing until something fails.
+/// Runs `f` as a call from L's thread, turning a host failure into a script error that names the
+/// class and the member. Costs nothing more until something fails.
 template <class F>
 int guarded_member(lua_State* L, const Member& member, F&& f) {
+  const CallingThread calling(L);
   try {
     return f();
   } catch (const std::exception& failure) {
@@ -290,6 +291,7 @@ Box* new_box(lua_State* L, const TypeInfo& type, size_t payload) {
 }
 
 int construct(lua_State* L) {
+  const CallingThread calling(L);
   const auto& type = *static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
   LuaStack s(L);
   s.arg_base = 1;
@@ -477,6 +479,22 @@ void push_object(lua_State* L, reflect::Object* object) {
   lua_pushvalue(L, -2);
   lua_rawset(L, -4);
   lua_remove(L, -2);
+}
+
+void retype_object(lua_State* L, reflect::Object& object) {
+  if (!lua_checkstack(L, LUA_MINSTACK)) return;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, link_of(L).object_cache);
+  lua_pushlightuserdata(L, &object);
+  if (lua_rawget(L, -2) == LUA_TUSERDATA) {
+    Box* box = to_box(L, -1);
+    const TypeInfo& type = object.type_info();
+    if (box && box->type != &type) {
+      box->type = &type;
+      push_metatable(L, type);
+      lua_setmetatable(L, -2);
+    }
+  }
+  lua_pop(L, 2);
 }
 
 void push_value(lua_State* L, const TypeInfo& type, const void* value) {

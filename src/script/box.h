@@ -26,6 +26,9 @@ Box* to_box(lua_State* L, int index);
 
 /// Pushes the one userdata of an object (made on first push); nil for null.
 void push_object(lua_State* L, reflect::Object* object);
+/// Gives the userdata of an object rebuilt in place as a subclass, when it has one, the object's
+/// new class, so that every script value holding it sees the subclass.
+void retype_object(lua_State* L, reflect::Object& object);
 /// Pushes a new userdata holding a copy of a value.
 void push_value(lua_State* L, const reflect::TypeInfo& type, const void* value);
 /// Pushes a host callable as a script function.

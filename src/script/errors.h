@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/failure.h"
+#include "script/link.h"
 
 struct lua_State;
 
@@ -26,6 +27,7 @@ int traceback_handler(lua_State* L);
 /// Script errors unwind through untouched.
 template <class F>
 int guarded(lua_State* L, std::string_view where, F&& f) {
+  const CallingThread calling(L);
   std::string message;
   try {
     return f();

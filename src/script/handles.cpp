@@ -27,12 +27,12 @@ class Held {
   Held(const Held&) = delete;
   Held& operator=(const Held&) = delete;
 
-  /// The state to use on this thread, or a failure.
+  /// The script thread to use on this thread, or a failure.
   lua_State* state() const {
     if (!link_->L) throw base::Failure(base::FailureKind::Script, "the script state is closed");
     if (!link_->on_main_thread())
       throw base::Failure(base::FailureKind::InvalidOperation, "scripts run on the main thread only");
-    return link_->L;
+    return link_->running();
   }
   void push(lua_State* L) const { lua_rawgeti(L, LUA_REGISTRYINDEX, ref_); }
   bool belongs_to(lua_State* L) const { return link_->L && link_.get() == &link_of(L); }
@@ -49,6 +49,9 @@ class ScriptFunction final : public reflect::Callable {
 
   void call(reflect::CallArgs& args) override {
     lua_State* L = held_.state();
+    // A calling thread guarantees little room above the host function that called in.
+    if (!lua_checkstack(L, LUA_MINSTACK))
+      throw base::Failure(base::FailureKind::Script, "the script stack is full");
     const int base = lua_gettop(L);
     lua_pushcfunction(L, &traceback_handler);
     held_.push(L);

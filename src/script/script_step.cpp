@@ -33,7 +33,7 @@ class Coroutine {
   std::optional<engine::Wait> turn() {
     if (!link_->L) throw base::Failure(base::FailureKind::Script, "the script state is closed");
     int results = 0;
-    const int status = lua_resume(thread_, link_->L, std::exchange(pending_args_, 0), &results);
+    const int status = lua_resume(thread_, link_->running(), std::exchange(pending_args_, 0), &results);
     if (status == LUA_OK) {
       lua_settop(thread_, 0);
       return std::nullopt;

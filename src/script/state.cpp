@@ -7,6 +7,8 @@
 #include "lua.hpp"
 #include "reflect/codec.h"
 #include "reflect/hotfix.h"
+#include "reflect/rebuilt.h"
+#include "script/box.h"
 #include "script/errors.h"
 #include "script/link.h"
 #include "script/lua_stack.h"
@@ -144,6 +146,11 @@ ScriptState::ScriptState(bool register_host) : link_(std::make_shared<StateLink>
   lua_setfield(L_, -2, "__mode");
   lua_setmetatable(L_, -2);
   link_->object_cache = luaL_ref(L_, LUA_REGISTRYINDEX);
+  link_->rebuilt_observer =
+      reflect::observe_rebuilt([link = std::weak_ptr<StateLink>(link_)](reflect::Object& object) {
+        const auto held = link.lock();
+        if (held && held->L && held->on_main_thread()) retype_object(held->running(), object);
+      });
   if (register_host) {
     RegisterWrapDLLFun(L_);
     PropertySerializer_Register(L_);
@@ -153,6 +160,7 @@ ScriptState::ScriptState(bool register_host) : link_(std::make_shared<StateLink>
 
 ScriptState::~ScriptState() {
   if (!L_) return;
+  reflect::forget_rebuilt_observer(link_->rebuilt_observer);
   for (const auto& [slot, filled] : link_->hotfixed)
     if (slot->fn.get() == filled) slot->fn = {};
   // Handles still held elsewhere must not touch the state while it closes, or after.
@@ -285,9 +293,10 @@ void ScriptState::tick() { link_->release_dropped(); }
 void ScriptState::collect() { lua_gc(L_, LUA_GCCOLLECT); }
 
 std::string ScriptState::traceback() {
-  luaL_traceback(L_, L_, nullptr, 0);
-  std::string text = error_text(L_, -1);
-  lua_pop(L_, 1);
+  lua_State* thread = link_->running();
+  luaL_traceback(thread, thread, nullptr, 0);
+  std::string text = error_text(thread, -1);
+  lua_pop(thread, 1);
   return text;
 }
 

@@ -256,6 +256,34 @@ TEST_F(Lookup, ALookupOnAMissingObjectIsReportedWithTheStackAndPostedCut) {
                                "trace: "));
 }
 
+TEST_F(Lookup, ALookupFailingInAStepAfterAWaitCarriesThatStepsStack) {
+  // The step runs on after a frame, resumed by the frame loop rather than by a script.
+  run(R"(
+    local function find_the_buy_button(go)
+      return UI.Vello_GetKAGUImage(go, "Btn", false)
+    end
+    UI.instance:StartCoroutine(bridge.step(function()
+      coroutine.yield()
+      found = find_the_buy_button(nil)
+    end))
+  )");
+  EXPECT_EQ(errors(), 0u);
+  frame();
+  ASSERT_EQ(errors(), 1u);
+  const std::string line = last_error();
+  EXPECT_TRUE(
+      line.starts_with("GameObject in _Vello_GetKAGUElement<Image> is null, please check!,path: Btn, "
+                       "trace: stack traceback:"))
+      << line;
+  // The step's own frames: the helper at its call, called from the step's function.
+  EXPECT_NE(line.find("\"]:3: in "), std::string::npos) << line;
+  EXPECT_NE(line.find("'find_the_buy_button'"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"]:7: in function <"), std::string::npos) << line;
+  ASSERT_EQ(HubSdkManager::CacheQMTRList.size(), 1u);
+  const base::Json record = base::parse_json(HubSdkManager::CacheQMTRList.back());
+  EXPECT_EQ(record["trace"], line);
+}
+
 TEST_F(Lookup, ChildFindersGiveTheObjectAtAPathAndTheTryFormStaysSilent) {
   EXPECT_EQ(run("return UI.Vello_FindKAGUGameObject(wnd, 'Panel/List/Row').name").at(0).as_text(), "Row");
   EXPECT_EQ(run("return UI.Vello_FindKAGUGameObject(UI.Vello_GetKAGUImage(wnd, 'Panel', true), 'Title').name")

@@ -128,6 +128,33 @@ TEST_F(Styling, NormalizeFillsTheParentAndTransformsTakeScriptValues) {
   }
 }
 
+TEST_F(Styling, AParentedObjectBecomesARectTransformInItsPlaceAndWhatHeldItsTransformSeesIt) {
+  for (const std::string upgrade :
+       {"UI.Vello_AddRectTransform(item)", "item:AddComponent('RectTransform')"}) {
+    SCOPED_TRACE(upgrade);
+    const auto seen = run(R"(
+      local V3 = Host.Engine.Vector3
+      local holder = Host.Engine.SceneObject("holder")
+      for _, name in ipairs({"first", "item", "last"}) do
+        _G[name] = Host.Engine.SceneObject(name)
+        _G[name].transform:SetParent(holder.transform, false)
+      end
+      Host.Engine.SceneObject("child").transform:SetParent(item.transform, false)
+      held = item.transform
+      held.localPosition, held.localEulerAngles, held.localScale = V3(3, 4, 5), V3(0, 0, 30), V3(2, 2, 2)
+      )" + upgrade + R"(
+      local t = item.transform
+      return held.sizeDelta.x, t == held and item:GetComponent("RectTransform") == held,
+        t.parent == holder.transform and t:GetSiblingIndex() == 1 and t.childCount == 1 and
+          t:GetChild(0).gameObject.name == "child",
+        string.format("%g %g %g, %g, %g", t.localPosition.x, t.localPosition.y, t.localPosition.z,
+          t.localEulerAngles.z, t.localScale.y)
+    )");
+    EXPECT_EQ(seen, (reflect::ValueList{100.0, true, true, std::string("3 4 5, 30, 2")}));
+  }
+  EXPECT_EQ(errors(), 0u);
+}
+
 TEST_F(Styling, ReparentingKeepsTheWorldPositionAndCornersAreWorldPoints) {
   auto a = widget("a");
   auto b = widget("b");
@@ -419,7 +446,18 @@ TEST_F(Styling, ACreatedButtonBouncesItsPivotAndAsksTheScriptsForTheClickSound) 
   ASSERT_TRUE(button);
   EXPECT_EQ(button->object()->name(), "Buy");
   EXPECT_EQ(button->transform().parent(), &shop->transform());
-  EXPECT_EQ(rect(button->gameObject()).anchor_min(), glm::vec2(0.5f));
+  // Zero-sized and centred on the root, as the scripts see it; its pivot fills it.
+  EXPECT_EQ(run(R"(
+    local function frame(r)
+      return string.format("%g %g, %g %g at %g %g, pivot %g %g", r.anchorMin.x, r.anchorMin.y,
+        r.anchorMax.x, r.anchorMax.y, r.anchoredPosition.x, r.anchoredPosition.y, r.pivot.x, r.pivot.y)
+        .. string.format(", size %g %g", r.sizeDelta.x, r.sizeDelta.y)
+    end
+    return frame(buy.transform) .. "; " .. frame(buy.transform:Find("ScalePivot"))
+  )")
+                .at(0)
+                .as_text(),
+            "0.5 0.5, 0.5 0.5 at 0 0, pivot 0.5 0.5, size 0 0; 0 0, 1 1 at 0 0, pivot 0.5 0.5, size 0 0");
   EXPECT_EQ(button->transition(), engine::Selectable::Transition::None);
   EXPECT_TRUE(button->targetGraphic().as<EmptyRaycastGraphic>());
   EXPECT_EQ(button->Duration, 0.5f);

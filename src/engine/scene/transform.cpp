@@ -7,6 +7,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
 #include "reflect/builder.h"
+#include "reflect/rebuilt.h"
 
 namespace engine {
 
@@ -54,6 +55,7 @@ RectTransform& Transform::upgrade() {
   this->~Transform();
   auto* rect = ::new (at) RectTransform(std::move(parts));
   rect->assume(identity);
+  reflect::announce_rebuilt(*rect);
   return *rect;
 }
 

@@ -119,10 +119,14 @@ reflect::Ref<ScaleButton> UIManagerStyling::Vello_KAGUCreateButton(const reflect
   auto object = engine::SceneObject::Create(name);
   auto& rect = object->transform().upgrade();
   rect.SetParent(&parent->transform(), false);
-  rect.set_anchor_min({0.5f, 0.5f});
-  rect.set_anchor_max({0.5f, 0.5f});
   rect.set_local_scale({1, 1, 1});
   rect.set_local_position({0, 0, 0});
+  // Zero-sized and centred on the root: the scripts size it, or its layout does.
+  rect.set_anchor_min({0.5f, 0.5f});
+  rect.set_anchor_max({0.5f, 0.5f});
+  rect.set_pivot({0.5f, 0.5f});
+  rect.set_offset_min({0, 0});
+  rect.set_offset_max({0, 0});
   const auto hit = object->AddComponent<EmptyRaycastGraphic>();
   auto button = object->AddComponent<ScaleButton>();
   button->set_transition(engine::Selectable::Transition::None);

@@ -82,9 +82,7 @@ function cardtable.open(account)
   -- once per hand size for the whole run: set these before the first deal.
   tbl.radius, tbl.angleStep, tbl.maxTheta = 3.2, 9, 45
 
-  -- The touch handler reports taps outside the UI once it has a camera to pick with.
-  local gestures = tbl.gameObject:AddComponent("FingerGestureHandler")
-  gestures.m_Camera = Host.CMainCamera.Main
+  -- The client's touch handler, which start-up pointed at the main camera, reports every lift.
   Host.LumoManager.notifyCallback.InputHandler_OnTapOnScreen = on_tap
 
   windows.show(windows.HUD, function(wnd)
