@@ -22,6 +22,7 @@
 #include "ui/facade/ui_manager_binding.h"
 #include "ui/facade/ui_manager_effects.h"
 #include "ui/facade/ui_manager_lookup.h"
+#include "ui/facade/ui_manager_model_views.h"
 #include "ui/facade/ui_manager_resources.h"
 #include "ui/facade/ui_manager_styling.h"
 #include "ui/facade/ui_manager_tween.h"
@@ -61,6 +62,7 @@ class UIManager : public engine::Component,
                   public UIManagerBinding,
                   public UIManagerEffects,
                   public UIManagerLookup,
+                  public UIManagerModelViews,
                   public UIManagerStyling,
                   public UIManagerTween {
  public:
@@ -162,6 +164,9 @@ class UIManager : public engine::Component,
   /// The blurred copy of the world behind windows ("_GrabBlurTexture"); nothing without the facade
   /// or the world camera's blur component.
   static void Vello_EnableMainCameraBlur(bool enable);
+  /// Gives `go` a canvas (when it has none) that sorts `offset` after its parent canvas, in that
+  /// canvas's layer and with its shader channels; nothing without a parent canvas.
+  static void AddCanvas(const reflect::Value& go, int32_t offset);
 
   // ---- components ----
   static void LoadComponent(int32_t uniqueId, int32_t compTypeId, const reflect::Value& parent,
