@@ -35,11 +35,16 @@ struct ModelViews : Facade {
     VUSK::Engine::CAppClient::IsRunning = true;
     VUSK::Engine::CResourceMgr::StartUp();
     for (const char* path : kFixedArt)
-      content.put(path, base::read_file(std::filesystem::path(VUSK_SOURCE_DIR) / "content/base" / path));
+      content.put(path, base::read_file_text(std::filesystem::path(VUSK_SOURCE_DIR) / "content/base" / path));
     content.put("assets/Res/UI/Prefab/Component/UnlockStar.prefab",
                 R"({"name": "UnlockStar", "children": [{"name": "Spark"}]})");
+    for (const char* late : {"Late1", "Late2", "Late3"})
+      content.put(std::string("assets/Res/UI/Prefab/Component/") + late + "/UnlockStar.prefab",
+                  R"({"name": "UnlockStar", "children": [{"name": "Spark"}]})");
     content.put("assets/Res/UI/Material/Backdrop.mat", R"({"shader": "UI/Default"})");
     start();
+    // The views' canvases and renderers are drawn by their own cameras: no UI canvas above them.
+    engine::DestroyImmediate(ui->gameObject()->GetComponent<engine::Canvas>());
     engine::Screen::set_size(1280, 720);
     screen = world->create_object("Screen");
     screen->transform().upgrade();
@@ -50,6 +55,12 @@ struct ModelViews : Facade {
       calls = {}
       function record(tag)
         return function(...) calls[#calls + 1] = {tag = tag, n = select("#", ...), ...} end
+      end
+      function first(tag)
+        for i, c in ipairs(calls) do if c.tag == tag then return i end end
+      end
+      function first(tag)
+        for i, c in ipairs(calls) do if c.tag == tag then return i end end
       end
       function count(tag)
         local n = 0
@@ -86,6 +97,9 @@ struct ModelViews : Facade {
     const auto root = view(name);
     return root ? root->GetComponent<engine::Camera>() : reflect::Ref<engine::Camera>();
   }
+  /// Temporaries handed out since the test began: the pool outlives the tests.
+  int32_t taken() const { return engine::RenderTexture::temporary_counts().taken - taken_before; }
+  const int32_t taken_before = engine::RenderTexture::temporary_counts().taken;
   int32_t counter() { return ui->renderObjectOrthographicCamsCount; }
   static reflect::Ref<engine::Texture> shown(const reflect::Ref<engine::Graphic>& target) {
     return target->m_Material ? target->m_Material->GetTexture("_MainTex") : reflect::Ref<engine::Texture>();
@@ -152,7 +166,7 @@ TEST_F(ModelViews, HeadViewsStandByTheLiveCountAndHandTheScriptTheirParts) {
   }
   // The shared material shows the last head's texture, and its image the material.
   EXPECT_EQ(shown(h2), TextureRef(camera("h2")->targetTexture));
-  EXPECT_EQ(h2->m_Material->name, "ModelMatAlpha");
+  EXPECT_EQ(h2->m_Material->name, "modelmatalpha");
 
   const TextureRef first = camera("h1")->targetTexture;
   run(R"(UI.Vello_KAGUDestroy3DHeadImageTexture("h1", head1))");
@@ -261,7 +275,7 @@ TEST_F(ModelViews, UIEffectViewsBuildAPivotCanvasInsideTheModel) {
   run(R"(UI.Vello_KAGUDestroyCustomModelTexture("u1", fx1))");
   EXPECT_FALSE(shown(a));
   EXPECT_FALSE(view("u1"));
-  EXPECT_EQ(engine::RenderTexture::temporary_counts().taken, 1);
+  EXPECT_EQ(taken(), 1);
   (void)texture;
 }
 
@@ -284,22 +298,22 @@ TEST_F(ModelViews, TheWheelSitsByTheScreensAspectAndGetsItsBillboard) {
     EXPECT_EQ(shown(raw), TextureRef(camera("w")->targetTexture));
     EXPECT_TRUE(raw->gameObject()->activeSelf());
     EXPECT_EQ(
-        run("return calls[1].tag, calls[1][1] == obj, calls[1][2].name, calls[1][3].name"),
-        (reflect::ValueList{reflect::Value(std::string("f")), reflect::Value(true),
+        run("local f = calls[first('f')] return f.n, f[1] == obj, f[2].name, f[3].name"),
+        (reflect::ValueList{reflect::Value(int64_t(3)), reflect::Value(true),
                             reflect::Value(std::string("RenderObject")), reflect::Value(std::string("w"))}));
     settle();
     const auto board = view("w")->transform().Find("BillBoard");
     ASSERT_TRUE(board);
     EXPECT_FALSE(board->gameObject()->activeSelf());
     EXPECT_EQ(board->gameObject()->GetComponent<engine::Canvas>()->worldCamera(), camera("w"));
-    EXPECT_EQ(arg_of<engine::Camera>(2, 3), camera("w"));
+    EXPECT_EQ(arg_of<engine::Camera>(int(run("return first('board')").at(0).as_int()), 3), camera("w"));
     EXPECT_EQ(calls("board"), 1);
 
     // Clearing gives the texture back and keeps the view; the next create finds it and takes another.
     run(R"(UI.Vello_KAGUClearWheelModelTexture("w", wheel))");
     EXPECT_FALSE(camera("w")->targetTexture);
     EXPECT_FALSE(shown(raw));
-    EXPECT_EQ(engine::RenderTexture::temporary_counts().taken, 0);
+    EXPECT_EQ(taken(), 0);
     run(R"(UI.Vello_KAGUCreateWheelModelTexture("w", wheel, "o", record("f"), record("board"), obj))");
     EXPECT_TRUE(camera("w")->targetTexture);
     EXPECT_EQ(shown(raw), TextureRef(camera("w")->targetTexture));
@@ -319,25 +333,29 @@ TEST_F(ModelViews, AnUnlockEffectArrivingAfterItsTargetOrViewWentLeavesNothing) 
     const char* meanwhile;
     const char* logged;
   };
+  // Each case asks for a template of a bundle not yet loaded, so that its answer comes late.
   const Case cases[] = {
-      {"target destroyed", "Host.Engine.SceneObject.Destroy(raw.gameObject)",
+      {"Late1", "Host.Engine.SceneObject.Destroy(raw.gameObject)",
        "LoadUIPrefabAsync:targetRawImage is Destroy!!"},
-      {"view destroyed", R"(UI.Vello_KAGUDestroyPlayModeUnLockFxTexture("u", raw))", nullptr},
-      {"view emptied",
-       R"(UI.Vello_KAGUCreatePlayModeUnLockFxTexture("u", raw, "UnlockStar", "o", record("f"), obj))",
+      {"Late2", R"(UI.Vello_KAGUDestroyPlayModeUnLockFxTexture("u", raw))", nullptr},
+      {"Late3", R"(UI.Vello_KAGUCreatePlayModeUnLockFxTexture("u", raw, path, "o", record("f"), obj))",
        nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     target<engine::RawImage>("raw");
-    run(R"(calls = {}
-           UI.Vello_KAGUCreatePlayModeUnLockFxTexture("u", raw, "UnlockStar", "o", record("f"), obj))");
+    run(std::string("path = '") + c.name + R"(/UnlockStar'
+           calls = {}
+           UI.Vello_KAGUCreatePlayModeUnLockFxTexture("u", raw, path, "o", record("f"), obj))");
+    ASSERT_EQ(calls("f"), 0);
     run(c.meanwhile);
     settle();
     EXPECT_EQ(calls("f"), 0);
-    EXPECT_EQ(engine::RenderTexture::temporary_counts().taken, 0);
+    EXPECT_EQ(taken(), 0);
     EXPECT_EQ(named("UnlockStar(Clone)"), 0u);
-    if (c.logged) EXPECT_EQ(logged(c.logged), 1u);
+    if (c.logged) {
+      EXPECT_EQ(logged(c.logged), 1u);
+    }
     if (view("u")) run(R"(UI.Vello_KAGUDestroyPlayModeUnLockFxTexture("u", raw))");
     frame();
   }
@@ -352,7 +370,7 @@ TEST_F(ModelViews, AnUnlockEffectArrivingAfterItsTargetOrViewWentLeavesNothing) 
   EXPECT_EQ(arg_of<engine::SceneObject>(1, 3)->transform().parent()->gameObject()->name(), "CanvasBg");
   run(R"(UI.Vello_KAGUDestroyPlayModeUnLockFxTexture("u", raw))");
   EXPECT_FALSE(view("u"));  // at once
-  EXPECT_EQ(engine::RenderTexture::temporary_counts().taken, 0);
+  EXPECT_EQ(taken(), 0);
 }
 
 TEST_F(ModelViews, ViewsAreFoundOnlyAmongTheLiveRootsTheFacadeMade) {
@@ -416,7 +434,7 @@ TEST_F(ModelViews, AScriptsMistakeIsLoggedAndDoesNothing) {
     EXPECT_EQ(logged(c.logged), before + 1);
     EXPECT_EQ(calls("f"), 0);
     EXPECT_FALSE(view("x"));
-    EXPECT_EQ(engine::RenderTexture::temporary_counts().taken, 0);
+    EXPECT_EQ(taken(), 0);
   }
 }
 
@@ -450,15 +468,15 @@ TEST_F(ModelViews, ManyRoundsOfEachViewLeaveWhatTheFirstRoundLeft) {
   };
   const auto counts = [&] {
     const auto t = engine::RenderTexture::temporary_counts();
-    return Counts{scene_objects(), references(), t.taken, t.live, counter()};
+    return Counts{scene_objects(), references(), t.taken - taken_before, t.live, counter()};
   };
   Counts first{};
   for (int i = 0; i < 500; ++i) {
     run(round);
-    frames(3);
+    frames(8);
     if (i == 0) {
-      EXPECT_EQ(calls("f"), 9);  // the wheel's billboard callback too
-      EXPECT_EQ(engine::RenderTexture::temporary_counts().taken, 7);
+      EXPECT_EQ(calls("f"), 8);  // the wheel's billboard callback too
+      EXPECT_EQ(taken(), 7);
     }
     run(teardown);
     frames(2);

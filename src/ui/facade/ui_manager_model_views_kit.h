@@ -9,7 +9,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/scene/scene_object.h"
 #include "scene/render_object.h"
-#include "ui/facade/enum_resolution_type.h"
+#include "ui/facade/resolution_type.h"
 
 namespace VUSK::UI::model_views {
 

@@ -1,7 +1,6 @@
 // What the scripts reach of the facade's data and of the window and component loader. Each topic of
 // operations registers its own members beside its code.
 #include "reflect/builder.h"
-#include "ui/facade/enum_resolution_type.h"
 #include "ui/facade/ui_manager.h"
 #include "ui/facade/vello_action_data.h"
 
@@ -22,15 +21,6 @@ VUSK_CLASS(VUSK::UI::VelloActionDataBase, reflect::Object) {
   type.method("GenNewFuncIndex", &Self::GenNewFuncIndex);
   type.method("RegistAction", &Self::RegistAction);
   type.method("UnregistAction", &Self::UnregistAction);
-}
-
-VUSK_ENUM(VUSK::UI::EnumResolutionType) {
-  type.value("eRatio_5_4", VUSK::UI::EnumResolutionType::eRatio_5_4);
-  type.value("eRatio_4_3", VUSK::UI::EnumResolutionType::eRatio_4_3);
-  type.value("eRatio_3_2", VUSK::UI::EnumResolutionType::eRatio_3_2);
-  type.value("eRatio_16_10", VUSK::UI::EnumResolutionType::eRatio_16_10);
-  type.value("eRatio_16_9", VUSK::UI::EnumResolutionType::eRatio_16_9);
-  type.value("eRatio_Iphx", VUSK::UI::EnumResolutionType::eRatio_Iphx);
 }
 
 VUSK_CLASS(VUSK::UI::UIManager, engine::Component) {
