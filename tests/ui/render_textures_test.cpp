@@ -1,6 +1,7 @@
 // Render textures on cameras the scripts own, driven from Lua: what each create takes from the
 // engine's pool and shows, what each clear gives back, the screen's aspect class, points projected
-// through a billboard's camera, and the fixed texts a failed check logs.
+// through a billboard's camera, and the fixed texts a failed check logs. The fog switch is
+// photographed through the client binary (tests/app/fog_test.cpp).
 #include <array>
 #include <ranges>
 
@@ -8,7 +9,6 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
 #include "engine/render/material.h"
-#include "engine/render/render_settings.h"
 #include "facade_fixture.h"
 #include "scene/image_effects/antialiasing.h"
 
@@ -255,14 +255,6 @@ TEST_F(RenderTextures, PointsProjectThroughTheCameraThatDrawsTheBillboardsCanvas
     canvas->set_worldCamera({});
   }
   EXPECT_EQ(errors(), 0u);
-}
-
-TEST_F(RenderTextures, FogStatusSwitchesTheScenesFog) {
-  engine::RenderSettings::fog = false;
-  run("UI.Vello_SetFogStatus(true)");
-  EXPECT_TRUE(engine::RenderSettings::fog);
-  run("UI.Vello_SetFogStatus(false)");
-  EXPECT_FALSE(engine::RenderSettings::fog);
 }
 
 TEST_F(RenderTextures, EveryFailedCheckLogsItsLineAndChangesNothing) {
