@@ -107,6 +107,7 @@ VUSK_CLASS(VUSK::UI::UIManager, engine::Component) {
   type.method("EnableBloom", &Self::EnableBloom);
   type.method("SetCameraBloom", &Self::SetCameraBloom);
   type.method("Vello_EnableMainCameraBlur", &Self::Vello_EnableMainCameraBlur);
+  Self::describe_render_textures(type);
   type.method("LoadComponent", &Self::LoadComponent);
   type.method("UnLoadComponent", &Self::UnLoadComponent);
   type.method("SendVoiceMsg", &Self::SendVoiceMsg);
