@@ -101,8 +101,9 @@ struct Shot {
   }
 };
 
-// Runs the scene with these settings (and the fog switched on or off) and keeps the last frame.
-Shot photograph(const std::string& settings, bool on, const std::string& file) {
+// Runs the scene with these settings (and the fog switched on or off, then `then`, a script line)
+// and keeps the last frame.
+Shot photograph(const std::string& settings, bool on, const std::string& file, const std::string& then = "") {
   Package package;
   fs::create_directories(package.content / "assets/Res/Levels");
   const auto write = [&](const std::string& name, const std::string& text) {
@@ -119,7 +120,8 @@ Shot photograph(const std::string& settings, bool on, const std::string& file) {
   write("FogClear.mat",
         R"({"shader": "Unlit/Transparent", "fields": {"color": {"r": 1, "g": 0, "b": 0, "a": 0.5}}})");
   package.lua("function StartUp()\n  local RS = Host.Engine.RenderSettings\n  " + settings +
-              "\n  RS.fogColor = Host.Engine.Color(0, 0, 1, 1)\n  RS.fog = " + (on ? "true" : "false") + R"(
+              "\n  RS.fogColor = Host.Engine.Color(0, 0, 1, 1)\n  RS.fog = " + (on ? "true" : "false") +
+              "\n  " + then + R"(
   -- The launch screen stays until the two login windows have loaded: empty ones here.
   for id = 1, 2 do
     Host.UIDefine.GenerateUIData(id, "Assets/Res/UI/Prefab/FogTest/Empty.prefab", "", true, 0, 0, 0)
@@ -179,6 +181,22 @@ TEST(Fog, FarQuadsTakeTheFogColourByEachModeAndNearOnesKeepTheirOwn) {
     EXPECT_GT(fogged.at(1, 0)[1], 200) << mode.name;
     EXPECT_LT(fogged.at(1, 0)[2], 40) << mode.name;
   }
+}
+
+TEST(Fog, TheFacadesSwitchReachesWhatIsDrawn) {
+  // Switched off after the settings turned it on, the far green quad keeps its colour; switched on
+  // after they left it off, it takes the fog's blue.
+  const Shot off =
+      photograph(kModes[0].lua, true, "switched_off.png", "Host.UIManager.Vello_SetFogStatus(false)");
+  ASSERT_TRUE(off.picture) << off.output;
+  EXPECT_GT(off.at(1, 2)[1], 240);
+  EXPECT_LT(off.at(1, 2)[2], 15);
+  const Shot on =
+      photograph(kModes[0].lua, false, "switched_on.png", "Host.VUSK.UI.UIManager.Vello_SetFogStatus(true)");
+  ASSERT_TRUE(on.picture) << on.output;
+  EXPECT_LT(on.at(1, 2)[1], 15);
+  EXPECT_GT(on.at(1, 2)[2], 240);
+  EXPECT_GT(on.at(1, 0)[1], 200);  // the near one is still green
 }
 
 }  // namespace

@@ -160,6 +160,19 @@ struct PatchRun : ::testing::Test {
     EXPECT_EQ(patches.get_Status(), EnumPatchStatus::Done);
     return step;
   }
+  // A run, the download confirmed, that the file-change seam stops with Killed; false if it ended.
+  bool run_until_killed() {
+    auto step = host->StartCoroutine(patches.StartUp(host.get()));
+    try {
+      for (int i = 0; i < 400000 && !step->done(); ++i) {
+        if (patches.get_Status() == EnumPatchStatus::ConfirmDownloadPatch) patches.ConfirmDownloadPatch();
+        world.frame(0.02f);
+      }
+    } catch (const Killed&) {
+      return true;
+    }
+    return false;
+  }
   // A restart: the bundle cache back on the package, as start-up does.
   void restart() {
     patches.m_PatchedDict.clear();
@@ -406,17 +419,7 @@ TEST_F(PatchRun, StoppedBetweenAnyTwoFileChangesItNeverRecordsTheVersionAndTheNe
     restart();
     changes = 0;
     stop_at = row;
-    bool killed = false;
-    auto step = host->StartCoroutine(patches.StartUp(host.get()));
-    try {
-      for (int i = 0; i < 400000 && !step->done(); ++i) {
-        if (patches.get_Status() == EnumPatchStatus::ConfirmDownloadPatch) patches.ConfirmDownloadPatch();
-        world.frame(0.02f);
-      }
-    } catch (const Killed&) {
-      killed = true;
-    }
-    ASSERT_TRUE(killed);
+    ASSERT_TRUE(run_until_killed());
     EXPECT_NE(patches.get_Status(), EnumPatchStatus::Done);
     EXPECT_NE(version_file(), "20003p1");
 
@@ -458,17 +461,7 @@ TEST_F(PatchRun, ASecondPatchStoppedBetweenAnyTwoFileChangesLeavesTheFirstWhole)
     restart();
     changes = 0;
     stop_at = row;
-    bool killed = false;
-    auto step = host->StartCoroutine(patches.StartUp(host.get()));
-    try {
-      for (int i = 0; i < 400000 && !step->done(); ++i) {
-        if (patches.get_Status() == EnumPatchStatus::ConfirmDownloadPatch) patches.ConfirmDownloadPatch();
-        world.frame(0.02f);
-      }
-    } catch (const Killed&) {
-      killed = true;
-    }
-    ASSERT_TRUE(killed);
+    ASSERT_TRUE(run_until_killed());
     // What carrying on with the device's files runs: the first patch, every file of it.
     EXPECT_EQ(version_file(), "20003p1");
     patches.GenPatchedDict();

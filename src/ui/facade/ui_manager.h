@@ -17,6 +17,7 @@
 #include "host/coroutine/waitable.h"
 #include "host/events/event_manager.h"
 #include "reflect/callable.h"
+#include "ui/facade/resolution_type.h"
 #include "ui/facade/ui_define.h"
 #include "ui/facade/ui_manager_assets.h"
 #include "ui/facade/ui_manager_binding.h"
@@ -167,6 +168,31 @@ class UIManager : public engine::Component,
   /// Gives `go` a canvas (when it has none) that sorts `offset` after its parent canvas, in that
   /// canvas's layer and with its shader channels; nothing without a parent canvas.
   static void AddCanvas(const reflect::Value& go, int32_t offset);
+
+  // ---- render textures on cameras the scripts own, and view helpers (ui_manager_render_textures.cpp) ----
+  // Each create takes a texture from the engine's temporary pool; its clear gives it back, so create
+  // and clear must alternate on one camera.
+  static void Vello_CreateMatchPlayerRenderTexture(const reflect::Value& cam, const reflect::Value& targetImg,
+                                                   int32_t width, int32_t height);
+  static void Vello_ClearMatchPlayerRenderTexture(const reflect::Value& cam, const reflect::Value& targetImg);
+  static void Vello_CreateRandomTouziRenderTexture(const reflect::Value& camObj,
+                                                   const reflect::Value& targetRawImage, int32_t width,
+                                                   int32_t height);
+  static void Vello_ClearRandomTouziRenderTexture(const reflect::Value& camObj,
+                                                  const reflect::Value& targetRawImage);
+  static void Vello_KAGUCreateDiceModelTexture(const reflect::Value& targetRawImage,
+                                               const reflect::Value& CameraGo);
+  static void Vello_KAGUClearDiceModelTexture(const reflect::Value& targetRawImage,
+                                              const reflect::Value& cameraGo);
+  /// The aspect class of the screen's width over its height.
+  static VUSK::UI::EnumResolutionType GetResolutionType();
+  /// Both project the world point `pos` through the camera that draws billBoard's canvas: x and y in
+  /// pixels of that camera's target, z the distance in front of it; zero without such a camera.
+  static engine::Vector3 ScreenToWorldPoint(engine::Vector3 pos, const reflect::Value& billBoard);
+  static engine::Vector3 WorldToScreenPointInWheelCamera(engine::Vector3 pos,
+                                                         const reflect::Value& billBoard);
+  static void Vello_SetFogStatus(bool enable);
+  static void describe_render_textures(reflect::TypeBuilder<UIManager>& type);
 
   // ---- components ----
   static void LoadComponent(int32_t uniqueId, int32_t compTypeId, const reflect::Value& parent,

@@ -182,7 +182,7 @@ void UIManagerModelViews::Vello_KAGUCreateWheelModelTexture(const std::string& i
       if (!texture) return;
       taken = texture;
       const Made view = make_view(View::Wheel, identifier);
-      const WheelPlace place = wheel_place(resolution_type());
+      const WheelPlace place = wheel_place(UIManager::GetResolutionType());
       const ObjectRef modelRoot = make_child(view.root, "ModelRoot");
       modelRoot->transform().set_local_position({0.39f, place.y, 11.48f});
       modelRoot->transform().set_local_euler({-42.913f, 0, 0});

@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/render/screen.h"
 #include "host/config/layer_define.h"
 #include "host/logging/d.h"
 #include "scene/image_effects/antialiasing.h"
@@ -284,17 +283,6 @@ void count_down() {
   if (!UIManager::instance) return;
   int32_t& count = UIManager::instance->renderObjectOrthographicCamsCount;
   count = std::max(count - 1, 0);
-}
-
-EnumResolutionType resolution_type() {
-  const float ratio =
-      static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
-  if (ratio < 1.2916667f) return EnumResolutionType::eRatio_5_4;
-  if (ratio < 1.4166667f) return EnumResolutionType::eRatio_4_3;
-  if (ratio < 1.55f) return EnumResolutionType::eRatio_3_2;
-  if (ratio < 1.6888889f) return EnumResolutionType::eRatio_16_10;
-  if (ratio < 1.9738889f) return EnumResolutionType::eRatio_16_9;
-  return EnumResolutionType::eRatio_Iphx;
 }
 
 }  // namespace VUSK::UI::model_views

@@ -9,7 +9,6 @@
 #include "engine/render/render_texture.h"
 #include "engine/scene/scene_object.h"
 #include "scene/render_object.h"
-#include "ui/facade/resolution_type.h"
 
 namespace VUSK::UI::model_views {
 
@@ -62,9 +61,5 @@ void fail(const std::string& text);
 
 /// The live counter of the head and earth views, lowered by one and never below 0.
 void count_down();
-
-/// The aspect class of the screen: the ratio of its width to its height against the halfway
-/// points between the common ratios.
-EnumResolutionType resolution_type();
 
 }  // namespace VUSK::UI::model_views

@@ -108,6 +108,7 @@ VUSK_CLASS(VUSK::UI::UIManager, engine::Component) {
   type.method("SetCameraBloom", &Self::SetCameraBloom);
   type.method("Vello_EnableMainCameraBlur", &Self::Vello_EnableMainCameraBlur);
   type.method("AddCanvas", &Self::AddCanvas);
+  Self::describe_render_textures(type);
   type.method("LoadComponent", &Self::LoadComponent);
   type.method("UnLoadComponent", &Self::UnLoadComponent);
   type.method("SendVoiceMsg", &Self::SendVoiceMsg);
