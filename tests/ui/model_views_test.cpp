@@ -470,6 +470,11 @@ TEST_F(ModelViews, ManyRoundsOfEachViewLeaveWhatTheFirstRoundLeft) {
     const auto t = engine::RenderTexture::temporary_counts();
     return Counts{scene_objects(), references(), t.taken - taken_before, t.live, counter()};
   };
+  // The render-object pool keeps what it is given back, as a game configures it: the views' own
+  // parts must not come back with a pooled model.
+  auto& sizes = VUSK::Engine::CResourceMgr::s_MaxPoolSize;
+  const auto kept = sizes;
+  sizes[CRenderObject::CRenderObjectResource::Instance().Path] = 8;
   Counts first{};
   for (int i = 0; i < 500; ++i) {
     run(round);
@@ -483,6 +488,7 @@ TEST_F(ModelViews, ManyRoundsOfEachViewLeaveWhatTheFirstRoundLeft) {
     if (i == 0) first = counts();
   }
   const Counts last = counts();
+  sizes = kept;
   EXPECT_EQ(last.objects, first.objects);
   EXPECT_EQ(last.references, first.references);
   EXPECT_EQ(last.taken, 0);
