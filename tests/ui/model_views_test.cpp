@@ -182,6 +182,32 @@ TEST_F(ModelViews, HeadViewsStandByTheLiveCountAndHandTheScriptTheirParts) {
   EXPECT_EQ(calls("h1") + calls("h2") + calls("h3"), 3);
 }
 
+TEST_F(ModelViews, AHeadViewGoneBeforeItsMaterialCameGetsNoTextureButItsCallbackOnce) {
+  const auto head = target<engine::Image>("head");
+  run(R"(UI.Vello_KAGUCreate3DHeadImageTexture("h", head, 0, "o", record("f"), obj)
+         UI.Vello_KAGUDestroy3DHeadImageTexture("h", head))");
+  EXPECT_EQ(calls("f"), 0);
+  settle();
+  EXPECT_EQ(calls("f"), 1);
+  ASSERT_TRUE(head->m_Material);  // the material came after all
+  EXPECT_FALSE(shown(head));      // but shows no texture that went back to the pool
+  EXPECT_EQ(taken(), 0);
+  EXPECT_EQ(counter(), 0);
+}
+
+TEST_F(ModelViews, CustomViewsTakeAtLeastAPixelASide) {
+  target<engine::Image>("tiny", {1, 0});
+  run(R"(UI.Vello_KAGUCreateCustomModelTexture(0, "c", nil, tiny, record("f"), obj, arg)
+         UI.Vello_KAGUCreateUIFXCustomModelTexture(0, "u", nil, tiny, record("f"), obj, arg))");
+  for (const char* id : {"c", "u"}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(camera(id) && camera(id)->targetTexture);
+    EXPECT_EQ(camera(id)->targetTexture->width(), 1);
+    EXPECT_EQ(camera(id)->targetTexture->height(), 1);
+  }
+  EXPECT_EQ(calls("f"), 2);
+}
+
 TEST_F(ModelViews, ASecondCreateKeepsCameraAndTextureAndReplacesTheModel) {
   target<engine::Image>("head");
   target<engine::RawImage>("earth");
