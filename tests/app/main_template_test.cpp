@@ -109,7 +109,7 @@ TEST(MainTemplate, TheUICameraUnderTheFacadeDrawsTheWindows) {
   const auto with = engine::Texture2D::decode(base::read_file_bytes(shown));
   const auto without = engine::Texture2D::decode(base::read_file_bytes(hidden));
   ASSERT_TRUE(with && without) << run.output;
-  for (const auto [x, y] : {std::pair{2, 2}, std::pair{32, 18}, std::pair{61, 33}}) {
+  for (const auto& [x, y] : {std::pair{2, 2}, std::pair{32, 18}, std::pair{61, 33}}) {
     const engine::Color a = with->GetPixel(x, y), b = without->GetPixel(x, y);
     EXPECT_GT(a.r, 0.98f) << x << "," << y;
     EXPECT_LT(a.g + a.b, 0.02f) << x << "," << y;
