@@ -101,9 +101,10 @@ TEST(MainTemplate, TheUICameraUnderTheFacadeDrawsTheWindows) {
   package.lua("SHOWN, HIDDEN = '" + shown.string() + "', '" + hidden.string() + "'\n" + kLayout);
   const auto run = package.run(" --frames 3000 --size 64x36");
   ASSERT_EQ(run.status, 7) << run.output;
-  for (const char* line : {"LUA: ui camera found: true", "LUA: UIMainCamera.Main is it: true",
-                           "LUA: UIManager.MainCamera is it: true", "LUA: the world camera is the main one: true",
-                           "LUA: the window's root canvas is drawn by it: true"})
+  for (const char* line :
+       {"LUA: ui camera found: true", "LUA: UIMainCamera.Main is it: true",
+        "LUA: UIManager.MainCamera is it: true", "LUA: the world camera is the main one: true",
+        "LUA: the window's root canvas is drawn by it: true"})
     EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
 
   const auto with = engine::Texture2D::decode(base::read_file_bytes(shown));

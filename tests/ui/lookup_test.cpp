@@ -317,7 +317,8 @@ TEST_F(Lookup, ParentsAndFullPaths) {
   EXPECT_EQ(
       run("return UI.GetGameObjectFullPath(UI.Vello_FindKAGUGameObject(wnd, 'Panel/Title'))").at(0).as_text(),
       "Main/UIManager/Camera/UIRoot/CommonUIRoot/Shop(Clone)/Panel/Title/");
-  EXPECT_EQ(run("return UI.GetGameObjectFullPath(UI.instance.gameObject)").at(0).as_text(), "Main/UIManager/");
+  EXPECT_EQ(run("return UI.GetGameObjectFullPath(UI.instance.gameObject)").at(0).as_text(),
+            "Main/UIManager/");
   EXPECT_EQ(run("return UI.GetGameObjectFullPath(nil)").at(0).as_text(), "");
 
   // The canvas search counts the object itself.
@@ -410,7 +411,8 @@ TEST_F(Lookup, NativeCoresSearchParentsAddComponentsAndFindRows) {
               on ? ui->CommonUIRoot->parent()->object()->GetComponent<engine::Canvas>() : canvas);
   }
   GlobalSwitchManager::PARENT_FIND_OPT = quick;
-  EXPECT_TRUE(UIManager::GetComponentFromParent<engine::Canvas>(value(ui->gameObject())).none());  // none above
+  EXPECT_TRUE(
+      UIManager::GetComponentFromParent<engine::Canvas>(value(ui->gameObject())).none());  // none above
   EXPECT_TRUE(UIManager::GetComponentFromParent<engine::Canvas>(none).none());
   EXPECT_EQ(last_error(), "GetComponentFromParent error!!! go is nil");
 
