@@ -14,7 +14,9 @@
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/sorting_layer.h"
+#include "engine/scene/instantiate.h"
 #include "engine/scene/layer_mask.h"
+#include "engine/scene/template_loader.h"
 #include "facade_fixture.h"
 #include "fx/clip/rect_clip_sync.h"
 #include "ui/facade/transform_adapter_for_x.h"
@@ -31,6 +33,7 @@ struct Sorting : Facade {
     run("UI = Host.VUSK.UI.UIManager");
   }
   ~Sorting() override {
+    run(R"(bridge.hotfix(Host.NativeUtility, "DetectDeviceWithNotch", nil))");
     UIManager::referenceWidth = 1920;
     UIManager::referenceHeight = 1080;
     UIManager::isDoneFixOverlap = false;
@@ -466,9 +469,19 @@ TEST_F(Sorting, ReferenceResolutionOnNarrowScreens) {
   auto notched = node("Notched", root_canvas.get());
   auto& notched_rect = *notched->transform().as_rect();
   EXPECT_EQ(run("return Notched:AddComponent('TransformAdapterForX').adaptPixel").at(0).as_number(), 100);
+  // Templates carry their own inset, and a particle renderer its mask interaction.
+  const auto wide_template = engine::load_template(R"({"name": "Wide",
+    "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-10, -10]},
+    "components": [{"type": "TransformAdapterForX", "fields": {"adaptPixel": 64}},
+                   {"type": "ParticleSystemRenderer", "fields": {"maskInteraction": 2}}]})");
+  auto wide = engine::Instantiate(*wide_template, &root_canvas->transform(), false);
   run(R"(bridge.hotfix(Host.NativeUtility, "DetectDeviceWithNotch", nil))");
   EXPECT_EQ(notched_rect.offset_min(), glm::vec2(100, 0));
   EXPECT_EQ(notched_rect.offset_max(), glm::vec2(-100, 0));
+  EXPECT_EQ(wide->transform().as_rect()->offset_min(), glm::vec2(64, 0));
+  EXPECT_EQ(wide->transform().as_rect()->offset_max(), glm::vec2(-64, 0));
+  EXPECT_EQ(wide->GetComponent<engine::ParticleSystemRenderer>()->maskInteraction,
+            engine::SpriteMaskInteraction::VisibleOutsideMask);
   EXPECT_TRUE(UIManager::isDoneFixOverlap);
   EXPECT_EQ(resolution(), engine::Vector2(2120, 1080));
 }
