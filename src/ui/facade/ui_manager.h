@@ -24,6 +24,7 @@
 #include "ui/facade/ui_manager_effects.h"
 #include "ui/facade/ui_manager_lookup.h"
 #include "ui/facade/ui_manager_resources.h"
+#include "ui/facade/ui_manager_sorting.h"
 #include "ui/facade/ui_manager_styling.h"
 #include "ui/facade/ui_manager_tween.h"
 #include "ui/facade/vello_action_data.h"
@@ -62,6 +63,7 @@ class UIManager : public engine::Component,
                   public UIManagerBinding,
                   public UIManagerEffects,
                   public UIManagerLookup,
+                  public UIManagerSorting,
                   public UIManagerStyling,
                   public UIManagerTween {
  public:
