@@ -66,6 +66,10 @@ function StartUp()
   print("UIMainCamera.Main is it: " .. tostring(camera ~= nil and Host.UIMainCamera.Main == camera))
   print("UIManager.MainCamera is it: " .. tostring(camera ~= nil and UI.instance.MainCamera == camera))
   print("the world camera is the main one: " .. tostring(UI.instance.WorldCamera == Host.CMainCamera.Main))
+  -- A 16:9 screen is narrower than the fix ratio: the root canvas's scaler widens.
+  UI.FixOverlap()
+  local scaler = find("Main/UIManager/Camera/UIRoot"):GetComponent("CanvasScaler")
+  print("after FixOverlap the reference is " .. scaler.referenceResolution.x .. "x" .. scaler.referenceResolution.y)
   Host.UIDefine.GenerateUIData(1, "Assets/Res/UI/Prefab/LayoutTest/Red.prefab", "", true, 0, 0, 1)
   Host.UIDefine.GenerateUIData(2, "Assets/Res/UI/Prefab/LayoutTest/Empty.prefab", "", true, 0, 0, 0)
   UI.LoadWidget(1, 1, "", 0, false, false)
@@ -104,7 +108,8 @@ TEST(MainTemplate, TheUICameraUnderTheFacadeDrawsTheWindows) {
   for (const char* line :
        {"LUA: ui camera found: true", "LUA: UIMainCamera.Main is it: true",
         "LUA: UIManager.MainCamera is it: true", "LUA: the world camera is the main one: true",
-        "LUA: the window's root canvas is drawn by it: true"})
+        "LUA: the window's root canvas is drawn by it: true",
+        "LUA: after FixOverlap the reference is 2120.0x1080.0"})
     EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
 
   const auto with = engine::Texture2D::decode(base::read_file_bytes(shown));
