@@ -178,12 +178,14 @@ TEST_F(CanvasDraw, CameraCanvasStandsAtPlaneDistanceAndAnswersOnlyItsCamera) {
   canvas->set_renderMode(engine::RenderMode::ScreenSpaceCamera);
   canvas->set_worldCamera(eye);
   canvas->set_planeDistance(5);
+  root->set_layer(5);
   add<Image>("Card");
   frame();
   EXPECT_TRUE(collect(nullptr).items().empty());
   const auto list = collect(eye.get());
   ASSERT_EQ(list.items().size(), 1u);
   EXPECT_FLOAT_EQ(list.items()[0].key.distance, 5);
+  EXPECT_EQ(list.items()[0].layer, 5);  // the camera's culling mask picks the canvas by its layer
   // 720 canvas units span the 7.2 world units of the view.
   EXPECT_NEAR(root->transform().local_scale().x, 0.01f, 1e-6f);
   EXPECT_NEAR(root->transform().position().z, -5, 1e-5f);

@@ -12,10 +12,13 @@
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/input/input_module.h"
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/scene/layer_mask.h"
 #include "engine/scene/world.h"
 #include "engine/time/time.h"
 #include "host/coroutine/coroutine_starter.h"
+#include "host/helpers/ui_main_camera.h"
 #include "host/lua/lumo_manager.h"
 #include "resource/resource_manager.h"
 #include "support/frame_driver.h"
@@ -45,6 +48,7 @@ struct Facade : ::testing::Test {
   test_support::PackagedContent content;
   std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
   reflect::Ref<UIManager> ui;
+  reflect::Ref<engine::Camera> ui_camera;  ///< the facade's MainCamera, which draws the root canvas
   test_support::FrameDriver driver{[this]() -> engine::World& { return *world; }, &clock};
 
   Facade() {
@@ -62,15 +66,34 @@ struct Facade : ::testing::Test {
     LumoManager::DisposeLuaEnv();
   }
 
-  /// Packs the content written so far and puts the facade in the scene, under a screen canvas.
+  /// Packs the content written so far and puts the facade in the scene as the main template lays it
+  /// out: "Main/UIManager" with the facade, its child "Camera" with the UI camera, and below that the
+  /// root canvas drawn by that camera, holding "CommonUIRoot".
   void start() {
     content.install();
-    auto root = world->create_object("UIManager");
+    auto main = world->create_object("Main");
+    auto manager = engine::SceneObject::Create("UIManager");
+    manager->transform().SetParent(&main->transform(), false);
+    auto eye = engine::SceneObject::Create("Camera");
+    eye->set_layer(engine::LayerMask::NameToLayer("UI"));
+    eye->transform().SetParent(&manager->transform(), false);
+    ui_camera = eye->AddComponent<engine::Camera>();
+    ui_camera->orthographic = true;
+    ui_camera->depth = 3;
+    ui_camera->clearFlags = engine::CameraClearFlags::Depth;
+    ui_camera->cullingMask = 1 << engine::LayerMask::NameToLayer("UI");
+    eye->AddComponent<VUSK::Engine::UIMainCamera>();
+    auto root = engine::SceneObject::Create("UIRoot");
+    root->set_layer(eye->layer());
+    root->transform().SetParent(&eye->transform(), false);
     root->transform().upgrade();
-    root->AddComponent<engine::Canvas>();
+    auto canvas = root->AddComponent<engine::Canvas>();
+    canvas->set_renderMode(engine::RenderMode::ScreenSpaceCamera);
+    canvas->set_worldCamera(ui_camera);
     auto common = engine::SceneObject::Create("CommonUIRoot");
     common->transform().SetParent(&root->transform(), false);
-    ui = root->AddComponent<UIManager>();
+    ui = manager->AddComponent<UIManager>();
+    ui->MainCamera = ui_camera;
     ui->CommonUIRoot = reflect::Ref<engine::RectTransform>(&common->transform().upgrade());
     frame();
   }

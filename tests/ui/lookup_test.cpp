@@ -310,11 +310,15 @@ TEST_F(Lookup, ParentsAndFullPaths) {
                 .at(0)
                 .as_text(),
             "Panel");
-  EXPECT_TRUE(run("return UI.Vello_GetParentGameObject(UI.instance.gameObject)").at(0).is_nil());  // a root
+  EXPECT_EQ(run("return UI.Vello_GetParentGameObject(UI.instance.gameObject).name").at(0).as_text(), "Main");
+  EXPECT_TRUE(run("return UI.Vello_GetParentGameObject(UI.instance.gameObject.transform.parent.gameObject)")
+                  .at(0)
+                  .is_nil());  // a root
   EXPECT_EQ(
       run("return UI.GetGameObjectFullPath(UI.Vello_FindKAGUGameObject(wnd, 'Panel/Title'))").at(0).as_text(),
-      "UIManager/CommonUIRoot/Shop(Clone)/Panel/Title/");
-  EXPECT_EQ(run("return UI.GetGameObjectFullPath(UI.instance.gameObject)").at(0).as_text(), "UIManager/");
+      "Main/UIManager/Camera/UIRoot/CommonUIRoot/Shop(Clone)/Panel/Title/");
+  EXPECT_EQ(run("return UI.GetGameObjectFullPath(UI.instance.gameObject)").at(0).as_text(),
+            "Main/UIManager/");
   EXPECT_EQ(run("return UI.GetGameObjectFullPath(nil)").at(0).as_text(), "");
 
   // The canvas search counts the object itself.
@@ -404,10 +408,11 @@ TEST_F(Lookup, NativeCoresSearchParentsAddComponentsAndFindRows) {
     EXPECT_EQ(UIManager::GetComponentFromParent<engine::Canvas>(title), canvas);
     wnd->SetActive(false);
     EXPECT_EQ(UIManager::GetComponentFromParent<engine::Canvas>(title),
-              on ? ui->gameObject()->GetComponent<engine::Canvas>() : canvas);
+              on ? ui->CommonUIRoot->parent()->object()->GetComponent<engine::Canvas>() : canvas);
   }
   GlobalSwitchManager::PARENT_FIND_OPT = quick;
-  EXPECT_TRUE(UIManager::GetComponentFromParent<engine::Canvas>(value(ui->gameObject())).none());  // a root
+  EXPECT_TRUE(
+      UIManager::GetComponentFromParent<engine::Canvas>(value(ui->gameObject())).none());  // none above
   EXPECT_TRUE(UIManager::GetComponentFromParent<engine::Canvas>(none).none());
   EXPECT_EQ(last_error(), "GetComponentFromParent error!!! go is nil");
 

@@ -168,11 +168,13 @@ TEST_F(RenderTextures, RandomDiceAndDiceRenderIntoPooledTexturesTheirClearsGiveB
     EXPECT_EQ(main_tex(raw).get(), target.get());
     EXPECT_TRUE(in_use(target));
 
-    // The clear takes the raw image's own texture off, not its material's.
+    // The clear takes the raw image's own texture off, and its material's when that still shows the
+    // texture given back, which the pool hands to others.
     raw->set_texture(reflect::make<engine::Texture2D>(2, 2));
     run(p.clear);
     EXPECT_FALSE(camera->targetTexture);
     EXPECT_FALSE(raw->texture());
+    EXPECT_FALSE(main_tex(raw));
     EXPECT_FALSE(in_use(target));
 
     run(p.create);

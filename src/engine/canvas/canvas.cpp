@@ -370,6 +370,8 @@ void Canvas::collect(const Camera* camera, DrawList& out) {
       &entries_, false);
   batch();
   const glm::mat4 model = transform().local_to_world();
+  // A camera draws the canvas when its culling mask holds the canvas's own layer.
+  const int32_t layer = object()->layer();
   const Ids& id = ids();
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
@@ -392,6 +394,7 @@ void Canvas::collect(const Camera* camera, DrawList& out) {
     item.overrides = &g.draw_properties;
     item.model = model;
     item.stencil = e.stencil;
+    item.layer = layer;
     item.key = key;
     item.key.sequence = sequence_++;
     out.push(item);

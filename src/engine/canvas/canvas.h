@@ -32,7 +32,7 @@ enum class AdditionalCanvasShaderChannels : int32_t {
 /// canvas's world space is the screen: one unit a pixel, origin at the lower left; its items answer
 /// the overlay pass (null camera). A camera canvas stands `planeDistance` in front of `worldCamera`
 /// and fills its view; without a camera it draws as an overlay. A world canvas is drawn by every
-/// camera whose mask holds its object's layer.
+/// camera; either kind only where the camera's culling mask holds the canvas object's layer.
 ///
 /// Items of one canvas share one sort key (sorting layer, order) and follow hierarchy order by their
 /// sequence. They are ranges of one mesh in the canvas's own space (model = the canvas's matrix), so

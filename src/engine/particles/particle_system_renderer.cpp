@@ -234,9 +234,16 @@ VUSK_ENUM(engine::ParticleSystemRenderMode) {
   type.value("Stretch", engine::ParticleSystemRenderMode::Stretch);
 }
 
+VUSK_ENUM(engine::SpriteMaskInteraction) {
+  type.value("None", engine::SpriteMaskInteraction::None);
+  type.value("VisibleInsideMask", engine::SpriteMaskInteraction::VisibleInsideMask);
+  type.value("VisibleOutsideMask", engine::SpriteMaskInteraction::VisibleOutsideMask);
+}
+
 VUSK_CLASS(engine::ParticleSystemRenderer, engine::Renderer) {
   type.field("renderMode", &Self::renderMode);
   type.field("lengthScale", &Self::lengthScale);
   type.field("velocityScale", &Self::velocityScale);
+  type.field("maskInteraction", &Self::maskInteraction);
   type.property("trailMaterial", &Self::trailMaterial, &Self::set_trailMaterial);
 }

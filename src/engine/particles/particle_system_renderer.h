@@ -16,6 +16,9 @@ namespace engine {
 class ParticleSystem;
 
 enum class ParticleSystemRenderMode : int32_t { Billboard = 0, Stretch = 1 };
+/// Where particles show against a sprite mask. There are no sprite masks, so it is kept for the
+/// scripts and templates and changes nothing drawn.
+enum class SpriteMaskInteraction : int32_t { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
 
 class ParticleSystemRenderer : public Renderer, public DrawSource {
  public:
@@ -23,6 +26,7 @@ class ParticleSystemRenderer : public Renderer, public DrawSource {
   /// Stretched quads: length = size × lengthScale + speed × velocityScale, trailing the particle.
   float lengthScale = 2;
   float velocityScale = 0;
+  SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
 
   /// The second material slot, which draws the trails.
   reflect::Ref<Material> trailMaterial() const {

@@ -14,8 +14,8 @@ struct Layer {
 };
 
 std::vector<Layer>& layers() {
-  static std::vector<Layer> list{{"BG", 1},      {"Default", 0}, {"MainUI", 2},   {"Dialog", 3},
-                                 {"Message", 4}, {"Top", 5},     {"TopEffect", 6}};
+  static std::vector<Layer> list{{"BG", -1},     {"Default", 0}, {"MainUI", 1},   {"Dialog", 2},
+                                 {"Message", 3}, {"Top", 4},     {"TopEffect", 5}};
   return list;
 }
 
@@ -23,10 +23,13 @@ std::vector<Layer>& layers() {
 
 void SortingLayer::Define(const std::vector<std::string>& names_in_order) {
   std::vector<Layer> next;
-  int32_t id = 1;
-  for (const auto& name : names_in_order) next.push_back({name, name == "Default" ? 0 : id++});
-  if (std::none_of(next.begin(), next.end(), [](const Layer& l) { return l.id == 0; }))
-    next.insert(next.begin(), {"Default", 0});
+  for (const auto& name : names_in_order) next.push_back({name, 0});
+  auto fallback = std::find_if(next.begin(), next.end(), [](const Layer& l) { return l.name == "Default"; });
+  if (fallback == next.end()) fallback = next.insert(next.begin(), {"Default", 0});
+  // Ids count outwards from "Default", so that a larger id always draws in front.
+  const auto origin = fallback - next.begin();
+  for (ptrdiff_t i = 0; i < static_cast<ptrdiff_t>(next.size()); ++i)
+    next[static_cast<size_t>(i)].id = static_cast<int32_t>(i - origin);
   layers() = std::move(next);
 }
 

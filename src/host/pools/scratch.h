@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "reflect/object.h"
 #include "reflect/value.h"
 
@@ -26,8 +28,26 @@ class ComponentListCache {
     list.clear();
     return list;
   }
+  /// The list kept for T, holding the T on `root` and its descendants in the order of
+  /// GetComponentsInChildren. It keeps its capacity, so a warm query allocates nothing.
+  template <class T>
+  std::vector<reflect::Ref<T>>& InChildren(const engine::SceneObject& root, bool include_inactive) {
+    auto& list = Get<T>();
+    if (include_inactive || root.activeInHierarchy()) collect(root, include_inactive, list);
+    return list;
+  }
 
  private:
+  template <class T>
+  static void collect(const engine::SceneObject& object, bool include_inactive,
+                      std::vector<reflect::Ref<T>>& out) {
+    for (const auto& c : object.components())
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending()) out.emplace_back(t);
+    for (const auto& child : object.transform().children())
+      if (include_inactive || (child->activeSelf() && !child->destroyed()))
+        collect(*child, include_inactive, out);
+  }
+
   std::unordered_map<std::type_index, std::shared_ptr<void>> _dict;
 };
 

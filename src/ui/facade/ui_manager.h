@@ -25,6 +25,7 @@
 #include "ui/facade/ui_manager_lookup.h"
 #include "ui/facade/ui_manager_model_views.h"
 #include "ui/facade/ui_manager_resources.h"
+#include "ui/facade/ui_manager_sorting.h"
 #include "ui/facade/ui_manager_styling.h"
 #include "ui/facade/ui_manager_tween.h"
 #include "ui/facade/vello_action_data.h"
@@ -64,6 +65,7 @@ class UIManager : public engine::Component,
                   public UIManagerEffects,
                   public UIManagerLookup,
                   public UIManagerModelViews,
+                  public UIManagerSorting,
                   public UIManagerStyling,
                   public UIManagerTween {
  public:
@@ -165,9 +167,6 @@ class UIManager : public engine::Component,
   /// The blurred copy of the world behind windows ("_GrabBlurTexture"); nothing without the facade
   /// or the world camera's blur component.
   static void Vello_EnableMainCameraBlur(bool enable);
-  /// Gives `go` a canvas (when it has none) that sorts `offset` after its parent canvas, in that
-  /// canvas's layer and with its shader channels; nothing without a parent canvas.
-  static void AddCanvas(const reflect::Value& go, int32_t offset);
 
   // ---- render textures on cameras the scripts own, and view helpers (ui_manager_render_textures.cpp) ----
   // Each create takes a texture from the engine's temporary pool; its clear gives it back, so create

@@ -107,7 +107,6 @@ VUSK_CLASS(VUSK::UI::UIManager, engine::Component) {
   type.method("EnableBloom", &Self::EnableBloom);
   type.method("SetCameraBloom", &Self::SetCameraBloom);
   type.method("Vello_EnableMainCameraBlur", &Self::Vello_EnableMainCameraBlur);
-  type.method("AddCanvas", &Self::AddCanvas);
   Self::describe_render_textures(type);
   type.method("LoadComponent", &Self::LoadComponent);
   type.method("UnLoadComponent", &Self::UnLoadComponent);
@@ -126,6 +125,7 @@ VUSK_CLASS(VUSK::UI::UIManager, engine::Component) {
   Self::UIManagerEffects::describe(type);
   Self::UIManagerLookup::describe(type);
   Self::UIManagerModelViews::describe(type);
+  Self::UIManagerSorting::describe(type);
   Self::UIManagerStyling::describe(type);
   Self::UIManagerTween::describe(type);
 }

@@ -88,11 +88,14 @@ reflect::Ref<engine::Camera> random_dice_camera(std::string_view operation, cons
 }
 
 /// Takes the camera's target off, clears the raw image's own texture and gives the old target back.
+/// A material still showing the texture given back is emptied too: the pool hands it to others.
 void clear_raw_target(engine::Camera& camera, engine::RawImage& raw) {
   const TextureRef old = camera.targetTexture;
   camera.targetTexture = {};
   raw.set_texture({});
-  if (old) engine::RenderTexture::ReleaseTemporary(old);
+  if (!old) return;
+  if (main_texture(raw).get() == old.get()) clear_main_texture(raw);
+  engine::RenderTexture::ReleaseTemporary(old);
 }
 
 engine::Vector3 project_in_billboard_camera(engine::Vector3 pos, const reflect::Value& billBoard) {

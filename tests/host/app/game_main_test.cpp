@@ -233,7 +233,7 @@ TEST_F(Frames, TheScriptArchiveComesFromThePackageUnlessPatched) {
 
 TEST_F(Frames, ShutdownEndsTheFacadeThenTheClientThenTheThreadThenTheScripts) {
   start();
-  auto facade = world.create_object("UIRoot")->AddComponent<VUSK::UI::UIManager>();
+  auto facade = world.create_object("UIManager")->AddComponent<VUSK::UI::UIManager>();
   run("order = {} function CleanUp() order[#order + 1] = Host.CAppClient.IsRunning end");
   engine::Application application;
   engine::Current<engine::Application>::Scope scope(application);

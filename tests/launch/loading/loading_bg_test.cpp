@@ -9,7 +9,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/storage/preferences.h"
-#include "host/helpers/ui_main_camera.h"
 #include "launch/loading/c_loading_specail_bg.h"
 #include "launch/loading/china_intro_manager.h"
 
@@ -29,10 +28,7 @@ struct LoadingBg : facade_test::Facade {
     content.put("assets/Res/Fx/UI/Prefab/Sparkle.prefab",
                 R"({"name": "Sparkle", "children": [{"name": "Core"}]})");
     start();
-    auto holder = world->create_object("UICamera");
-    camera = holder->AddComponent<engine::Camera>();
-    camera->depth = 3;
-    holder->AddComponent<VUSK::Engine::UIMainCamera>();
+    camera = ui_camera;  // the UI camera of the facade's layout, at depth 3
     bg = world->create_object("Bg");
     bg->AddComponent<engine::Image>();
     special = bg->AddComponent<CLoadingSpecailBg>();
