@@ -37,6 +37,12 @@ class RenderTexture : public Texture {
   static void ReleaseTemporary(const reflect::Ref<RenderTexture>& texture);
   /// Frees temporaries released some frames ago; the pass calls it once a frame.
   static void tick_temporaries();
+  /// The pool's temporaries: handed out and not given back, and all it holds (those too).
+  struct TemporaryCounts {
+    int32_t taken = 0;
+    int32_t live = 0;
+  };
+  static TemporaryCounts temporary_counts();
   /// Where Texture2D::ReadPixels reads from; none reads the screen.
   static reflect::Ref<RenderTexture> get_active();
   static void set_active(const reflect::Ref<RenderTexture>& texture);

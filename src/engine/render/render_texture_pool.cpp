@@ -66,6 +66,16 @@ void RenderTexture::tick_temporaries() {
   });
 }
 
+RenderTexture::TemporaryCounts RenderTexture::temporary_counts() {
+  TemporaryCounts counts;
+  for (const Temporary& t : pool()) {
+    if (!t.texture) continue;
+    ++counts.live;
+    counts.taken += t.in_use;
+  }
+  return counts;
+}
+
 reflect::Ref<RenderTexture> RenderTexture::get_active() { return active(); }
 void RenderTexture::set_active(const reflect::Ref<RenderTexture>& texture) { active() = texture; }
 

@@ -23,6 +23,7 @@
 #include "ui/facade/ui_manager_binding.h"
 #include "ui/facade/ui_manager_effects.h"
 #include "ui/facade/ui_manager_lookup.h"
+#include "ui/facade/ui_manager_model_views.h"
 #include "ui/facade/ui_manager_resources.h"
 #include "ui/facade/ui_manager_sorting.h"
 #include "ui/facade/ui_manager_styling.h"
@@ -63,6 +64,7 @@ class UIManager : public engine::Component,
                   public UIManagerBinding,
                   public UIManagerEffects,
                   public UIManagerLookup,
+                  public UIManagerModelViews,
                   public UIManagerSorting,
                   public UIManagerStyling,
                   public UIManagerTween {

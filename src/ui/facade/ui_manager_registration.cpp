@@ -124,6 +124,7 @@ VUSK_CLASS(VUSK::UI::UIManager, engine::Component) {
   Self::UIManagerBinding::describe(type);
   Self::UIManagerEffects::describe(type);
   Self::UIManagerLookup::describe(type);
+  Self::UIManagerModelViews::describe(type);
   Self::UIManagerSorting::describe(type);
   Self::UIManagerStyling::describe(type);
   Self::UIManagerTween::describe(type);
