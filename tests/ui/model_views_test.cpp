@@ -44,7 +44,7 @@ struct ModelViews : Facade {
     content.put("assets/Res/UI/Material/Backdrop.mat", R"({"shader": "UI/Default"})");
     start();
     // The views' canvases and renderers are drawn by their own cameras: no UI canvas above them.
-    engine::DestroyImmediate(ui->gameObject()->GetComponent<engine::Canvas>());
+    EXPECT_FALSE(ui->gameObject()->GetComponent<engine::Canvas>());
     engine::Screen::set_size(1280, 720);
     screen = world->create_object("Screen");
     screen->transform().upgrade();

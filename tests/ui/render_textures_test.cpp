@@ -278,9 +278,9 @@ TEST_F(RenderTextures, EveryFailedCheckLogsItsLineAndChangesNothing) {
       {"Vello_CreateMatchPlayerRenderTexture(plain, img, 64, 64)",
        "Vello_CreateMatchPlayerRenderTexture:camObj is not a camera!!"},
       {"Vello_CreateMatchPlayerRenderTexture(camera, img, 0, 64)",
-       "Vello_CreateMatchPlayerRenderTexture: render texture size 0 x 64 is out of range"},
+       "Vello_CreateMatchPlayerRenderTexture: render texture 0x64 is outside 1..8192"},
       {"Vello_CreateMatchPlayerRenderTexture(camera, img, 64, 8193)",
-       "Vello_CreateMatchPlayerRenderTexture: render texture size 64 x 8193 is out of range"},
+       "Vello_CreateMatchPlayerRenderTexture: render texture 64x8193 is outside 1..8192"},
       {"Vello_ClearMatchPlayerRenderTexture(camera, nil)",
        "Vello_ClearMatchPlayerRenderTexture:targetRawImage is NULL!!"},
       {"Vello_ClearMatchPlayerRenderTexture(gone, img)",
@@ -292,7 +292,7 @@ TEST_F(RenderTextures, EveryFailedCheckLogsItsLineAndChangesNothing) {
       {"Vello_CreateRandomTouziRenderTexture(plain, raw, 64, 64)",
        "Vello_CreateRandomRenderTexture:camObj is not a camera!!"},
       {"Vello_CreateRandomTouziRenderTexture(cam, raw, -3, 64)",
-       "Vello_CreateRandomRenderTexture: render texture size -3 x 64 is out of range"},
+       "Vello_CreateRandomRenderTexture: render texture -3x64 is outside 1..8192"},
       {"Vello_ClearRandomTouziRenderTexture(cam, nil)",
        "Vello_ClearRandomRenderTexture:targetRawImage is NULL!!"},
       {"Vello_ClearRandomTouziRenderTexture(gone, raw)", "Vello_ClearRandomRenderTexture:camObj is NULL!!"},
@@ -326,7 +326,7 @@ TEST_F(RenderTextures, EveryFailedCheckLogsItsLineAndChangesNothing) {
   // A screen past the bound refuses the dice camera's screen-sized texture.
   engine::Screen::set_size(8200, 100);
   run("UI.Vello_KAGUCreateDiceModelTexture(raw, cam)");
-  EXPECT_EQ(last_error(), "Vello_KAGUCreateDiceModelTexture: render texture size 8200 x 100 is out of range");
+  EXPECT_EQ(last_error(), "Vello_KAGUCreateDiceModelTexture: render texture 8200x100 is outside 1..8192");
   EXPECT_FALSE(camera->targetTexture);
 }
 

@@ -11,61 +11,24 @@
 #include "scene/image_effects/antialiasing.h"
 #include "ui/facade/facade_args.h"
 #include "ui/facade/ui_manager.h"
+#include "ui/facade/ui_manager_model_views_kit.h"
 
 namespace VUSK::UI {
 
 namespace {
 
-using TextureRef = reflect::Ref<engine::RenderTexture>;
-
-// Larger sides than this are a script's mistake; the pool would otherwise allocate for them.
-constexpr int32_t kMaxSide = 8192;
-
-/// A pooled target as every view takes it: 24-bit depth, 8-bit RGBA, clamped, bilinear. None, with
-/// the operation's error logged, for a side outside 1..kMaxSide.
-TextureRef take_texture(std::string_view operation, int32_t width, int32_t height) {
-  if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) {
-    D::LogError(fmt::format("{}: render texture size {} x {} is out of range", operation, width, height));
-    return {};
-  }
-  auto texture = engine::RenderTexture::GetTemporary(width, height, 24, engine::RenderTextureFormat::ARGB32);
-  texture->wrapMode = engine::TextureWrapMode::Clamp;
-  texture->filterMode = engine::FilterMode::Bilinear;
-  return texture;
-}
+using model_views::camera_of;
+using model_views::clear_shown;
+using model_views::show;
+using model_views::take_texture;
 
 void give_back(const reflect::Ref<engine::Texture>& texture) {
   if (auto render = texture.as<engine::RenderTexture>()) engine::RenderTexture::ReleaseTemporary(render);
 }
 
-/// The material the graphic draws with. A graphic without one of its own would write into the shared
-/// default UI material and repaint every picture-less image: it gets its own copy of the default first.
-reflect::Ref<engine::Material> drawn_material(engine::Graphic& graphic) {
-  if (!graphic.m_Material) {
-    auto own = reflect::make<engine::Material>(*graphic.defaultMaterial());
-    graphic.set_material(own);
-  }
-  return graphic.material();
-}
-
-void set_main_texture(engine::Graphic& graphic, const reflect::Ref<engine::Texture>& texture) {
-  drawn_material(graphic)->SetTexture("_MainTex", texture);
-  graphic.SetMaterialDirty();
-}
-
 /// The graphic's material's "_MainTex"; a graphic on the shared default has none of its own.
 reflect::Ref<engine::Texture> main_texture(const engine::Graphic& graphic) {
   return graphic.m_Material ? graphic.m_Material->GetTexture("_MainTex") : reflect::Ref<engine::Texture>();
-}
-
-void clear_main_texture(engine::Graphic& graphic) {
-  if (!graphic.m_Material) return;
-  graphic.m_Material->SetTexture("_MainTex", {});
-  graphic.SetMaterialDirty();
-}
-
-reflect::Ref<engine::Camera> camera_of(const reflect::Ref<engine::SceneObject>& object) {
-  return object ? object->GetComponent<engine::Camera>() : reflect::Ref<engine::Camera>();
 }
 
 /// The checks shared by the random-dice pair: the raw image, the camera object, its camera.
@@ -89,13 +52,9 @@ reflect::Ref<engine::Camera> random_dice_camera(std::string_view operation, cons
 
 /// Takes the camera's target off, clears the raw image's own texture and gives the old target back.
 /// A material still showing the texture given back is emptied too: the pool hands it to others.
-void clear_raw_target(engine::Camera& camera, engine::RawImage& raw) {
-  const TextureRef old = camera.targetTexture;
-  camera.targetTexture = {};
-  raw.set_texture({});
-  if (!old) return;
-  if (main_texture(raw).get() == old.get()) clear_main_texture(raw);
-  engine::RenderTexture::ReleaseTemporary(old);
+void clear_raw_target(const reflect::Ref<engine::Camera>& camera, const reflect::Ref<engine::RawImage>& raw) {
+  raw->set_texture({});
+  if (const auto old = model_views::give_back_target(camera)) clear_shown(raw, old);
 }
 
 engine::Vector3 project_in_billboard_camera(engine::Vector3 pos, const reflect::Value& billBoard) {
@@ -119,7 +78,7 @@ void UIManager::Vello_CreateMatchPlayerRenderTexture(const reflect::Value& cam,
   const auto texture = take_texture("Vello_CreateMatchPlayerRenderTexture", width, height);
   if (!texture) return;
   camera->targetTexture = texture;
-  set_main_texture(*image, texture);
+  show(image, texture);
 }
 
 void UIManager::Vello_ClearMatchPlayerRenderTexture(const reflect::Value& cam,
@@ -133,7 +92,7 @@ void UIManager::Vello_ClearMatchPlayerRenderTexture(const reflect::Value& cam,
   const reflect::Ref<engine::Texture> old =
       camera->targetTexture ? reflect::Ref<engine::Texture>(camera->targetTexture) : main_texture(*image);
   camera->targetTexture = {};
-  clear_main_texture(*image);
+  clear_shown(image);
   give_back(old);
 }
 
@@ -141,14 +100,14 @@ void UIManager::Vello_CreateRandomTouziRenderTexture(const reflect::Value& camOb
                                                      const reflect::Value& targetRawImage, int32_t width,
                                                      int32_t height) {
   VUSK_HOTFIX_STATIC(&UIManager::Vello_CreateRandomTouziRenderTexture, camObj, targetRawImage, width, height);
-  constexpr std::string_view kName = "Vello_CreateRandomRenderTexture";
+  constexpr const char* kName = "Vello_CreateRandomRenderTexture";
   reflect::Ref<engine::RawImage> raw;
   const auto camera = random_dice_camera(kName, camObj, raw, targetRawImage);
   if (!camera) return;
   const auto texture = take_texture(kName, width, height);
   if (!texture) return;
   camera->targetTexture = texture;
-  set_main_texture(*raw, texture);
+  show(raw, texture);
 }
 
 void UIManager::Vello_ClearRandomTouziRenderTexture(const reflect::Value& camObj,
@@ -157,7 +116,7 @@ void UIManager::Vello_ClearRandomTouziRenderTexture(const reflect::Value& camObj
   reflect::Ref<engine::RawImage> raw;
   const auto camera = random_dice_camera("Vello_ClearRandomRenderTexture", camObj, raw, targetRawImage);
   if (!camera) return;
-  clear_raw_target(*camera, *raw);
+  clear_raw_target(camera, raw);
 }
 
 void UIManager::Vello_KAGUCreateDiceModelTexture(const reflect::Value& targetRawImage,
@@ -181,7 +140,7 @@ void UIManager::Vello_KAGUCreateDiceModelTexture(const reflect::Value& targetRaw
     if (!texture) return;
     camera->targetTexture = texture;
   }
-  set_main_texture(*raw, camera->targetTexture);
+  show(raw, camera->targetTexture);
 }
 
 void UIManager::Vello_KAGUClearDiceModelTexture(const reflect::Value& targetRawImage,
@@ -193,7 +152,7 @@ void UIManager::Vello_KAGUClearDiceModelTexture(const reflect::Value& targetRawI
     return D::LogError("Vello_KAGUClearDiceModelTexture: cameraGo has been destoryed!");
   const auto camera = camera_of(facade::scene_object(cameraGo));
   if (!camera) return D::LogError("Vello_KAGUClearDiceModelTexture: No camera comp!");
-  clear_raw_target(*camera, *raw);
+  clear_raw_target(camera, raw);
 }
 
 EnumResolutionType UIManager::GetResolutionType() {
