@@ -97,7 +97,8 @@ TEST(RichTextLink, ATapOnTheLinkReachesTheScriptsATapBesideDoesNotAndTheLinkIsUn
   package.lua("WITH, WITHOUT = '" + with.string() + "', '" + without.string() + "'\n" + kLinks);
   const auto run = package.run(" --frames 3000 --size 640x360");
   ASSERT_EQ(run.status, 5) << run.output;
-  const size_t tapped = run.output.find("LUA: tapping the link"), beside = run.output.find("LUA: tapping beside");
+  const size_t tapped = run.output.find("LUA: tapping the link"),
+               beside = run.output.find("LUA: tapping beside");
   const size_t heard = run.output.find("LUA: link tapped: href=shop");
   ASSERT_NE(heard, std::string::npos) << run.output;
   EXPECT_LT(tapped, heard);

@@ -24,8 +24,9 @@ bool is_hex(char c) {
 bool is_quote(char c) { return c == '\'' || c == '"'; }
 
 constexpr std::array<std::string_view, 22> kColorNames{
-    "aqua", "black", "blue",    "brown",   "cyan",   "darkblue", "fuchsia", "green",  "grey",  "lightblue", "lime",
-    "magenta", "maroon", "navy", "olive", "orange", "purple", "red", "silver", "teal", "white", "yellow"};
+    "aqua",   "black",     "blue",   "brown",   "cyan",   "darkblue", "fuchsia", "green",
+    "grey",   "lightblue", "lime",   "magenta", "maroon", "navy",     "olive",   "orange",
+    "purple", "red",       "silver", "teal",    "white",  "yellow"};
 
 /// From `i` (just past "="): any blanks, any quote marks, "#", six or eight hexadecimal digits, any
 /// quote marks and `end`. The position past `end`, or npos.
@@ -125,7 +126,8 @@ struct Flag {
   bool then_equals = false;
 
   size_t find(std::string_view s) const {
-    for (size_t i = markup::find_ignore_case(s, word); i != npos; i = markup::find_ignore_case(s, word, i + 1)) {
+    for (size_t i = markup::find_ignore_case(s, word); i != npos;
+         i = markup::find_ignore_case(s, word, i + 1)) {
       if (!then_equals) return i;
       const size_t j = skip_spaces(s, i + word.size());
       if (j < s.size() && s[j] == '=') return i;

@@ -14,8 +14,8 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/text/utf16_walk.h"
-#include "host/lua/lumo_manager.h"
 #include "host/lua/lua_notify_handler.h"
+#include "host/lua/lumo_manager.h"
 #include "reflect/builder.h"
 #include "ui/widgets/markup_scan.h"
 #include "ui/widgets/outline_opt.h"
@@ -359,7 +359,7 @@ void RichText::OnPointerClick(engine::PointerEventData& data) {
   engine::Vector2 local;
   const auto camera = data.pressEventCamera();
   if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(&rectTransform(), data.position,
-                                                                       camera.get(), local))
+                                                                        camera.get(), local))
     return;
   for (const auto& link : m_HrefInfos) {
     for (const auto& box : link.boxes) {

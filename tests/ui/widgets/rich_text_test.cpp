@@ -63,18 +63,22 @@ struct RichTexts : parts_test::PartsFixture {
 TEST_F(RichTexts, TheParseNamesLinksCountsDrawnCharactersAndTakesColoursByName) {
   struct Case {
     std::string text, shown;
-    std::vector<std::tuple<std::string, int32_t, int32_t, engine::Color32>> links;  // name, start, end, colour
+    std::vector<std::tuple<std::string, int32_t, int32_t, engine::Color32>>
+        links;  // name, start, end, colour
   };
   const engine::Color32 white(255, 255, 255, 255), orange(255, 136, 0, 255);
   const Case cases[] = {
       {"<a href=shop>Go to the shop</a>", "Go to the shop", {{"href=shop", 0, 43, white}}},
-      {"<color='#FF8800'><a href=x>buy</a></color>", "<color='#FF8800'>buy</color>", {{"href=x", 0, 11, orange}}},
+      {"<color='#FF8800'><a href=x>buy</a></color>",
+       "<color='#FF8800'>buy</color>",
+       {{"href=x", 0, 11, orange}}},
       // Blanks and the style tags before a link draw nothing; other tags and blanks stay shown.
       {" <b>Hi</b>\n<size=30>big</size> <i>x</i> <color=red>y</color><a href=y>go</a>",
        " <b>Hi</b>\n<size=30>big</size> <i>x</i> <color=red>y</color>go",
        {{"href=y", 28, 35, white}}},
       // Two links of one name share the colour; a name with blanks inside never takes one.
-      {"<a href=n>one</a> <color='#FF8800'><a href=n>two</a></color> <color='#FF8800'><a href=a b>c</a></color>",
+      {"<a href=n>one</a> <color='#FF8800'><a href=n>two</a></color> <color='#FF8800'><a href=a "
+       "b>c</a></color>",
        "one <color='#FF8800'>two</color> <color='#FF8800'>c</color>",
        {{"href=n", 0, 11, orange}, {"href=n", 12, 23, orange}, {"href=ab", 24, 27, white}}},
       {"no links <b>here</b>", "no links <b>here</b>", {}},
@@ -147,10 +151,14 @@ TEST_F(RichTexts, AWrappedLinkHasABoxALineAndItsUnderlineUnderTheFirstAsLongAsIt
   EXPECT_NEAR(at.y, boxes[0].center().y - 2, 0.01f);
   const std::string& bars = line->get_text();
   EXPECT_EQ(bars.find_first_not_of('_'), std::string::npos) << bars;
-  // As wide as the link's words unwrapped, to the nearest underscore.
+  // As wide as the link's drawn characters unwrapped, to the nearest underscore: wider than its
+  // first line.
+  EXPECT_EQ(rich->m_HrefInfos[0].content, "alinkthatwraps");
+  const float words = rich->cachedTextGeneratorForLayout()->GetPreferredWidth(
+      "alinkthatwraps", rich->GetGenerationSettings({0, 0}));
   const float bar = line->preferredWidth() / float(bars.size());
-  EXPECT_GT(line->preferredWidth(), boxes[0].width + boxes[1].width);
-  EXPECT_GT(bars.size(), 8u) << bar;
+  EXPECT_NEAR(line->preferredWidth(), words, bar / 2 + 0.01f);
+  EXPECT_GT(line->preferredWidth(), boxes[0].width + bar);
 }
 
 TEST_F(RichTexts, UnderlinesAreReusedInOrderTakeTheOutlineAndAtLeastOneUnderscore) {
