@@ -39,7 +39,7 @@ function StartUp()
     step = step + 1
     if step == 1 then
       camera = find("Main/UIManager/Camera"):GetComponent("Camera")
-      rich = wnd.transform:Find("Rich"):GetComponent("RichText")
+      rich = wnd.transform:Find("Rich").gameObject:GetComponent("RichText")
       if rich.font == nil then rich.font = Host.Engine.Font.GetDefault() end
       rich.text = "Visit <color='#00FF00'><a href=shop>the shop</a></color> today"
     elseif step == 3 then
@@ -58,7 +58,7 @@ function StartUp()
     elseif step == 9 then
       local line = rich.transform:Find("underline")
       print("underline: " .. tostring(line and line.gameObject.activeSelf) .. " " ..
-            (line and line:GetComponent("Text").text or ""))
+            (line and line.gameObject:GetComponent("Text").text or ""))
       Host.Engine.ScreenCapture.CaptureScreenshot(WITH)
     elseif step == 10 then
       rich.transform:Find("underline").gameObject:SetActive(false)
