@@ -125,14 +125,19 @@ void Text::FontTextureChanged() {
   }
 }
 
-void Text::OnPopulateMesh(VertexHelper& vh) {
-  vh.Clear();
-  if (!m_Font) return;
+bool Text::PopulateForMesh(const std::string& text) {
+  if (!m_Font) return false;
   populating_ = true;
   const glm::vec4 rect = rectTransform().rect();
-  generator_->PopulateWithErrors(m_Text, GetGenerationSettings({rect.z, rect.w}),
+  generator_->PopulateWithErrors(text, GetGenerationSettings({rect.z, rect.w}),
                                  reflect::Ref<reflect::Object>(gameObject()));
   populating_ = false;
+  return true;
+}
+
+void Text::OnPopulateMesh(VertexHelper& vh) {
+  vh.Clear();
+  if (!PopulateForMesh(m_Text)) return;
   const auto& verts = generator_->verts();
   const float units_per_pixel = 1 / pixelsPerUnit();
   UIVertex quad[4];

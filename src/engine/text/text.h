@@ -91,6 +91,11 @@ class Text : public MaskableGraphic, public ILayoutElement {
  protected:
   void OnPopulateMesh(VertexHelper& vh) override;
   void on_destroyed() override;
+  /// Lays `text` out in the cached generator for the rectangle, as the mesh is laid out, and leaves
+  /// the vertices there: a subclass that shows another string than its text builds its mesh from
+  /// them. A glyph request that rebuilds the font's atlas meanwhile sends this text no rebuild
+  /// notice, since the vertices are read after it. False without a font.
+  bool PopulateForMesh(const std::string& text);
 
  private:
   template <class T>

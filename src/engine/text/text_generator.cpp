@@ -348,6 +348,8 @@ class Layout {
 
 }  // namespace
 
+bool draws_glyph(char32_t c) { return classify(c) == Kind::Glyph; }
+
 TextGenerator::TextGenerator(int32_t initial_capacity) {
   if (initial_capacity > 0) {
     verts_.reserve(static_cast<size_t>(std::min(initial_capacity, kMaxVertices / 4)) * 4);

@@ -59,6 +59,10 @@ struct UILineInfo {
   friend bool operator==(const UILineInfo&, const UILineInfo&) = default;
 };
 
+/// Whether a character outside a tag gets a quad: white space, line breaks, controls and the
+/// invisible format characters get none.
+bool draws_glyph(char32_t c);
+
 class TextGenerator : public reflect::Object {
  public:
   TextGenerator() = default;
