@@ -3,7 +3,6 @@
 #include <unicode/regex.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utext.h>
 
 #include "base/failure.h"
 #include "base/text.h"
@@ -13,8 +12,7 @@ namespace base {
 struct Regex::State {
   std::unique_ptr<icu::RegexPattern> compiled;
   std::unique_ptr<icu::RegexMatcher> matcher;  // reset onto each text, so it is made only once
-  UText input = UTEXT_INITIALIZER;
-  ~State() { utext_close(&input); }
+  icu::UnicodeString input;                    // aliases the text being matched
 };
 
 namespace {
@@ -84,10 +82,9 @@ Regex::~Regex() = default;
 namespace {
 
 /// Points the matcher at the text without copying it.
-icu::RegexMatcher& aim(icu::RegexMatcher& matcher, UText& input, std::u16string_view text) {
-  UErrorCode status = U_ZERO_ERROR;
-  utext_openUChars(&input, text.data(), static_cast<int64_t>(text.size()), &status);
-  matcher.reset(&input);
+icu::RegexMatcher& aim(icu::RegexMatcher& matcher, icu::UnicodeString& input, std::u16string_view text) {
+  input.setTo(false, text.data(), static_cast<int32_t>(text.size()));
+  matcher.reset(input);
   return matcher;
 }
 
