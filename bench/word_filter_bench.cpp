@@ -26,9 +26,15 @@ std::vector<std::string> patterns() {
   for (int i = 0; i < kPatterns; ++i) {
     const std::string n = std::to_string(i);
     switch (i % 3) {
-      case 0: all.push_back("bad" + n + "word"); break;
-      case 1: all.push_back("f[uv]zz" + n + "[a-z]*"); break;
-      default: all.push_back("(spam|scam)" + n); break;
+      case 0:
+        all.push_back("bad" + n + "word");
+        break;
+      case 1:
+        all.push_back("f[uv]zz" + n + "[a-z]*");
+        break;
+      default:
+        all.push_back("(spam|scam)" + n);
+        break;
     }
   }
   return all;

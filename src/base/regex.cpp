@@ -44,7 +44,8 @@ void check_match(UErrorCode status, const std::u16string& pattern) {
 RegexSpan RegexHit::span(int32_t group) const {
   UErrorCode status = U_ZERO_ERROR;
   const auto& m = of(matcher_);
-  const RegexSpan span{static_cast<int32_t>(m.start64(group, status)), static_cast<int32_t>(m.end64(group, status))};
+  const RegexSpan span{static_cast<int32_t>(m.start64(group, status)),
+                       static_cast<int32_t>(m.end64(group, status))};
   if (U_FAILURE(status)) fail(FailureKind::IndexOutOfRange, "no group {} in the match", group);
   return span;
 }
@@ -92,7 +93,8 @@ RegexMatch copy_of(const icu::RegexMatcher& m) {
   RegexMatch match;
   UErrorCode status = U_ZERO_ERROR;
   for (int32_t g = 0; g <= m.groupCount(); ++g)
-    match.groups.push_back({static_cast<int32_t>(m.start64(g, status)), static_cast<int32_t>(m.end64(g, status))});
+    match.groups.push_back(
+        {static_cast<int32_t>(m.start64(g, status)), static_cast<int32_t>(m.end64(g, status))});
   return match;
 }
 

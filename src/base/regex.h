@@ -73,8 +73,9 @@ class Regex {
   template <class F>
   int32_t scan(std::u16string_view text, F&& visit) const {
     using Fn = std::remove_reference_t<F>;
-    return scan_each(text, [](void* f, const RegexHit& hit) { (*static_cast<Fn*>(f))(hit); },
-                     const_cast<void*>(static_cast<const void*>(&visit)));
+    return scan_each(
+        text, [](void* f, const RegexHit& hit) { (*static_cast<Fn*>(f))(hit); },
+        const_cast<void*>(static_cast<const void*>(&visit)));
   }
 
   /// Every match replaced by `replacement`, where $n and ${name} stand for groups and \ escapes.

@@ -73,7 +73,8 @@ TEST_F(WordFilter, MaskingReplacingAndMarkingWorkPatternByPatternOnTheResult) {
       // The second pattern sees the stars of the first.
       {"F.icu_add_replaceregex('b') F.icu_add_replaceregex('\\\\*c')", "F.icu_ApplyReplaceFilter('abcbd')",
        "a***d"},
-      {"F.icu_add_replaceregex('(') F.icu_add_replaceregex('b+')", "F.icu_ApplyReplaceFilter('abbc')", "a**c"},
+      {"F.icu_add_replaceregex('(') F.icu_add_replaceregex('b+')", "F.icu_ApplyReplaceFilter('abbc')",
+       "a**c"},
       {"F.icu_add_replaceregex('\\u{1F600}')", "F.icu_ApplyReplaceFilter('a\\u{1F600}b')", "a**b"},
       {"F.icu_add_replaceregex('\u4E2D')", "F.icu_ApplyReplaceFilter('\u4E2D\u6587')", "*\u6587"},
       {"F.icu_add_matchregex('a') F.icu_add_replaceregex('b')", "F.icu_ApplyReplaceFilterAB('abc')", "**c"},
@@ -82,11 +83,12 @@ TEST_F(WordFilter, MaskingReplacingAndMarkingWorkPatternByPatternOnTheResult) {
       {"F.icu_add_other_filters(4, '(b+)')", "F.icu_ApplyOtherFilterAt2(4, 'abbcb', '<$1>')", "a<bb>c<b>"},
       {"F.icu_add_other_filters(4, '(b+)')", "F.icu_ApplyOtherFilterAt2(7, 'abc', '<$1>')", "abc"},
       // A replacement naming a missing group fails the pattern, which is skipped.
-      {"F.icu_add_other_filters(4, 'b') F.icu_add_other_filters(4, 'c')", "F.icu_ApplyOtherFilterAt2(4, 'abc', '$1')",
-       "abc"},
-      {"F.icu_add_replaceregex('b+')", "select(2, F.mark_in_filters_withlen('abbc', ']', F.g_IcuReplaceFilter))",
-       "a [bb]c"},
-      {"F.icu_add_replaceregex('b')", "select(2, F.replace_in_filters('abc', F.g_IcuReplaceFilter, '-'))", "a-c"},
+      {"F.icu_add_other_filters(4, 'b') F.icu_add_other_filters(4, 'c')",
+       "F.icu_ApplyOtherFilterAt2(4, 'abc', '$1')", "abc"},
+      {"F.icu_add_replaceregex('b+')",
+       "select(2, F.mark_in_filters_withlen('abbc', ']', F.g_IcuReplaceFilter))", "a [bb]c"},
+      {"F.icu_add_replaceregex('b')", "select(2, F.replace_in_filters('abc', F.g_IcuReplaceFilter, '-'))",
+       "a-c"},
       {"", "F.MarkAsStar('x\\u{1F600}')", "***"},
   };
   for (const auto& c : cases) {
@@ -118,14 +120,10 @@ TEST_F(WordFilter, ListsAreAddressedByTypeAndFailSafelyOnBadIndicesAndPatterns) 
     std::string expected;
   };
   const Case reads[] = {
-      {"F.icu_getFilterRegex(1, 0)", "one"},
-      {"F.icu_getFilterRegex(1, 1)", "two"},
-      {"F.icu_getFilterRegex(1, -1)", ""},
-      {"F.icu_getFilterRegex(1, 2)", ""},
-      {"F.icu_getFilterRegex(3, 0)", "x+"},
-      {"F.icu_getFilterRegex(8, 0)", ""},
-      {"F.icu_getFilterRegex(-2147483647, 0)", ""},
-      {"F.get_regex_in_filter(F.g_IcuMatchFilter, 1)", "two"},
+      {"F.icu_getFilterRegex(1, 0)", "one"},        {"F.icu_getFilterRegex(1, 1)", "two"},
+      {"F.icu_getFilterRegex(1, -1)", ""},          {"F.icu_getFilterRegex(1, 2)", ""},
+      {"F.icu_getFilterRegex(3, 0)", "x+"},         {"F.icu_getFilterRegex(8, 0)", ""},
+      {"F.icu_getFilterRegex(-2147483647, 0)", ""}, {"F.get_regex_in_filter(F.g_IcuMatchFilter, 1)", "two"},
   };
   for (const auto& c : reads) EXPECT_EQ(text(c.expression), c.expected) << c.expression;
 
@@ -139,7 +137,9 @@ TEST_F(WordFilter, ListsAreAddressedByTypeAndFailSafelyOnBadIndicesAndPatterns) 
       {"F.icu_delFilterRegex(8, 0, false)", "false"},
       {"F.icu_addFilterRegex(-2147483647, 'x', false)", "false"},
   };
-  for (const auto& c : changes) EXPECT_EQ(run("return tostring(" + std::string(c.expression) + ")").at(0).as_text(), c.expected) << c.expression;
+  for (const auto& c : changes)
+    EXPECT_EQ(run("return tostring(" + std::string(c.expression) + ")").at(0).as_text(), c.expected)
+        << c.expression;
   EXPECT_TRUE(truth("F.icu_ApplyMatchFilter('a tree')"));
   EXPECT_FALSE(truth("F.icu_ApplyMatchFilter('a two')"));
   EXPECT_TRUE(truth("F.icu_delFilterRegex(1, 0, false)"));
@@ -183,7 +183,8 @@ TEST_F(WordFilter, MatchingAndMeasuring) {
       {"F.icu_WStringFind('abc', nil)", false},
   };
   for (const auto& c : cases) EXPECT_EQ(truth(c.expression), c.expected) << c.expression;
-  EXPECT_EQ(run("return F.icu_WStringLen('a\u4E2D'), F.icu_WStringLen2('a\u4E2D'), F.icu_WStringLen2('\\u{1F600}'), "
+  EXPECT_EQ(run("return F.icu_WStringLen('a\u4E2D'), F.icu_WStringLen2('a\u4E2D'), "
+                "F.icu_WStringLen2('\\u{1F600}'), "
                 "F.icu_WStringLen2('\u00E9'), F.icu_WStringLen(nil)"),
             (reflect::ValueList{reflect::Value(2), reflect::Value(3), reflect::Value(4), reflect::Value(2),
                                 reflect::Value(0)}));

@@ -211,5 +211,6 @@ std::string Utilities::RegexReplaceString(const std::string& origin, const std::
     last.reset();
     last.emplace(base::Regex::from_utf8(pattern));
   }
-  return base::utf16_to_utf8(last->replace_all(base::utf8_to_utf16(origin), base::utf8_to_utf16(replacement)));
+  return base::utf16_to_utf8(
+      last->replace_all(base::utf8_to_utf16(origin), base::utf8_to_utf16(replacement)));
 }

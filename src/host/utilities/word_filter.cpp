@@ -131,7 +131,9 @@ void empty_other_list(List& list) {
 // Filling the lists.
 
 void ICUBinding::icu_add_matchregex(const Text& pattern) { add_regex_to_filter(pattern, g_IcuMatchFilter); }
-void ICUBinding::icu_add_replaceregex(const Text& pattern) { add_regex_to_filter(pattern, g_IcuReplaceFilter); }
+void ICUBinding::icu_add_replaceregex(const Text& pattern) {
+  add_regex_to_filter(pattern, g_IcuReplaceFilter);
+}
 void ICUBinding::icu_add_other_filters(int32_t key, const Text& pattern) { add_other(key, pattern); }
 
 bool ICUBinding::icu_addFilterRegex(int32_t type, const Text& pattern, const reflect::Value&) {
@@ -146,7 +148,8 @@ std::string ICUBinding::icu_getFilterRegex(int32_t type, int32_t index) {
   return text;
 }
 
-bool ICUBinding::icu_updateFilterRegex(int32_t type, int32_t index, const Text& pattern, const reflect::Value&) {
+bool ICUBinding::icu_updateFilterRegex(int32_t type, int32_t index, const Text& pattern,
+                                       const reflect::Value&) {
   const List list = list_of_type(type);
   return !list.none() && update_regex_in_filter(list, index, pattern);
 }

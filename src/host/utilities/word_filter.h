@@ -49,7 +49,8 @@ class ICUBinding {
   // By list type; the flags are not used.
   static bool icu_addFilterRegex(int32_t type, const Text& pattern, const reflect::Value& flag);
   static std::string icu_getFilterRegex(int32_t type, int32_t index);
-  static bool icu_updateFilterRegex(int32_t type, int32_t index, const Text& pattern, const reflect::Value& flag);
+  static bool icu_updateFilterRegex(int32_t type, int32_t index, const Text& pattern,
+                                    const reflect::Value& flag);
   static bool icu_delFilterRegex(int32_t type, int32_t index, const reflect::Value& flag);
   static void icu_clear_matchregex();
   static void icu_clear_replaceregex();
@@ -85,10 +86,12 @@ class ICUBinding {
   static bool del_regex_in_filter_content(const Text& pattern, const List& list);
   static bool update_regex_in_filter(const List& list, int32_t index, const Text& pattern);
   static bool search_in_filters(const Text& text, const List& list);
-  static bool replace_in_filters(const Text& text, const List& list, const Text& replacement, std::string& result);
+  static bool replace_in_filters(const Text& text, const List& list, const Text& replacement,
+                                 std::string& result);
   static bool replace_in_filters_withlen(const Text& text, const List& list, std::string& result);
   /// Each hit becomes " [" + hit + `mark`.
-  static bool mark_in_filters_withlen(const Text& text, const Text& mark, const List& list, std::string& result);
+  static bool mark_in_filters_withlen(const Text& text, const Text& mark, const List& list,
+                                      std::string& result);
   /// One "*" for each 16-bit unit.
   static std::string MarkAsStar(const Text& match);
 };
