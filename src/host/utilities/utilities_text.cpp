@@ -205,5 +205,12 @@ std::string Utilities::LongNum2Str(uint64_t num) {
 std::string Utilities::RegexReplaceString(const std::string& origin, const std::string& pattern,
                                           const std::string& replacement) {
   VUSK_HOTFIX_STATIC(&Utilities::RegexReplaceString, origin, pattern, replacement);
-  return base::regex_replace_all(origin, pattern, replacement);
+  // Scripts tend to call with the same pattern in a row: keep the last one compiled.
+  thread_local std::optional<base::Regex> last;
+  if (!last || last->pattern() != base::utf8_to_utf16(pattern)) {
+    last.reset();
+    last.emplace(base::Regex::from_utf8(pattern));
+  }
+  return base::utf16_to_utf8(
+      last->replace_all(base::utf8_to_utf16(origin), base::utf8_to_utf16(replacement)));
 }

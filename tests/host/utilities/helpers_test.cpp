@@ -116,6 +116,10 @@ TEST_F(Helpers, ParsingTable) {
   EXPECT_TRUE(Utilities::IsIPValid(std::string("::1")));
   EXPECT_FALSE(Utilities::IsIPValid(std::string("300.1.1.1")));
   EXPECT_EQ(Utilities::RegexReplaceString("a1b22", "([0-9]+)", "<$1>"), "a<1>b<22>");
+  // The pattern kept from the call before must not stand in for a new one.
+  EXPECT_EQ(Utilities::RegexReplaceString("a1b22", "b", "-"), "a1-22");
+  EXPECT_EQ(Utilities::RegexReplaceString("a1b22", "([0-9]+)", "#"), "a#b#");
+  EXPECT_THROW(Utilities::RegexReplaceString("a", "(", ""), base::Failure);
 }
 
 TEST_F(Helpers, ClockIdentifiersAndRandomRanges) {
