@@ -1,5 +1,6 @@
 // Art loaded into widgets and bare assets loaded for the scripts, from Lua over packed content: what
 // is applied, which answer wins, what a late answer does, and what each owner still holds.
+#include "../engine_text/font_fixture.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
@@ -7,7 +8,6 @@
 #include "engine/particles/particle_system_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/text/system_fonts.h"
-#include "../engine_text/font_fixture.h"
 #include "facade_fixture.h"
 #include "fx/clip/rect_clip_sync.h"
 #include "host/helpers/asset_records.h"
@@ -381,8 +381,8 @@ TEST_F(Assets, EveryKindLoadsFromItsFileAsynchronouslyAndSynchronously) {
        "a.name .. ' ' .. a.width .. 'x' .. a.height .. ' ' .. a.length .. 's ' .. a.frameCount .. ' ' .. "
        "a.frameRate",
        "intro 320x240 2.5s 60 24.0"},
-      {"Font", "Assets/Res/Font/Deja.ttf",
-       "a.name .. ' ' .. tostring(a:HasCharacter(string.byte('W')))", "deja true"},
+      {"Font", "Assets/Res/Font/Deja.ttf", "a.name .. ' ' .. tostring(a:HasCharacter(string.byte('W')))",
+       "deja true"},
       {"Shader", "Assets/Res/Shader/Test/PackedFlat.shader", "a.name .. ' ' .. a.renderQueue",
        "test/packedflat 2999"},
   };

@@ -6,7 +6,8 @@ namespace VUSK::Engine {
 
 ValidateInputDetector::ValidateInputDetector() {
   // Free functions: the field may keep its validator after this component is gone.
-  filterDic[FilterType::EmojiFilter] = engine::InputField::OnValidateInput(&ValidateInputDetector::EmojiFilter);
+  filterDic[FilterType::EmojiFilter] =
+      engine::InputField::OnValidateInput(&ValidateInputDetector::EmojiFilter);
 }
 
 void ValidateInputDetector::Start() {

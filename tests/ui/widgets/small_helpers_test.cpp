@@ -27,18 +27,19 @@ namespace {
 using VUSK::Engine::PatchMgr;
 using VUSK::UI::LocalizeBooker;
 
-struct Helpers : parts_test::PartsFixture {
+struct Booker : parts_test::PartsFixture {
   static std::filesystem::path fresh(std::filesystem::path file) {
     std::filesystem::remove(file);
     return file;
   }
-  std::filesystem::path prefs_file = fresh(std::filesystem::temp_directory_path() / "vusk-small-helpers-prefs.json");
+  std::filesystem::path prefs_file =
+      fresh(std::filesystem::temp_directory_path() / "vusk-small-helpers-prefs.json");
   engine::Preferences prefs{prefs_file};
   engine::Current<engine::Preferences>::Scope use_prefs{prefs};
   test_support::SdkPlugins sdk;
   std::string version = engine::Application::current().version;
 
-  Helpers() {
+  Booker() {
     engine::Application::current().version = "2.5.0";
     PatchMgr::Inst().m_LocalGameVersion = 315;
     PatchMgr::Inst().m_LocalPatchVersion = 37;
@@ -46,7 +47,7 @@ struct Helpers : parts_test::PartsFixture {
     HubSdkManager::CacheQMTRList.clear();
     run("Booker = Host.VUSK.UI.LocalizeBooker.Instance");
   }
-  ~Helpers() override {
+  ~Booker() override {
     engine::Application::current().version = version;
     LocalizeBooker::get_Instance()->_initialized = false;  // the one instance outlives the test
     std::filesystem::remove(prefs_file);
@@ -64,7 +65,7 @@ struct Helpers : parts_test::PartsFixture {
   }
 };
 
-TEST_F(Helpers, TheRecordIsKeptUnderTheApplicationAndPatchVersion) {
+TEST_F(Booker, TheRecordIsKeptUnderTheApplicationAndPatchVersion) {
   struct Case {
     bool development;
     int32_t patch;
@@ -90,7 +91,7 @@ TEST_F(Helpers, TheRecordIsKeptUnderTheApplicationAndPatchVersion) {
   EXPECT_EQ(stored("LocalizeBooker_2.5.0p0"), "AQE=");
 }
 
-TEST_F(Helpers, EntriesFromOneSetTheirBitLeastSignificantFirstAndOthersAreLoggedAndIgnored) {
+TEST_F(Booker, EntriesFromOneSetTheirBitLeastSignificantFirstAndOthersAreLoggedAndIgnored) {
   run("Booker:Initialize(20)");
   EXPECT_EQ(LocalizeBooker::get_Instance()->_bitArray.size(), 24u);
   struct Case {
@@ -111,7 +112,7 @@ TEST_F(Helpers, EntriesFromOneSetTheirBitLeastSignificantFirstAndOthersAreLogged
   }
 }
 
-TEST_F(Helpers, AStoredRecordIsPaddedToTheEntryCountOrKeptWholeWhenLonger) {
+TEST_F(Booker, AStoredRecordIsPaddedToTheEntryCountOrKeptWholeWhenLonger) {
   struct Case {
     std::string stored;
     int32_t count;
@@ -130,14 +131,16 @@ TEST_F(Helpers, AStoredRecordIsPaddedToTheEntryCountOrKeptWholeWhenLonger) {
     prefs.set_string("LocalizeBooker_2.5.0p37", c.stored);
     run("Booker:Initialize(" + std::to_string(c.count) + ") Booker:Set(1) Booker:Save()");
     EXPECT_EQ(stored(), c.saved);
-    if (c.invalid) EXPECT_TRUE(logged(c.invalid));
+    if (c.invalid) {
+      EXPECT_TRUE(logged(c.invalid));
+    }
   }
   // A longer record keeps its bits settable.
   run("Booker:Set(48) Booker:Save()");
   EXPECT_EQ(stored(), base64({1, 0, 0, 0, 0, 0xC0}));
 }
 
-TEST_F(Helpers, AnUnreadableRecordLeavesTheBookerUninitialisedAndEveryCallDoesNothing) {
+TEST_F(Booker, AnUnreadableRecordLeavesTheBookerUninitialisedAndEveryCallDoesNothing) {
   for (const char* text : {"not*base64", "AQE"}) {
     SCOPED_TRACE(text);
     prefs.set_string("LocalizeBooker_2.5.0p37", text);
@@ -153,7 +156,7 @@ TEST_F(Helpers, AnUnreadableRecordLeavesTheBookerUninitialisedAndEveryCallDoesNo
   EXPECT_FALSE(LocalizeBooker::get_Instance()->_initialized);
 }
 
-TEST_F(Helpers, TheUploadSendsTheVersionAndTheRecordAsOneEvent) {
+TEST_F(Booker, TheUploadSendsTheVersionAndTheRecordAsOneEvent) {
   run("Booker:UploadLocalize()");  // before any Initialize: nothing
   EXPECT_TRUE(HubSdkManager::CacheQMTRList.empty());
   run("Booker:Initialize(16) Booker:Set(1) Booker:Set(9) Booker:UploadLocalize()");
@@ -203,7 +206,7 @@ TEST_F(Countdown, SecondsShowAsTwoDigitHoursMinutesAndSeconds) {
     run("countdown:SetTextSeconds(" + std::to_string(c.seconds) + ")");
     EXPECT_EQ(shown(), c.shown) << c.seconds;
   }
-  EXPECT_EQ(text("countdown._txtSecond"), texts[2]->get_text());
+  EXPECT_EQ(text("tostring(countdown._txtSecond == Second)"), "true");
   EXPECT_EQ(text("Host.VUSK.UI.SimpleCountdownTime.GetString(7)"), "07");
 }
 
@@ -253,7 +256,8 @@ TEST_F(Filter, TheFilterKeepsPairsOutAndLetsTheBasicPlaneThrough) {
     const char* set;    // of "x👍🏽y" set by a script
   };
   const Case cases[] = {
-      {"d.targetInputField = field d.filterType = Host.VUSK.Engine.FilterType.EmojiFilter", false, "ab☺❤", "xy"},
+      {"d.targetInputField = field d.filterType = Host.VUSK.Engine.FilterType.EmojiFilter", false, "ab☺❤",
+       "xy"},
       // A type without a validator leaves the field without one, also one it had before.
       {"d.targetInputField = field", true, "a😀b☺❤", "x👍🏽y"},
       // Without a field the detector does nothing: the field keeps what it had.
@@ -264,9 +268,9 @@ TEST_F(Filter, TheFilterKeepsPairsOutAndLetsTheBasicPlaneThrough) {
     SCOPED_TRACE(c.setup);
     field->DeactivateInputField();
     field->SetTextWithoutNotify(std::string());
-    field->m_OnValidateInput = c.before ? engine::InputField::OnValidateInput(
-                                              &VUSK::Engine::ValidateInputDetector::EmojiFilter)
-                                        : engine::InputField::OnValidateInput();
+    field->m_OnValidateInput =
+        c.before ? engine::InputField::OnValidateInput(&VUSK::Engine::ValidateInputDetector::EmojiFilter)
+                 : engine::InputField::OnValidateInput();
     auto d = world.create_object("Filter")->AddComponent<VUSK::Engine::ValidateInputDetector>();
     VUSK::Engine::Common::LumoManager::m_LuaEnv->state().set_global("d", reflect::Value(d));
     run(c.setup);
@@ -282,10 +286,17 @@ TEST_F(Filter, TheFilterKeepsPairsOutAndLetsTheBasicPlaneThrough) {
   struct Unit {
     int32_t unit, out;
   };
-  for (const Unit& u : {Unit{0x41, 0x41}, {0xD83D, 0}, {0xDE00, 0}, {0xDBFF, 0}, {0xDC00, 0}, {0xD7FF, 0xD7FF},
-                        {0xE000, 0xE000}, {0x2764, 0x2764}})
-    EXPECT_EQ(number("Host.VUSK.Engine.ValidateInputDetector.EmojiFilter('', 0, " + std::to_string(u.unit) + ")"),
-              u.out)
+  for (const Unit& u : {Unit{0x41, 0x41},
+                        {0xD83D, 0},
+                        {0xDE00, 0},
+                        {0xDBFF, 0},
+                        {0xDC00, 0},
+                        {0xD7FF, 0xD7FF},
+                        {0xE000, 0xE000},
+                        {0x2764, 0x2764}})
+    EXPECT_EQ(
+        number("Host.VUSK.Engine.ValidateInputDetector.EmojiFilter('', 0, " + std::to_string(u.unit) + ")"),
+        u.out)
         << u.unit;
 }
 
