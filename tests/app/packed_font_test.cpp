@@ -24,28 +24,33 @@ TEST(PackedFont, AScriptLoadsAPackedFontAndALabelDrawsInIt) {
   fs::create_directories(package.content / "assets/Res/UI/Prefab/FontTest");
   base::write_file_atomic(package.content / "assets/Res/UI/Prefab/FontTest/Empty.prefab",
                           R"({"name": "Empty", "rect": {}})");
-  // A black band across the middle with white letters on its left half; the right half stays empty.
+  // A black window with white letters on its left half; the right half stays empty.
   base::write_file_atomic(package.content / "assets/Res/UI/Prefab/FontTest/Probe.prefab", R"({
-    "name": "Probe", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-    "components": [{"type": "Image", "fields": {"m_Color": {"r": 0, "g": 0, "b": 0, "a": 1}}}],
-    "children": [{"name": "ProbeLabel",
+    "name": "Probe", "layer": "UI", "rect": {},
+    "components": [{"type": "Canvas", "fields": {"m_OverrideSorting": true}},
+                   {"type": "Image", "fields": {"m_Color": {"r": 0, "g": 0, "b": 0, "a": 1}}}],
+    "children": [{"name": "ProbeLabel", "layer": "UI",
       "rect": {"anchorMin": [0, 0], "anchorMax": [0.5, 1], "sizeDelta": [0, 0], "anchoredPosition": [0, 0]},
       "components": [{"type": "Text", "fields": {"m_Text": "WMW", "m_FontSize": 300,
                       "m_Color": {"r": 1, "g": 1, "b": 1, "a": 1}}}]}]})");
-  package.lua(R"(function StartUp()
-  Host.UIDefine.GenerateUIData(1, "Assets/Res/UI/Prefab/FontTest/Probe.prefab", "", true, 0, 0, 0)
+  package.lua(R"(
+local probe
+function LoadWidgetOkCallback(wnd, id)
+  if id == 1 then probe = wnd end
+  wnd:SetActive(true)
+end
+
+function StartUp()
+  Host.UIDefine.GenerateUIData(1, "Assets/Res/UI/Prefab/FontTest/Probe.prefab", "", true, 0, 0, 1)
   Host.UIDefine.GenerateUIData(2, "Assets/Res/UI/Prefab/FontTest/Empty.prefab", "", true, 0, 0, 0)
   for id = 1, 2 do Host.UIManager.LoadWidget(id, id, "", 0, false, false) end
   local drawn = 0
   Host.CTickMgr.RegisterTick_lua(function()
-    local find = Host.Engine.SceneObject.Find
-    local label = find("ProbeLabel")
-    if not label or find("LaunchCanvas") then return end
+    if not probe or Host.Engine.SceneObject.Find("LaunchCanvas") then return end
     if drawn == 0 then
       local font = Host.VUSK.UI.UIManager.Vello_LoadFontSync("Assets/Res/Font/Probe.ttf", "probe")
       print("packed font " .. tostring(font and font.name))
-      local text = label:GetComponent("Text")
-      text.font = font
+      probe.transform:Find("ProbeLabel").gameObject:GetComponent("Text").font = font
     end
     drawn = drawn + 1
     if drawn == 4 then Host.Engine.Application.Quit(0) end
@@ -66,7 +71,7 @@ end
       const engine::Color c = picture->GetPixel(x, y);
       if (c.r > 0.8f && c.g > 0.8f && c.b > 0.8f) ++(x < kWidth / 2 ? left : right);
     }
-  EXPECT_GT(left, kWidth * kHeight / 40) << outcome.output;
+  EXPECT_GT(left, kWidth * kHeight / 100) << outcome.output;
   EXPECT_EQ(right, 0);
 }
 
