@@ -1,11 +1,13 @@
 // Art loaded into widgets and bare assets loaded for the scripts, from Lua over packed content: what
 // is applied, which answer wins, what a late answer does, and what each owner still holds.
+#include "../engine_text/font_fixture.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/mesh_effect.h"
 #include "engine/particles/particle_system_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/text/system_fonts.h"
 #include "facade_fixture.h"
 #include "fx/clip/rect_clip_sync.h"
 #include "host/helpers/asset_records.h"
@@ -14,6 +16,9 @@
 #include "support/media.h"
 #include "support/picture.h"
 #include "ui/widgets/key_info.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace facade_test {
 namespace {
@@ -56,6 +61,18 @@ struct Assets : Facade {
                 R"({"fields": {"dynamicFriction": 0.05, "bounciness": 0.5, "bounceCombine": 3}})");
     content.put("assets/Res/Video/Intro.mp4", test_support::mp4(320, 240, 1000, 2500, 60));
     content.put("assets/Res/UI/Prefab/Component/Badge.prefab", R"({"name": "Badge", "rect": {}})");
+    // An installed font copied in at run time, a file that only claims to be one, and a shader.
+    if (const auto face = engine::system_fonts::find("DejaVu Sans")) {
+      std::ifstream file(face->path(), std::ios::binary);
+      std::ostringstream bytes;
+      bytes << file.rdbuf();
+      content.put("assets/Res/Font/Deja.ttf", bytes.str());
+    }
+    content.put("assets/Res/Font/Fake.otf", "OTTO, but no tables");
+    content.put("assets/Res/Shader/Test/PackedFlat.shader",
+                "queue 2999\nblend off\nproperty _Color color 1 1 1 1\n--- vertex\nvoid main() {\n"
+                "  gl_Position = vusk_ViewProjection * vusk_Model * vec4(in_Position, 1.0);\n}\n"
+                "--- fragment\nout vec4 fragColor;\nvoid main() { fragColor = _Color; }\n");
     start();
     const auto map = AtlasCacheManager::Instance().LoadSpritePathMapNew();
     for (int i = 0; i < 50 && map->State() == PromiseState::Pending; ++i) frame();
@@ -364,6 +381,10 @@ TEST_F(Assets, EveryKindLoadsFromItsFileAsynchronouslyAndSynchronously) {
        "a.name .. ' ' .. a.width .. 'x' .. a.height .. ' ' .. a.length .. 's ' .. a.frameCount .. ' ' .. "
        "a.frameRate",
        "intro 320x240 2.5s 60 24.0"},
+      {"Font", "Assets/Res/Font/Deja.ttf", "a.name .. ' ' .. tostring(a:HasCharacter(string.byte('W')))",
+       "deja true"},
+      {"Shader", "Assets/Res/Shader/Test/PackedFlat.shader", "a.name .. ' ' .. a.renderQueue",
+       "test/packedflat 2999"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -381,6 +402,18 @@ TEST_F(Assets, EveryKindLoadsFromItsFileAsynchronouslyAndSynchronously) {
   settle();
   EXPECT_EQ(got(), "broken=nil");
   EXPECT_GT(log.count(engine::LogType::Error) + log.count(engine::LogType::Exception), errors);
+  run(R"(got = {} UI.Vello_LoadFont("Assets/Res/Font/Fake.otf", "kinds", named("fake")))");
+  settle();
+  EXPECT_EQ(got(), "fake=nil");
+  // The packed font is the file's own face, not the installed fallback of a face-less font.
+  const auto packed = run(R"(return UI.Vello_LoadFontSync("Assets/Res/Font/Deja.ttf", "kinds"))")
+                          .at(0)
+                          .as_object()
+                          .as<engine::Font>();
+  ASSERT_TRUE(packed && text_test::dejavu());
+  EXPECT_EQ(packed->fontSize, text_test::dejavu()->fontSize);
+  EXPECT_EQ(packed->ascent(), text_test::dejavu()->ascent());
+  EXPECT_EQ(packed->lineHeight(), text_test::dejavu()->lineHeight());
   // Asked for as another kind, an asset gives nothing.
   EXPECT_EQ(run(R"(return UI.Vello_LoadVideoClipSync("Assets/Res/Audio/Click.wav", "kinds"))").at(0),
             reflect::Value());

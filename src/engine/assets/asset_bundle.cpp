@@ -41,6 +41,22 @@ void error(std::string text) { Log::write(LogType::Error, std::move(text)); }
 std::string stem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
 const std::string kSpriteSuffix = "#sprite";
+constexpr std::string_view kShaderFolder = "assets/res/shader/";
+constexpr std::string_view kShaderExtension = ".shader";
+
+// A shader source asked for as a shader: named as the shader bundle names it (its path below the
+// shader folder), else after the file. A source given earlier under that name, a patch's for
+// instance, stays the one the shader is built from.
+Ref<reflect::Object> shader_of(const std::string& path, const TextAsset& text) {
+  std::string name = path.substr(0, path.size() - kShaderExtension.size());
+  if (name.starts_with(kShaderFolder))
+    name.erase(0, kShaderFolder.size());
+  else
+    name = std::filesystem::path(name).filename().string();
+  if (name.empty()) return {};
+  if (!Shader::added_source(name)) Shader::add_source(name, text.get_text());
+  return Shader::Find(name);
+}
 
 /// A data object of a fixed class, named after its file unless the file names it.
 template <class T>
@@ -247,6 +263,9 @@ Ref<reflect::Object> AssetBundle::as_kind(const std::string& path, const Ref<ref
   }
   if (auto root = object.as<SceneObject>(); root && type.is_a(reflect::type_of<Component>()))
     return root->GetComponent(type);
+  if (auto text = object.as<TextAsset>();
+      text && path.ends_with(kShaderExtension) && reflect::type_of<Shader>().is_a(type))
+    return shader_of(path, *text);
   return {};
 }
 

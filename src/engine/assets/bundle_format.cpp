@@ -29,6 +29,7 @@ constexpr std::pair<AssetKind, std::string_view> kKindNames[] = {
     {AssetKind::AudioMixer, "mixer"},
     {AssetKind::PhysicMaterial, "physicmaterial"},
     {AssetKind::VideoClip, "video"},
+    {AssetKind::Font, "font"},
 };
 
 bool ends_with(std::string_view text, std::string_view tail) {
@@ -55,6 +56,7 @@ AssetKind kind_for_path(std::string_view path) {
   if (ends_with(path, ".mixer")) return AssetKind::AudioMixer;
   if (ends_with(path, ".physicmaterial")) return AssetKind::PhysicMaterial;
   if (ends_with(path, ".mp4")) return AssetKind::VideoClip;
+  if (ends_with(path, ".ttf") || ends_with(path, ".otf") || ends_with(path, ".ttc")) return AssetKind::Font;
   if (path == kManifestAsset) return AssetKind::Manifest;
   return AssetKind::Text;
 }

@@ -10,6 +10,7 @@
 #include "engine/assets/texture.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/render/model.h"
+#include "engine/text/font.h"
 #include "engine/video/video_clip.h"
 
 namespace engine {
@@ -50,6 +51,11 @@ PreparedAsset prepare_asset(std::string_view path, const bundle_format::Entry& e
         prepared.object =
             VideoClip::parse(base::ByteView(entry.bytes), std::filesystem::path(path).stem().string());
         if (!prepared.object) prepared.failure = "not an MP4 movie with a video track";
+        break;
+      case AssetKind::Font:
+        // A collection (.ttc) gives its first face, as a font file opened by path does.
+        prepared.object = Font::from_bytes(entry.bytes, std::filesystem::path(path).stem().string());
+        if (!prepared.object) prepared.failure = "not a TrueType or OpenType font";
         break;
       case AssetKind::Model:
         prepared.object =
