@@ -29,7 +29,8 @@ struct UIManagerLocalize {
                                          const std::string& ownerId);
   static reflect::Ref<LocalizeFont> Vello_GetLocalizeFont(const reflect::Value& go, const std::string& path);
   /// A child `goName` of `parent` with a text, its outline effects and the three localisation parts.
-  static reflect::Ref<engine::Text> Vello_KAGUAddTextComp(const reflect::Value& parent, const std::string& goName);
+  static reflect::Ref<engine::Text> Vello_KAGUAddTextComp(const reflect::Value& parent,
+                                                          const std::string& goName);
   /// Forces the routed font `fontName` and sets the size; none (logged) without the parts it needs.
   static reflect::Ref<engine::Text> Vello_KAGUInitText(const reflect::Value& go, const std::string& fontName,
                                                        int32_t size);

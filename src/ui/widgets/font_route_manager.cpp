@@ -128,7 +128,8 @@ void FontDisableManager::SetTextDisableStateImpl(const ObjectRef& object) {
     outline->set_effectColor(OUTLINE_DISABLE_COLOR);
   for (const auto& shadow : object->GetComponents<engine::Shadow>())
     if (!dynamic_cast<engine::Outline*>(shadow.get())) shadow->set_effectColor(SHADOW_DISABLE_COLOR);
-  for (const auto& outline : object->GetComponents<OutlineOpt>()) outline->set_effectColor(OUTLINE_DISABLE_COLOR);
+  for (const auto& outline : object->GetComponents<OutlineOpt>())
+    outline->set_effectColor(OUTLINE_DISABLE_COLOR);
 }
 
 void FontDisableManager::RestoreFontTextStateByAttr(const ObjectRef& object, const FontTextColorAttr& attr) {
@@ -197,7 +198,8 @@ void FontDisableManager::DumpFontTextDisableDicInfo() {
   for (const auto& [widgetId, objects] : m_FontOrgColorDic) {
     D::Log(fmt::format("WidgetId is ======: {}", widgetId));
     for (const auto& [object, attr] : objects)
-      D::Log(fmt::format("GameObjectInfo is: {}, {}", object ? object->name() : std::string(), attr.ToString()));
+      D::Log(
+          fmt::format("GameObjectInfo is: {}, {}", object ? object->name() : std::string(), attr.ToString()));
     D::Log("==============\n");
   }
 }

@@ -98,7 +98,8 @@ void LocalizeImage::FetchScriptFunctions() {
   if (!environment) return;
   auto fetch = [&](const char* name) {
     const reflect::Value value = environment->state().global(name);
-    return value.kind() == reflect::Value::Kind::Callable ? value.as_callable() : reflect::Ref<reflect::Callable>();
+    return value.kind() == reflect::Value::Kind::Callable ? value.as_callable()
+                                                          : reflect::Ref<reflect::Callable>();
   };
   GetLocalizeDesignData = fetch("g_GetLocalizeDesignData");
   GetWndOwnerIdFunc = fetch("g_GetWndOwnerIdFunc");
@@ -121,7 +122,8 @@ void LocalizeImage::ApplayLanguageSetting() {
   if (!GetLocalizeDesignData || !GetWndOwnerIdFunc || LocalizeKey.empty()) return;
   const auto language = ClientLanguage();
   if (!language || *language == m_LastLanguage) return;
-  const reflect::Delegate<reflect::Value(std::string, std::string, std::string)> lookUp(GetLocalizeDesignData);
+  const reflect::Delegate<reflect::Value(std::string, std::string, std::string)> lookUp(
+      GetLocalizeDesignData);
   const reflect::Value results = lookUp(SubTable_Name, *language, LocalizeKey);
   reflect::Value first;
   if (results.kind() == reflect::Value::Kind::Table) {
@@ -235,7 +237,8 @@ void LocalizeFont::ForceChangeFont(const std::string& fontName) {
   const auto path = FontRouteManager::get_Instance()->GetFontPath(fontName);
   if (!path || *path == _forceFontPath) return;
   _originFontName = fontName;
-  if (!_forceFontPath.empty()) ResourceManager::Instance().DestroyOrCancelAsset(_forceFontPath, ResourceOwner(this));
+  if (!_forceFontPath.empty())
+    ResourceManager::Instance().DestroyOrCancelAsset(_forceFontPath, ResourceOwner(this));
   _forceFontPath = *path;
   LoadOnto(*path, true);
   ApplyFontSetting();

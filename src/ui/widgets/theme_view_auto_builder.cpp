@@ -30,8 +30,8 @@ void ThemeViewAutoBuilder::UpdateView(const std::string& themePrefix, const std:
       }
       break;
     case ThemeViewType::ImageSprite:
-      UIManagerAssets::Vello_KAGUImageLoadSpriteNew(reflect::Value(gameObject()->GetComponent<engine::Image>()),
-                                                    design, ownerId, {});
+      UIManagerAssets::Vello_KAGUImageLoadSpriteNew(
+          reflect::Value(gameObject()->GetComponent<engine::Image>()), design, ownerId, {});
       break;
     case ThemeViewType::ImageMaterial: {
       if (ResParentPath.empty()) break;

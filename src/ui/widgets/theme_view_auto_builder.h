@@ -17,7 +17,8 @@ class ThemeViewAutoBuilder final : public engine::Component {
   static void UpdateAllView(const reflect::Ref<engine::SceneObject>& root, const std::string& themePrefix,
                             const std::string& ownerId, const std::string& newViewDesign);
   /// Keeps the prefix; with a Postfix, shows the design `newViewDesign` (or prefix "_" Postfix).
-  void UpdateView(const std::string& themePrefix, const std::string& ownerId, const std::string& newViewDesign);
+  void UpdateView(const std::string& themePrefix, const std::string& ownerId,
+                  const std::string& newViewDesign);
   void ChangePostFix(const std::string& postFix, const std::string& ownerId);
   /// For an ImageSprite view and a prefix: the asset path the sprite map gives the variant's name,
   /// errors shown for an unknown name. None otherwise.
