@@ -10,7 +10,7 @@ namespace {
 
 using apptest::Package;
 
-const char* kMain = R"(
+const char* kMain = R"lua(
 local UI = Host.UIManager
 local function held(fragment)
   local n = 0
@@ -72,7 +72,7 @@ function StartUp()
     end
   end, 16)
 end
-)";
+)lua";
 
 TEST(Localise, SwitchingTheLanguageRelocalisesTextsFontsAndRightToLeftText) {
   Package package;

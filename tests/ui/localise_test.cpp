@@ -17,9 +17,9 @@ namespace {
 
 using VUSK::UI::FontDisableManager;
 
-struct Localise : Facade {
+struct LocaliseFacade : Facade {
   reflect::Ref<engine::SceneObject> screen;
-  Localise() {
+  LocaliseFacade() {
     screen = world->create_object("Screen");
     screen->transform().upgrade();
     start();
@@ -32,11 +32,11 @@ struct Localise : Facade {
     lua().set_global(name, reflect::Value(o));
     return o;
   }
-  std::string text(const std::string& expression) { return run("return " + expression).at(0).as_text(); }
+  std::string lua_text(const std::string& expression) { return run("return " + expression).at(0).as_text(); }
   bool is_nil(const std::string& expression) { return run("return " + expression).at(0).is_nil(); }
 };
 
-TEST_F(Localise, FontNamesAreFileStemsAndRoutesAnswerBeforeTheyAreFinished) {
+TEST_F(LocaliseFacade, FontNamesAreFileStemsAndRoutesAnswerBeforeTheyAreFinished) {
   struct Case {
     const char* path;
     const char* name;  // nullptr: no name
@@ -46,7 +46,7 @@ TEST_F(Localise, FontNamesAreFileStemsAndRoutesAnswerBeforeTheyAreFinished) {
                                    Case{"Assets/Res/Font/.hidden", ""}}) {
     const std::string call = std::string("Routes:GetFontName('") + path + "')";
     if (name)
-      EXPECT_EQ(text(call), name) << path;
+      EXPECT_EQ(lua_text(call), name) << path;
     else
       EXPECT_TRUE(is_nil(call)) << path;
   }
@@ -55,23 +55,23 @@ TEST_F(Localise, FontNamesAreFileStemsAndRoutesAnswerBeforeTheyAreFinished) {
   EXPECT_EQ(logged("GetFontName invalid fontPath: Assets/v1.2/NoExt"), 1u);
 
   run("Routes:Initialize('Assets/Res/Font/RouteA.ttf', 'AR', 'Assets/Res/Font/AR/RouteAArabic.ttf')");
-  EXPECT_EQ(text("Routes:GetRouteFontPath('RouteA', 'AR', false)"), "Assets/Res/Font/AR/RouteAArabic.ttf");
+  EXPECT_EQ(lua_text("Routes:GetRouteFontPath('RouteA', 'AR', false)"), "Assets/Res/Font/AR/RouteAArabic.ttf");
   EXPECT_TRUE(is_nil("Routes:GetRouteFontPath('RouteA', 'AR', true)"));
   EXPECT_TRUE(is_nil("Routes:GetRouteFontPath('RouteA', 'EN', false)"));
-  EXPECT_EQ(text("Routes:GetFontPath('RouteAArabic')"), "Assets/Res/Font/AR/RouteAArabic.ttf");
+  EXPECT_EQ(lua_text("Routes:GetFontPath('RouteAArabic')"), "Assets/Res/Font/AR/RouteAArabic.ttf");
 
   // A second file of the same name keeps the first path.
   run("Routes:InitalizeSpecial('Assets/Res/Font/RouteA.ttf', 'AR', 'Other/RouteAArabic.ttf')");
   EXPECT_EQ(logged("TryAddFontPath duplicate Other/RouteAArabic.ttf"), 1u);
-  EXPECT_EQ(text("Routes:GetFontPath('RouteAArabic')"), "Assets/Res/Font/AR/RouteAArabic.ttf");
-  EXPECT_EQ(text("Routes:GetRouteFontPath('RouteA', 'AR', true)"), "Other/RouteAArabic.ttf");
+  EXPECT_EQ(lua_text("Routes:GetFontPath('RouteAArabic')"), "Assets/Res/Font/AR/RouteAArabic.ttf");
+  EXPECT_EQ(lua_text("Routes:GetRouteFontPath('RouteA', 'AR', true)"), "Other/RouteAArabic.ttf");
 
   // The same (language, font) twice is the caller's error.
   EXPECT_FALSE(
       run("return pcall(function() Routes:Initialize('X/RouteA.ttf', 'AR', 'Y/Z.ttf') end)").at(0).as_bool());
 }
 
-TEST_F(Localise, GreyedTextsGetTheirFirstColoursBack) {
+TEST_F(LocaliseFacade, GreyedTextsGetTheirFirstColoursBack) {
   auto button = widget("button");
   auto selectable = button->AddComponent<engine::Button>();
   auto label = widget("label", button.get());
@@ -84,7 +84,7 @@ TEST_F(Localise, GreyedTextsGetTheirFirstColoursBack) {
 
   // Only the engine's outline: the shadow item stays absent.
   run("attr = Disable.GenFontTextAttr(label)");
-  EXPECT_EQ(text("attr:ToString()"),
+  EXPECT_EQ(lua_text("attr:ToString()"),
             "TextColor: (1,0,0), OutlineColor: (0,0,1), ShadowColor: (null), NewOutlineColor: (null)");
 
   run("selectable.interactable = false Disable.UpdateTextState(7, selectable) Disable.UpdateTextState(7, "
@@ -104,7 +104,7 @@ TEST_F(Localise, GreyedTextsGetTheirFirstColoursBack) {
   EXPECT_EQ(text->color(), FontDisableManager::FONT_DISABLE_COLOR);
 }
 
-TEST_F(Localise, AForcedRightToLeftTextIsReshapedOncePerChange) {
+TEST_F(LocaliseFacade, AForcedRightToLeftTextIsReshapedOncePerChange) {
   auto label = widget("label");
   auto text = label->AddComponent<engine::Text>();
   label->AddComponent<VUSK::UI::LocalizeLayoutText>();
@@ -132,7 +132,7 @@ TEST_F(Localise, AForcedRightToLeftTextIsReshapedOncePerChange) {
   }
 }
 
-TEST_F(Localise, ThemeViewsWithoutTheirNamesChangeNothing) {
+TEST_F(LocaliseFacade, ThemeViewsWithoutTheirNamesChangeNothing) {
   auto holder = widget("holder");
   auto image = holder->AddComponent<engine::Image>();
   auto builder = holder->AddComponent<VUSK::UI::ThemeViewAutoBuilder>();
@@ -156,7 +156,7 @@ TEST_F(Localise, ThemeViewsWithoutTheirNamesChangeNothing) {
   }
 }
 
-TEST_F(Localise, TheTextSetUpNeedsItsFontPart) {
+TEST_F(LocaliseFacade, TheTextSetUpNeedsItsFontPart) {
   auto label = widget("label");
   auto text = label->AddComponent<engine::Text>();
   text->set_fontSize(14);
@@ -177,7 +177,7 @@ TEST_F(Localise, TheTextSetUpNeedsItsFontPart) {
     EXPECT_TRUE(has);
   run("font = UI.Vello_GetLocalizeFont(label, 'Made') made = UI.Vello_KAGUInitText(made.gameObject, "
       "'NoSuchFont', 26)");
-  EXPECT_EQ(text("font._forceFontPath"), "");
+  EXPECT_EQ(lua_text("font._forceFontPath"), "");
   EXPECT_EQ(made->object()->GetComponent<engine::Text>()->fontSize(), 26);
 }
 
