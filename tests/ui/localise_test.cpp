@@ -55,7 +55,8 @@ TEST_F(LocaliseFacade, FontNamesAreFileStemsAndRoutesAnswerBeforeTheyAreFinished
   EXPECT_EQ(logged("GetFontName invalid fontPath: Assets/v1.2/NoExt"), 1u);
 
   run("Routes:Initialize('Assets/Res/Font/RouteA.ttf', 'AR', 'Assets/Res/Font/AR/RouteAArabic.ttf')");
-  EXPECT_EQ(lua_text("Routes:GetRouteFontPath('RouteA', 'AR', false)"), "Assets/Res/Font/AR/RouteAArabic.ttf");
+  EXPECT_EQ(lua_text("Routes:GetRouteFontPath('RouteA', 'AR', false)"),
+            "Assets/Res/Font/AR/RouteAArabic.ttf");
   EXPECT_TRUE(is_nil("Routes:GetRouteFontPath('RouteA', 'AR', true)"));
   EXPECT_TRUE(is_nil("Routes:GetRouteFontPath('RouteA', 'EN', false)"));
   EXPECT_EQ(lua_text("Routes:GetFontPath('RouteAArabic')"), "Assets/Res/Font/AR/RouteAArabic.ttf");
