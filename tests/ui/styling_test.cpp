@@ -17,6 +17,7 @@
 #include "facade_fixture.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/kagu_sound_effect_unit.h"
+#include "ui/widgets/localize_components.h"
 #include "ui/widgets/outline_opt.h"
 #include "ui/widgets/special_button_adapted_centered.h"
 
@@ -389,6 +390,7 @@ TEST_F(Styling, ASpecialButtonFitsItsTextsBetweenItsEdgesAndGaps) {
     text->set_font(font);
     text->set_fontSize(30);
     o->AddComponent<OutlineOpt>();
+    o->AddComponent<VUSK::UI::LocalizeFont>();  // the font set-up needs it, as on the real template
     button->TextComps.push_back(text);
   }
   const auto& texts = button->TextComps;

@@ -47,7 +47,8 @@ class LuaNotifyHandler : public reflect::Object {
   reflect::Delegate<void(reflect::Ref<engine::Component>)> UpdateHeadFrame;
   reflect::Delegate<void(reflect::Ref<engine::Component>)> UpdateHeadFrameEffect;
   reflect::Delegate<void(reflect::Ref<engine::Component>)> UpdateTitleInfo;
-  reflect::Delegate<std::string(std::string, std::string, std::string)> LocalizeText_GetLocalizeDesignData;
+  reflect::Delegate<std::optional<std::string>(std::string, std::string, std::string)>
+      LocalizeText_GetLocalizeDesignData;
   reflect::Delegate<void(std::string)> RichText_OnRichTextHrefClick;
   reflect::Delegate<void(reflect::Ref<engine::Component>, std::string)>
       KAGUSoundEffectUnit_OnSoundEffectTriggerHandle;

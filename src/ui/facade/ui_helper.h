@@ -1,6 +1,8 @@
 #pragma once
 // Small widget lookups for native callers and scripts; they neither log nor post.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/scene_object.h"
 #include "reflect/value.h"
@@ -21,6 +23,9 @@ class UIHelper {
 
   /// Enables or disables a component; nothing for a missing one or anything else.
   static void SetUICompoentEnable(const reflect::Value& component, bool isEnable);
+
+  /// True when the player's language (the patch manager's record) is one of `languages`.
+  static bool IsLocalizeMirror(const std::vector<std::string>& languages);
 };
 
 }  // namespace VUSK::UI

@@ -2,6 +2,7 @@
 // operations registers its own members beside its code.
 #include "reflect/builder.h"
 #include "ui/facade/ui_manager.h"
+#include "ui/facade/ui_manager_localize.h"
 #include "ui/facade/vello_action_data.h"
 
 VUSK_CLASS(VUSK::UI::VoiceRecordInfo, void) {
@@ -128,4 +129,5 @@ VUSK_CLASS(VUSK::UI::UIManager, engine::Component) {
   Self::UIManagerSorting::describe(type);
   Self::UIManagerStyling::describe(type);
   Self::UIManagerTween::describe(type);
+  VUSK::UI::UIManagerLocalize::describe(type);
 }

@@ -96,18 +96,6 @@ void UIManagerStyling::Vello_KAGUModifyOutlineOptColor2(const reflect::Value& go
   for (const auto& outline : object->GetComponents<OutlineOpt>()) outline->set_effectColor(*colour);
 }
 
-reflect::Ref<engine::Text> UIManagerStyling::Vello_KAGUInitText(const reflect::Value& go,
-                                                                const std::string& fontName, int32_t size) {
-  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUInitText, go, fontName, size);
-  const auto object = checked(go, "Vello_KAGUInitText");
-  if (!object) return {};
-  const auto text = object->GetComponent<engine::Text>();
-  if (!text) return {};
-  text->set_fontSize(size);
-  text->set_resizeTextMaxSize(size);
-  return text;
-}
-
 reflect::Ref<ScaleButton> UIManagerStyling::Vello_KAGUCreateButton(const reflect::Value& root,
                                                                    const std::string& name) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUCreateButton, root, name);
@@ -276,7 +264,6 @@ void UIManagerStyling::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_KAGUModifyOutlineOptColor2", &Vello_KAGUModifyOutlineOptColor2);
   type.method("Vello_KAGUModifyOutlineOptWidth", &Vello_KAGUModifyOutlineOptWidth);
   type.method("Vello_AddKAGUOutlineOpt", &Vello_AddKAGUOutlineOpt);
-  type.method("Vello_KAGUInitText", &Vello_KAGUInitText);
   type.method("Vello_SetSpecialButton", &Vello_SetSpecialButton);
   type.method("Vello_KAGUCreateButton", &Vello_KAGUCreateButton);
   type.method("Vello_KAGUModifyTextColor", &Vello_KAGUModifyTextColor);

@@ -78,9 +78,6 @@ struct UIManagerStyling {
   static void Vello_KAGUModifyOutlineOptColor(const reflect::Value& go, engine::Color col);
   static void Vello_KAGUModifyOutlineOptColor2(const reflect::Value& go, const std::string& colStr);
   static void Vello_KAGUModifyOutlineOptWidth(const reflect::Value& go, int32_t width);
-  /// The font size (and the best-fit maximum) of the text on `go`; the text, or none without one.
-  static reflect::Ref<engine::Text> Vello_KAGUInitText(const reflect::Value& go, const std::string& fontName,
-                                                       int32_t size);
   /// A new pressable button named `name` under `root`: it bounces a child "ScalePivot", which lays
   /// its own children out in a centred row, and asks the scripts for the common click sound.
   static reflect::Ref<ScaleButton> Vello_KAGUCreateButton(const reflect::Value& root,

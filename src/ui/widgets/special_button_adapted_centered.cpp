@@ -8,9 +8,11 @@
 #include "reflect/builder.h"
 #include "reflect/hotfix.h"
 #include "ui/facade/ui_manager_assets.h"
+#include "ui/facade/ui_manager_localize.h"
 #include "ui/facade/ui_manager_styling.h"
 
 using VUSK::UI::UIManagerAssets;
+using VUSK::UI::UIManagerLocalize;
 using VUSK::UI::UIManagerStyling;
 
 void SpecialButtonAdaptedCentered::Awake() {
@@ -63,7 +65,7 @@ void SpecialButtonAdaptedCentered::SetButtonSetting(const std::string& btnImgPat
     text->object()->SetActive(shown);
     if (!shown) continue;
     const reflect::Value go(text->gameObject());
-    UIManagerStyling::Vello_KAGUInitText(go, fontName, fontSize);
+    UIManagerLocalize::Vello_KAGUInitText(go, fontName, fontSize);
     UIManagerStyling::Vello_KAGUModifyOutlineOptWidth(go, OutlineW);
     UIManagerStyling::Vello_KAGUModifyOutlineOptColor2(go, OutlineCol);
     text->set_text(value.value_or(std::string()));

@@ -1,0 +1,97 @@
+// The language switch as the scripts drive it in the client binary: texts from the scripts' design
+// data, a routed font held and given back, and right-to-left reshaping once per change.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/client_package.h"
+
+namespace {
+
+using apptest::Package;
+
+const char* kMain = R"lua(
+local UI = Host.UIManager
+local function held(fragment)
+  local n = 0
+  for bundle, references in pairs(Host.ResourceManager.Instance:GetReferenceDict()) do
+    if string.find(bundle, fragment, 1, true) then n = n + #references end
+  end
+  return n
+end
+
+function StartUp()
+  local data = Host.CAppClient.Inst.m_LocalData
+  data.Language = "EN"
+  local routes = Host.FontRouteManager.Instance
+  routes:Initialize("Assets/Res/Font/Main.ttf", "AR", "Assets/Res/Font/MainArabic.ttf")
+  routes:InitializeFinish()
+  local answers = {["EN:title"] = "Hello", ["AR:title"] = "Marhaba Straße"}
+  Host.LumoManager.notifyCallback.LocalizeText_GetLocalizeDesignData = function(sub, language, key)
+    print("asked " .. sub .. " " .. language .. " [" .. key .. "]")
+    return answers[language .. ":" .. key]
+  end
+
+  local root = UI.instance.CommonUIRoot.gameObject
+  local wnd = UI.Vello_KAGUAddTextComp(root, "Wnd").gameObject
+  local title = UI.Vello_KAGUAddTextComp(wnd, "Title")
+  local localized = UI.Vello_GetKAGULocalizeText(title.gameObject, "", true)
+  localized.LocalizeKey = "  title\t"
+  localized.UpperFlag = true
+  local missing = UI.Vello_KAGUAddTextComp(wnd, "Missing")
+  missing.text = "kept"
+  UI.Vello_GetKAGULocalizeText(missing.gameObject, "", true).LocalizeKey = "nothing"
+  print("init text: " .. tostring(UI.Vello_KAGUInitText(title.gameObject, "Main", 22) == title))
+  local font = UI.Vello_GetLocalizeFont(wnd, "Title")
+  local rtl = UI.Vello_KAGUAddTextComp(wnd, "Rtl")
+  local arabic = "سلام (1)"
+  rtl.text = arabic
+
+  UI.ApplyLanguageChange()
+  print("EN: " .. title.text .. " | " .. missing.text .. " | rtl unchanged " .. tostring(rtl.text == arabic))
+  print("EN font: [" .. font._currentFontPath .. "] forced [" .. font._forceFontPath .. "]")
+
+  data.Language = "AR"
+  UI.ApplyLanguageChange()
+  print("AR: " .. title.text .. " | " .. missing.text .. " | key [" .. localized.LocalizeKey .. "]")
+  print("AR font: [" .. font._currentFontPath .. "] forced [" .. font._forceFontPath .. "] held " ..
+        held("mainarabic") .. " main " .. held("font/main.ttf"))
+  local shaped = rtl.text
+  UI.ApplyLanguageChange()
+  print("rtl converted " .. tostring(shaped ~= arabic) .. ", once " .. tostring(rtl.text == shaped))
+  rtl.text = arabic
+  print("rtl rewritten converts once " .. tostring(rtl.text == shaped))
+
+  Host.Engine.SceneObject.Destroy(wnd)
+  local step = 0
+  Host.CTickMgr.RegisterTick_lua(function()
+    step = step + 1
+    if step == 2 then
+      print("after destroy held " .. held("mainarabic") .. " main " .. held("font/main.ttf"))
+      Host.Engine.Application.Quit(6)
+    end
+  end, 16)
+end
+)lua";
+
+TEST(Localise, SwitchingTheLanguageRelocalisesTextsFontsAndRightToLeftText) {
+  Package package;
+  package.scripts(kMain);
+  const auto run = package.run();
+  ASSERT_EQ(run.status, 6) << run.output;
+  for (const char* line : {
+           "LUA: init text: true",
+           "LUA: asked LanguageText EN [title]",
+           "LUA: EN: HELLO | kept | rtl unchanged true",
+           "LUA: EN font: [] forced [Assets/Res/Font/Main.ttf]",
+           "LUA: asked LanguageText AR [title]",
+           "LUA: AR: MARHABA STRASSE | kept | key [title]",
+           "LUA: AR font: [Assets/Res/Font/MainArabic.ttf] forced [] held 1 main 0",
+           "LUA: rtl converted true, once true",
+           "LUA: rtl rewritten converts once true",
+           "LUA: after destroy held 0 main 0",
+       })
+    EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+}
+
+}  // namespace
