@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/client_package.h"
+#include "engine/text/system_fonts.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ local UI = Host.UIManager
 local function held(fragment)
   local n = 0
   for bundle, references in pairs(Host.ResourceManager.Instance:GetReferenceDict()) do
-    if string.find(bundle, fragment, 1, true) then n = n + #references end
+    if string.find(string.lower(bundle), fragment, 1, true) then n = n + #references end
   end
   return n
 end
@@ -54,20 +55,24 @@ function StartUp()
   data.Language = "AR"
   UI.ApplyLanguageChange()
   print("AR: " .. title.text .. " | " .. missing.text .. " | key [" .. localized.LocalizeKey .. "]")
-  print("AR font: [" .. font._currentFontPath .. "] forced [" .. font._forceFontPath .. "] held " ..
-        held("mainarabic") .. " main " .. held("font/main.ttf"))
+  print("AR font: [" .. font._currentFontPath .. "] forced [" .. font._forceFontPath .. "]")
   local shaped = rtl.text
   UI.ApplyLanguageChange()
   print("rtl converted " .. tostring(shaped ~= arabic) .. ", once " .. tostring(rtl.text == shaped))
   rtl.text = arabic
   print("rtl rewritten converts once " .. tostring(rtl.text == shaped))
 
-  Host.Engine.SceneObject.Destroy(wnd)
   local step = 0
   Host.CTickMgr.RegisterTick_lua(function()
     step = step + 1
-    if step == 2 then
-      print("after destroy held " .. held("mainarabic") .. " main " .. held("font/main.ttf"))
+    if step < 100 and not (title.font and title.font.name == "mainarabic") then return end
+    if step < 100 then
+      print("AR title drawn in " .. title.font.name .. " held " .. held("res/font.assetbundle") .. " main " ..
+            held("font/main.ttf"))
+      step = 100
+      Host.Engine.SceneObject.Destroy(wnd)
+    elseif step == 102 then
+      print("after destroy held " .. held("res/font.assetbundle") .. " main " .. held("font/main.ttf"))
       Host.Engine.Application.Quit(6)
     end
   end, 16)
@@ -75,7 +80,13 @@ end
 )lua";
 
 TEST(Localise, SwitchingTheLanguageRelocalisesTextsFontsAndRightToLeftText) {
+  // The routed font is packed with the content; the one it replaces is not.
+  const auto face = engine::system_fonts::find("DejaVu Sans");
+  ASSERT_TRUE(face) << "fonts-dejavu-core is a package of the build";
   Package package;
+  std::filesystem::create_directories(package.content / "assets/Res/Font");
+  std::filesystem::copy_file(face->path(), package.content / "assets/Res/Font/MainArabic.ttf");
+  package.build();
   package.scripts(kMain);
   const auto run = package.run();
   ASSERT_EQ(run.status, 6) << run.output;
@@ -86,9 +97,10 @@ TEST(Localise, SwitchingTheLanguageRelocalisesTextsFontsAndRightToLeftText) {
            "LUA: EN font: [] forced [Assets/Res/Font/Main.ttf]",
            "LUA: asked LanguageText AR [title]",
            "LUA: AR: MARHABA STRASSE | kept | key [title]",
-           "LUA: AR font: [Assets/Res/Font/MainArabic.ttf] forced [] held 1 main 0",
+           "LUA: AR font: [Assets/Res/Font/MainArabic.ttf] forced []",
            "LUA: rtl converted true, once true",
            "LUA: rtl rewritten converts once true",
+           "LUA: AR title drawn in mainarabic held 1 main 0",
            "LUA: after destroy held 0 main 0",
        })
     EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;

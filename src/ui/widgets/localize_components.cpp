@@ -1,6 +1,5 @@
 #include "ui/widgets/localize_components.h"
 
-#include "engine/text/arabic_shaper.h"
 #include "engine/text/text_case.h"
 #include "host/app/app_client.h"
 #include "host/logging/d.h"
@@ -13,6 +12,8 @@
 #include "ui/facade/ui_helper.h"
 #include "ui/facade/ui_manager_assets.h"
 #include "ui/widgets/font_route_manager.h"
+#include "ui/widgets/kagu_rich_text_parser.h"
+#include "ui/widgets/markup_scan.h"
 
 namespace VUSK::UI {
 
@@ -21,39 +22,15 @@ using RoviraDezeri::Engine::ResourceOwner;
 
 namespace {
 
-// Right-to-left conversion of a rich text; the rich-text parser's converter takes its place.
-std::string ConvertToArabicRichString(const std::string& originalString) {
-  return engine::ArabicShaper::Shape(originalString);
-}
-
-// Decodes one UTF-8 code point at `i` (advancing it); a broken byte counts as itself.
-char32_t next_code_point(std::string_view s, size_t& i) {
-  const auto byte = static_cast<unsigned char>(s[i]);
-  int length = byte < 0x80 ? 1 : (byte >> 5) == 6 ? 2 : (byte >> 4) == 14 ? 3 : (byte >> 3) == 30 ? 4 : 1;
-  if (i + length > s.size()) length = 1;
-  char32_t c = length == 1 ? byte : byte & (0x7F >> length);
-  for (int k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  i += length;
-  return c;
-}
-
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
-
 // Trims Unicode white space at both ends.
 std::string trim_unicode(std::string_view s) {
-  size_t begin = 0, end = 0, i = 0;
+  size_t begin = 0, end = 0;
   bool seen = false;
-  while (i < s.size()) {
-    const size_t at = i;
-    if (!is_white_space(next_code_point(s, i))) {
-      if (!seen) begin = at;
-      seen = true;
-      end = i;
-    }
+  for (size_t i = 0, length = 0; i < s.size(); i += length) {
+    if (markup::is_space(markup::decode_at(s, i, length))) continue;
+    if (!seen) begin = i;
+    seen = true;
+    end = i + length;
   }
   return seen ? std::string(s.substr(begin, end - begin)) : std::string();
 }
@@ -273,7 +250,7 @@ void LocalizeLayoutText::OnTextDirty() {
   }
   const std::string& current = bindingText->get_text();
   if (current == mLastStr) return;
-  mLastStr = ConvertToArabicRichString(current);
+  mLastStr = KAGURichTextParser::ConvertToArabicRichString(current);
   bindingText->set_text(mLastStr);
 }
 
