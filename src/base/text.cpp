@@ -207,6 +207,21 @@ std::string_view trim_end(std::string_view text) {
 
 std::string_view trim(std::string_view text) { return trim_end(trim_start(text)); }
 
+bool is_unicode_space(char32_t code_point) { return u_isUWhiteSpace(static_cast<UChar32>(code_point)); }
+
+std::string_view trim_unicode(std::string_view text) {
+  std::size_t begin = 0, end = 0;
+  bool seen = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    if (is_unicode_space(decode(text, i))) continue;
+    if (!seen) begin = at;
+    seen = true;
+    end = i;
+  }
+  return seen ? text.substr(begin, end - begin) : std::string_view();
+}
+
 std::vector<std::string> split(std::string_view text, std::string_view separator, bool skip_empty) {
   if (separator.empty()) fail(FailureKind::Argument, "split with an empty separator");
   std::vector<std::string> parts;

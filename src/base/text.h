@@ -49,6 +49,10 @@ int compare_ordinal_ignore_case(std::string_view a, std::string_view b);
 std::string_view trim(std::string_view text);
 std::string_view trim_start(std::string_view text);
 std::string_view trim_end(std::string_view text);
+/// Unicode white space (the White_Space property, as a pattern's "\\s" reads it).
+bool is_unicode_space(char32_t code_point);
+/// Trims Unicode white space at both ends.
+std::string_view trim_unicode(std::string_view text);
 
 /// Throws Argument for an empty separator.
 std::vector<std::string> split(std::string_view text, std::string_view separator, bool skip_empty = false);

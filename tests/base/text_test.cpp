@@ -69,6 +69,11 @@ TEST(Text, CaseTrimSplitReplace) {
   EXPECT_EQ(base::trim("   "), "");
   EXPECT_EQ(base::trim_start("  a "), "a ");
   EXPECT_EQ(base::trim_end("  a "), "  a");
+  // Unicode white space (no-break, ideographic, next-line, vertical tab) goes; a zero-width
+  // space is not white space, and a bad byte stays.
+  EXPECT_EQ(base::trim_unicode("\u00A0\u3000\u0085\v key \u2028"), "key");
+  EXPECT_EQ(base::trim_unicode("\u200B key\xFF "), "\u200B key\xFF");
+  EXPECT_EQ(base::trim_unicode("\u2003 \t"), "");
 
   using List = std::vector<std::string>;
   EXPECT_EQ(base::split("a,,b", ","), (List{"a", "", "b"}));

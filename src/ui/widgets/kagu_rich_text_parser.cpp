@@ -1,215 +1,153 @@
 #include "ui/widgets/kagu_rich_text_parser.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
-#include <vector>
+#include <utility>
 
+#include "base/failure.h"
+#include "base/regex.h"
 #include "base/text.h"
 #include "engine/text/arabic_shaper.h"
 #include "reflect/builder.h"
-#include "ui/widgets/markup_scan.h"
 
 namespace VUSK::UI {
 namespace {
 
-using markup::at_ignore_case;
-using markup::skip_spaces;
-constexpr size_t npos = std::string_view::npos;
+// Texts may be other players' chat: a match that runs out of time counts as none.
+constexpr int32_t kTimeLimit = 50;
+constexpr base::RegexOptions mRegexOptions{.ignore_case = true, .time_limit = kTimeLimit};
 
-bool is_hex(char c) {
-  c = base::ascii_lower(c);
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-}
-bool is_quote(char c) { return c == '\'' || c == '"'; }
+base::Regex pattern(std::u16string_view source) { return base::Regex(source, mRegexOptions); }
 
-constexpr std::array<std::string_view, 22> kColorNames{
-    "aqua",   "black",     "blue",   "brown",   "cyan",   "darkblue", "fuchsia", "green",
-    "grey",   "lightblue", "lime",   "magenta", "maroon", "navy",     "olive",   "orange",
-    "purple", "red",       "silver", "teal",    "white",  "yellow"};
+#define VUSK_HEX_COLOR(digits) u">color=\\s*['\"]*#[a-f0-9]{" digits u"}['\"]*<"
+#define VUSK_COLOR_OPENING \
+  u"(" VUSK_HEX_COLOR(u"6") u"|" VUSK_HEX_COLOR(u"8")                                                    \
+  u"|>color=aqua<|>color=black<|>color=blue<|>color=brown<|>color=cyan<|>color=darkblue<"              \
+  u"|>color=fuchsia<|>color=green<|>color=grey<|>color=lightblue<|>color=lime<|>color=magenta<"        \
+  u"|>color=maroon<|>color=navy<|>color=olive<|>color=orange<|>color=purple<|>color=red<"              \
+  u"|>color=silver<|>color=teal<|>color=white<|>color=yellow<)"
 
-/// From `i` (just past "="): any blanks, any quote marks, "#", six or eight hexadecimal digits, any
-/// quote marks and `end`. The position past `end`, or npos.
-size_t hex_color_value(std::string_view s, size_t i, char end) {
-  i = skip_spaces(s, i);
-  while (i < s.size() && is_quote(s[i])) ++i;
-  if (i >= s.size() || s[i] != '#') return npos;
-  size_t digits = 0;
-  while (i + 1 + digits < s.size() && digits < 9 && is_hex(s[i + 1 + digits])) ++digits;
-  if (digits != 6 && digits != 8) return npos;
-  i += 1 + digits;
-  while (i < s.size() && is_quote(s[i])) ++i;
-  return i < s.size() && s[i] == end ? i + 1 : npos;
-}
-
-/// One tag of a pair pattern, ignoring case.
-struct Tag {
-  enum class Form : uint8_t {
-    Literal,        ///< the literal itself
-    MirroredSize,   ///< ">size", blanks, "=", blanks, digits, "<"
-    MirroredColor,  ///< ">color=" and a 6- or 8-digit hexadecimal value, or a listed name; then "<"
-    Color,          ///< "<color=" and a 6- or 8-digit hexadecimal value; then ">"
-  };
-  Form form = Form::Literal;
-  std::string_view literal;
-
-  char first() const {
-    if (form == Form::Literal) return literal[0];
-    return form == Form::Color ? '<' : '>';
-  }
-  /// The tag's length at `i`, or 0.
-  size_t match(std::string_view s, size_t i) const {
-    size_t end = npos;
-    switch (form) {
-      case Form::Literal:
-        return at_ignore_case(s, i, literal) ? literal.size() : 0;
-      case Form::MirroredSize: {
-        if (!at_ignore_case(s, i, ">size")) return 0;
-        size_t j = skip_spaces(s, i + 5);
-        if (j >= s.size() || s[j] != '=') return 0;
-        j = skip_spaces(s, j + 1);
-        const size_t digits_end = markup::skip_digits(s, j);
-        if (digits_end == j || digits_end >= s.size() || s[digits_end] != '<') return 0;
-        end = digits_end + 1;
-        break;
-      }
-      case Form::MirroredColor: {
-        if (!at_ignore_case(s, i, ">color=")) return 0;
-        end = hex_color_value(s, i + 7, '<');
-        for (size_t k = 0; end == npos && k < kColorNames.size(); ++k) {
-          const size_t name_end = i + 7 + kColorNames[k].size();
-          if (at_ignore_case(s, i + 7, kColorNames[k]) && name_end < s.size() && s[name_end] == '<')
-            end = name_end + 1;
-        }
-        break;
-      }
-      case Form::Color:
-        if (!at_ignore_case(s, i, "<color=")) return 0;
-        end = hex_color_value(s, i + 7, '>');
-        break;
-    }
-    return end == npos ? 0 : end - i;
-  }
+/// One tag kind: where to look first, and the pair patterns in reading order and flipped. The flags
+/// are whole mirrored tags, or for openings with a value the name followed by blanks and "=", so that
+/// a repaired tag followed by a word of the same letters ("<b>bold") is not taken for a mirrored one.
+struct TagKind {
+  base::Regex normal_flag, flip_flag, normal, flip;
 };
+
+struct Patterns {
+  TagKind mBold{pattern(u">b<"), pattern(u">/b<"), pattern(u"(>b<)([\\s\\S]*?)(>/b<)"),
+                pattern(u"(>/b<)([\\s\\S]*?)(>b<)")};
+  TagKind mItalics{pattern(u">i<"), pattern(u">/i<"), pattern(u"(>i<)([\\s\\S]*?)(>/i<)"),
+                   pattern(u"(>/i<)([\\s\\S]*?)(>i<)")};
+  TagKind mSize{pattern(u">size[\\s]*?="), pattern(u">/size<"),
+                pattern(u"(>size[\\s]*?=[\\s]*?[\\d]+?<)([\\s\\S]*?)(>/size<)"),
+                pattern(u"(>/size<)([\\s\\S]*?)(>size[\\s]*?=[\\s]*?[\\d]+?<)")};
+  TagKind mColor{pattern(u">color[\\s]*?="), pattern(u">/color<"),
+                 pattern(VUSK_COLOR_OPENING u"([\\s\\S]*?)(>/color<)"),
+                 pattern(u"(>/color<)([\\s\\S]*?)" VUSK_COLOR_OPENING)};
+  /// A colour pair before shaping, in reading order.
+  base::Regex mColorComplexRegex =
+      pattern(u"(<color=\\s*['\"]*#(?:[a-f0-9]{6}|[a-f0-9]{8})['\"]*>)([\\s\\S]*?)(</color>)");
+};
+
+#undef VUSK_COLOR_OPENING
+#undef VUSK_HEX_COLOR
+
+/// Built once, when first used.
+const Patterns& patterns() {
+  static const Patterns built;
+  return built;
+}
 
 struct Pair {
-  size_t open, open_length, close, close_length;
+  base::RegexSpan open, close;
 };
 
-/// "(open)([\s\S]*?)(close)": each pair from the leftmost opening to the first closing after it.
-struct PairPattern {
-  Tag open, close;
-
-  void find_all(std::string_view s, std::vector<Pair>& out) const {
-    out.clear();
-    for (size_t from = 0;;) {
-      size_t p = s.find(open.first(), from), length = 0;
-      for (; p != npos; p = s.find(open.first(), p + 1))
-        if ((length = open.match(s, p))) break;
-      if (p == npos) return;
-      // No closing after this opening means none after a later one either.
-      size_t q = s.find(close.first(), p + length), close_length = 0;
-      for (; q != npos; q = s.find(close.first(), q + 1))
-        if ((close_length = close.match(s, q))) break;
-      if (q == npos) return;
-      out.push_back({p, length, q, close_length});
-      from = q + close_length;
-    }
+/// The first and third group of every match; none when matching runs out of time.
+std::vector<Pair> pairs_of(const base::Regex& regex, std::u16string_view s) {
+  std::vector<Pair> pairs;
+  try {
+    regex.scan(s, [&](const base::RegexHit& hit) { pairs.push_back({hit.span(1), hit.span(3)}); });
+  } catch (const base::Failure& failure) {
+    if (failure.kind() != base::FailureKind::Timeout) throw;
+    pairs.clear();
   }
-};
+  return pairs;
+}
 
-/// Where the repair looks first for a tag kind: the whole mirrored tag, or for openings with a value
-/// the tag's name followed by blanks and "=", so that a repaired tag followed by a word of the same
-/// letters ("<b>bold") is not taken for a mirrored one.
-struct Flag {
-  std::string_view word;
-  bool then_equals = false;
-
-  size_t find(std::string_view s) const {
-    for (size_t i = markup::find_ignore_case(s, word); i != npos;
-         i = markup::find_ignore_case(s, word, i + 1)) {
-      if (!then_equals) return i;
-      const size_t j = skip_spaces(s, i + word.size());
-      if (j < s.size() && s[j] == '=') return i;
-    }
-    return npos;
+/// Where the pattern first occurs; -1 for nowhere, or when matching runs out of time.
+int32_t first(const base::Regex& regex, std::u16string_view s) {
+  try {
+    const auto found = regex.find(s);
+    return found ? found->span().start : -1;
+  } catch (const base::Failure& failure) {
+    if (failure.kind() != base::FailureKind::Timeout) throw;
+    return -1;
   }
-};
+}
 
-using Form = Tag::Form;
-const PairPattern mBoldRegex{{Form::Literal, ">b<"}, {Form::Literal, ">/b<"}};
-const PairPattern mBoldFlipRegex{{Form::Literal, ">/b<"}, {Form::Literal, ">b<"}};
-const PairPattern mItalicsRegex{{Form::Literal, ">i<"}, {Form::Literal, ">/i<"}};
-const PairPattern mItalicsFlipRegex{{Form::Literal, ">/i<"}, {Form::Literal, ">i<"}};
-const PairPattern mSizeRegex{{Form::MirroredSize, {}}, {Form::Literal, ">/size<"}};
-const PairPattern mSizeFlipRegex{{Form::Literal, ">/size<"}, {Form::MirroredSize, {}}};
-const PairPattern mColorRegex{{Form::MirroredColor, {}}, {Form::Literal, ">/color<"}};
-const PairPattern mColorFlipRegex{{Form::Literal, ">/color<"}, {Form::MirroredColor, {}}};
-/// A colour pair before shaping, in reading order.
-const PairPattern mColorComplexRegex{{Form::Color, {}}, {Form::Literal, "</color>"}};
-
-struct TagKind {
-  Flag normal_flag, flip_flag;
-  const PairPattern& normal;
-  const PairPattern& flip;
-};
-
-const std::array<TagKind, 4> kKinds{{
-    {{">b<"}, {">/b<"}, mBoldRegex, mBoldFlipRegex},
-    {{">i<"}, {">/i<"}, mItalicsRegex, mItalicsFlipRegex},
-    {{">size", true}, {">/size<"}, mSizeRegex, mSizeFlipRegex},
-    {{">color", true}, {">/color<"}, mColorRegex, mColorFlipRegex},
-}};
+bool within(const base::RegexSpan& span, const std::u16string& s) {
+  return span.start >= 0 && span.end >= span.start && static_cast<size_t>(span.end) <= s.size();
+}
 
 /// Each pair whose closing tag came first trades places with its opening tag, from the last pair.
-void flip(std::string& s, const PairPattern& pattern, std::vector<Pair>& pairs) {
-  pattern.find_all(s, pairs);
+void flip(std::u16string& s, const base::Regex& regex) {
+  const auto pairs = pairs_of(regex, s);
   for (size_t k = pairs.size(); k-- > 0;) {
     const Pair& m = pairs[k];
-    if (m.close + m.close_length > s.size()) continue;
-    const std::string closing = s.substr(m.open, m.open_length), opening = s.substr(m.close, m.close_length);
-    s.replace(m.close, m.close_length, closing);
-    s.replace(m.open, m.open_length, opening);
+    if (!within(m.open, s) || !within(m.close, s)) continue;
+    const std::u16string closing = s.substr(m.open.start, m.open.length());
+    const std::u16string opening = s.substr(m.close.start, m.close.length());
+    s.replace(m.close.start, m.close.length(), closing);
+    s.replace(m.open.start, m.open.length(), opening);
   }
 }
 
 /// Each pair in reading order gets its brackets turned round: ">b<" ... ">/b<" reads "<b>" ... "</b>".
-void replace(std::string& s, const PairPattern& pattern, std::vector<Pair>& pairs) {
-  pattern.find_all(s, pairs);
-  const auto turn = [&s](size_t at, size_t length) {
-    if (at + length > s.size() || s[at] != '>' || s[at + length - 1] != '<') return;
-    s[at] = '<';
-    s[at + length - 1] = '>';
+void replace(std::u16string& s, const base::Regex& regex) {
+  const auto turn = [&s](const base::RegexSpan& group) {
+    if (!within(group, s) || group.length() == 0) return;
+    char16_t &front = s[group.start], &back = s[group.end - 1];
+    if (front != u'>' || back != u'<') return;
+    front = u'<';
+    back = u'>';
   };
+  const auto pairs = pairs_of(regex, s);
   for (size_t k = pairs.size(); k-- > 0;) {
-    turn(pairs[k].open, pairs[k].open_length);
-    turn(pairs[k].close, pairs[k].close_length);
+    turn(pairs[k].open);
+    turn(pairs[k].close);
   }
 }
 
-void repair(std::string& s, const TagKind& kind, std::vector<Pair>& pairs) {
+void repair(std::u16string& s, const TagKind& kind) {
   for (int32_t round = 0; round < KAGURichTextParser::kMaxRegexCount; ++round) {
-    const size_t normal = kind.normal_flag.find(s), flipped = kind.flip_flag.find(s);
-    if (normal == npos && flipped == npos) return;
-    if (normal == npos || (flipped != npos && normal >= flipped)) flip(s, kind.flip, pairs);
-    replace(s, kind.normal, pairs);
+    const int32_t normal = first(kind.normal_flag, s), flipped = first(kind.flip_flag, s);
+    if (normal < 0 && flipped < 0) return;
+    if (normal < 0 || (flipped >= 0 && normal >= flipped)) flip(s, kind.flip);
+    replace(s, kind.normal);
   }
+}
+
+void repair(std::u16string& s) {
+  const Patterns& all = patterns();
+  for (const TagKind* kind : {&all.mBold, &all.mItalics, &all.mSize, &all.mColor}) repair(s, *kind);
 }
 
 }  // namespace
 
 std::string KAGURichTextParser::ConvertToArabicRichString(const std::string& originalString) {
-  std::string text = originalString;
+  std::u16string text = base::utf8_to_utf16(originalString);
   // The colour patterns after shaping take no quote marks around a hexadecimal value.
-  std::vector<Pair> pairs;
-  mColorComplexRegex.find_all(text, pairs);
+  const auto pairs = pairs_of(patterns().mColorComplexRegex, text);
   for (size_t k = pairs.size(); k-- > 0;) {
-    const auto begin = text.begin() + static_cast<std::ptrdiff_t>(pairs[k].open);
-    const auto end = begin + static_cast<std::ptrdiff_t>(pairs[k].open_length);
-    text.erase(std::remove_if(begin, end, is_quote), end);
+    const auto begin = text.begin() + pairs[k].open.start;
+    const auto end = text.begin() + pairs[k].open.end;
+    text.erase(std::remove_if(begin, end, [](char16_t c) { return c == u'\'' || c == u'"'; }), end);
   }
-  std::string shaped = engine::ArabicShaper::Shape(text, true, true);
-  return std::move(ParseRichText(shaped));
+  std::u16string shaped =
+      base::utf8_to_utf16(engine::ArabicShaper::Shape(base::utf16_to_utf8(text), true, true));
+  repair(shaped);
+  return base::utf16_to_utf8(shaped);
 }
 
 std::string KAGURichTextParser::ConvertToArabicSimpleString(const std::string& originalString) {
@@ -217,8 +155,9 @@ std::string KAGURichTextParser::ConvertToArabicSimpleString(const std::string& o
 }
 
 std::string& KAGURichTextParser::ParseRichText(std::string& builder) {
-  std::vector<Pair> pairs;
-  for (const TagKind& kind : kKinds) repair(builder, kind, pairs);
+  std::u16string text = base::utf8_to_utf16(builder);
+  repair(text);
+  builder = base::utf16_to_utf8(text);
   return builder;
 }
 

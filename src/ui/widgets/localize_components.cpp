@@ -1,5 +1,6 @@
 #include "ui/widgets/localize_components.h"
 
+#include "base/text.h"
 #include "engine/text/text_case.h"
 #include "host/app/app_client.h"
 #include "host/logging/d.h"
@@ -13,29 +14,11 @@
 #include "ui/facade/ui_manager_assets.h"
 #include "ui/widgets/font_route_manager.h"
 #include "ui/widgets/kagu_rich_text_parser.h"
-#include "ui/widgets/markup_scan.h"
 
 namespace VUSK::UI {
 
 using RoviraDezeri::Engine::ResourceManager;
 using RoviraDezeri::Engine::ResourceOwner;
-
-namespace {
-
-// Trims Unicode white space at both ends.
-std::string trim_unicode(std::string_view s) {
-  size_t begin = 0, end = 0;
-  bool seen = false;
-  for (size_t i = 0, length = 0; i < s.size(); i += length) {
-    if (markup::is_space(markup::decode_at(s, i, length))) continue;
-    if (!seen) begin = i;
-    seen = true;
-    end = i + length;
-  }
-  return seen ? std::string(s.substr(begin, end - begin)) : std::string();
-}
-
-}  // namespace
 
 std::optional<std::string> ClientLanguage() {
   const auto* client = VUSK::Engine::CAppClient::Inst;
@@ -61,7 +44,7 @@ void LocalizeText::ApplayLanguageSetting() {
   if (!language) return;
   const auto notify = VUSK::Engine::Common::LumoManager::get_notifyCallback();
   if (!notify || notify->LocalizeText_GetLocalizeDesignData.empty()) return;
-  LocalizeKey = trim_unicode(LocalizeKey);
+  LocalizeKey = std::string(base::trim_unicode(LocalizeKey));
   const auto answer = notify->LocalizeText_GetLocalizeDesignData(SubTable_Name, *language, LocalizeKey);
   if (!answer) return;
   m_LastLanguage = *language;

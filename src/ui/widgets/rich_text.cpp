@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+#include "base/failure.h"
+#include "base/regex.h"
 #include "base/text.h"
 #include "engine/canvas/layout_fitters.h"
 #include "engine/canvas/rect_transform_utility.h"
@@ -13,166 +15,82 @@
 #include "engine/render/camera.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
-#include "engine/text/utf16_walk.h"
+#include "engine/text/text_generator.h"
 #include "host/lua/lua_notify_handler.h"
 #include "host/lua/lumo_manager.h"
 #include "reflect/builder.h"
-#include "ui/widgets/markup_scan.h"
 #include "ui/widgets/outline_opt.h"
 
 namespace {
 
-constexpr size_t npos = std::string_view::npos;
+// Texts may be other players' chat: a match that runs out of time counts as none.
+constexpr base::RegexOptions kOptions{.dot_all = true, .time_limit = 50};
 
-/// One match of a link pattern: byte ranges of the whole match, the name and the words.
-struct LinkMatch {
-  size_t begin = 0, end = 0;
-  size_t name_begin = 0, name_end = 0;
-  size_t content_begin = 0, content_end = 0;
-};
+base::Regex pattern(std::u16string_view source) { return base::Regex(source, kOptions); }
 
-enum class Found : uint8_t { Yes, NotHere, Never };
+const base::Regex s_HrefColorRegex = pattern(u"<color='#([^>]+)'><a href=([^>\\n\\s]+)>.*?</a></color>");
+const base::Regex s_HrefColorRegex_Opt = pattern(u"<color='#([^>]+)'><a ([^>]+?)>.*?</a></color>");
+const std::array<base::Regex, 4> s_RegexLst_Opt{
+    pattern(u"<b[^>]*?>(.+?)</b>"), pattern(u"<i[^>]*?>(.+?)</i>"), pattern(u"<size[^>]*?>(.+?)</size>"),
+    pattern(u"<color[^>]*?>(.+?)</color>")};
+const base::Regex s_SpaceRegex = pattern(u"\\s+");
+const base::Regex s_HrefRegex = pattern(u"<a href=([^>\\n\\s]+)>(.*?)(</a>)");
+const base::Regex s_HrefRegex_Opt = pattern(u"<a([^>]+?)>(.*?)</a>");
 
-/// An a tag's opening at a position: `prefix`, then its value up to the first ">". With
-/// `href_value` the value has no white space ("([^>\n\s]+)>"), else it is anything ("([^>]+?)>");
-/// either way it is not empty.
-struct LinkOpening {
-  std::string_view prefix;
-  bool href_value = false;
+std::u16string s_TextBuilder;
 
-  Found at(std::string_view s, size_t i, size_t& value_end) const {
-    if (s.compare(i, prefix.size(), prefix) != 0) return Found::NotHere;
-    const size_t value = i + prefix.size();
-    const size_t close = s.find('>', value);
-    if (close == npos) return Found::Never;  // nor at any later position
-    if (close == value) return Found::NotHere;
-    if (href_value) {
-      for (size_t k = value; k < close;) {
-        size_t length = 0;
-        if (VUSK::UI::markup::is_space(VUSK::UI::markup::decode_at(s, k, length))) return Found::NotHere;
-        k += length;
-      }
-    }
-    value_end = close;
-    return Found::Yes;
+bool timed_out(const base::Failure& failure) { return failure.kind() == base::FailureKind::Timeout; }
+
+/// Every match replaced as `replacement` says; the text as it was when matching runs out of time.
+std::u16string replaced(const base::Regex& regex, const std::u16string& text,
+                        std::u16string_view replacement) {
+  try {
+    return regex.replace_all(text, replacement);
+  } catch (const base::Failure& failure) {
+    if (!timed_out(failure)) throw;
+    return text;
   }
-};
+}
 
-/// "<a href=([^>\n\s]+)>(.*?)(</a>)" and "<a([^>]+?)>(.*?)</a>": a link, its name and its words.
-struct LinkPattern {
-  LinkOpening opening;
-
-  std::optional<LinkMatch> next(std::string_view s, size_t from) const {
-    for (size_t p = s.find(opening.prefix, from); p != npos; p = s.find(opening.prefix, p + 1)) {
-      size_t value_end = 0;
-      const Found found = opening.at(s, p, value_end);
-      if (found == Found::Never) return std::nullopt;
-      if (found == Found::NotHere) continue;
-      const size_t close = s.find("</a>", value_end + 1);
-      if (close == npos) return std::nullopt;  // no later opening finds one either
-      return LinkMatch{p, close + 4, p + opening.prefix.size(), value_end, value_end + 1, close};
-    }
-    return std::nullopt;
+/// The groups of every match; none when matching runs out of time.
+std::vector<base::RegexMatch> matches(const base::Regex& regex, std::u16string_view text) {
+  try {
+    return regex.find_all(text);
+  } catch (const base::Failure& failure) {
+    if (!timed_out(failure)) throw;
+    return {};
   }
-};
+}
 
-/// "<color='#([^>]+)'>" straight before a link, and "</color>" straight after its "</a>": the
-/// colour's digits (as the name range) and the link's name (as the content range).
-struct ColorLinkPattern {
-  LinkOpening link;
+std::u16string_view part(std::u16string_view text, const base::RegexSpan& span) {
+  return text.substr(static_cast<size_t>(span.start), static_cast<size_t>(span.length()));
+}
 
-  std::optional<LinkMatch> next(std::string_view s, size_t from) const {
-    constexpr std::string_view kOpen = "<color='#", kClose = "</a></color>";
-    for (size_t p = s.find(kOpen, from); p != npos; p = s.find(kOpen, p + 1)) {
-      const size_t digits = p + kOpen.size();
-      const size_t close = s.find('>', digits);
-      if (close == npos) return std::nullopt;
-      if (close < digits + 2 || s[close - 1] != '\'') continue;
-      size_t name_end = 0;
-      const Found found = link.at(s, close + 1, name_end);
-      if (found == Found::Never) return std::nullopt;
-      if (found == Found::NotHere) continue;
-      const size_t end = s.find(kClose, name_end + 1);
-      if (end == npos) return std::nullopt;
-      return LinkMatch{p, end + kClose.size(), digits, close - 1, close + 1 + link.prefix.size(), name_end};
-    }
-    return std::nullopt;
-  }
-};
-
-const LinkPattern s_HrefRegex{{"<a href=", true}};
-const LinkPattern s_HrefRegex_Opt{{"<a", false}};
-const ColorLinkPattern s_HrefColorRegex{{"<a href=", true}};
-const ColorLinkPattern s_HrefColorRegex_Opt{{"<a ", false}};
-
-/// "<name[^>]*?>(.+?)</name>": every such pair replaced by its inner text.
-struct TagPairPattern {
-  std::string_view open, close;
-
-  void strip(const std::string& s, std::string& out) const {
-    out.clear();
-    size_t copied = 0;
-    for (size_t from = 0;;) {
-      const size_t p = s.find(open, from);
-      if (p == npos) break;
-      const size_t inner = s.find('>', p + open.size());
-      if (inner == npos) break;
-      // At least one character inside; a later opening finds no closing either.
-      const size_t end = s.find(close, inner + 2);
-      if (end == npos) break;
-      out.append(s, copied, p - copied);
-      out.append(s, inner + 1, end - inner - 1);
-      copied = from = end + close.size();
-    }
-    out.append(s, copied, std::string::npos);
-  }
-};
-
-const std::array<TagPairPattern, 4> s_RegexLst_Opt{{
-    {"<b", "</b>"},
-    {"<i", "</i>"},
-    {"<size", "</size>"},
-    {"<color", "</color>"},
-}};
-
-std::string s_TextBuilder;
-
-/// The text without its white space ("\s+").
-void strip_spaces(const std::string& s, std::string& out) {
-  out.clear();
-  for (size_t i = 0; i < s.size();) {
-    size_t length = 0;
-    if (!VUSK::UI::markup::is_space(VUSK::UI::markup::decode_at(s, i, length))) out.append(s, i, length);
-    i += length;
-  }
+std::string utf8(std::u16string_view text, const base::RegexSpan& span) {
+  return base::utf16_to_utf8(part(text, span));
 }
 
 /// The quads the generator draws for these characters, none being in a tag.
-int32_t drawn(std::string_view s) {
+int32_t drawn(std::u16string_view s) {
   int32_t n = 0;
-  engine::walk_utf16(s, [&n](char32_t c, size_t, size_t, size_t) { n += engine::draws_glyph(c); });
+  for (size_t i = 0; i < s.size(); ++i) {
+    char32_t c = s[i];
+    if (base::is_high_surrogate(s[i]) && i + 1 < s.size() && base::is_low_surrogate(s[i + 1])) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+    } else if (base::is_surrogate(s[i])) {
+      c = 0xFFFD;
+    }
+    n += engine::draws_glyph(c);
+  }
   return n;
 }
 
-/// `text` with every link replaced by its words.
-std::string without_links(const std::string& text, const LinkPattern& pattern) {
-  std::string out;
-  size_t copied = 0;
-  for (auto m = pattern.next(text, 0); m; m = pattern.next(text, m->end)) {
-    out.append(text, copied, m->begin - copied);
-    out.append(text, m->content_begin, m->content_end - m->content_begin);
-    copied = m->end;
-  }
-  out.append(text, copied, std::string::npos);
-  return out;
-}
-
 /// Colours the links whose name a colour tag carries.
-void color_links(const std::string& text, const ColorLinkPattern& pattern, std::vector<HrefInfo>& links) {
-  for (auto m = pattern.next(text, 0); m; m = pattern.next(text, m->end)) {
-    const std::string_view name(text.data() + m->content_begin, m->content_end - m->content_begin);
-    const engine::Color color = RichText::ConvertColorHex2Color(
-        std::string_view(text.data() + m->name_begin, m->name_end - m->name_begin));
+void color_links(std::u16string_view text, const base::Regex& regex, std::vector<HrefInfo>& links) {
+  for (const auto& m : matches(regex, text)) {
+    const std::string name = utf8(text, m.groups[2]);
+    const engine::Color color = RichText::ConvertColorHex2Color(utf8(text, m.groups[1]));
     for (auto& link : links)
       if (link.name == name) link.color = color;
   }
@@ -199,53 +117,52 @@ engine::Color RichText::ConvertColorHex2Color(std::string_view hex) {
 }
 
 std::string RichText::GetOutputText_Opt(const std::string& outputText) {
+  const std::u16string text = base::utf8_to_utf16(outputText);
   // What the generator draws, one quad a character: the text without the style tags and white space.
-  std::string s = outputText, stripped;
-  for (const auto& pattern : s_RegexLst_Opt) {
-    pattern.strip(s, stripped);
-    s.swap(stripped);
-  }
-  strip_spaces(s, stripped);
-  s.swap(stripped);
+  std::u16string s = text;
+  for (const auto& regex : s_RegexLst_Opt) s = replaced(regex, s, u"$1");
+  s = replaced(s_SpaceRegex, s, u"");
 
   m_HrefInfos.clear();
-  int32_t before = 0;
-  size_t p = 0;
-  for (auto m = s_HrefRegex_Opt.next(s, 0); m; m = s_HrefRegex_Opt.next(s, m->end)) {
-    before += drawn(std::string_view(s).substr(p, m->begin - p));
+  int32_t before = 0, p = 0;
+  for (const auto& m : matches(s_HrefRegex_Opt, s)) {
+    before += drawn(part(s, {p, m.span().start}));
+    const std::u16string_view content = part(s, m.groups[2]);
+    const int32_t length = drawn(content);
     HrefInfo info;
-    info.content = s.substr(m->content_begin, m->content_end - m->content_begin);
-    const int32_t length = drawn(info.content);
     info.startIndex = before * 4;
     info.endIndex = (before + length) * 4 - 1;
-    info.name = s.substr(m->name_begin, m->name_end - m->name_begin);
+    info.name = utf8(s, m.groups[1]);
+    info.content = base::utf16_to_utf8(content);
     before += length;
     m_HrefInfos.push_back(std::move(info));
-    p = m->end;
+    p = m.span().end;
   }
-  color_links(outputText, s_HrefColorRegex_Opt, m_HrefInfos);
-  return without_links(outputText, s_HrefRegex_Opt);
+  color_links(text, s_HrefColorRegex_Opt, m_HrefInfos);
+  return base::utf16_to_utf8(replaced(s_HrefRegex_Opt, text, u"$2"));
 }
 
 std::string RichText::GetOutputText(const std::string& outputText) {
+  const std::u16string text = base::utf8_to_utf16(outputText);
   m_HrefInfos.clear();
   s_TextBuilder.clear();
-  size_t p = 0;
-  for (auto m = s_HrefRegex.next(outputText, 0); m; m = s_HrefRegex.next(outputText, m->end)) {
-    s_TextBuilder.append(outputText, p, m->begin - p);
+  int32_t p = 0;
+  for (const auto& m : matches(s_HrefRegex, text)) {
+    s_TextBuilder += part(text, {p, m.span().start});
+    const std::u16string_view content = part(text, m.groups[2]);
+    const auto before = static_cast<int32_t>(s_TextBuilder.size());
     HrefInfo info;
-    info.content = outputText.substr(m->content_begin, m->content_end - m->content_begin);
-    const auto before = static_cast<int32_t>(base::utf16_length(s_TextBuilder));
     info.startIndex = before * 4;
-    info.endIndex = (before + static_cast<int32_t>(base::utf16_length(info.content))) * 4 - 1;
-    info.name = outputText.substr(m->name_begin, m->name_end - m->name_begin);
-    s_TextBuilder += info.content;
+    info.endIndex = (before + static_cast<int32_t>(content.size())) * 4 - 1;
+    info.name = utf8(text, m.groups[1]);
+    info.content = base::utf16_to_utf8(content);
+    s_TextBuilder += content;
     m_HrefInfos.push_back(std::move(info));
-    p = m->end;
+    p = m.span().end;
   }
-  s_TextBuilder.append(outputText, p, std::string::npos);
-  color_links(outputText, s_HrefColorRegex, m_HrefInfos);
-  return s_TextBuilder;
+  s_TextBuilder += std::u16string_view(text).substr(static_cast<size_t>(p));
+  color_links(text, s_HrefColorRegex, m_HrefInfos);
+  return base::utf16_to_utf8(s_TextBuilder);
 }
 
 void RichText::SetVerticesDirty() {
