@@ -100,6 +100,24 @@ void move_particles(const engine::SceneObject& object, bool include_inactive, co
   }
 }
 
+/// What the particle offset family acts on: go and its parent canvas, checked. None when go is
+/// missing (logging `missing`) or has no canvas above it (silently).
+struct UnderCanvas {
+  ObjectRef object;
+  reflect::Ref<engine::Canvas> canvas;
+  explicit operator bool() const { return object && canvas; }
+};
+UnderCanvas under_canvas(const reflect::Value& go, const char* missing) {
+  UnderCanvas found{facade::scene_object(go), {}};
+  if (!found.object) {
+    D::Log(reflect::Value(missing));
+    return found;
+  }
+  found.canvas = parent_canvas(go);
+  if (found.canvas) UIManagerSorting::CheckSetFxCanvasValid(found.canvas);
+  return found;
+}
+
 }  // namespace
 
 void UIManagerSorting::AddCanvas(const reflect::Value& go, int32_t offset) {
@@ -215,49 +233,32 @@ void UIManagerSorting::_Vello_CalMaxSortingLayerAndOrder(int32_t& maxLayerID, in
 
 void UIManagerSorting::Vello_SetParticleLayerOffset(const reflect::Value& go, int32_t offset) {
   VUSK_HOTFIX_STATIC(&UIManagerSorting::Vello_SetParticleLayerOffset, go, offset);
-  const ObjectRef object = facade::scene_object(go);
-  if (!object) {
-    D::Log(reflect::Value(kOffsetMissing));
-    return;
-  }
-  const auto canvas = parent_canvas(go);
-  if (!canvas) return;
-  CheckSetFxCanvasValid(canvas);
-  const int32_t order = plus(offset, canvas->sortingOrder());
+  const auto found = under_canvas(go, kOffsetMissing);
+  if (!found) return;
+  const int32_t order = plus(offset, found.canvas->sortingOrder());
   move_particles(
-      *object, false, *canvas, [&](const engine::Renderer&) { return order; }, nullptr);
+      *found.object, false, *found.canvas, [&](const engine::Renderer&) { return order; }, nullptr);
 }
 
 void UIManagerSorting::Vello_SetParticleLayerOffsetAndMask(const reflect::Value& go, int32_t offset,
                                                            int32_t mask) {
   VUSK_HOTFIX_STATIC(&UIManagerSorting::Vello_SetParticleLayerOffsetAndMask, go, offset, mask);
-  const ObjectRef object = facade::scene_object(go);
-  if (!object) {
-    D::Log(reflect::Value("go is null in Vello_SetParticleLayerOffsetAndMask"));
-    return;
-  }
-  const auto canvas = parent_canvas(go);
-  if (!canvas) return;
-  CheckSetFxCanvasValid(canvas);
-  const int32_t order = plus(offset, canvas->sortingOrder());
+  const auto found = under_canvas(go, "go is null in Vello_SetParticleLayerOffsetAndMask");
+  if (!found) return;
+  const int32_t order = plus(offset, found.canvas->sortingOrder());
   move_particles(
-      *object, false, *canvas, [&](const engine::Renderer&) { return order; }, &mask);
+      *found.object, false, *found.canvas, [&](const engine::Renderer&) { return order; }, &mask);
 }
 
 void UIManagerSorting::Vello_SetParticleLayerOffsetAndMaskFromOrigin(const reflect::Value& go, int32_t offset,
                                                                      int32_t mask) {
   VUSK_HOTFIX_STATIC(&UIManagerSorting::Vello_SetParticleLayerOffsetAndMaskFromOrigin, go, offset, mask);
-  const ObjectRef object = facade::scene_object(go);
-  if (!object) {
-    D::Log(reflect::Value(kOffsetMissing));
-    return;
-  }
-  const auto canvas = parent_canvas(go);
-  if (!canvas) return;
-  CheckSetFxCanvasValid(canvas);
-  const int32_t base = plus(offset, canvas->sortingOrder());
+  const auto found = under_canvas(go, kOffsetMissing);
+  if (!found) return;
+  const int32_t base = plus(offset, found.canvas->sortingOrder());
   move_particles(
-      *object, false, *canvas, [&](const engine::Renderer& r) { return plus(base, r.sortingOrder); }, &mask);
+      *found.object, false, *found.canvas,
+      [&](const engine::Renderer& r) { return plus(base, r.sortingOrder); }, &mask);
 }
 
 void UIManagerSorting::Vello_SetParticleLayerOffsetFromOrigin(const reflect::Value& go, int32_t offset) {
@@ -306,19 +307,13 @@ void UIManagerSorting::Vello_SetParticleLayerOffsetWithCanvas(const reflect::Val
 
 void UIManagerSorting::Vello_AddParticleLayerOffset(const reflect::Value& go, int32_t offset) {
   VUSK_HOTFIX_STATIC(&UIManagerSorting::Vello_AddParticleLayerOffset, go, offset);
-  const ObjectRef object = facade::scene_object(go);
-  if (!object) {
-    D::Log(reflect::Value(kOffsetMissing));
-    return;
-  }
-  const auto canvas = parent_canvas(go);
-  if (!canvas) return;
-  CheckSetFxCanvasValid(canvas);
+  const auto found = under_canvas(go, kOffsetMissing);
+  if (!found) return;
   move_particles(
-      *object, false, *canvas, [&](const engine::Renderer& r) { return plus(r.sortingOrder, offset); },
-      nullptr);
-  const std::string& name = object->name();
-  for (const auto& nested : under<engine::Canvas>(*object, false)) {
+      *found.object, false, *found.canvas,
+      [&](const engine::Renderer& r) { return plus(r.sortingOrder, offset); }, nullptr);
+  const std::string& name = found.object->name();
+  for (const auto& nested : under<engine::Canvas>(*found.object, false)) {
     CheckSetFxCanvasValid(nested);
     if (nested->gameObject()->name() != name) nested->set_sortingOrder(plus(nested->sortingOrder(), offset));
   }
