@@ -23,17 +23,6 @@ constexpr const char* kMaterials[] = {"FogLit", "FogUnlit", "FogClear"};
 constexpr float kAlpha[] = {1, 1, 0.5f};
 const engine::Color kFog(0, 0, 1, 1);
 
-// A unit square facing the camera once turned half round, as a glTF mesh.
-std::string quad() {
-  models_test::GltfWriter w;
-  const int p = w.vec3({-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0, -0.5f, 0.5f, 0});
-  const int n = w.vec3({0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1});
-  const int i = w.accessor(std::vector<uint16_t>{0, 1, 2, 0, 2, 3}, 5123, "SCALAR", 1);
-  w.json["meshes"] = {{{"primitives", {{{"attributes", {{"POSITION", p}, {"NORMAL", n}}}, {"indices", i}}}}}};
-  w.json["nodes"] = {{{"mesh", 0}}};
-  return w.gltf();
-}
-
 // The camera at the origin looks down +z with a 60 degree view; each quad fills a fifth of the
 // view's height in the middle of its cell: a column a depth, a row a material.
 std::string scene() {
@@ -112,7 +101,7 @@ Shot photograph(const std::string& settings, bool on, const std::string& file, c
   fs::create_directories(package.content / "assets/Res/UI/Prefab/FogTest");
   base::write_file_atomic(package.content / "assets/Res/UI/Prefab/FogTest/Empty.prefab",
                           R"({"name": "Empty", "rect": {}})");
-  write("FogQuad.gltf", quad());
+  write("FogQuad.gltf", models_test::unit_quad_gltf());
   write("Fog.vello", scene());
   write("FogLit.mat", R"({"shader": "Standard", "fields": {"color": {"r": 1, "g": 0.5, "b": 0, "a": 1}}})");
   write("FogUnlit.mat",

@@ -15,22 +15,11 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 320, kHeight = 180;
 
-// A unit square facing -z, as a glTF mesh.
-std::string quad() {
-  models_test::GltfWriter w;
-  const int p = w.vec3({-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0, -0.5f, 0.5f, 0});
-  const int n = w.vec3({0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1});
-  const int i = w.accessor(std::vector<uint16_t>{0, 1, 2, 0, 2, 3}, 5123, "SCALAR", 1);
-  w.json["meshes"] = {{{"primitives", {{{"attributes", {{"POSITION", p}, {"NORMAL", n}}}, {"indices", i}}}}}};
-  w.json["nodes"] = {{{"mesh", 0}}};
-  return w.gltf();
-}
-
 TEST(ModelViewShot, TheCustomModelsColourIsAtTheCentreOfItsImage) {
   Package package;
   const fs::path dir = package.content / "assets/Res/UI/Prefab/ViewShot";
   fs::create_directories(dir);
-  base::write_file_atomic(dir / "Quad.gltf", quad());
+  base::write_file_atomic(dir / "Quad.gltf", models_test::unit_quad_gltf());
   base::write_file_atomic(
       dir / "Block.mat",
       R"({"shader": "Unlit/Texture", "fields": {"color": {"r": 1, "g": 0.5, "b": 0, "a": 1}}})");

@@ -65,4 +65,15 @@ struct GltfWriter {
   }
 };
 
+/// A unit square in the xy plane, normals along +z, as a glTF file.
+inline std::string unit_quad_gltf() {
+  GltfWriter w;
+  const int p = w.vec3({-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0, -0.5f, 0.5f, 0});
+  const int n = w.vec3({0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1});
+  const int i = w.accessor(std::vector<uint16_t>{0, 1, 2, 0, 2, 3}, 5123, "SCALAR", 1);
+  w.json["meshes"] = {{{"primitives", {{{"attributes", {{"POSITION", p}, {"NORMAL", n}}}, {"indices", i}}}}}};
+  w.json["nodes"] = {{{"mesh", 0}}};
+  return w.gltf();
+}
+
 }  // namespace models_test
