@@ -207,7 +207,24 @@ std::string_view trim_end(std::string_view text) {
 
 std::string_view trim(std::string_view text) { return trim_end(trim_start(text)); }
 
-bool is_unicode_space(char32_t code_point) { return u_isUWhiteSpace(static_cast<UChar32>(code_point)); }
+bool is_unicode_space(char32_t code_point) {
+  if (code_point < 0x80) return code_point == ' ' || (code_point >= '\t' && code_point <= '\r');
+  return u_isUWhiteSpace(static_cast<UChar32>(code_point));
+}
+
+std::u16string without_unicode_space(std::u16string_view text) {
+  std::u16string kept;
+  kept.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool pair = is_high_surrogate(text[i]) && i + 1 < text.size() && is_low_surrogate(text[i + 1]);
+    const char32_t c =
+        pair ? 0x10000 + ((char32_t{text[i]} - 0xD800) << 10) + (text[i + 1] - 0xDC00) : text[i];
+    const size_t units = pair ? 2 : 1;
+    if (!is_unicode_space(c)) kept.append(text.substr(i, units));
+    i += units - 1;
+  }
+  return kept;
+}
 
 std::string_view trim_unicode(std::string_view text) {
   std::size_t begin = 0, end = 0;

@@ -51,6 +51,8 @@ std::string_view trim_start(std::string_view text);
 std::string_view trim_end(std::string_view text);
 /// Unicode white space (the White_Space property, as a pattern's "\\s" reads it).
 bool is_unicode_space(char32_t code_point);
+/// The text without any Unicode white space; a lone surrogate stays.
+std::u16string without_unicode_space(std::u16string_view text);
 /// Trims Unicode white space at both ends.
 std::string_view trim_unicode(std::string_view text);
 

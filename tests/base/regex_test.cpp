@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/failure.h"
+#include "base/text.h"
 
 namespace {
 
@@ -74,6 +75,26 @@ TEST(Regex, ABadPatternAndARunawayMatchAreDifferentFailures) {
   EXPECT_EQ(kind_of([&] { runaway.search(text); }), base::FailureKind::Timeout);
   // The matcher stays usable after running out.
   EXPECT_TRUE(runaway.search(u"aaa"));
+}
+
+TEST(Regex, UnicodeSpaceIsWhatBackslashSMatches) {
+  // Text code that skips the matcher for white space must agree with it on every code point.
+  const base::Regex space(u"\\s");
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    std::u16string one;
+    if (c < 0x10000) {
+      one.push_back(static_cast<char16_t>(c));
+    } else {
+      one.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      one.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    }
+    ASSERT_EQ(space.matches(one), base::is_unicode_space(c)) << "U+" << std::hex << uint32_t{c};
+  }
+  // A lone surrogate is kept as it is.
+  const std::u16string lone(1, char16_t{0xD800});
+  EXPECT_EQ(base::without_unicode_space(u" a\t\u3000b\u0085\v\U0001F600 " + lone + u"c\u2028"),
+            u"ab\U0001F600" + lone + u"c");
 }
 
 }  // namespace

@@ -85,7 +85,10 @@ std::u16string visual_order(const std::u16string& text) {
 }  // namespace
 
 std::string ArabicShaper::Shape(const std::string& text, bool showVowels, bool westernDigits) {
-  std::u16string source = base::utf8_to_utf16(text);
+  return base::utf16_to_utf8(ShapeUtf16(base::utf8_to_utf16(text), showVowels, westernDigits));
+}
+
+std::u16string ArabicShaper::ShapeUtf16(std::u16string source, bool showVowels, bool westernDigits) {
   if (!showVowels) {
     std::erase_if(source, [](char16_t c) { return (c >= 0x064B && c <= 0x065F) || c == 0x0670; });
   }
@@ -103,7 +106,7 @@ std::string ArabicShaper::Shape(const std::string& text, bool showVowels, bool w
     }
     if (U_FAILURE(status)) shaped = source;  // unshaped, but still in visual order
   }
-  return base::utf16_to_utf8(visual_order(shaped));
+  return visual_order(shaped);
 }
 
 std::string ArabicShaper::Reverse(const std::string& text) {

@@ -14,6 +14,8 @@ class ArabicShaper {
   /// `showVowels` keeps the vowel marks; `westernDigits` leaves 0-9 as they are rather than
   /// writing Arabic-Indic digits.
   static std::string Shape(const std::string& text, bool showVowels = true, bool westernDigits = true);
+  /// The same over UTF-16, for callers that work in it.
+  static std::u16string ShapeUtf16(std::u16string text, bool showVowels = true, bool westernDigits = true);
   /// Visual order alone, without shaping.
   static std::string Reverse(const std::string& text);
 };

@@ -19,30 +19,34 @@ constexpr base::RegexOptions mRegexOptions{.ignore_case = true, .time_limit = kT
 
 base::Regex pattern(std::u16string_view source) { return base::Regex(source, mRegexOptions); }
 
-#define VUSK_HEX_COLOR(digits) u">color=\\s*['\"]*#[a-f0-9]{" digits u"}['\"]*<"
+// The 24 openings in their order, ">color=" written once before them: the same first match, but
+// the matcher tries the shared start once rather than 24 times at every place.
+#define VUSK_HEX_COLOR(digits) u"\\s*['\"]*#[a-f0-9]{" digits u"}['\"]*<"
 #define VUSK_COLOR_OPENING \
-  u"(" VUSK_HEX_COLOR(u"6") u"|" VUSK_HEX_COLOR(u"8")                                                    \
-  u"|>color=aqua<|>color=black<|>color=blue<|>color=brown<|>color=cyan<|>color=darkblue<"              \
-  u"|>color=fuchsia<|>color=green<|>color=grey<|>color=lightblue<|>color=lime<|>color=magenta<"        \
-  u"|>color=maroon<|>color=navy<|>color=olive<|>color=orange<|>color=purple<|>color=red<"              \
-  u"|>color=silver<|>color=teal<|>color=white<|>color=yellow<)"
+  u"(>color=(?:" VUSK_HEX_COLOR(u"6") u"|" VUSK_HEX_COLOR(u"8")                                     \
+  u"|aqua<|black<|blue<|brown<|cyan<|darkblue<|fuchsia<|green<|grey<|lightblue<|lime<|magenta<"     \
+  u"|maroon<|navy<|olive<|orange<|purple<|red<|silver<|teal<|white<|yellow<))"
 
-/// One tag kind: where to look first, and the pair patterns in reading order and flipped. The flags
-/// are whole mirrored tags, or for openings with a value the name followed by blanks and "=", so that
-/// a repaired tag followed by a word of the same letters ("<b>bold") is not taken for a mirrored one.
+/// One tag kind: where to look first, and the pair patterns in reading order and flipped. The flag
+/// finds whichever comes first of a whole mirrored opening (group 1) or closing (group 2); for
+/// openings with a value it is the name followed by blanks and "=", so that a repaired tag followed
+/// by a word of the same letters ("<b>bold") is not taken for a mirrored one.
 struct TagKind {
-  base::Regex normal_flag, flip_flag, normal, flip;
+  base::Regex flag, normal, flip;
 };
 
+// ">" written once before both: the matcher tries each place once rather than twice.
+#define VUSK_FLAGS(opening, closing) pattern(u">(?:(" opening u")|(" closing u"))")
+
 struct Patterns {
-  TagKind mBold{pattern(u">b<"), pattern(u">/b<"), pattern(u"(>b<)([\\s\\S]*?)(>/b<)"),
+  TagKind mBold{VUSK_FLAGS(u"b<", u"/b<"), pattern(u"(>b<)([\\s\\S]*?)(>/b<)"),
                 pattern(u"(>/b<)([\\s\\S]*?)(>b<)")};
-  TagKind mItalics{pattern(u">i<"), pattern(u">/i<"), pattern(u"(>i<)([\\s\\S]*?)(>/i<)"),
+  TagKind mItalics{VUSK_FLAGS(u"i<", u"/i<"), pattern(u"(>i<)([\\s\\S]*?)(>/i<)"),
                    pattern(u"(>/i<)([\\s\\S]*?)(>i<)")};
-  TagKind mSize{pattern(u">size[\\s]*?="), pattern(u">/size<"),
+  TagKind mSize{VUSK_FLAGS(u"size[\\s]*?=", u"/size<"),
                 pattern(u"(>size[\\s]*?=[\\s]*?[\\d]+?<)([\\s\\S]*?)(>/size<)"),
                 pattern(u"(>/size<)([\\s\\S]*?)(>size[\\s]*?=[\\s]*?[\\d]+?<)")};
-  TagKind mColor{pattern(u">color[\\s]*?="), pattern(u">/color<"),
+  TagKind mColor{VUSK_FLAGS(u"color[\\s]*?=", u"/color<"),
                  pattern(VUSK_COLOR_OPENING u"([\\s\\S]*?)(>/color<)"),
                  pattern(u"(>/color<)([\\s\\S]*?)" VUSK_COLOR_OPENING)};
   /// A colour pair before shaping, in reading order.
@@ -50,6 +54,7 @@ struct Patterns {
       pattern(u"(<color=\\s*['\"]*#(?:[a-f0-9]{6}|[a-f0-9]{8})['\"]*>)([\\s\\S]*?)(</color>)");
 };
 
+#undef VUSK_FLAGS
 #undef VUSK_COLOR_OPENING
 #undef VUSK_HEX_COLOR
 
@@ -75,14 +80,15 @@ std::vector<Pair> pairs_of(const base::Regex& regex, std::u16string_view s) {
   return pairs;
 }
 
-/// Where the pattern first occurs; -1 for nowhere, or when matching runs out of time.
-int32_t first(const base::Regex& regex, std::u16string_view s) {
+/// Which flag occurs first: 1 the opening, 2 the closing, 0 neither (or matching ran out of time).
+int32_t first_flag(const base::Regex& flag, std::u16string_view s) {
   try {
-    const auto found = regex.find(s);
-    return found ? found->span().start : -1;
+    const auto found = flag.find(s);
+    if (!found) return 0;
+    return found->groups[1].start >= 0 ? 1 : 2;
   } catch (const base::Failure& failure) {
     if (failure.kind() != base::FailureKind::Timeout) throw;
-    return -1;
+    return 0;
   }
 }
 
@@ -91,8 +97,10 @@ bool within(const base::RegexSpan& span, const std::u16string& s) {
 }
 
 /// Each pair whose closing tag came first trades places with its opening tag, from the last pair.
-void flip(std::u16string& s, const base::Regex& regex) {
+/// Whether anything moved.
+bool flip(std::u16string& s, const base::Regex& regex) {
   const auto pairs = pairs_of(regex, s);
+  bool moved = false;
   for (size_t k = pairs.size(); k-- > 0;) {
     const Pair& m = pairs[k];
     if (!within(m.open, s) || !within(m.close, s)) continue;
@@ -100,31 +108,38 @@ void flip(std::u16string& s, const base::Regex& regex) {
     const std::u16string opening = s.substr(m.close.start, m.close.length());
     s.replace(m.close.start, m.close.length(), closing);
     s.replace(m.open.start, m.open.length(), opening);
+    moved = moved || closing != opening;
   }
+  return moved;
 }
 
 /// Each pair in reading order gets its brackets turned round: ">b<" ... ">/b<" reads "<b>" ... "</b>".
-void replace(std::u16string& s, const base::Regex& regex) {
-  const auto turn = [&s](const base::RegexSpan& group) {
+/// Whether any bracket turned.
+bool replace(std::u16string& s, const base::Regex& regex) {
+  bool turned = false;
+  const auto turn = [&](const base::RegexSpan& group) {
     if (!within(group, s) || group.length() == 0) return;
     char16_t &front = s[group.start], &back = s[group.end - 1];
     if (front != u'>' || back != u'<') return;
     front = u'<';
     back = u'>';
+    turned = true;
   };
   const auto pairs = pairs_of(regex, s);
   for (size_t k = pairs.size(); k-- > 0;) {
     turn(pairs[k].open);
     turn(pairs[k].close);
   }
+  return turned;
 }
 
 void repair(std::u16string& s, const TagKind& kind) {
   for (int32_t round = 0; round < KAGURichTextParser::kMaxRegexCount; ++round) {
-    const int32_t normal = first(kind.normal_flag, s), flipped = first(kind.flip_flag, s);
-    if (normal < 0 && flipped < 0) return;
-    if (normal < 0 || (flipped >= 0 && normal >= flipped)) flip(s, kind.flip);
-    replace(s, kind.normal);
+    const int32_t flag = first_flag(kind.flag, s);
+    if (flag == 0) return;
+    const bool flipped = flag == 2 && flip(s, kind.flip);
+    // A round that changed nothing would repeat itself exactly.
+    if (!replace(s, kind.normal) && !flipped) return;
   }
 }
 
@@ -144,8 +159,7 @@ std::string KAGURichTextParser::ConvertToArabicRichString(const std::string& ori
     const auto end = text.begin() + pairs[k].open.end;
     text.erase(std::remove_if(begin, end, [](char16_t c) { return c == u'\'' || c == u'"'; }), end);
   }
-  std::u16string shaped =
-      base::utf8_to_utf16(engine::ArabicShaper::Shape(base::utf16_to_utf8(text), true, true));
+  std::u16string shaped = engine::ArabicShaper::ShapeUtf16(std::move(text), true, true);
   repair(shaped);
   return base::utf16_to_utf8(shaped);
 }

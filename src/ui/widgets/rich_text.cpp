@@ -30,10 +30,16 @@ base::Regex pattern(std::u16string_view source) { return base::Regex(source, kOp
 
 const base::Regex s_HrefColorRegex = pattern(u"<color='#([^>]+)'><a href=([^>\\n\\s]+)>.*?</a></color>");
 const base::Regex s_HrefColorRegex_Opt = pattern(u"<color='#([^>]+)'><a ([^>]+?)>.*?</a></color>");
-const std::array<base::Regex, 4> s_RegexLst_Opt{
-    pattern(u"<b[^>]*?>(.+?)</b>"), pattern(u"<i[^>]*?>(.+?)</i>"), pattern(u"<size[^>]*?>(.+?)</size>"),
-    pattern(u"<color[^>]*?>(.+?)</color>")};
-const base::Regex s_SpaceRegex = pattern(u"\\s+");
+/// A style pair and its closing tag, without which the pattern cannot match.
+struct StylePattern {
+  base::Regex regex;
+  std::u16string_view closing;
+};
+const std::array<StylePattern, 4> s_RegexLst_Opt{
+    StylePattern{pattern(u"<b[^>]*?>(.+?)</b>"), u"</b>"},
+    StylePattern{pattern(u"<i[^>]*?>(.+?)</i>"), u"</i>"},
+    StylePattern{pattern(u"<size[^>]*?>(.+?)</size>"), u"</size>"},
+    StylePattern{pattern(u"<color[^>]*?>(.+?)</color>"), u"</color>"}};
 const base::Regex s_HrefRegex = pattern(u"<a href=([^>\\n\\s]+)>(.*?)(</a>)");
 const base::Regex s_HrefRegex_Opt = pattern(u"<a([^>]+?)>(.*?)</a>");
 
@@ -41,11 +47,18 @@ std::u16string s_TextBuilder;
 
 bool timed_out(const base::Failure& failure) { return failure.kind() == base::FailureKind::Timeout; }
 
-/// Every match replaced as `replacement` says; the text as it was when matching runs out of time.
-std::u16string replaced(const base::Regex& regex, const std::u16string& text,
-                        std::u16string_view replacement) {
+constexpr int32_t kNothing = -1;
+
+/// Every match replaced by one of its groups, or by nothing; the text as it was when matching runs
+/// out of time.
+std::u16string replaced(const base::Regex& regex, const std::u16string& text, int32_t group) {
   try {
-    return regex.replace_all(text, replacement);
+    return regex.replace_all_with(text, [&](const base::RegexHit& hit, std::u16string& out) {
+      if (group == kNothing) return;
+      const base::RegexSpan span = hit.span(group);
+      if (span.start >= 0)
+        out.append(text, static_cast<size_t>(span.start), static_cast<size_t>(span.length()));
+    });
   } catch (const base::Failure& failure) {
     if (!timed_out(failure)) throw;
     return text;
@@ -120,8 +133,9 @@ std::string RichText::GetOutputText_Opt(const std::string& outputText) {
   const std::u16string text = base::utf8_to_utf16(outputText);
   // What the generator draws, one quad a character: the text without the style tags and white space.
   std::u16string s = text;
-  for (const auto& regex : s_RegexLst_Opt) s = replaced(regex, s, u"$1");
-  s = replaced(s_SpaceRegex, s, u"");
+  for (const auto& style : s_RegexLst_Opt)
+    if (s.find(style.closing) != std::u16string::npos) s = replaced(style.regex, s, 1);
+  s = base::without_unicode_space(s);  // what "\\s+" takes out
 
   m_HrefInfos.clear();
   int32_t before = 0, p = 0;
@@ -139,7 +153,7 @@ std::string RichText::GetOutputText_Opt(const std::string& outputText) {
     p = m.span().end;
   }
   color_links(text, s_HrefColorRegex_Opt, m_HrefInfos);
-  return base::utf16_to_utf8(replaced(s_HrefRegex_Opt, text, u"$2"));
+  return base::utf16_to_utf8(replaced(s_HrefRegex_Opt, text, 2));
 }
 
 std::string RichText::GetOutputText(const std::string& outputText) {
