@@ -68,11 +68,17 @@ struct Pair {
   base::RegexSpan open, close;
 };
 
-/// The first and third group of every match; none when matching runs out of time.
-std::vector<Pair> pairs_of(const base::Regex& regex, std::u16string_view s) {
+/// The first and third group of every match at or after `from`; none when matching runs out of
+/// time. The patterns look neither behind nor for the text's start, so the tail alone is matched.
+std::vector<Pair> pairs_of(const base::Regex& regex, std::u16string_view s, int32_t from = 0) {
   std::vector<Pair> pairs;
+  const auto shift = [from](base::RegexSpan span) {
+    return span.start < 0 ? span : base::RegexSpan{span.start + from, span.end + from};
+  };
   try {
-    regex.scan(s, [&](const base::RegexHit& hit) { pairs.push_back({hit.span(1), hit.span(3)}); });
+    regex.scan(s.substr(static_cast<size_t>(from)), [&](const base::RegexHit& hit) {
+      pairs.push_back({shift(hit.span(1)), shift(hit.span(3))});
+    });
   } catch (const base::Failure& failure) {
     if (failure.kind() != base::FailureKind::Timeout) throw;
     pairs.clear();
@@ -80,15 +86,21 @@ std::vector<Pair> pairs_of(const base::Regex& regex, std::u16string_view s) {
   return pairs;
 }
 
-/// Which flag occurs first: 1 the opening, 2 the closing, 0 neither (or matching ran out of time).
-int32_t first_flag(const base::Regex& flag, std::u16string_view s) {
+/// Which flag occurs first at or after `from`, and where.
+struct Flag {
+  enum Which { kNone, kOpening, kClosing } which = kNone;
+  int32_t at = -1;
+};
+
+/// None when matching runs out of time.
+Flag first_flag(const base::Regex& flag, std::u16string_view s, int32_t from) {
   try {
-    const auto found = flag.find(s);
-    if (!found) return 0;
-    return found->groups[1].start >= 0 ? 1 : 2;
+    const auto found = flag.find(s, from);
+    if (!found) return {};
+    return {found->groups[1].start >= 0 ? Flag::kOpening : Flag::kClosing, found->span().start};
   } catch (const base::Failure& failure) {
     if (failure.kind() != base::FailureKind::Timeout) throw;
-    return 0;
+    return {};
   }
 }
 
@@ -98,8 +110,8 @@ bool within(const base::RegexSpan& span, const std::u16string& s) {
 
 /// Each pair whose closing tag came first trades places with its opening tag, from the last pair.
 /// Whether anything moved.
-bool flip(std::u16string& s, const base::Regex& regex) {
-  const auto pairs = pairs_of(regex, s);
+bool flip(std::u16string& s, const base::Regex& regex, int32_t from) {
+  const auto pairs = pairs_of(regex, s, from);
   bool moved = false;
   for (size_t k = pairs.size(); k-- > 0;) {
     const Pair& m = pairs[k];
@@ -115,7 +127,7 @@ bool flip(std::u16string& s, const base::Regex& regex) {
 
 /// Each pair in reading order gets its brackets turned round: ">b<" ... ">/b<" reads "<b>" ... "</b>".
 /// Whether any bracket turned.
-bool replace(std::u16string& s, const base::Regex& regex) {
+bool replace(std::u16string& s, const base::Regex& regex, int32_t from) {
   bool turned = false;
   const auto turn = [&](const base::RegexSpan& group) {
     if (!within(group, s) || group.length() == 0) return;
@@ -125,7 +137,7 @@ bool replace(std::u16string& s, const base::Regex& regex) {
     back = u'>';
     turned = true;
   };
-  const auto pairs = pairs_of(regex, s);
+  const auto pairs = pairs_of(regex, s, from);
   for (size_t k = pairs.size(); k-- > 0;) {
     turn(pairs[k].open);
     turn(pairs[k].close);
@@ -133,13 +145,19 @@ bool replace(std::u16string& s, const base::Regex& regex) {
   return turned;
 }
 
+/// Every pair begins at a flag, so a round changes nothing before its first flag; and a flag that a
+/// change made can begin at most this far before it (">/color<" ending on a turned bracket).
+constexpr int32_t kFlagReach = 7;
+
 void repair(std::u16string& s, const TagKind& kind) {
+  int32_t from = 0;
   for (int32_t round = 0; round < KAGURichTextParser::kMaxRegexCount; ++round) {
-    const int32_t flag = first_flag(kind.flag, s);
-    if (flag == 0) return;
-    const bool flipped = flag == 2 && flip(s, kind.flip);
+    const Flag flag = first_flag(kind.flag, s, from);
+    if (flag.which == Flag::kNone) return;
+    const bool flipped = flag.which == Flag::kClosing && flip(s, kind.flip, flag.at);
     // A round that changed nothing would repeat itself exactly.
-    if (!replace(s, kind.normal) && !flipped) return;
+    if (!replace(s, kind.normal, flag.at) && !flipped) return;
+    from = std::max(0, flag.at - kFlagReach);
   }
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/text/arabic_shaper.h"
 
@@ -87,6 +89,18 @@ TEST(KAGURichTextParser, TheRepairOfOneKindStopsAfterFiveRounds) {
   std::string& same = KAGURichTextParser::ParseRichText(builder);
   EXPECT_EQ(&same, &builder);
   EXPECT_EQ(builder, "<i>" + kSun + "</i>");
+}
+
+TEST(KAGURichTextParser, ATagThatARepairCompletesIsRepairedInTheNextRound) {
+  // Turning a bracket can finish a mirrored tag just before it; the next round must still see it.
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {">b>/b<=>/b<>size=30<>b<</b>", "<b>b>=</b>>size=30<</b></b>"},
+      {">/b</>i>/i<red>/i<>i<>size=30<", ">/b</<i>i>red</i></i>>size=30<"},
+  };
+  for (const auto& [input, expected] : cases) {
+    std::string builder = input;
+    EXPECT_EQ(KAGURichTextParser::ParseRichText(builder), expected) << input;
+  }
 }
 
 }  // namespace
