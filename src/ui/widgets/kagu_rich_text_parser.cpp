@@ -21,10 +21,10 @@ base::Regex pattern(std::u16string_view source) { return base::Regex(source, mRe
 
 // The 24 openings in their order, ">color=" written once before them: the same first match, but
 // the matcher tries the shared start once rather than 24 times at every place.
-#define VUSK_HEX_COLOR(digits) u"\\s*['\"]*#[a-f0-9]{" digits u"}['\"]*<"
+#define VUSK_HEX_COLOR(digits) uR"(\s*['"]*#[a-f0-9]{)" digits uR"(}['"]*<)"
 #define VUSK_COLOR_OPENING \
-  u"(>color=(?:" VUSK_HEX_COLOR(u"6") u"|" VUSK_HEX_COLOR(u"8")                                     \
-  u"|aqua<|black<|blue<|brown<|cyan<|darkblue<|fuchsia<|green<|grey<|lightblue<|lime<|magenta<"     \
+  u"(>color=(?:" VUSK_HEX_COLOR(u"6") u"|" VUSK_HEX_COLOR(u"8")                                 \
+  u"|aqua<|black<|blue<|brown<|cyan<|darkblue<|fuchsia<|green<|grey<|lightblue<|lime<|magenta<" \
   u"|maroon<|navy<|olive<|orange<|purple<|red<|silver<|teal<|white<|yellow<))"
 
 /// One tag kind: where to look first, and the pair patterns in reading order and flipped. The flag
@@ -39,19 +39,19 @@ struct TagKind {
 #define VUSK_FLAGS(opening, closing) pattern(u">(?:(" opening u")|(" closing u"))")
 
 struct Patterns {
-  TagKind mBold{VUSK_FLAGS(u"b<", u"/b<"), pattern(u"(>b<)([\\s\\S]*?)(>/b<)"),
-                pattern(u"(>/b<)([\\s\\S]*?)(>b<)")};
-  TagKind mItalics{VUSK_FLAGS(u"i<", u"/i<"), pattern(u"(>i<)([\\s\\S]*?)(>/i<)"),
-                   pattern(u"(>/i<)([\\s\\S]*?)(>i<)")};
-  TagKind mSize{VUSK_FLAGS(u"size[\\s]*?=", u"/size<"),
-                pattern(u"(>size[\\s]*?=[\\s]*?[\\d]+?<)([\\s\\S]*?)(>/size<)"),
-                pattern(u"(>/size<)([\\s\\S]*?)(>size[\\s]*?=[\\s]*?[\\d]+?<)")};
-  TagKind mColor{VUSK_FLAGS(u"color[\\s]*?=", u"/color<"),
-                 pattern(VUSK_COLOR_OPENING u"([\\s\\S]*?)(>/color<)"),
-                 pattern(u"(>/color<)([\\s\\S]*?)" VUSK_COLOR_OPENING)};
+  TagKind mBold{VUSK_FLAGS(u"b<", u"/b<"), pattern(uR"((>b<)([\s\S]*?)(>/b<))"),
+                pattern(uR"((>/b<)([\s\S]*?)(>b<))")};
+  TagKind mItalics{VUSK_FLAGS(u"i<", u"/i<"), pattern(uR"((>i<)([\s\S]*?)(>/i<))"),
+                   pattern(uR"((>/i<)([\s\S]*?)(>i<))")};
+  TagKind mSize{VUSK_FLAGS(uR"(size[\s]*?=)", u"/size<"),
+                pattern(uR"((>size[\s]*?=[\s]*?[\d]+?<)([\s\S]*?)(>/size<))"),
+                pattern(uR"((>/size<)([\s\S]*?)(>size[\s]*?=[\s]*?[\d]+?<))")};
+  TagKind mColor{VUSK_FLAGS(uR"(color[\s]*?=)", u"/color<"),
+                 pattern(VUSK_COLOR_OPENING uR"(([\s\S]*?)(>/color<))"),
+                 pattern(uR"((>/color<)([\s\S]*?))" VUSK_COLOR_OPENING)};
   /// A colour pair before shaping, in reading order.
   base::Regex mColorComplexRegex =
-      pattern(u"(<color=\\s*['\"]*#(?:[a-f0-9]{6}|[a-f0-9]{8})['\"]*>)([\\s\\S]*?)(</color>)");
+      pattern(uR"((<color=\s*['"]*#(?:[a-f0-9]{6}|[a-f0-9]{8})['"]*>)([\s\S]*?)(</color>))");
 };
 
 #undef VUSK_FLAGS

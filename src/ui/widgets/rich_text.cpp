@@ -28,7 +28,7 @@ constexpr base::RegexOptions kOptions{.dot_all = true, .time_limit = 50};
 
 base::Regex pattern(std::u16string_view source) { return base::Regex(source, kOptions); }
 
-const base::Regex s_HrefColorRegex = pattern(u"<color='#([^>]+)'><a href=([^>\\n\\s]+)>.*?</a></color>");
+const base::Regex s_HrefColorRegex = pattern(uR"(<color='#([^>]+)'><a href=([^>\n\s]+)>.*?</a></color>)");
 const base::Regex s_HrefColorRegex_Opt = pattern(u"<color='#([^>]+)'><a ([^>]+?)>.*?</a></color>");
 /// A style pair and its closing tag, without which the pattern cannot match.
 struct StylePattern {
@@ -40,7 +40,7 @@ const std::array<StylePattern, 4> s_RegexLst_Opt{
     StylePattern{pattern(u"<i[^>]*?>(.+?)</i>"), u"</i>"},
     StylePattern{pattern(u"<size[^>]*?>(.+?)</size>"), u"</size>"},
     StylePattern{pattern(u"<color[^>]*?>(.+?)</color>"), u"</color>"}};
-const base::Regex s_HrefRegex = pattern(u"<a href=([^>\\n\\s]+)>(.*?)(</a>)");
+const base::Regex s_HrefRegex = pattern(uR"(<a href=([^>\n\s]+)>(.*?)(</a>))");
 const base::Regex s_HrefRegex_Opt = pattern(u"<a([^>]+?)>(.*?)</a>");
 
 std::u16string s_TextBuilder;
