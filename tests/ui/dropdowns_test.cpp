@@ -174,6 +174,25 @@ TEST_F(Dropdowns, AListTallerThanTheTemplateIsCappedAtItsHeight) {
   EXPECT_EQ(rect(list).size().y, 150);  // 9 rows would need 188 + 12
 }
 
+TEST_F(Dropdowns, RowsBeyondTheCustomOptionsAreLeftAsTheEngineMadeThem) {
+  auto object = picker("CustomDropdown");
+  run(R"(
+    dd = UI.Vello_GetCustomDropdown(screen, "Picker", true)
+    dd:ModifyOptionData({{text = "Sun", spriteName = "Star"}})
+    dd:AddOptions({"Engine only"})
+  )");
+  EXPECT_EQ(text("return #dd.options .. ':' .. #dd.m_Options"), "1:2");
+  tap(object->transform());
+  const auto list = object->GetComponent<CustomDropdown>()->dropdownList();
+  ASSERT_TRUE(list);
+  auto& content = *list->transform().Find("Viewport/Content");
+  ASSERT_EQ(content.childCount(), 3);
+  frames(30);
+  EXPECT_TRUE(icon(content, 1)->enabled());
+  EXPECT_FALSE(icon(content, 2)->enabled());
+  EXPECT_FALSE(icon(content, 2)->sprite());
+}
+
 TEST_F(Dropdowns, ASpriteThatFailsToLoadIsLoggedAndHidden) {
   auto object = picker("CustomDropdown");
   lua().set_global("img", reflect::Value(object->GetComponent<engine::Image>()));

@@ -44,23 +44,23 @@ constexpr std::array<glm::vec2, 9> kPivots = {{
     {1.0f, 0.0f},
 }};
 
-/// The table index of an enumeration value, or none outside it.
+/// The table entry of an enumeration value, or none outside the table.
 template <class E, size_t N>
-const auto* preset(const std::array<E, N>& table, int32_t value) {
+const auto* entry_of(const std::array<E, N>& table, int32_t value) {
   return value >= 0 && static_cast<size_t>(value) < N ? &table[static_cast<size_t>(value)] : nullptr;
 }
 
 }  // namespace
 
 void RectTransformExtensions::SetAnchor(engine::RectTransform& source, AnchorPresets allign) {
-  if (const auto* anchors = preset(kAnchors, static_cast<int32_t>(allign))) {
+  if (const auto* anchors = entry_of(kAnchors, static_cast<int32_t>(allign))) {
     source.set_anchor_min(anchors->first);
     source.set_anchor_max(anchors->second);
   }
 }
 
-void RectTransformExtensions::SetPivot(engine::RectTransform& source, PivotPresets preset_) {
-  if (const auto* pivot = preset(kPivots, static_cast<int32_t>(preset_))) source.set_pivot(*pivot);
+void RectTransformExtensions::SetPivot(engine::RectTransform& source, PivotPresets preset) {
+  if (const auto* pivot = entry_of(kPivots, static_cast<int32_t>(preset))) source.set_pivot(*pivot);
 }
 
 void RectTransformExtensions::s_SetAnchor(const reflect::Ref<engine::RectTransform>& source,
@@ -69,8 +69,8 @@ void RectTransformExtensions::s_SetAnchor(const reflect::Ref<engine::RectTransfo
 }
 
 void RectTransformExtensions::s_SetPivot(const reflect::Ref<engine::RectTransform>& source,
-                                         PivotPresets preset_) {
-  if (source) SetPivot(*source, preset_);
+                                         PivotPresets preset) {
+  if (source) SetPivot(*source, preset);
 }
 
 }  // namespace VUSK::UI
