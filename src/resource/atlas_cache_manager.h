@@ -20,6 +20,8 @@ class AtlasCacheManager final : public reflect::Object {
   /// The sprite's asset path, or "" for a name the map does not hold (every name, until the map is
   /// loaded); `isShowError` logs the unknown name.
   std::string GetSpritePath(const std::string& spriteName, bool isShowError) const;
+  /// Whether the map has been loaded: until then sprites are named by their paths.
+  bool HasSpriteMap() const { return _sprite2PathDict != nullptr; }
 
  private:
   std::shared_ptr<const SpriteAtlasMapAsset::Dictionary> _sprite2PathDict;

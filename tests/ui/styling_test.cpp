@@ -59,7 +59,7 @@ TEST_F(Styling, SetRectAnchorKeepsTheElementInTheReferenceFrame) {
   rect(panel).set_anchor_min({0.5f, 0.5f});
   rect(panel).set_anchor_max({0.5f, 0.5f});
   rect(panel).set_anchored_position({10, 20});
-  run("UI.Vello_SetRectAnchor(panel, Host.AnchorPresets.TopLeft)");
+  run("UI.Vello_SetRectAnchor(panel, Host.VUSK.UI.AnchorPresets.TopLeft)");
   EXPECT_EQ(rect(panel).anchor_min(), glm::vec2(0, 1));
   EXPECT_EQ(rect(panel).anchor_max(), glm::vec2(0, 1));
   EXPECT_EQ(rect(panel).anchored_position(), glm::vec2(970, -520));

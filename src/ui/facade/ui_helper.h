@@ -1,5 +1,6 @@
 #pragma once
 // Small widget lookups for native callers and scripts; they neither log nor post.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,16 @@ class UIHelper {
 
   /// True when the player's language (the patch manager's record) is one of `languages`.
   static bool IsLocalizeMirror(const std::vector<std::string>& languages);
+
+  /// Scales the transform so that its world scale becomes `worldScale`, through its local scale; a
+  /// transform whose world scale is zero gets a zero local scale. Nothing for a missing transform.
+  static void SetWorldScale(const reflect::Ref<engine::Transform>& transform, engine::Vector3 worldScale);
+};
+
+/// A plain class for checking that generated script bindings read and write fields.
+class TestLumoGenerate final : public reflect::Object {
+ public:
+  int32_t test = 0;
 };
 
 }  // namespace VUSK::UI

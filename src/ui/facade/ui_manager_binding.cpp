@@ -21,6 +21,7 @@
 #include "ui/facade/facade_args.h"
 #include "ui/facade/ui_manager.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/custom_dropdown.h"
 #include "ui/widgets/loop_scroll_rect_bottom_refresh.h"
 #include "ui/widgets/scroll_drag_widgets.h"
 #include "ui/widgets/scroll_rect_center.h"
@@ -298,6 +299,18 @@ void UIManagerBinding::Vello_RegisterKAGUDragableEndDrag(
 
 // ---- unbinding ----
 
+void UIManagerBinding::RegisterEnhancedDropdownListShowAction(
+    const reflect::Value& go, const reflect::Delegate<void(reflect::Ref<engine::SceneObject>)>& action) {
+  VUSK_HOTFIX_STATIC(&UIManagerBinding::RegisterEnhancedDropdownListShowAction, go, action);
+  const auto object = facade::scene_object(go);
+  const auto dropdown = object ? object->GetComponent<EnhancedDropdown>() : reflect::Ref<EnhancedDropdown>();
+  if (!dropdown) {
+    D::LogError("!!! RegisterEnhancedDropdownListShowAction not found EnhancedDropdown");
+    return;
+  }
+  dropdown->RegisterCreateBlocker(action);
+}
+
 void UIManagerBinding::Vello_UnRegisterLuaFun(int32_t key) {
   VUSK_HOTFIX_STATIC(&UIManagerBinding::Vello_UnRegisterLuaFun, key);
   if (!UIManager::instance) return;
@@ -396,6 +409,7 @@ void UIManagerBinding::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_RegisterKAGUDragableEndDrag",
               &on_drag<&KAGUDragableControl::m_onEndDrag, KAGUDragableControl::Moved>);
 
+  type.method("RegisterEnhancedDropdownListShowAction", &RegisterEnhancedDropdownListShowAction);
   type.method("Vello_UnRegisterLuaFun", &Vello_UnRegisterLuaFun);
   type.method("Vello_ClearClickCallback", &Vello_ClearClickCallback);
   type.method("Vello_AddAnimatorEndEvent", &Vello_AddAnimatorEndEvent);

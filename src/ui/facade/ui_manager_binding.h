@@ -13,6 +13,9 @@ namespace reflect {
 template <class C>
 class TypeBuilder;
 }
+namespace engine {
+class SceneObject;
+}
 
 namespace VUSK::UI {
 
@@ -77,6 +80,11 @@ struct UIManagerBinding {
                                                const reflect::Delegate<void(float, float)>& callback);
   static void Vello_RegisterKAGUDragableEndDrag(const reflect::Value& control,
                                                 const reflect::Delegate<void(float, float)>& callback);
+
+  /// The action the object's `EnhancedDropdown` calls with its list each time the list opens;
+  /// replaces the earlier one. Logged without such a dropdown.
+  static void RegisterEnhancedDropdownListShowAction(
+      const reflect::Value& go, const reflect::Delegate<void(reflect::Ref<engine::SceneObject>)>& action);
 
   /// Unbinds a key: detaches its listener and forgets the record. Unknown keys do nothing.
   static void Vello_UnRegisterLuaFun(int32_t key);

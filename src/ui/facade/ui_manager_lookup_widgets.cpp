@@ -23,6 +23,7 @@
 #include "reflect/builder.h"
 #include "ui/facade/ui_manager.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/custom_dropdown.h"
 #include "ui/widgets/outline_opt.h"
 #include "ui/widgets/scroll_rect_center.h"
 #include "ui/widgets/tab_button.h"
@@ -49,6 +50,7 @@ void UIManagerLookup::describe_typed_widgets(reflect::TypeBuilder<UIManager>& ty
   type.method("Vello_GetKAGUSlider", &GetTyped<engine::Slider>);
   type.method("Vello_GetKAGUScrollbar", &GetTyped<engine::Scrollbar>);
   type.method("Vello_GetKAGUDropdown", &GetTyped<engine::Dropdown>);
+  type.method("Vello_GetCustomDropdown", &GetTyped<CustomDropdown>);
   type.method("Vello_GetKAGUInputField", &GetTyped<engine::InputField>);
   type.method("Vello_GetKAGUScrollRect", &GetTyped<engine::ScrollRect>);
   type.method("Vello_GetKAGUTabButton", &GetTyped<TabButton>);
