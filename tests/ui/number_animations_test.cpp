@@ -171,6 +171,17 @@ TEST_F(NumberAnimations, ACountDownOrACountWithoutTimeEndsAtOnceAndItsEndMayStar
   steps(2, 0.137);
   EXPECT_EQ(digits(), "3__");
   EXPECT_EQ(number("ended"), ended);
+
+  // Started on a sleeping object, the count waits for it to wake and then ends.
+  run(R"(
+    sleeper = Host.Engine.SceneObject.Create("Sleeper")
+    sleeper:SetActive(false)
+    UI.Vello_StartUpdateNum(sleeper, 1, 3, 0.25, nil, done)
+    sleeper:SetActive(true)
+  )");
+  steps(2, 0.137);
+  EXPECT_EQ(number("ended"), ++ended);
+  EXPECT_FALSE(truth("sleeper:GetComponent('NumJumpChange').enabled"));
 }
 
 TEST_F(NumberAnimations, ATextRollsThroughItsFormatAndItsEndMayPlayAgain) {
@@ -207,6 +218,18 @@ TEST_F(NumberAnimations, ATextRollsThroughItsFormatAndItsEndMayPlayAgain) {
   EXPECT_EQ(text("label.text"), "9");
   EXPECT_EQ(number("ended"), 3);
   EXPECT_FALSE(truth("jump.enabled"));
+
+  // Played on a sleeping object, the roll waits for it to wake and then runs to its end.
+  run(R"(
+    sleeper = Host.Engine.SceneObject.Create("Sleeper")
+    sleeper:SetActive(false)
+    sleepy = sleeper:AddComponent("Text")
+    UI.Vello_DoTextNumChange(sleepy, 1, 3, 0.25, nil, done)
+    sleeper:SetActive(true)
+  )");
+  steps(2, 0.125);
+  EXPECT_EQ(text("sleepy.text"), "3");
+  EXPECT_EQ(number("ended"), 4);
 }
 
 TEST_F(NumberAnimations, AScrollRisesAlongItsCurveAndFormatsMoneyThroughTheScripts) {

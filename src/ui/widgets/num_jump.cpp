@@ -33,7 +33,8 @@ int64_t truncated_lerp(int64_t a, int64_t b, double t) {
 
 void KAGUNumJump::Awake() {
   textLabel = object()->GetComponent<engine::Text>();
-  set_enabled(false);  // rolls only when played
+  // Rolls only when played; an object woken after a Play keeps rolling.
+  if (!rolling_) set_enabled(false);
 }
 
 void KAGUNumJump::Reset() {
@@ -47,6 +48,7 @@ void KAGUNumJump::Play(int64_t start, int64_t end, float seconds, const std::str
                        const EndCallback& callback) {
   Reset();
   set_enabled(true);
+  rolling_ = true;
   startNum = start;
   endNum = end;
   duration = seconds;
@@ -63,6 +65,7 @@ void KAGUNumJump::Update() {
   }
   SetText(endNum);
   set_enabled(false);
+  rolling_ = false;
   // Taken first: the callback may play again.
   const EndCallback callback = std::exchange(endCb, nullptr);
   Reset();
@@ -85,7 +88,8 @@ void KAGUNumJump::SetText(int64_t number) const {
 
 void NumJumpChange::Awake() {
   m_ImgNumArr = object()->GetComponentsInChildren<engine::Image>(false);
-  set_enabled(false);  // counts only when started
+  // Counts only when started; an object woken after a start keeps counting.
+  if (!counting_) set_enabled(false);
 }
 
 void NumJumpChange::StartUpdateNum(int64_t startNum, int64_t endNum, float duration,
@@ -100,6 +104,7 @@ void NumJumpChange::StartUpdateNum(int64_t startNum, int64_t endNum, float durat
   m_UpdateCallback = updateCallback;
   m_Callback = callback;
   set_enabled(true);
+  counting_ = true;
   Update();
 }
 
@@ -121,6 +126,7 @@ void NumJumpChange::Update() {
   UpdateNumView(value);
   if (value != m_EndNum) return;
   set_enabled(false);
+  counting_ = false;
   // Taken first: the callback may start a new count.
   const EndCallback callback = std::exchange(m_Callback, nullptr);
   if (callback) callback();

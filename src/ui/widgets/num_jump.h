@@ -42,6 +42,9 @@ class KAGUNumJump final : public engine::Component {
   reflect::Ref<engine::Text> textLabel;
   std::string formatStr;
   EndCallback endCb;
+
+ private:
+  bool rolling_ = false;  ///< played and not yet ended, also before Awake
 };
 
 /// Shows a number with one digit sprite per image, most significant first; images past the
@@ -86,6 +89,8 @@ class NumJumpChange final : public engine::Component {
 
  private:
   int64_t counted() const;
+
+  bool counting_ = false;  ///< started and not yet ended, also before Awake
 };
 
 }  // namespace VUSK::UI
