@@ -427,7 +427,7 @@ TEST_F(Tweening, DigitImagesCountUpReportEachNewNumberAndJumpToTheEndWhenStopped
   for (int i = 0; i < 10; ++i) {
     auto sprite = reflect::make<engine::Sprite>();
     sprite->name = std::to_string(i);
-    counter->m_NumSprites.push_back(sprite);
+    counter->m_SpNumArr.push_back(sprite);
   }
   lua().set_global("digits", reflect::Value(digits));
   const auto shown = [&] {
@@ -444,7 +444,7 @@ TEST_F(Tweening, DigitImagesCountUpReportEachNewNumberAndJumpToTheEndWhenStopped
     seen, ended = {}, 0
     UI.Vello_StartUpdateNum(digits, 0, 8, 1, function(n) seen[#seen + 1] = n end, function() ended = ended + 1 end)
   )");
-  EXPECT_EQ(shown(), "0__");
+  EXPECT_EQ(shown(), "___");  // 0 has no digits
   steps(8);
   EXPECT_EQ(shown(), "8__");
   EXPECT_EQ(run("return table.concat(seen, ' ')").at(0).as_text(), "1 2 3 4 5 6 7 8");
@@ -457,7 +457,8 @@ TEST_F(Tweening, DigitImagesCountUpReportEachNewNumberAndJumpToTheEndWhenStopped
   )");
   steps(4);
   EXPECT_EQ(shown(), "50_");
-  EXPECT_EQ(run("return table.concat(seen, ' ')").at(0).as_text(), "12 25 37 50");
+  // The first value differs from the 8 shown last.
+  EXPECT_EQ(run("return table.concat(seen, ' ')").at(0).as_text(), "0 12 25 37 50");
   run("UI.Vello_StopNumJump(digits)");
   EXPECT_EQ(shown(), "100");
   EXPECT_EQ(number("ended"), 2);

@@ -15,6 +15,7 @@
 #include "ui/facade/ui_manager.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/gradient_color.h"
+#include "ui/widgets/kagu_frame_animations.h"
 #include "ui/widgets/kagu_progress_bar.h"
 #include "ui/widgets/kagu_sliced_progress_bar.h"
 #include "ui/widgets/outline_opt.h"
@@ -44,6 +45,8 @@ void UIManagerLookup::describe_typed_effects(reflect::TypeBuilder<UIManager>& ty
   type.method("Vello_GetKAGUTextInChildren", &GetTypedInChildren<engine::Text>);
   type.method("Vello_GetKAGUGradientColor", &GetTyped<GradientColor>);
   type.method("Vello_GetKAGUStoryCameraControl", &GetTyped<StoryCameraControl>);
+  type.method("Vello_GetKAGUSpriteAnimation", &GetTyped<KAGUSpriteAnimation>);
+  type.method("Vello_GetKAGUMaterialAnimation", &GetTyped<KAGUMaterialAnimation>);
 }
 
 }  // namespace VUSK::UI

@@ -1,6 +1,6 @@
 #pragma once
 // Numbers that count up to a value over time: on a text widget, or as digit sprites on the image
-// widgets below a component.
+// widgets of a component's object and below it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,34 +13,43 @@
 
 namespace VUSK::UI {
 
-/// Counts the text of its object from one number to another. Enabled while counting.
+/// a + (b - a) * t truncated towards zero, worked in double so that no 64-bit difference overflows;
+/// a `t` in 0..1 keeps the result between a and b.
+int64_t truncated_lerp(int64_t a, int64_t b, double t);
+
+/// Rolls the text of its object from one number to another over a duration. Disabled while idle;
+/// reaching the end disables it, and a Play from inside the end callback starts a new roll.
 class KAGUNumJump final : public engine::Component {
  public:
   using EndCallback = reflect::Delegate<void()>;
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
-  /// Restarts the count; `formatStr` holds one "{0}" for the number, an empty one shows it bare.
+  /// Restarts the roll; `formatStr` holds "{0}" for the number, an empty one shows it bare. A
+  /// duration of 0 shows the end at the next frame, as a normal end.
   void Play(int64_t startNum, int64_t endNum, float duration, const std::string& formatStr,
             const EndCallback& endCb);
+  /// No callback, no numbers, no time, scaled time.
+  void Reset();
+  void SetText(int64_t number) const;
 
-  bool m_IgnoreTimeScale = false;
-  reflect::Ref<engine::Text> m_Text;
-  int64_t m_StartNum = 0, m_EndNum = 0;
-  float m_Duration = 0, m_Elapsed = 0;
-  std::string m_FormatStr;
-  EndCallback m_EndCb;
-  bool m_Playing = false;
+  int64_t startNum = 0;
+  int64_t endNum = 0;
+  float duration = 0;
+  float elapseTime = 0;
+  bool ignoreTimeScale = false;  ///< count unscaled frame time
+  reflect::Ref<engine::Text> textLabel;
+  std::string formatStr;
+  EndCallback endCb;
 
  private:
-  void show(int64_t number) const;
-  void clear();
+  bool rolling_ = false;  ///< played and not yet ended, also before Awake
 };
 
-/// Shows a number one digit sprite per image, most significant first; images past the number's
-/// length are hidden. The ten digit sprites come with the template.
+/// Shows a number with one digit sprite per image, most significant first; images past the
+/// number's digits are hidden, and 0 or a negative number hides them all. The images are the
+/// active ones on the object and below it when the component is made, in hierarchy order.
 class NumJumpChange final : public engine::Component {
  public:
   using UpdateCallback = reflect::Delegate<void(int64_t)>;
@@ -49,26 +58,39 @@ class NumJumpChange final : public engine::Component {
   void Awake() override;
   void Update() override;
 
-  /// Counts from `startNum` to `endNum` at an even speed over `duration` seconds, reporting every
-  /// number shown; `callback` runs once, at the end.
+  /// Counts from `startNum` to `endNum` at an even speed over `duration` seconds of engine time,
+  /// updating once at once. `updateCallback` hears each value unlike the one shown before (values
+  /// between two frames are skipped); `callback` runs once, at the end. A count down, or a
+  /// duration of 0, shows the end at once.
   void StartUpdateNum(int64_t startNum, int64_t endNum, float duration, const UpdateCallback& updateCallback,
                       const EndCallback& callback);
+  /// Shows the end number; with `bComplete` the end callback runs, when there still is one. The
+  /// component stays as it is.
+  void JumpToEnd(bool bComplete);
   /// Shows `num` at once, without counting.
   void UpdateNumView(int64_t num);
-  /// Stops counting at the end number; the end callback runs when `bComplete`.
-  void JumpToEnd(bool bComplete);
+  /// Counts again from the stored start to the stored end at the stored speed, without callbacks.
+  void Execute();
 
-  std::vector<reflect::Ref<engine::Sprite>> m_NumSprites;  ///< digits 0 to 9
-  std::vector<reflect::Ref<engine::Image>> m_NumImages;    ///< the images below, when the template has none
-  int64_t m_StartNum = 0, m_EndNum = 0, m_ShownNum = 0;
-  double m_Speed = 0;  ///< numbers a second, signed
-  float m_Elapsed = 0;
-  UpdateCallback m_UpdateCallback;
+  /// The decimal digits of a positive number, most significant first; none for 0 and below.
+  static std::vector<int32_t> GetNumLst(int64_t num);
+  static int32_t GetNumDigit(int64_t num);
+
+  std::vector<reflect::Ref<engine::Sprite>> m_SpNumArr;  ///< index = digit
+  double m_ChangeSpeed = 10;                             ///< numbers a second
+  std::vector<reflect::Ref<engine::Image>> m_ImgNumArr;
+  float m_StartTime = 0;  ///< engine time at the start
+  int64_t m_StartNum = 0;
+  int64_t m_EndNum = 0;
+  float m_ElapsedTime = 0;
   EndCallback m_Callback;
-  bool m_Counting = false;
+  UpdateCallback m_UpdateCallback;
+  int64_t m_LastNum = 0;  ///< the last value a frame showed
 
  private:
-  void finish(bool call);
+  int64_t counted() const;
+
+  bool counting_ = false;  ///< started and not yet ended, also before Awake
 };
 
 }  // namespace VUSK::UI
