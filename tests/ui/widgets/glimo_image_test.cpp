@@ -44,6 +44,7 @@ struct Gifs : Facade {
     put(kEndless, gif_file(2, 2, 0, 0, 3));
     put(kLarge, gif_file(1024, 1024, std::nullopt, 0, 3));
     put(kBroken, spin.substr(0, spin.size() / 2));
+    content.put("package/Gif/Spin.gif", spin);  // for the older step, which reads the packaged folder
     content.put("assets/Res/UI/Prefab/GifWnd.prefab", R"({"name": "GifWnd", "layer": "UI", "rect": {},
       "components": [{"type": "Canvas"}],
       "children": [{"name": "Gif", "rect": {"sizeDelta": [100, 100]}, "components": [
@@ -68,6 +69,7 @@ struct Gifs : Facade {
       holder.OnLoadCompleted = function(url, ok) told[#told + 1] = url .. (ok and " ok" or " failed") end
       gif.notifyCallback = holder
     )");
+    frame();  // the player starts
     gif = lua().global("gif").as_object().as<GlimoImage>();
     textures = engine::Texture2D::live_count();
   }
@@ -246,6 +248,31 @@ TEST_F(Gifs, AStoppedLoadReturnsToNoneAndClosingTheWindowReleasesEverything) {
   frames(2);
   EXPECT_EQ(engine::Texture2D::live_count(), textures);
   EXPECT_EQ(gif->nowState(), GlimoImage::State::None);
+}
+
+TEST_F(Gifs, TheOlderWebStepReadsThePackagedFolderAndTellsNoHolder) {
+  const auto settle = [&] {
+    return test_support::frames_until_settled([&] { frame(); },
+                                              [&] { return gif->nowState() != GlimoImage::State::Loading; });
+  };
+  const auto loading_warnings = [&] {
+    size_t n = 0;
+    for (const auto& e : log.entries())
+      n += e.type == engine::LogType::Warning && e.text.ends_with(" Loading");
+    return n;
+  };
+  run("gif:StartCoroutine(gif:SetGifFromWebCoroutine('Gif/Spin.gif', true))");
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(state(), 3);
+  EXPECT_EQ(run("return #gif.m_gifTextureList").at(0).as_int(), 3);
+  EXPECT_EQ(told(), "");
+  EXPECT_EQ(loading_warnings(), 1u);  // the state, logged before the frames are taken
+
+  run("gif:Clear() gif:StartCoroutine(gif:SetGifFromWebCoroutine('Gif/Missing.gif', true))");
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(state(), 0);
+  EXPECT_EQ(logged("File load error.\n"), 1u);
+  EXPECT_EQ(told(), "");
 }
 
 }  // namespace
