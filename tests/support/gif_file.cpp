@@ -55,6 +55,11 @@ base::Bytes write_gif(const GifSpec& spec) {
     const size_t length = EGifGCBToExtension(&control, extension);
     check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension), gif, "control");
     ColorMapObject* local = colour_map(frame.palette);
+    // The encoder drops, without freeing, the previous frame's local table when this one has none.
+    if (!local && gif->Image.ColorMap) {
+      GifFreeMapObject(gif->Image.ColorMap);
+      gif->Image.ColorMap = nullptr;
+    }
     check(EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, frame.interlaced, local),
           gif, "image");
     GifFreeMapObject(local);

@@ -20,7 +20,7 @@ struct Reader {
 int read_bytes(GifFileType* gif, GifByteType* out, int length) {
   auto& reader = *static_cast<Reader*>(gif->UserData);
   const size_t n = std::min(static_cast<size_t>(std::max(length, 0)), reader.bytes.size() - reader.at);
-  std::memcpy(out, reader.bytes.data() + reader.at, n);
+  if (n > 0) std::memcpy(out, reader.bytes.data() + reader.at, n);
   reader.at += n;
   return static_cast<int>(n);
 }
