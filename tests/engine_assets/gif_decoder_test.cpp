@@ -7,8 +7,12 @@
 #include <string>
 
 #include "../engine_core/support.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/image.h"
 #include "engine/gif/gif_decoder.h"
+#include "engine/scene/scene_object.h"
 #include "support/gif_file.h"
+#include "support/render_fixture.h"
 
 namespace {
 
@@ -235,6 +239,31 @@ TEST(GifDecoder, TheStepDecodesAFewFramesATurnAndReleasesThemWhenStopped) {
   runner.stop(*handle);
   EXPECT_EQ(engine::Texture2D::live_count(), textures);
   EXPECT_FALSE(result);
+}
+
+TEST(GifDecoder, AFrameDrawsUprightOnARawImage) {
+  GifSpec spec = one_frame(4, 4);
+  for (size_t i = 8; i < 16; ++i) spec.frames[0].indexes[i] = 2;  // the lower half blue
+  spec.frames[0].indexes[0] = 3;                                  // the top-left pixel white
+  const auto frames = decode_all(write_gif(spec));
+  ASSERT_EQ(frames.size(), 1u);
+  frames[0].texture->filterMode = engine::FilterMode::Point;
+
+  render_test::RenderFixture f(160, 120);
+  auto root = f.world.create_object("Canvas");
+  root->transform().upgrade();
+  root->AddComponent<engine::Canvas>();
+  auto picture = f.world.create_object("Gif");
+  auto& rect = picture->transform().upgrade();
+  rect.SetParent(&root->transform(), false);
+  rect.set_size_delta({64, 64});  // (48, 28)..(112, 92) of the screen
+  picture->AddComponent<engine::RawImage>()->set_texture(frames[0].texture);
+  f.frame();
+  using render_test::near;
+  EXPECT_TRUE(near(f.pixel(100, 80), engine::Color32(0, 255, 0)));
+  EXPECT_TRUE(near(f.pixel(80, 40), engine::Color32(0, 0, 255)));
+  EXPECT_TRUE(near(f.pixel(52, 88), engine::Color32(255, 255, 255)));
+  EXPECT_TRUE(near(f.pixel(20, 60), engine::Color32(0, 0, 0)));
 }
 
 }  // namespace
