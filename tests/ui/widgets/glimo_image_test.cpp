@@ -6,6 +6,7 @@
 #include "../facade_fixture.h"
 #include "engine/canvas/image.h"
 #include "support/gif_file.h"
+#include "support/picture.h"
 #include "ui/widgets/glimo_image.h"
 
 namespace facade_test {
@@ -45,13 +46,20 @@ struct Gifs : Facade {
     put(kLarge, gif_file(1024, 1024, std::nullopt, 0, 3));
     put(kBroken, spin.substr(0, spin.size() / 2));
     content.put("package/Gif/Spin.gif", spin);  // for the older step, which reads the packaged folder
+    content.put("assets/Res/UI/Texture/Placeholder.png", test_support::png(5, 5));
     content.put("assets/Res/UI/Prefab/GifWnd.prefab", R"({"name": "GifWnd", "layer": "UI", "rect": {},
       "components": [{"type": "Canvas"}],
       "children": [{"name": "Gif", "rect": {"sizeDelta": [100, 100]}, "components": [
         {"type": "RawImage"},
         {"type": "AspectRatioFitter", "fields": {"m_AspectMode": 1}},
         {"type": "GlimoImage", "fields": {"m_imgAspectCtrl": {"ref": "Gif"}, "m_filterMode": 0,
-                                          "m_rotateOnLoading": true}}]}]})");
+                                          "m_rotateOnLoading": true}}]},
+        {"name": "Auto", "active": false, "rect": {}, "components": [
+          {"type": "RawImage", "fields": {"m_Texture": {"asset": "Assets/Res/UI/Texture/Placeholder.png",
+                                                        "kind": "Texture2D"}}},
+          {"type": "GlimoImage", "fields": {"m_rawImage": {"ref": "Auto"}, "m_loadOnStart": true,
+                                            "m_loadOnStartUrl": "Assets/Res/UI/Gif/Endless.gif",
+                                            "m_rotateOnLoading": true}}]}]})");
     start();
     run(R"(
       UI = Host.VUSK.UI.UIManager
@@ -244,10 +252,32 @@ TEST_F(Gifs, AStoppedLoadReturnsToNoneAndClosingTheWindowReleasesEverything) {
   run("gif:SetGifFromUrl('" + kSpin + "', true)");
   ASSERT_TRUE(arrive());
   EXPECT_EQ(state(), 3);
+  const std::vector<GlimoImage::GifTexture> shown = gif->m_gifTextureList;
   run(R"(UI.UnloadWidget(1, "gif"))");
   frames(2);
-  EXPECT_EQ(engine::Texture2D::live_count(), textures);
+  for (const auto& frame : shown) EXPECT_TRUE(frame.m_texture2d->destroyed());
   EXPECT_EQ(gif->nowState(), GlimoImage::State::None);
+}
+
+TEST_F(Gifs, LoadOnStartSpinsWhileLoadingAndClearingGivesBackTheTemplatesTexture) {
+  run("auto = UI.Vello_GetGlimoImage(wnd, 'Auto', true) "
+      "wnd.transform:Find('Auto').gameObject:SetActive(true)");
+  const auto player = lua().global("auto").as_object().as<GlimoImage>();
+  ASSERT_TRUE(player && player->m_DefaultTexture);
+  EXPECT_EQ(player->m_DefaultTexture->width(), 5);
+  frame();  // starts loading, with the picture hidden, and spins in the same frame
+  EXPECT_EQ(player->nowState(), GlimoImage::State::Loading);
+  EXPECT_FALSE(player->m_rawImage->enabled());
+  frame();  // the bundle is still on its way: 30 degrees a second, two frames of 16 ms so far
+  ASSERT_EQ(player->nowState(), GlimoImage::State::Loading);
+  EXPECT_NEAR(player->transform().local_euler().z, 2 * 30 * 0.016f, 1e-3f);
+  ASSERT_TRUE(driver.frames_until([&] { return player->nowState() == GlimoImage::State::Playing; }));
+  EXPECT_EQ(player->transform().local_rotation(), glm::quat(1, 0, 0, 0));
+  EXPECT_TRUE(player->m_rawImage->enabled());
+  EXPECT_NE(player->m_rawImage->texture(), player->m_DefaultTexture);
+  run("auto:Clear()");
+  EXPECT_EQ(player->m_rawImage->texture(), player->m_DefaultTexture);
+  EXPECT_EQ(told(), "");  // the other player's holder hears nothing of this one
 }
 
 TEST_F(Gifs, TheOlderWebStepReadsThePackagedFolderAndTellsNoHolder) {
