@@ -139,24 +139,29 @@ engine::Step GlimoImage::LoadFromWeb(std::string url, bool autoPlay) {
   const LoadGuard guard{*this, *ticket};
   const bool web = url.starts_with("http://") || url.starts_with("https://");
   const std::string address = web ? url : Utilities::GetStreamingAssetsPath() + "/" + url;
-  const auto request = engine::WebRequest::Get(Extensions::MakeTimestampURL(address).value_or(address));
-  request->SendWebRequest();
-  const engine::WaitUntil done = request->wait();
+  // Disposed also when the step is stopped while the request runs.
+  struct Disposing {
+    reflect::Ref<engine::WebRequest> request;
+    ~Disposing() { request->Dispose(); }
+  } held{engine::WebRequest::Get(Extensions::MakeTimestampURL(address).value_or(address))};
+  engine::WebRequest& request = *held.request;
+  request.SendWebRequest();
+  const engine::WaitUntil done = request.wait();
   co_await done;
-  if (request->error) {
-    D::LogError(reflect::Value("File load error.\n" + *request->error));
+  if (request.error) {
+    D::LogError(reflect::Value("File load error.\n" + *request.error));
     if (!Superseded(*ticket)) nowState_ = State::None;
     co_return;
   }
-  base::Bytes bytes = request->data();
-  request->Dispose();
+  base::Bytes bytes = request.data();
   co_await Apply(std::move(bytes), std::move(url), autoPlay, *ticket, false);
 }
 
 engine::Step GlimoImage::Apply(base::Bytes bytes, std::string url, bool autoPlay, uint64_t ticket,
                                bool notify) {
+  // Cleared, or loaded anew, while the file came: what is shown now belongs to the later call.
+  if (Superseded(ticket)) co_return;
   ClearTextures();
-  if (Superseded(ticket)) co_return;  // cleared, or loaded anew, while the file came
 
   engine::GifImage image;
   engine::GifOptions options;
