@@ -57,8 +57,11 @@ struct PictureSize {
 
 class Texture2D : public Texture {
  public:
-  Texture2D() = default;
+  Texture2D();
   Texture2D(int32_t width, int32_t height, TextureFormat format = TextureFormat::RGBA32);
+  ~Texture2D() override;
+  /// Pictures made and neither destroyed nor freed yet, in the whole process: for leak checks.
+  static int64_t live_count();
 
   int32_t width() const override { return width_; }
   int32_t height() const override { return height_; }
@@ -90,6 +93,9 @@ class Texture2D : public Texture {
   /// The size in a PNG or JPEG header, read without decoding; none when the header is not one.
   /// Lets a caller refuse an absurd size before decode allocates for it.
   static std::optional<PictureSize> peek_size(base::ByteView bytes);
+
+ protected:
+  void on_destroyed() override;
 
  private:
   size_t offset(int32_t x, int32_t y) const;

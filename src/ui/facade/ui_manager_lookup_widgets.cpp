@@ -24,6 +24,7 @@
 #include "ui/facade/ui_manager.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/custom_dropdown.h"
+#include "ui/widgets/glimo_image.h"
 #include "ui/widgets/outline_opt.h"
 #include "ui/widgets/scroll_rect_center.h"
 #include "ui/widgets/tab_button.h"
@@ -67,6 +68,7 @@ void UIManagerLookup::describe_typed_widgets(reflect::TypeBuilder<UIManager>& ty
   type.method("Vello_GetKAGUHorizontalLayoutGroup", &GetTyped<engine::HorizontalLayoutGroup>);
   type.method("Vello_GetKAGUCamera", &GetTyped<engine::Camera>);
   type.method("Vello_GetKAGUGridLayoutGroup", &GetTyped<engine::GridLayoutGroup>);
+  type.method("Vello_GetGlimoImage", &GetTyped<GlimoImage>);
 }
 
 }  // namespace VUSK::UI
