@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 #include "base/failure.h"
 #include "reflect/builder.h"
@@ -15,24 +16,24 @@ namespace {
 std::atomic<int64_t> live_textures{0};
 }
 
-Texture2D::Texture2D() { ++live_textures; }
-
 Texture2D::Texture2D(int32_t width, int32_t height, TextureFormat format)
     : width_(width), height_(height), format_(format) {
   if (width < 0 || height < 0 || int64_t{width} * height > (int64_t{1} << 28))
     base::fail(base::FailureKind::Argument, "texture size {}x{}", width, height);
   pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-  ++live_textures;
 }
 
-Texture2D::~Texture2D() {
-  if (!destroyed()) --live_textures;
+Texture2D::Live::Live() { ++live_textures; }
+
+void Texture2D::Live::end() {
+  if (!std::exchange(counted_, false)) return;
+  --live_textures;
 }
 
 int64_t Texture2D::live_count() { return live_textures.load(); }
 
 void Texture2D::on_destroyed() {
-  --live_textures;
+  live_.end();
   Texture::on_destroyed();
 }
 

@@ -57,9 +57,8 @@ struct PictureSize {
 
 class Texture2D : public Texture {
  public:
-  Texture2D();
+  Texture2D() = default;
   Texture2D(int32_t width, int32_t height, TextureFormat format = TextureFormat::RGBA32);
-  ~Texture2D() override;
   /// Pictures made and neither destroyed nor freed yet, in the whole process: for leak checks.
   static int64_t live_count();
 
@@ -100,10 +99,25 @@ class Texture2D : public Texture {
  private:
   size_t offset(int32_t x, int32_t y) const;
 
+  /// Counts this picture among the live ones from its making, copies included, until it is
+  /// destroyed or freed.
+  class Live {
+   public:
+    Live();
+    Live(const Live&) : Live() {}
+    Live& operator=(const Live&) { return *this; }
+    ~Live() { end(); }
+    void end();
+
+   private:
+    bool counted_ = true;
+  };
+
   int32_t width_ = 0;
   int32_t height_ = 0;
   TextureFormat format_ = TextureFormat::RGBA32;
   base::Bytes pixels_;
+  Live live_;
 };
 
 class Sprite : public reflect::Object {
