@@ -6,6 +6,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/mesh_effect.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/scene/template_loader.h"
 #include "fx/particles/particle_helpers.h"
 #include "host/analytics/event_post_manager.h"
 #include "host/config/global_switch_manager.h"
@@ -203,6 +204,13 @@ std::string UIManagerLookup::GetGameObjectFullPath(const reflect::Value& go) {
   return path;
 }
 
+bool UIManagerLookup::Vello_FindScrollRectComp(const reflect::Value& transform, const std::string& kindName) {
+  VUSK_HOTFIX_STATIC(&UIManagerLookup::Vello_FindScrollRectComp, transform, kindName);
+  const ObjectRef object = facade::scene_object(transform);
+  const reflect::TypeInfo* kind = engine::find_component_class(kindName);
+  return object && kind && object->GetComponent(*kind);
+}
+
 void UIManagerLookup::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_FindKAGUGameObject", &Vello_FindKAGUGameObject);
   type.method("Vello_TryFindKAGUGameObject", &Vello_TryFindKAGUGameObject);
@@ -215,6 +223,7 @@ void UIManagerLookup::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_GetAnimatorFirstClipName", &Vello_GetAnimatorFirstClipName);
   type.method("Vello_GetKAGUCanvasInParent", &Vello_GetKAGUCanvasInParent);
   type.method("GetGameObjectFullPath", &GetGameObjectFullPath);
+  type.method("Vello_FindScrollRectComp", &Vello_FindScrollRectComp);
 
   // The typed getters, with the operations listed among them.
   describe_typed_widgets(type);

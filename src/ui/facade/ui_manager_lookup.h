@@ -171,6 +171,9 @@ struct UIManagerLookup {
   static reflect::Ref<engine::Canvas> Vello_GetKAGUCanvasInParent(const reflect::Value& go);
   /// Every name from the scene root down to `go`, each followed by "/".
   static std::string GetGameObjectFullPath(const reflect::Value& go);
+  /// Whether the object of `transform` has a component of the registered class `kindName` (full or
+  /// unique short name), derived classes included.
+  static bool Vello_FindScrollRectComp(const reflect::Value& transform, const std::string& kindName);
 
   // ---- the typed getters: one registration line per component kind ----
 
