@@ -12,6 +12,7 @@
 #include "base/json.h"
 #include "base/zip.h"
 #include "design_data_writer.h"
+#include "engine/assets/texture.h"
 #include "engine/storage/folders.h"
 #include "package_builder.h"
 #include "script/runtime.h"
@@ -19,6 +20,12 @@
 namespace apptest {
 
 namespace fs = std::filesystem;
+
+/// The last frame of a run, when the client wrote one, and what the run printed.
+struct Photograph {
+  apptest::Outcome outcome;
+  reflect::Ref<engine::Texture2D> picture;
+};
 
 struct Package {
   fs::path root = fs::path(engine::Folders::current().persistent()) / "package";
@@ -72,6 +79,16 @@ struct Package {
   /// without patching, a few hundred frames after the start.
   apptest::Outcome run(const std::string& more = " --frames 900") {
     return run_online(" --development" + more);
+  }
+  /// As run(), for at most `frames` frames drawn at this size, keeping the last one as `file` in the
+  /// data folder.
+  Photograph photograph(const std::string& file, int width, int height, int frames = 3000) {
+    const fs::path shot = data / file;
+    Photograph taken{run(" --frames " + std::to_string(frames) + " --size " + std::to_string(width) + "x" +
+                         std::to_string(height) + " --screenshot " + shot.string()),
+                     nullptr};
+    if (fs::exists(shot)) taken.picture = engine::Texture2D::decode(base::read_file_bytes(shot));
+    return taken;
   }
   /// As a published build: the launch checks the site of the build configuration.
   apptest::Outcome run_online(const std::string& more) { return run_client(arguments(more)); }

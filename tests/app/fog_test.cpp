@@ -126,13 +126,9 @@ Shot photograph(const std::string& settings, bool on, const std::string& file, c
   end, 16)
 end
 )");
-  const fs::path shot = package.data / file;
-  const auto outcome = package.run(" --frames 3000 --size " + std::to_string(kWidth) + "x" +
-                                   std::to_string(kHeight) + " --screenshot " + shot.string());
-  Shot out{nullptr, outcome.output};
+  const auto [outcome, picture] = package.photograph(file, kWidth, kHeight);
   EXPECT_EQ(outcome.status, 0) << outcome.output;
-  if (fs::exists(shot)) out.picture = engine::Texture2D::decode(base::read_file_bytes(shot));
-  return out;
+  return Shot{picture, outcome.output};
 }
 
 TEST(Fog, FarQuadsTakeTheFogColourByEachModeAndNearOnesKeepTheirOwn) {

@@ -109,14 +109,10 @@ function StartUp()
   end, 16)
 end
 )");
-  const fs::path shot = package.data / "heads.png";
-  const auto outcome = package.run(" --frames 3000 --size " + std::to_string(kWidth) + "x" +
-                                   std::to_string(kHeight) + " --screenshot " + shot.string());
+  const auto [outcome, picture] = package.photograph("heads.png", kWidth, kHeight);
   ASSERT_EQ(outcome.status, 0) << outcome.output;
   EXPECT_NE(outcome.output.find("LUA: heads finished: 3"), std::string::npos) << outcome.output;
-  ASSERT_TRUE(fs::exists(shot)) << outcome.output;
-  const auto picture = engine::Texture2D::decode(base::read_file_bytes(shot));
-  ASSERT_TRUE(picture);
+  ASSERT_TRUE(picture) << outcome.output;
   // Points of a head in template units from its centre (y up): inside the avatar, on the frame's ring,
   // on the medal's core and on the VIP plate. Where a layer is off, what lies beneath shows.
   const auto pixel = [&](const Head& head, float x, float y) {

@@ -71,13 +71,9 @@ function StartUp()
   end, 16)
 end
 )");
-  const fs::path shot = package.data / "view.png";
-  const auto outcome = package.run(" --frames 3000 --size " + std::to_string(kWidth) + "x" +
-                                   std::to_string(kHeight) + " --screenshot " + shot.string());
+  const auto [outcome, picture] = package.photograph("view.png", kWidth, kHeight);
   ASSERT_EQ(outcome.status, 0) << outcome.output;
-  ASSERT_TRUE(fs::exists(shot)) << outcome.output;
-  const auto picture = engine::Texture2D::decode(base::read_file_bytes(shot));
-  ASSERT_TRUE(picture);
+  ASSERT_TRUE(picture) << outcome.output;
   const engine::Color centre = picture->GetPixel(kWidth / 2, kHeight / 2);
   EXPECT_NEAR(centre.r, 1, 0.02) << outcome.output;
   EXPECT_NEAR(centre.g, 0.5, 0.02);

@@ -57,12 +57,9 @@ function StartUp()
   end, 16)
 end
 )");
-  const fs::path shot = package.data / "font.png";
-  const auto outcome = package.run(" --frames 3000 --size " + std::to_string(kWidth) + "x" +
-                                   std::to_string(kHeight) + " --screenshot " + shot.string());
+  const auto [outcome, picture] = package.photograph("font.png", kWidth, kHeight);
   ASSERT_EQ(outcome.status, 0) << outcome.output;
   EXPECT_NE(outcome.output.find("packed font probe"), std::string::npos) << outcome.output;
-  const auto picture = engine::Texture2D::decode(base::read_file_bytes(shot));
   ASSERT_TRUE(picture) << outcome.output;
   // Lit pixels fall in the label's half only, and the letters cover a fair share of it.
   int left = 0, right = 0;
