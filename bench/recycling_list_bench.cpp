@@ -1,0 +1,90 @@
+// A recycling list scrolled 37 px a frame, back and forth, over 100 and over 100,000 rows of 100 px
+// in a 600 px viewport: the frame (scene, UI rebuild) should cost the same whatever the item count,
+// and once every row view exists a frame allocates nothing.
+#include <benchmark/benchmark.h>
+
+#include "allocation_counter.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_update_registry.h"
+#include "engine/canvas/image.h"
+#include "engine/render/screen.h"
+#include "engine/scene/world.h"
+#include "engine/time/clock.h"
+#include "engine/time/time.h"
+#include "ui/widgets/better_scroll_views.h"
+
+namespace {
+
+using reflect::Ref;
+
+struct ScrolledList {
+  engine::ManualClock clock;
+  engine::Time time{clock};
+  engine::Current<engine::Time>::Scope time_scope{time};
+  engine::World world{"Bench"};
+  Ref<engine::RectTransform> content;
+  Ref<VUSK::UI::BetterListView> view;
+  double max = 0, at = 0, step = 37;
+
+  explicit ScrolledList(int items) {
+    engine::Screen::set_size(1280, 720);
+    auto canvas = world.create_object("Canvas");
+    canvas->transform().upgrade();
+    canvas->AddComponent<engine::Canvas>();
+    auto list = rect("List", canvas.get(), {300, 600});
+    auto viewport = rect("Viewport", list->object(), {0, 0});
+    viewport->set_anchor_min({0, 0});
+    viewport->set_anchor_max({1, 1});
+    content = rect("Content", viewport->object(), {0, 0});
+    content->set_anchor_min({0, 1});
+    content->set_anchor_max({1, 1});
+    auto scroll = list->object()->AddComponent<engine::ScrollRect>();
+    scroll->set_viewport(Ref<engine::RectTransform>(viewport));
+    scroll->set_content(content);
+    scroll->set_horizontal(false);
+    auto row = rect("Row", nullptr, {300, 100});
+    row->object()->AddComponent<engine::Image>();
+    rect("Icon", row->object(), {40, 40})->object()->AddComponent<engine::Image>();
+    row->object()->SetActive(false);
+    view = list->object()->AddComponent<VUSK::UI::BetterListView>();
+    view->Parameters().ItemPrefab = row;
+    view->Fill(items);
+    max = view->GetContentSize() - 600;
+    // Enough frames for every view, the bin and the scratch lists to be made.
+    for (int i = 0; i < 300; ++i) frame();
+  }
+  Ref<engine::RectTransform> rect(const std::string& name, engine::SceneObject* parent, glm::vec2 size) {
+    auto object = world.create_object(name);
+    auto& r = object->transform().upgrade();
+    if (parent) r.SetParent(&parent->transform(), false);
+    r.set_size_delta(size);
+    return Ref<engine::RectTransform>(&r);
+  }
+  /// One frame of a drag: the content moves, the scene runs, the UI rebuilds.
+  void frame() {
+    if (at + step > max || at + step < 0) step = -step;
+    at += step;
+    content->set_anchored_position({0, static_cast<float>(at)});
+    clock.advance(1.0 / 60);
+    world.frame(1.0 / 60);
+    engine::CanvasUpdateRegistry::PerformUpdate();
+  }
+};
+
+void scroll(benchmark::State& state) {
+  ScrolledList list(static_cast<int>(state.range(0)));
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    const uint64_t before = bench::heap_allocations();
+    list.frame();
+    allocations += bench::heap_allocations() - before;
+  }
+  state.counters["allocations"] = static_cast<double>(allocations);
+  state.counters["views"] = list.view->VisibleItemsCount();
+}
+
+void BM_RecyclingListScrollFrame(benchmark::State& state) { scroll(state); }
+
+}  // namespace
+
+BENCHMARK(BM_RecyclingListScrollFrame)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
