@@ -1,6 +1,7 @@
 // A recycling list scrolled 37 px a frame, back and forth, over 100 and over 100,000 rows of 100 px
 // in a 600 px viewport: the frame (scene, UI rebuild) should cost the same whatever the item count,
-// and once every row view exists a frame allocates nothing.
+// and once every row view exists a frame allocates nothing beyond what an idle frame of the same
+// scene does (the world's own per-frame copies), which is measured first and taken off.
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
@@ -61,9 +62,9 @@ struct ScrolledList {
     return Ref<engine::RectTransform>(&r);
   }
   /// One frame of a drag: the content moves, the scene runs, the UI rebuilds.
-  void frame() {
+  void frame(bool move = true) {
     if (at + step > max || at + step < 0) step = -step;
-    at += step;
+    if (move) at += step;
     content->set_anchored_position({0, static_cast<float>(at)});
     clock.advance(1.0 / 60);
     world.frame(1.0 / 60);
@@ -73,13 +74,19 @@ struct ScrolledList {
 
 void scroll(benchmark::State& state) {
   ScrolledList list(static_cast<int>(state.range(0)));
-  uint64_t allocations = 0;
+  constexpr int kIdle = 100;
+  const uint64_t idle_before = bench::heap_allocations();
+  for (int i = 0; i < kIdle; ++i) list.frame(false);
+  const double idle = static_cast<double>(bench::heap_allocations() - idle_before) / kIdle;
+  uint64_t allocations = 0, frames = 0;
   for (auto _ : state) {
     const uint64_t before = bench::heap_allocations();
     list.frame();
     allocations += bench::heap_allocations() - before;
+    ++frames;
   }
-  state.counters["allocations"] = static_cast<double>(allocations);
+  state.counters["allocations"] = static_cast<double>(allocations) - idle * static_cast<double>(frames);
+  state.counters["idle frame allocations"] = idle;
   state.counters["views"] = list.view->VisibleItemsCount();
 }
 

@@ -58,18 +58,11 @@ void RecyclingAdapter::Init() {
   else
     set_anchors(content, {min.x, 1}, {max.x, 1}, {pivot.x, 1});
   initialized_ = true;
-  if (isActiveAndEnabled()) OnEnable();
 }
 
-void RecyclingAdapter::OnEnable() {
-  if (!_ScrollRect) return;
-  scroll_listener_ = ScrollRectEvent::Listener(this, &RecyclingAdapter::OnScrolled);
-  _ScrollRect->onValueChanged()->RemoveListener(scroll_listener_);
-  _ScrollRect->onValueChanged()->AddListener(scroll_listener_);
-}
-
-void RecyclingAdapter::OnDisable() {
-  if (_ScrollRect && !_ScrollRect->destroyed()) _ScrollRect->onValueChanged()->RemoveListener(scroll_listener_);
+void RecyclingAdapter::LateUpdate() {
+  // Polled rather than heard from the scroll view: the view's event copies its listeners per call.
+  if (initialized_ && _ScrollRect && !_ScrollRect->destroyed()) UpdateVisible(false);
 }
 
 int32_t RecyclingAdapter::lines() const { return static_cast<int32_t>(line_sizes_.size()); }
@@ -278,6 +271,14 @@ void RecyclingAdapter::UpdateVisible(bool rebindAll) {
         first = line * per_line_;
         end = std::min(items_count_, (last + 1) * per_line_);
       }
+    }
+    // When a line fewer is in sight, the spare view shows the next line out of sight instead of
+    // going to the bin: a list scrolled steadily would otherwise park and wake a view every few frames.
+    if (const int32_t spare = VisibleItemsCount() - (end - first); spare > 0 && end > first) {
+      if (const int32_t later = std::min(items_count_, end + per_line_); later > end && later - end <= spare)
+        end = later;
+      else if (const int32_t earlier = std::max(0, first - per_line_); earlier < first && first - earlier <= spare)
+        first = earlier;
     }
     if (!rebindAll && first == first_visible_ && end - first == VisibleItemsCount()) break;
 

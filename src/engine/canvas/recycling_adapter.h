@@ -102,7 +102,8 @@ class RecyclingAdapter : public Component,
   bool IsAnimating() const { return animation_.on; }
   void CancelAnimation() { animation_.on = false; }
 
-  /// The holder showing the item, when the item is in view.
+  /// The holder showing the item, when the item is in view (or on the one line just out of sight
+  /// that a spare view shows while a line fewer is in sight).
   reflect::Ref<ItemViewsHolder> GetItemViewsHolderIfVisible(int32_t itemIndex) const;
   int32_t VisibleItemsCount() const { return static_cast<int32_t>(visible_.size()); }
   /// The holder at a place among those in view, first first.
@@ -139,9 +140,9 @@ class RecyclingAdapter : public Component,
   }
 
   void Awake() override { Init(); }
-  void OnEnable() override;
-  void OnDisable() override;
   void Update() override;
+  /// Binds views to what the scroll view's drags, inertia and springs brought into sight.
+  void LateUpdate() override;
 
   reflect::Ref<ScrollRect> _ScrollRect;
 
@@ -184,7 +185,6 @@ class RecyclingAdapter : public Component,
   void SetScrolled(double offset);
   double MaxScrolled() const;
   double TargetOf(int32_t itemIndex, float offset, float pivot) const;
-  void OnScrolled(Vector2) { UpdateVisible(false); }
   /// Binds the views to the items now in the viewport; `rebindAll` updates those that stay too.
   void UpdateVisible(bool rebindAll);
   void Bind(ItemViewsHolder& holder, int32_t itemIndex);
@@ -205,7 +205,6 @@ class RecyclingAdapter : public Component,
   std::vector<reflect::Ref<ItemViewsHolder>> bin_;
   int32_t first_visible_ = 0;
   Animation animation_;
-  ScrollRectEvent::Listener scroll_listener_;
   bool updating_ = false;
 };
 
