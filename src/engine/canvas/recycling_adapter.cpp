@@ -89,8 +89,8 @@ void RecyclingAdapter::Relayout(int32_t fromLine) {
     const size_t last = std::min(item_sizes_.size(), first + static_cast<size_t>(per_line_));
     line_sizes_[line] = *std::max_element(item_sizes_.begin() + static_cast<std::ptrdiff_t>(first),
                                           item_sizes_.begin() + static_cast<std::ptrdiff_t>(last));
-    line_starts_[line] = line == 0 ? p.ContentPaddingStart
-                                   : line_starts_[line - 1] + line_sizes_[line - 1] + p.ContentSpacing;
+    line_starts_[line] =
+        line == 0 ? p.ContentPaddingStart : line_starts_[line - 1] + line_sizes_[line - 1] + p.ContentSpacing;
   }
   content_size_ = count == 0 ? p.ContentPaddingStart + p.ContentPaddingEnd
                              : line_starts_.back() + line_sizes_.back() + p.ContentPaddingEnd;
@@ -132,8 +132,8 @@ double RecyclingAdapter::GetNormalizedPosition() const {
 double RecyclingAdapter::TargetOf(int32_t itemIndex, float offset, float pivot) const {
   if (items_count_ == 0) return 0;
   const int32_t line = std::clamp(itemIndex, 0, items_count_ - 1) / per_line_;
-  const double target = line_start(line) + pivot * line_sizes_[static_cast<size_t>(line)] -
-                        offset * GetViewportSize();
+  const double target =
+      line_start(line) + pivot * line_sizes_[static_cast<size_t>(line)] - offset * GetViewportSize();
   return std::clamp(target, 0.0, MaxScrolled());
 }
 
@@ -147,7 +147,8 @@ void RecyclingAdapter::ScrollTo(int32_t itemIndex, float normalizedOffsetFromVie
   UpdateVisible(true);
 }
 
-bool RecyclingAdapter::SmoothScrollTo(int32_t itemIndex, float duration, float normalizedOffsetFromViewportStart,
+bool RecyclingAdapter::SmoothScrollTo(int32_t itemIndex, float duration,
+                                      float normalizedOffsetFromViewportStart,
                                       float normalizedPositionOfItemPivotToUse, ProgressCallback onProgress,
                                       DoneCallback onDone, bool overrideCurrentScrollingAnimation) {
   Init();
@@ -277,7 +278,8 @@ void RecyclingAdapter::UpdateVisible(bool rebindAll) {
     if (const int32_t spare = VisibleItemsCount() - (end - first); spare > 0 && end > first) {
       if (const int32_t later = std::min(items_count_, end + per_line_); later > end && later - end <= spare)
         end = later;
-      else if (const int32_t earlier = std::max(0, first - per_line_); earlier < first && first - earlier <= spare)
+      else if (const int32_t earlier = std::max(0, first - per_line_);
+               earlier < first && first - earlier <= spare)
         first = earlier;
     }
     if (!rebindAll && first == first_visible_ && end - first == VisibleItemsCount()) break;
@@ -387,8 +389,7 @@ VUSK_CLASS(engine::RecyclingAdapter, engine::Component) {
   type.method("ResetItems", &Self::ResetItems);
   type.method("GetItemsCount", &Self::GetItemsCount);
   type.method("ScrollTo", &Self::ScrollTo).defaults(0.f, 0.f);
-  type.method("SmoothScrollTo", &Self::SmoothScrollTo)
-      .defaults(0.f, 0.f, nullptr, nullptr, false);
+  type.method("SmoothScrollTo", &Self::SmoothScrollTo).defaults(0.f, 0.f, nullptr, nullptr, false);
   type.method("IsAnimating", &Self::IsAnimating);
   type.method("CancelAnimation", &Self::CancelAnimation);
   type.method("GetItemViewsHolderIfVisible", &Self::GetItemViewsHolderIfVisible);

@@ -3,8 +3,8 @@
 // are handed to items that come into view, or parked in a recycle bin; new views are made from a
 // template only when neither has one. Items may differ in size along the scrolling axis.
 #include <algorithm>
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "engine/canvas/scroll_rect.h"
@@ -245,7 +245,8 @@ class GridAdapter : public RecyclingAdapter {
     if (Parameters().CellsPerLine > 0) return Parameters().CellsPerLine;
     const float across = TemplateSize().y, room = TransversalRoom();
     if (across <= 0) return 1;
-    return std::max(1, static_cast<int32_t>((room + Parameters().CellSpacing) / (across + Parameters().CellSpacing)));
+    return std::max(
+        1, static_cast<int32_t>((room + Parameters().CellSpacing) / (across + Parameters().CellSpacing)));
   }
   float TransversalOffset(int32_t cellIndex) const override {
     const int32_t column = cellIndex % ItemsPerLine();

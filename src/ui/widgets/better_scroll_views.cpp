@@ -20,8 +20,7 @@ void BetterScrollViewRefreshComponent::Attach(engine::Transform& scrollTransform
                                               const reflect::Ref<KAGULoopListViewHelper>& handler) {
   notifyHandler = handler;
   _RT = reflect::Ref<engine::RectTransform>(scrollTransform.as_rect());
-  _ResolvedAVGScreenSize =
-      static_cast<float>(engine::Screen::width() + engine::Screen::height()) * 0.5f;
+  _ResolvedAVGScreenSize = static_cast<float>(engine::Screen::width() + engine::Screen::height()) * 0.5f;
   externalScrollRectProxy = nullptr;
   for (const auto& component : scrollTransform.object()->components())
     if (auto* proxy = dynamic_cast<engine::IScrollRectProxy*>(component.get())) {
@@ -44,7 +43,8 @@ double BetterScrollViewRefreshComponent::DragAmount(const engine::PointerEventDa
 bool BetterScrollViewRefreshComponent::ContentBiggerThanViewport() const {
   if (!externalScrollRectProxy || !_RT) return false;
   const glm::vec2 view = _RT->size();
-  return externalScrollRectProxy->GetContentSize() > (externalScrollRectProxy->IsHorizontal() ? view.x : view.y);
+  return externalScrollRectProxy->GetContentSize() >
+         (externalScrollRectProxy->IsHorizontal() ? view.x : view.y);
 }
 
 bool BetterScrollViewRefreshComponent::AtTargetEnd(int32_t sign) const {
@@ -119,8 +119,8 @@ void EndDrag(BetterScrollViewRefreshComponent* pull, engine::PointerEventData& d
   if (pull && !pull->destroyed()) pull->OnEndDrag(data);
 }
 
-reflect::Ref<BetterScrollViewRefreshComponent> AddPullDetector(engine::Component& view,
-                                                               const reflect::Ref<KAGULoopListViewHelper>& notify) {
+reflect::Ref<BetterScrollViewRefreshComponent> AddPullDetector(
+    engine::Component& view, const reflect::Ref<KAGULoopListViewHelper>& notify) {
   auto pull = view.object()->AddComponent<BetterScrollViewRefreshComponent>();
   pull->Attach(view.transform(), notify);
   return pull;
@@ -155,7 +155,8 @@ void BetterGridView::GridScrollTo(int32_t itemIndex, float normalizedOffsetFromV
   ScrollTo(itemIndex, normalizedOffsetFromViewportStart, normalizedPositionOfItemPivotToUse);
 }
 
-bool BetterGridView::GridSmoothScrollTo(int32_t itemIndex, float duration, float normalizedOffsetFromViewportStart,
+bool BetterGridView::GridSmoothScrollTo(int32_t itemIndex, float duration,
+                                        float normalizedOffsetFromViewportStart,
                                         float normalizedPositionOfItemPivotToUse, ProgressCallback onProgress,
                                         DoneCallback onDone, bool overrideCurrentScrollingAnimation) {
   return SmoothScrollTo(itemIndex, duration * 2, normalizedOffsetFromViewportStart,
@@ -188,7 +189,8 @@ void BetterGridView::UpdateViewsHolder(engine::ItemViewsHolder& holder) {
   cell.HasInit = true;
 }
 
-void BetterGridView::OnBeforeRecycleOrDisableViewsHolder(engine::ItemViewsHolder& holder, int32_t newItemIndex) {
+void BetterGridView::OnBeforeRecycleOrDisableViewsHolder(engine::ItemViewsHolder& holder,
+                                                         int32_t newItemIndex) {
   Base::OnBeforeRecycleOrDisableViewsHolder(holder, newItemIndex);
   better_views::BeforeRecycle(notifyCallback, holder, newItemIndex);
 }
@@ -197,7 +199,8 @@ void BetterGridView::OnBeforeRecycleOrDisableViewsHolder(engine::ItemViewsHolder
 
 namespace {
 using ListAdapterBase = engine::ListAdapter<VUSK::UI::BetterListParams, VUSK::UI::BetterListItemViewsHolder>;
-using ListViewBase = VUSK::UI::AbstractBetterListView<VUSK::UI::BetterListParams, VUSK::UI::BetterListItemViewsHolder>;
+using ListViewBase =
+    VUSK::UI::AbstractBetterListView<VUSK::UI::BetterListParams, VUSK::UI::BetterListItemViewsHolder>;
 using RefreshState = VUSK::UI::BetterScrollViewRefreshComponent::StateEnum;
 using GridAdapterBase = engine::GridAdapter<engine::GridParams, VUSK::UI::BetterGridItemViewsHolder>;
 }  // namespace
@@ -206,7 +209,8 @@ VUSK_ENUM(RefreshState) {
   type.value("NONE", RefreshState::NONE);
   type.value("DRAGGING_WAITING_FOR_PULL", RefreshState::DRAGGING_WAITING_FOR_PULL);
   type.value("PULLING_WAITING_FOR_RELEASE", RefreshState::PULLING_WAITING_FOR_RELEASE);
-  type.value("AFTER_RELEASE_WAITING_FOR_GIZMO_TO_HIDE", RefreshState::AFTER_RELEASE_WAITING_FOR_GIZMO_TO_HIDE);
+  type.value("AFTER_RELEASE_WAITING_FOR_GIZMO_TO_HIDE",
+             RefreshState::AFTER_RELEASE_WAITING_FOR_GIZMO_TO_HIDE);
 }
 
 VUSK_CLASS(VUSK::UI::BetterScrollViewRefreshComponent, engine::Component) {

@@ -51,8 +51,8 @@ void BeginDrag(BetterScrollViewRefreshComponent* pull, engine::PointerEventData&
 void Drag(BetterScrollViewRefreshComponent* pull, engine::PointerEventData& data);
 void EndDrag(BetterScrollViewRefreshComponent* pull, engine::PointerEventData& data);
 /// Adds the pull detector to the view's object and attaches it.
-reflect::Ref<BetterScrollViewRefreshComponent> AddPullDetector(engine::Component& view,
-                                                               const reflect::Ref<KAGULoopListViewHelper>& notify);
+reflect::Ref<BetterScrollViewRefreshComponent> AddPullDetector(
+    engine::Component& view, const reflect::Ref<KAGULoopListViewHelper>& notify);
 }  // namespace better_views
 
 class BetterListItemViewsHolder : public engine::ItemViewsHolder {
@@ -146,7 +146,9 @@ class BetterGridView : public engine::GridAdapter<engine::GridParams, BetterGrid
                           float normalizedPositionOfItemPivotToUse, ProgressCallback onProgress,
                           DoneCallback onDone, bool overrideCurrentScrollingAnimation);
   reflect::Ref<engine::SceneObject> GetCellViewGo(int32_t idx) const;
-  reflect::Ref<BetterGridItemViewsHolder> GetHolder(int32_t idx) const { return GetCellViewsHolderIfVisible(idx); }
+  reflect::Ref<BetterGridItemViewsHolder> GetHolder(int32_t idx) const {
+    return GetCellViewsHolderIfVisible(idx);
+  }
 
   void OnBeginDrag(engine::PointerEventData& data) override;
   void OnDrag(engine::PointerEventData& data) override;

@@ -1,6 +1,7 @@
 // The recycling list and grid, driven from Lua: binding the views in sight, recycling with the
 // pictures cleared, jumps and animated scrolls on the manual clock, items of their own sizes, the
 // grid's cells and the pulls at the ends.
+#include "ui/widgets/better_scroll_views.h"
 #include "../../fx/parts/parts_fixture.h"
 #include "engine/canvas/image.h"
 #include "engine/input/event_system.h"
@@ -8,7 +9,6 @@
 #include "engine/render/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "resource/web_texture_image.h"
-#include "ui/widgets/better_scroll_views.h"
 
 namespace {
 
@@ -122,7 +122,9 @@ TEST_F(RecyclingViews, AFillBindsEachViewInSightOnceAndRecyclingClearsPicturesBe
   EXPECT_EQ(log(), "recycle0 cleared kept new3 update3+");
   EXPECT_EQ(view->GetItemViewsHolderIfVisible(3)->Root(), first);
   EXPECT_EQ(rect_of(*first).anchored_position().y, -300);
-  auto picture = [&](const char* child) { return first->transform().Find(child)->object()->GetComponent<WebTextureImage>(); };
+  auto picture = [&](const char* child) {
+    return first->transform().Find(child)->object()->GetComponent<WebTextureImage>();
+  };
   EXPECT_FALSE(picture("Pic")->_spawnMaterial);
   EXPECT_EQ(picture("Pic")->_image->material(), picture("Pic")->_image->defaultMaterial());
   EXPECT_TRUE(picture("Hidden")->_spawnMaterial);
@@ -346,7 +348,8 @@ TEST_F(RecyclingViews, PullEdgeCases) {
       n.OnPullDragCallback = function(a) note(string.format('step%.2f', a)) end
       n.OnEndPullDragCallback = function(a) note(string.format('release%.2f', a)) end
     )lua");
-    run(std::string("view.pullToRefreshComponent._AllowPullFromEnd = ") + (c.allow_from_end ? "true" : "false"));
+    run(std::string("view.pullToRefreshComponent._AllowPullFromEnd = ") +
+        (c.allow_from_end ? "true" : "false"));
     clear_log();
     run(c.drags);
     EXPECT_EQ(log(), c.expected) << c.name;
@@ -358,10 +361,13 @@ TEST_F(RecyclingViews, TheFacadeFindsBothViews) {
   auto grid_object = rect("Grid", view_object.get(), {10, 10});
   auto grid = grid_object->AddComponent<BetterGridView>();
   global("root", reflect::Value(view_object));
-  EXPECT_TRUE(run("return Host.VUSK.UI.UIManager.Vello_GetKAGUBetterListView(root, nil, true) == view").at(0).as_bool());
+  EXPECT_TRUE(run("return Host.VUSK.UI.UIManager.Vello_GetKAGUBetterListView(root, nil, true) == view")
+                  .at(0)
+                  .as_bool());
   global("grid", reflect::Value(grid));
-  EXPECT_TRUE(
-      run("return Host.VUSK.UI.UIManager.Vello_GetKAGUBetterGridView(root, 'Grid', true) == grid").at(0).as_bool());
+  EXPECT_TRUE(run("return Host.VUSK.UI.UIManager.Vello_GetKAGUBetterGridView(root, 'Grid', true) == grid")
+                  .at(0)
+                  .as_bool());
 }
 
 }  // namespace
