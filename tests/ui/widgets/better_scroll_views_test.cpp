@@ -34,6 +34,15 @@ struct RecyclingViews : parts_test::PartsFixture {
         data.position = V2(500, at)
         view[kind](view, data)
       end
+      function note_drags()
+        local n = view.notifyCallback
+        n.OnBeginDragCallback = function() note('begin') end
+        n.OnDragCallback = function() note('drag') end
+        n.OnEndDragCallback = function() note('end') end
+        n.OnBeginPullDragCallback = function() note('pull') end
+        n.OnPullDragCallback = function(a) note(string.format('step%.2f', a)) end
+        n.OnEndPullDragCallback = function(a) note(string.format('release%.2f', a)) end
+      end
     )lua");
   }
   ~RecyclingViews() override { engine::Screen::set_size(1280, 720); }
@@ -292,13 +301,7 @@ TEST_F(RecyclingViews, PullsAtTheEndsAreReportedInSharesOfTheScreen) {
   auto view = list_view();
   run(R"lua(
     view:Fill(100)
-    local n = view.notifyCallback
-    n.OnBeginDragCallback = function() note('begin') end
-    n.OnDragCallback = function() note('drag') end
-    n.OnEndDragCallback = function() note('end') end
-    n.OnBeginPullDragCallback = function() note('pull') end
-    n.OnPullDragCallback = function(a) note(string.format('step%.2f', a)) end
-    n.OnEndPullDragCallback = function(a) note(string.format('release%.2f', a)) end
+    note_drags()
     pull = view.pullToRefreshComponent
   )lua");
   EXPECT_EQ(number("pull._ResolvedAVGScreenSize"), 1500);
@@ -339,15 +342,7 @@ TEST_F(RecyclingViews, PullEdgeCases) {
   for (const Case& c : cases) {
     run("view:Fill(" + std::to_string(c.items) + "); view:ScrollTo(0, 0, 0)");
     view->pullToRefreshComponent->_State = VUSK::UI::BetterScrollViewRefreshComponent::StateEnum::NONE;
-    run(R"lua(
-      local n = view.notifyCallback
-      n.OnBeginDragCallback = function() note('begin') end
-      n.OnDragCallback = function() note('drag') end
-      n.OnEndDragCallback = function() note('end') end
-      n.OnBeginPullDragCallback = function() note('pull') end
-      n.OnPullDragCallback = function(a) note(string.format('step%.2f', a)) end
-      n.OnEndPullDragCallback = function(a) note(string.format('release%.2f', a)) end
-    )lua");
+    run("note_drags()");
     run(std::string("view.pullToRefreshComponent._AllowPullFromEnd = ") +
         (c.allow_from_end ? "true" : "false"));
     clear_log();
