@@ -4,6 +4,8 @@
 // scene does (the world's own per-frame copies), which is measured first and taken off.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "allocation_counter.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_update_registry.h"
@@ -92,6 +94,24 @@ void scroll(benchmark::State& state) {
 
 void BM_RecyclingListScrollFrame(benchmark::State& state) { scroll(state); }
 
+// Frames of both lists in turn, so that a busy machine slows both alike: the long list's time over
+// the short one's.
+void BM_RecyclingListScrollFrameRatio(benchmark::State& state) {
+  ScrolledList short_list(100), long_list(100000);
+  double short_seconds = 0, long_seconds = 0;
+  const auto timed = [](ScrolledList& list) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 64; ++i) list.frame();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  for (auto _ : state) {
+    short_seconds += timed(short_list);
+    long_seconds += timed(long_list);
+  }
+  state.counters["100000 over 100"] = long_seconds / short_seconds;
+}
+
 }  // namespace
 
 BENCHMARK(BM_RecyclingListScrollFrame)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecyclingListScrollFrameRatio)->Unit(benchmark::kMicrosecond);

@@ -121,7 +121,9 @@ void EndDrag(BetterScrollViewRefreshComponent* pull, engine::PointerEventData& d
 
 reflect::Ref<BetterScrollViewRefreshComponent> AddPullDetector(
     engine::Component& view, const reflect::Ref<KAGULoopListViewHelper>& notify) {
-  auto pull = view.object()->AddComponent<BetterScrollViewRefreshComponent>();
+  // A copy of a view comes with the copy of its detector.
+  auto pull = view.object()->GetComponent<BetterScrollViewRefreshComponent>();
+  if (!pull) pull = view.object()->AddComponent<BetterScrollViewRefreshComponent>();
   pull->Attach(view.transform(), notify);
   return pull;
 }

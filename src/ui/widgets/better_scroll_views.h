@@ -50,7 +50,7 @@ void BeforeRecycle(const reflect::Ref<KAGULoopListViewHelper>& notify, engine::I
 void BeginDrag(BetterScrollViewRefreshComponent* pull, engine::PointerEventData& data);
 void Drag(BetterScrollViewRefreshComponent* pull, engine::PointerEventData& data);
 void EndDrag(BetterScrollViewRefreshComponent* pull, engine::PointerEventData& data);
-/// Adds the pull detector to the view's object and attaches it.
+/// Adds the pull detector to the view's object, unless it has one, and attaches it.
 reflect::Ref<BetterScrollViewRefreshComponent> AddPullDetector(
     engine::Component& view, const reflect::Ref<KAGULoopListViewHelper>& notify);
 }  // namespace better_views

@@ -7,6 +7,7 @@
 #include "engine/input/event_system.h"
 #include "engine/render/material.h"
 #include "engine/render/screen.h"
+#include "engine/scene/instantiate.h"
 #include "engine/scene/rect_transform.h"
 #include "resource/web_texture_image.h"
 
@@ -316,6 +317,12 @@ TEST_F(RecyclingViews, PullsAtTheEndsAreReportedInSharesOfTheScreen) {
   run("drag('OnBeginDrag', 1000, 990); drag('OnDrag', 1000, 1375); drag('OnEndDrag', 1000, 1375)");
   EXPECT_EQ(log(), "begin drag end");
   EXPECT_EQ(pull._State, VUSK::UI::BetterScrollViewRefreshComponent::StateEnum::NONE);
+
+  // A copy of the view keeps one detector, its own.
+  auto copy = engine::Instantiate(*view_object);
+  const auto detectors = copy->GetComponents<VUSK::UI::BetterScrollViewRefreshComponent>();
+  ASSERT_EQ(detectors.size(), 1u);
+  EXPECT_EQ(copy->GetComponent<BetterListView>()->pullToRefreshComponent, detectors[0]);
 }
 
 TEST_F(RecyclingViews, PullEdgeCases) {
