@@ -46,7 +46,7 @@ reflect::Ref<SceneObject> ItemViewsHolder::Root() const {
 }
 
 void RecyclingAdapter::Init() {
-  if (initialized_) return;
+  if (initialized_ || !object()) return;
   _ScrollRect = object()->GetComponent<ScrollRect>();
   if (!_ScrollRect || !_ScrollRect->content()) return;
   horizontal_ = _ScrollRect->horizontal() && !_ScrollRect->vertical();
@@ -100,7 +100,8 @@ void RecyclingAdapter::Relayout(int32_t fromLine) {
 double RecyclingAdapter::GetViewportSize() const {
   if (!_ScrollRect) return 0;
   const auto viewport = _ScrollRect->viewport();
-  const RectTransform* rect = viewport ? viewport.get() : transform().as_rect();
+  const Transform* own = get_transform();
+  const RectTransform* rect = viewport ? viewport.get() : own ? own->as_rect() : nullptr;
   return rect ? rect->size()[horizontal_ ? 0 : 1] : 0;
 }
 
@@ -308,7 +309,7 @@ void RecyclingAdapter::UpdateVisible(bool rebindAll) {
       } else if (!bin_.empty()) {
         slot = std::move(bin_.back());
         bin_.pop_back();
-        slot->root->object()->SetActive(true);
+        if (SceneObject* root = slot->root ? slot->root->object() : nullptr) root->SetActive(true);
       } else {
         slot = CreateViewsHolder(item);
       }
@@ -316,7 +317,7 @@ void RecyclingAdapter::UpdateVisible(bool rebindAll) {
     }
     for (auto& holder : leaving_) {
       OnBeforeRecycleOrDisableViewsHolder(*holder, -1);
-      if (holder->root && !holder->root->destroyed()) holder->root->object()->SetActive(false);
+      if (SceneObject* root = holder->root ? holder->root->object() : nullptr) root->SetActive(false);
       bin_.push_back(std::move(holder));
     }
     leaving_.clear();

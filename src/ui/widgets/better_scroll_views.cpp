@@ -22,6 +22,7 @@ void BetterScrollViewRefreshComponent::Attach(engine::Transform& scrollTransform
   _RT = reflect::Ref<engine::RectTransform>(scrollTransform.as_rect());
   _ResolvedAVGScreenSize = static_cast<float>(engine::Screen::width() + engine::Screen::height()) * 0.5f;
   externalScrollRectProxy = nullptr;
+  if (!scrollTransform.object()) return;
   for (const auto& component : scrollTransform.object()->components())
     if (auto* proxy = dynamic_cast<engine::IScrollRectProxy*>(component.get())) {
       externalScrollRectProxy = proxy;
@@ -121,6 +122,7 @@ void EndDrag(BetterScrollViewRefreshComponent* pull, engine::PointerEventData& d
 
 reflect::Ref<BetterScrollViewRefreshComponent> AddPullDetector(
     engine::Component& view, const reflect::Ref<KAGULoopListViewHelper>& notify) {
+  if (!view.object()) return nullptr;
   // A copy of a view comes with the copy of its detector.
   auto pull = view.object()->GetComponent<BetterScrollViewRefreshComponent>();
   if (!pull) pull = view.object()->AddComponent<BetterScrollViewRefreshComponent>();
