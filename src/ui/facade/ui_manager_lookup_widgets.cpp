@@ -22,6 +22,7 @@
 #include "engine/text/text.h"
 #include "reflect/builder.h"
 #include "ui/facade/ui_manager.h"
+#include "ui/widgets/better_scroll_views.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/custom_dropdown.h"
 #include "ui/widgets/glimo_image.h"
@@ -69,6 +70,9 @@ void UIManagerLookup::describe_typed_widgets(reflect::TypeBuilder<UIManager>& ty
   type.method("Vello_GetKAGUCamera", &GetTyped<engine::Camera>);
   type.method("Vello_GetKAGUGridLayoutGroup", &GetTyped<engine::GridLayoutGroup>);
   type.method("Vello_GetGlimoImage", &GetTyped<GlimoImage>);
+  // The recycling list and grid.
+  type.method("Vello_GetKAGUBetterListView", &GetTyped<BetterListView>);
+  type.method("Vello_GetKAGUBetterGridView", &GetTyped<BetterGridView>);
 }
 
 }  // namespace VUSK::UI
