@@ -24,6 +24,8 @@
 #include "ui/facade/ui_manager.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/custom_dropdown.h"
+#include "ui/widgets/item_animator_controller.h"
+#include "ui/widgets/kagu_list_view.h"
 #include "ui/widgets/outline_opt.h"
 #include "ui/widgets/scroll_rect_center.h"
 #include "ui/widgets/tab_button.h"
@@ -67,6 +69,10 @@ void UIManagerLookup::describe_typed_widgets(reflect::TypeBuilder<UIManager>& ty
   type.method("Vello_GetKAGUHorizontalLayoutGroup", &GetTyped<engine::HorizontalLayoutGroup>);
   type.method("Vello_GetKAGUCamera", &GetTyped<engine::Camera>);
   type.method("Vello_GetKAGUGridLayoutGroup", &GetTyped<engine::GridLayoutGroup>);
+  // Short lists and their rows' entry animators.
+  type.method("Vello_GetKAGUListView", &GetTyped<KAGUListView>);
+  type.method("Vello_GetItemAnimatorControllerBase", &GetTyped<ItemAnimatorControllerBase>);
+  type.method("Vello_GetKAGUItemAnimatorControllerVertical", &GetTyped<ItemAnimatorControllerVertical>);
 }
 
 }  // namespace VUSK::UI
