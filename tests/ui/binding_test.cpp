@@ -4,6 +4,7 @@
 #include "engine/canvas/graphic_raycaster.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/input_field.h"
+#include "engine/canvas/layout_group.h"
 #include "engine/canvas/loop_scroll_rect.h"
 #include "engine/canvas/scroll_rect.h"
 #include "engine/canvas/selectable.h"
@@ -396,16 +397,17 @@ TEST_F(Binding, TabsCopiedFromATemplateJoinTheirOwnCopysGroupAndHaveEventsOfThei
   EXPECT_EQ(run("return selected(second)").at(0).as_text(), "One");
 }
 
-/// A horizontal strip of five items 100 wide, with room on both sides to centre each of them:
-/// item i is centred when the content sits at -100 i.
+/// A horizontal strip of five items 100 wide laid out from the view's left edge: item i is centred
+/// when the content sits at 100 - 100 i.
 struct Centring : Binding {
   reflect::Ref<engine::ScrollRect> strip;
   reflect::Ref<engine::RectTransform> items;
   reflect::Ref<VUSK::UI::ScrollRectCenter> center;
 
   Centring() {
-    auto view = widget("Strip", {0, 300});
+    auto view = widget("Strip", {-150, 300});
     view->transform().as_rect()->set_size_delta({300, 80});
+    view->transform().as_rect()->set_pivot({0, 0.5f});
     strip = view->AddComponent<engine::ScrollRect>();
     strip->set_vertical(false);
     auto content = world->create_object("Items");
@@ -414,58 +416,50 @@ struct Centring : Binding {
     items->set_anchor_min({0, 0.5f});
     items->set_anchor_max({0, 0.5f});
     items->set_pivot({0, 0.5f});
-    items->set_size_delta({700, 80});
+    items->set_size_delta({500, 80});
+    auto row = content->AddComponent<engine::HorizontalLayoutGroup>();
+    row->set_childControlWidth(false);
+    row->set_childForceExpandWidth(false);
     for (int i = 0; i < 5; ++i) {
       auto item = world->create_object("Item" + std::to_string(i));
       auto& rect = item->transform().upgrade();
       rect.SetParent(items.get(), false);
-      rect.set_anchor_min({0, 0.5f});
-      rect.set_anchor_max({0, 0.5f});
       rect.set_size_delta({100, 80});
-      rect.set_anchored_position({150.f + 100.f * i, 0});
     }
     strip->set_content(items);
     center = view->AddComponent<VUSK::UI::ScrollRectCenter>();
     lua().set_global("strip", reflect::Value(view));
     run(R"(
       center = UI.Vello_GetKAGUScrollRectCenter(strip, "", true)
+      center:RefreshView()
       began = UI.Vello_RegisterScrollRectCenterDragBegin(center, function(i) note("begin " .. i) end)
       ended = UI.Vello_RegisterScrollRectCenterDragEnd(center, function(i) note("end " .. i) end)
       changed = UI.Vello_RegisterScrollRectCenterOnValueChange(center, function(i) note("centred " .. i) end)
     )");
   }
-  float at() const { return items->anchored_position().x; }
+  float at() const { return items->local_position().x; }
 };
 
-TEST_F(Centring, ADragThatEndsGlidesToTheNearestItemAndTellsWhichOnce) {
+TEST_F(Centring, DragsAndPageStepsReachTheBoundCallbacksUntilUnbound) {
   EXPECT_EQ(number("ended"), number("began") + 1);
   EXPECT_EQ(number("changed"), number("ended") + 1);
 
   drag({0, 300}, {{-40, 0}, {-40, 0}, {-50, 0}});
-  EXPECT_EQ(taken(), "begin -1 end 1");
-  EXPECT_NE(at(), -100.f);  // let go between two items
-  frames(60);
-  EXPECT_EQ(taken(), "centred 1");
-  EXPECT_FLOAT_EQ(at(), -100.f);
-  EXPECT_EQ(center->CurrentIndex(), 1);
-
-  // Back to the same item: the drag is told, the unchanged centre is not.
-  drag({0, 300}, {{30, 0}, {15, 0}});
-  frames(60);
-  EXPECT_EQ(taken(), "begin -1 end 1");
-  EXPECT_FLOAT_EQ(at(), -100.f);
-
-  // Flung past the last item, the view still centres it, within the content.
-  drag({0, 300}, {{-150, 0}, {-150, 0}, {-150, 0}});
+  EXPECT_EQ(taken(), "begin -1 centred 1 end 1");
   frames(90);
-  EXPECT_EQ(taken(), "begin -1 end 4 centred 4");
-  EXPECT_FLOAT_EQ(at(), -400.f);
+  EXPECT_NEAR(at(), 0.f, 0.01f);
+
+  run("center:GotoNextPage()");
+  frames(90);
+  EXPECT_EQ(taken(), "centred 2");
+  EXPECT_NEAR(at(), -100.f, 0.01f);
 
   run("UI.Vello_UnRegisterLuaFun(began); UI.Vello_UnRegisterLuaFun(changed)");
-  drag({0, 300}, {{10, 0}, {100, 0}, {100, 0}});  // the drag starts from where the finger first moved
-  frames(60);
-  EXPECT_EQ(taken(), "end 2");
-  EXPECT_EQ(center->CurrentIndex(), 2);
+  drag({0, 300}, {{-10, 0}, {-100, 0}, {-100, 0}});
+  frames(90);
+  EXPECT_EQ(taken(), "end 3");
+  EXPECT_EQ(center->GetCurCenterChildIndex(), 3);
+  EXPECT_NEAR(at(), -200.f, 0.01f);
   EXPECT_EQ(number("UI.Vello_RegisterScrollRectCenterDragEnd(scroll, function() end)"), 0);
 }
 

@@ -66,6 +66,9 @@ const std::vector<std::pair<std::string, std::string>> kGetters = {
     {"Vello_GetKAGUMaterialAnimation", "KAGUMaterialAnimation"},
     {"Vello_GetKAGURawImageInChildren", "RawImage"},
     {"Vello_GetKAGUTextInChildren", "Text"},
+    {"Vello_GetKAGUListView", "KAGUListView"},
+    {"Vello_GetItemAnimatorControllerBase", "ItemAnimatorControllerBase"},
+    {"Vello_GetKAGUItemAnimatorControllerVertical", "ItemAnimatorControllerVertical"},
 };
 
 /// Shop: Panel (image, shadow) holding Title (text), Icon and an inactive List with a Row (raw image);

@@ -26,6 +26,8 @@
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/custom_dropdown.h"
 #include "ui/widgets/glimo_image.h"
+#include "ui/widgets/item_animator_controller.h"
+#include "ui/widgets/kagu_list_view.h"
 #include "ui/widgets/outline_opt.h"
 #include "ui/widgets/scroll_rect_center.h"
 #include "ui/widgets/tab_button.h"
@@ -73,6 +75,10 @@ void UIManagerLookup::describe_typed_widgets(reflect::TypeBuilder<UIManager>& ty
   // The recycling list and grid.
   type.method("Vello_GetKAGUBetterListView", &GetTyped<BetterListView>);
   type.method("Vello_GetKAGUBetterGridView", &GetTyped<BetterGridView>);
+  // Short lists and their rows' entry animators.
+  type.method("Vello_GetKAGUListView", &GetTyped<KAGUListView>);
+  type.method("Vello_GetItemAnimatorControllerBase", &GetTyped<ItemAnimatorControllerBase>);
+  type.method("Vello_GetKAGUItemAnimatorControllerVertical", &GetTyped<ItemAnimatorControllerVertical>);
 }
 
 }  // namespace VUSK::UI

@@ -3,155 +3,186 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/canvas/layout_group.h"
 #include "engine/canvas/ui_event_members.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time/time.h"
+#include "host/logging/d.h"
 #include "reflect/builder.h"
 
 namespace VUSK::UI {
 
-namespace {
-
-struct ViewBox {
-  glm::vec2 min{INFINITY}, max{-INFINITY};
-  glm::vec2 middle() const { return (min + max) * 0.5f; }
-};
-
-ViewBox box_in(const engine::RectTransform& rect, const glm::mat4& to_view) {
-  ViewBox box;
-  for (const glm::vec3& corner : rect.world_corners()) {
-    const glm::vec2 p(to_view * glm::vec4(corner, 1));
-    box.min = glm::min(box.min, p);
-    box.max = glm::max(box.max, p);
+void ScrollRectCenter::Awake() {
+  _scrollView = object()->GetComponent<engine::ScrollRect>();
+  if (!_scrollView) {
+    D::LogError("ScrollRect is null");
+    return;
   }
-  return box;
+  _content = _scrollView->content();
+  // The centring keeps the content in bounds; the scroll view's own edges would fight it.
+  _scrollView->set_movementType(engine::ScrollRect::MovementType::Unrestricted);
 }
 
-/// The content's active children, in order, skipping those that are not rectangles.
-template <class F>
-void each_item(const engine::RectTransform& content, F&& f) {
-  int32_t index = 0;
-  for (int32_t i = 0; i < content.childCount(); ++i) {
-    const auto* child = content.GetChild(i).as_rect();
-    if (!child || !child->object() || !child->object()->activeSelf()) continue;
-    if (!f(index++, *child)) return;
+float ScrollRectCenter::coordinate() const {
+  const glm::vec3 at = _content->local_position();
+  return Dir == ScrollDir::Horizontal ? at.x : at.y;
+}
+
+void ScrollRectCenter::set_coordinate(float value) {
+  glm::vec3 at = _content->local_position();
+  (Dir == ScrollDir::Horizontal ? at.x : at.y) = value;
+  _content->set_local_position(at);
+}
+
+void ScrollRectCenter::RefreshView() {
+  // A second call replaces the first series rather than trailing it, which every lookup would ignore.
+  _childrenPos.clear();
+  if (!_content) return;
+  const auto* own = transform().as_rect();
+  const glm::vec4 frame = own ? own->rect() : glm::vec4(0);
+  const float width = frame.z, height = frame.w;
+  const auto group = _content->object()->GetComponent<engine::LayoutGroup>();
+  if (!group) D::LogError("LayoutGroup component is null");
+  const auto* line = dynamic_cast<engine::HorizontalOrVerticalLayoutGroup*>(group.get());
+  const auto* grid = dynamic_cast<engine::GridLayoutGroup*>(group.get());
+  const int32_t count = _content->childCount();
+  const auto size = [&](int32_t i) {
+    const auto* child = _content->GetChild(i).as_rect();
+    return child ? child->size_delta() : glm::vec2(0);
+  };
+  if (Dir == ScrollDir::Vertical) {
+    if (line && dynamic_cast<const engine::VerticalLayoutGroup*>(line)) {
+      for (int32_t i = 0; i < count; ++i) {
+        _childrenPos.push_back(i == 0 ? size(0).y / 2 - height / 2
+                                      : _childrenPos.back() + line->spacing() + size(i).y / 2 +
+                                            size(i - 1).y / 2);
+      }
+    } else if (grid) {
+      const float cell = grid->cellSize().y, spacing = grid->spacing().y;
+      for (int32_t i = 0; i < count; ++i)
+        _childrenPos.push_back(i == 0 ? cell / 2 - height / 2 : _childrenPos.back() + cell + spacing);
+    } else {
+      D::LogError("Vertical ScrollView is using HorizontalLayoutGroup");
+    }
+    return;
+  }
+  if (line && dynamic_cast<const engine::HorizontalLayoutGroup*>(line)) {
+    for (int32_t i = 0; i < count; ++i) {
+      _childrenPos.push_back(i == 0 ? width / 2 - size(0).x / 2
+                                    : _childrenPos.back() -
+                                          (line->spacing() + size(i).x / 2 + size(i - 1).x / 2));
+    }
+  } else if (grid) {
+    const float cell = grid->cellSize().x, spacing = grid->spacing().x;
+    for (int32_t i = 0; i < count; ++i)
+      _childrenPos.push_back(i == 0 ? width / 2 - cell / 2 : _childrenPos.back() - (cell + spacing));
+  } else {
+    D::LogError("Horizontal ScrollView is using VerticalLayoutGroup");
   }
 }
 
-}  // namespace
-
-engine::RectTransform* ScrollRectCenter::view() const {
-  if (!m_ScrollRect) return nullptr;
-  if (const auto viewport = m_ScrollRect->viewport()) return viewport.get();
-  return m_ScrollRect->transform().as_rect();
+void ScrollRectCenter::start_centring() {
+  _isCentering = true;
+  if (_scrollView) _scrollView->StopMovement();
 }
 
-// Also later: a template may add the scroll view after this helper.
-void ScrollRectCenter::find_scroll_rect() {
-  if (!m_ScrollRect) m_ScrollRect = object()->GetComponent<engine::ScrollRect>();
+void ScrollRectCenter::GotoPage(int32_t idx) {
+  // An index without a position (before RefreshView) is ignored like one outside the children.
+  if (idx < 0 || !_content || idx >= child_count() || !has_position(idx)) return;
+  _targetPos = _childrenPos[static_cast<size_t>(idx)];
+  start_centring();
+  _curCenterChildIndex = idx;
+  if (idx != _lastCenterChildIndex) m_OnValueChanged->Invoke(idx);
 }
 
-void ScrollRectCenter::Awake() { find_scroll_rect(); }
-
-glm::vec2 ScrollRectCenter::distance(int32_t index) const {
-  const auto* frame = view();
-  const auto content = m_ScrollRect ? m_ScrollRect->content() : nullptr;
-  if (!frame || !content) return {0, 0};
-  const glm::mat4 to_view = frame->world_to_local();
-  const glm::vec4 r = frame->rect();
-  const glm::vec2 middle(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
-  glm::vec2 found(0, 0);
-  each_item(*content, [&](int32_t i, const engine::RectTransform& item) {
-    if (i != index) return true;
-    found = box_in(item, to_view).middle() - middle;
-    return false;
-  });
-  return {m_ScrollRect->horizontal() ? found.x : 0.f, m_ScrollRect->vertical() ? found.y : 0.f};
+void ScrollRectCenter::GotoNextPage() {
+  _lastCenterChildIndex = _curCenterChildIndex;
+  int32_t next = _lastCenterChildIndex + 1;
+  if (next < 0 || !_content || next >= child_count()) next = 0;
+  GotoPage(next);
 }
 
-int32_t ScrollRectCenter::NearestIndex() const {
-  const auto content = m_ScrollRect ? m_ScrollRect->content() : nullptr;
-  if (!content || !view()) return -1;
-  int32_t nearest = -1;
-  float best = INFINITY;
-  int32_t count = 0;
-  each_item(*content, [&](int32_t, const engine::RectTransform&) {
-    ++count;
-    return true;
-  });
-  for (int32_t i = 0; i < count; ++i) {
-    const glm::vec2 d = distance(i);
-    const float squared = d.x * d.x + d.y * d.y;
-    if (squared < best) best = squared, nearest = i;
-  }
-  return nearest;
+reflect::Ref<engine::SceneObject> ScrollRectCenter::CurCenterChildItem() const {
+  if (_curCenterChildIndex < 0 || _curCenterChildIndex >= child_count()) return {};
+  return _content->children()[static_cast<size_t>(_curCenterChildIndex)];
 }
 
-glm::vec2 ScrollRectCenter::allowed(glm::vec2 delta) const {
-  if (m_ScrollRect->movementType() == engine::ScrollRect::MovementType::Unrestricted) return delta;
-  const auto* frame = view();
-  const glm::vec4 r = frame->rect();
-  const ViewBox content = box_in(*m_ScrollRect->content(), frame->world_to_local());
-  // The content keeps covering the view; one smaller than the view stays where it is.
-  const glm::vec2 low = glm::vec2(r.x + r.z, r.y + r.w) - content.max;
-  const glm::vec2 high = glm::vec2(r.x, r.y) - content.min;
-  for (int a = 0; a < 2; ++a) delta[a] = low[a] > high[a] ? 0.f : std::clamp(delta[a], low[a], high[a]);
-  return delta;
+std::optional<float> ScrollRectCenter::FindClosestChildPos(float currentPos) {
+  const float moved = currentPos - _lastCenterPos;
+  // Children follow one another leftwards on a horizontal strip and upwards on a vertical one: the
+  // content goes the opposite way to bring the next child in.
+  const float forward = Dir == ScrollDir::Horizontal ? -moved : moved;
+  const int32_t candidate = forward > 0   ? _lastCenterChildIndex + 1
+                            : forward < 0 ? _lastCenterChildIndex - 1
+                                          : -1;
+  _curCenterChildIndex =
+      _content && candidate >= 0 && candidate < child_count() ? candidate : _lastCenterChildIndex;
+  if (!has_position(_curCenterChildIndex)) return std::nullopt;
+  return _childrenPos[static_cast<size_t>(_curCenterChildIndex)];
 }
 
-void ScrollRectCenter::move(glm::vec2 delta) {
-  const auto content = m_ScrollRect->content();
-  const glm::vec3 world = view()->TransformVector({delta, 0});
-  const engine::Transform* parent = content->parent();
-  const glm::vec3 local = parent ? parent->InverseTransformVector(world) : world;
-  content->set_anchored_position(content->anchored_position() + glm::vec2(local));
-}
-
-// Only the drags that move the scroll view count.
-void ScrollRectCenter::OnBeginDrag(engine::PointerEventData& data) {
-  if (data.button != engine::PointerButton::Left) return;
-  target_ = -1;
+void ScrollRectCenter::OnBeginDrag(engine::PointerEventData&) {
+  _lastCenterChildIndex = _curCenterChildIndex;
+  _lastCenterPos = _content ? coordinate() : 0.f;
+  _isCentering = false;
+  _curCenterChildIndex = -1;
   m_OnDragBegin->Invoke(-1);
 }
 
-void ScrollRectCenter::OnEndDrag(engine::PointerEventData& data) {
-  if (data.button != engine::PointerButton::Left) return;
-  find_scroll_rect();
-  target_ = NearestIndex();
-  // The glide takes over from the scroll view's own coasting.
-  if (target_ >= 0) m_ScrollRect->StopMovement();
-  m_OnDragEnd->Invoke(target_);
+void ScrollRectCenter::OnDrag(engine::PointerEventData&) {}
+
+void ScrollRectCenter::OnEndDrag(engine::PointerEventData&) {
+  // Without a position to aim at (no RefreshView yet, or a second drag begin lost the centre) the
+  // content stays where the drag left it.
+  if (const auto target = FindClosestChildPos(_content ? coordinate() : 0.f)) {
+    _targetPos = *target;
+    start_centring();
+    if (_curCenterChildIndex != _lastCenterChildIndex) m_OnValueChanged->Invoke(_curCenterChildIndex);
+  }
+  m_OnDragEnd->Invoke(_curCenterChildIndex);
 }
 
 void ScrollRectCenter::Update() {
-  if (target_ < 0 || !m_ScrollRect || !m_ScrollRect->content() || !view()) return;
-  const glm::vec2 remaining = allowed(-distance(target_));
-  const float dt = engine::Time::current().unscaled_delta_time();
-  const bool arrived = std::abs(remaining.x) < 0.5f && std::abs(remaining.y) < 0.5f;
-  if (!arrived && dt <= 0) return;
-  move(arrived ? remaining : remaining * (1 - std::exp(-m_SnapSpeed * dt)));
-  if (!arrived) return;
-  const int32_t settled = target_;
-  target_ = -1;
-  if (settled == current_) return;
-  current_ = settled;
-  m_OnValueChanged->Invoke(current_);
+  if (!_isCentering || !_content) return;
+  const float step = std::clamp(MoveToCenterSpeed * engine::Time::current().delta_time(), 0.f, 1.f);
+  const float at = coordinate();
+  const float next = at + (_targetPos - at) * step;
+  set_coordinate(next);
+  if (std::abs(next - _targetPos) < 0.01f) _isCentering = false;
 }
 
-void ScrollRectCenter::OnDisable() { target_ = -1; }
-
 }  // namespace VUSK::UI
+
+VUSK_ENUM(VUSK::UI::ScrollDir) {
+  type.value("Horizontal", VUSK::UI::ScrollDir::Horizontal);
+  type.value("Vertical", VUSK::UI::ScrollDir::Vertical);
+}
 
 VUSK_CLASS(VUSK::UI::ScrollRectCenterEvent, reflect::Object) { engine::describe_ui_event(type); }
 
 VUSK_CLASS(VUSK::UI::ScrollRectCenter, engine::Component) {
-  type.field("m_ScrollRect", &Self::m_ScrollRect);
-  type.field("m_SnapSpeed", &Self::m_SnapSpeed);
   type.property("onValueChanged", &Self::onValueChanged, &Self::set_onValueChanged);
   type.property("onScrollRectCenterDragBegin", &Self::onScrollRectCenterDragBegin,
                 &Self::set_onScrollRectCenterDragBegin);
   type.property("onScrollRectCenterDragEnd", &Self::onScrollRectCenterDragEnd,
                 &Self::set_onScrollRectCenterDragEnd);
-  type.property("CurrentIndex", &Self::CurrentIndex);
-  type.method("NearestIndex", &Self::NearestIndex);
+  type.field("Dir", &Self::Dir);
+  type.field("MoveToCenterSpeed", &Self::MoveToCenterSpeed);
+  type.field("_isCentering", &Self::_isCentering).hidden();
+  type.field("_scrollView", &Self::_scrollView).hidden();
+  type.field("_content", &Self::_content).hidden();
+  type.field("_childrenPos", &Self::_childrenPos).hidden();
+  type.field("_targetPos", &Self::_targetPos).hidden();
+  type.field("_curCenterChildIndex", &Self::_curCenterChildIndex).hidden();
+  type.field("_lastCenterChildIndex", &Self::_lastCenterChildIndex).hidden();
+  type.field("_lastCenterPos", &Self::_lastCenterPos).hidden();
+  type.method("RefreshView", &Self::RefreshView);
+  type.method("GotoPage", &Self::GotoPage);
+  type.method("GotoNextPage", &Self::GotoNextPage);
+  type.method("GetCurCenterChildIndex", &Self::GetCurCenterChildIndex);
+  type.property("CurCenterChildItem", &Self::CurCenterChildItem);
+  type.method("OnBeginDrag", &Self::s_OnBeginDrag);
+  type.method("OnDrag", &Self::s_OnDrag);
+  type.method("OnEndDrag", &Self::s_OnEndDrag);
 }
