@@ -18,114 +18,66 @@ using LayerField = int32_t Layers::*;
 
 enum class Place { Local, World };
 
-/// One row of the camera table: how each kind of view makes its root and camera.
+/// One row of the camera table: how each kind of view makes its root and camera. A row names only
+/// what differs from these.
 struct Spec {
-  engine::Color background;
+  engine::Color background{0, 0, 0, 0};
   std::initializer_list<LayerField> layers;
-  bool orthographic;
-  float size_or_fov;  ///< orthographic size, else vertical field of view
-  float near_plane, far_plane;
-  glm::vec3 rotation;  ///< local, in degrees
-  Place place;
-  glm::vec3 position;  ///< local or world, as `place` says
-  bool counted;        ///< z = 3 x the counter, which then grows
-  bool offset;         ///< x = -cameraOffset
-  bool antialiasing;
+  bool orthographic = false;
+  float size_or_fov = 30;  ///< orthographic size, else vertical field of view
+  float near_plane = 0.1f, far_plane = 1000;
+  glm::vec3 rotation{0};  ///< local, in degrees
+  Place place = Place::Local;
+  glm::vec3 position{0};  ///< local or world, as `place` says
+  bool counted = false;   ///< z = 3 x the counter, which then grows
+  bool offset = false;    ///< x = -cameraOffset
+  bool antialiasing = false;
 };
 
 const Spec& spec(View view) {
+  constexpr glm::vec3 kFar{0, 0, 10000};
   static const Spec specs[] = {
       // Head
-      {{49 / 255.f, 77 / 255.f, 121 / 255.f, 0},
-       {&Layers::Effect_3D, &Layers::Effect_OutlineLight, &Layers::ModelForKAGU_3D},
-       true,
-       0.5f,
-       0.1f,
-       5,
-       {23, 120, 0},
-       Place::World,
-       {100, 100, 0},
-       true,
-       false,
-       false},
+      {.background = {49 / 255.f, 77 / 255.f, 121 / 255.f, 0},
+       .layers = {&Layers::Effect_3D, &Layers::Effect_OutlineLight, &Layers::ModelForKAGU_3D},
+       .orthographic = true,
+       .size_or_fov = 0.5f,
+       .far_plane = 5,
+       .rotation = {23, 120, 0},
+       .place = Place::World,
+       .position = {100, 100, 0},
+       .counted = true},
       // Wheel
-      {{0, 0, 0, 0},
-       {&Layers::Effect_3D, &Layers::Effect_OutlineLight, &Layers::ModelForKAGU_3D},
-       false,
-       25,
-       0.3f,
-       1000,
-       {0, 0, 0},
-       Place::World,
-       {100, 100, 100},
-       false,
-       false,
-       true},
+      {.layers = {&Layers::Effect_3D, &Layers::Effect_OutlineLight, &Layers::ModelForKAGU_3D},
+       .size_or_fov = 25,
+       .near_plane = 0.3f,
+       .place = Place::World,
+       .position = {100, 100, 100},
+       .antialiasing = true},
       // UnlockFx
-      {{0, 0, 0, 0},
-       {&Layers::Effect_3D, &Layers::Effect_OutlineLight},
-       false,
-       60,
-       0.3f,
-       1000,
-       {0, 0, 0},
-       Place::Local,
-       {0, 0, 0},
-       false,
-       false,
-       false},
+      {.layers = {&Layers::Effect_3D, &Layers::Effect_OutlineLight}, .size_or_fov = 60, .near_plane = 0.3f},
       // Earth
-      {{0, 0, 0, 0},
-       {&Layers::UIFX},
-       false,
-       30,
-       0.1f,
-       100,
-       {0, 0, 0},
-       Place::World,
-       {0, 0, 0},
-       true,
-       false,
-       false},
+      {.layers = {&Layers::UIFX}, .far_plane = 100, .place = Place::World, .counted = true},
       // Custom
-      {{0, 0, 0, 0},
-       {&Layers::Default, &Layers::Effect_3D, &Layers::UIFX, &Layers::Effect_OutlineLight},
-       false,
-       30,
-       0.1f,
-       1000,
-       {0, 0, 0},
-       Place::Local,
-       {0, 0, 10000},
-       false,
-       true,
-       true},
+      {.layers = {&Layers::Default, &Layers::Effect_3D, &Layers::UIFX, &Layers::Effect_OutlineLight},
+       .position = kFar,
+       .offset = true,
+       .antialiasing = true},
       // UIFXCustom
-      {{0, 0, 0, 0},
-       {&Layers::Default, &Layers::Effect_3D, &Layers::UIFX, &Layers::Effect_OutlineLight},
-       true,
-       1,
-       0.1f,
-       1000,
-       {0, 0, 0},
-       Place::Local,
-       {0, 0, 10000},
-       false,
-       true,
-       true},
+      {.layers = {&Layers::Default, &Layers::Effect_3D, &Layers::UIFX, &Layers::Effect_OutlineLight},
+       .orthographic = true,
+       .size_or_fov = 1,
+       .position = kFar,
+       .offset = true,
+       .antialiasing = true},
       // UIFXCustom2
-      {{0, 0, 0, 0},
-       {&Layers::Default, &Layers::Effect_3D, &Layers::UIFX, &Layers::UI, &Layers::Effect_OutlineLight},
-       true,
-       1,
-       0.1f,
-       1000,
-       {0, 0, 0},
-       Place::Local,
-       {0, 0, 10000},
-       false,
-       true,
-       true},
+      {.layers = {&Layers::Default, &Layers::Effect_3D, &Layers::UIFX, &Layers::UI,
+                  &Layers::Effect_OutlineLight},
+       .orthographic = true,
+       .size_or_fov = 1,
+       .position = kFar,
+       .offset = true,
+       .antialiasing = true},
   };
   return specs[static_cast<int>(view)];
 }
