@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/instantiate.h"
+#include "engine/scene/json_stack.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "reflect/builder.h"
@@ -100,6 +101,14 @@ reflect::Ref<SceneObject> LoopScrollPrefabSource::GetObject() const {
 void LoopScrollPrefabSource::ReturnObject(SceneObject& row) const {
   LoopScrollPool::Instance().ReturnObjectToPool(PoolName(), row);
 }
+
+namespace {
+// Templates write a list's source in place: `"prefabSource": {"templateGo": {"ref": "Row"}}`.
+[[maybe_unused]] const bool kSourcesInPlace =
+    (JsonStack::write_in_place(&reflect::type_of<LoopScrollPrefabSource>,
+                               [] { return reflect::Ref<reflect::Object>(reflect::make<LoopScrollPrefabSource>()); }),
+     true);
+}  // namespace
 
 }  // namespace engine
 

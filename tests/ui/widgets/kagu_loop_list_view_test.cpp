@@ -8,7 +8,10 @@
 #include "engine/canvas/image.h"
 #include "engine/input/event_system.h"
 #include "engine/render/screen.h"
+#include "engine/canvas/layout_group.h"
+#include "engine/scene/instantiate.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/scene/template_loader.h"
 #include "ui/widgets/head_comp.h"
 #include "ui/widgets/item_animator_controller.h"
 #include "ui/widgets/kagu_loop_list_view.h"
@@ -305,6 +308,37 @@ TEST_F(LoopList, TheVerticalPositionRunsOverTheWholeListAndJumpsFar) {
   run("drag('OnBeginDrag', 0, 0); drag('OnDrag', 0, 40)");
   EXPECT_GT(view->verticalNormalizedPosition(), 1) << "pulled past the end";
   EXPECT_GT(row_top(999), -50) << "and follows the pointer, less and less";
+}
+
+}  // namespace
+
+namespace {
+
+// A window template writes the list, its source and a content layout group whose spacing and
+// padding the rows take; the group itself is switched off so that it does not move them.
+TEST_F(LoopList, AListFromATemplateTakesItsSpacingAndPaddingFromTheContentsLayoutGroup) {
+  const auto inert = engine::load_template(R"json({
+    "name": "Wnd", "rect": {"sizeDelta": [200, 200]},
+    "children": [
+      {"name": "List", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+       "components": [{"type": "KAGULoopListView", "fields": {
+         "m_Content": {"ref": "List/Content", "component": "RectTransform"},
+         "m_Horizontal": false, "m_Inertia": false,
+         "prefabSource": {"templateGo": {"ref": "Cell"}, "poolSize": 2}}}],
+       "children": [{"name": "Content", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1]},
+                     "components": [{"type": "VerticalLayoutGroup", "fields": {
+                       "m_Spacing": 10, "m_Padding": {"left": 0, "right": 0, "top": 5, "bottom": 0}}}]}]},
+      {"name": "Cell", "active": false, "rect": {"sizeDelta": [200, 40]}}
+    ]})json");
+  const auto wnd = engine::Instantiate(*inert);
+  view = wnd->transform().Find("List")->object()->GetComponent<KAGULoopListView>();
+  global("view", reflect::Value(view));
+  run("note_binds(); view:UpdateLoopListItem(10, true, 0, false, 0)");
+  EXPECT_EQ(log(), "0+ 1+ 2+ 3+ 4+") << "5 + 4 rows of 40 + 3 gaps of 10 fall short of 200";
+  EXPECT_FLOAT_EQ(row_top(0), 95);
+  EXPECT_FLOAT_EQ(row_top(1), 45);
+  EXPECT_FALSE(wnd->transform().Find("List/Content")->object()->GetComponent<engine::VerticalLayoutGroup>()->enabled());
+  engine::DestroyImmediate(wnd);
 }
 
 }  // namespace
