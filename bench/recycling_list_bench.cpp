@@ -102,7 +102,8 @@ struct ScrolledList {
   /// the loop list's only those in sight.
   bool at_end(float by) const {
     if (kind == Kind::Loop)
-      return by > 0 ? loop->itemTypeEnd >= items : loop->itemTypeStart <= 0 && content->anchored_position().y + by < 0;
+      return by > 0 ? loop->itemTypeEnd >= items
+                    : loop->itemTypeStart <= 0 && content->anchored_position().y + by < 0;
     const float y = content->anchored_position().y + by;
     return y < 0 || y > static_cast<float>(recycling->GetContentSize()) - 600;
   }

@@ -105,8 +105,9 @@ void LoopScrollPrefabSource::ReturnObject(SceneObject& row) const {
 namespace {
 // Templates write a list's source in place: `"prefabSource": {"templateGo": {"ref": "Row"}}`.
 [[maybe_unused]] const bool kSourcesInPlace =
-    (JsonStack::write_in_place(&reflect::type_of<LoopScrollPrefabSource>,
-                               [] { return reflect::Ref<reflect::Object>(reflect::make<LoopScrollPrefabSource>()); }),
+    (JsonStack::write_in_place(
+         &reflect::type_of<LoopScrollPrefabSource>,
+         [] { return reflect::Ref<reflect::Object>(reflect::make<LoopScrollPrefabSource>()); }),
      true);
 }  // namespace
 

@@ -304,12 +304,7 @@ void LoopScrollRect::follow() {
 }
 
 void LoopScrollRect::SetContentAnchoredPosition(glm::vec2 position) {
-  if (!m_Content) return;
-  const glm::vec2 at = m_Content->anchored_position();
-  if (!m_Horizontal) position.x = at.x;
-  if (!m_Vertical) position.y = at.y;
-  if (position == at) return;
-  m_Content->set_anchored_position(position);
+  if (!MoveContent(position)) return;
   follow();
   UpdateBounds();
 }

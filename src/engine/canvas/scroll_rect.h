@@ -114,6 +114,8 @@ class ScrollRect : public Component,
   RectTransform* viewRect() const;
   /// Moves the content, on the enabled axes only, and refreshes the bounds when it moved.
   virtual void SetContentAnchoredPosition(glm::vec2 position);
+  /// Moves the content on the enabled axes only; false when that leaves it where it was.
+  bool MoveContent(glm::vec2 position);
   virtual void SetNormalizedPosition(float value, int axis);
   /// Where the view is along one axis: 0 at the content's left or bottom edge, 1 at the other;
   /// past an edge when over-pulled.

@@ -3,15 +3,13 @@
 // horizontal lists, template exchange, and the rows' return to the pool with their heads released.
 #include <fmt/format.h>
 
-#include "../../fx/parts/parts_fixture.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
-#include "engine/input/event_system.h"
-#include "engine/render/screen.h"
 #include "engine/canvas/layout_group.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/template_loader.h"
+#include "list_fixture.h"
 #include "ui/widgets/head_comp.h"
 #include "ui/widgets/item_animator_controller.h"
 #include "ui/widgets/kagu_loop_list_view.h"
@@ -22,26 +20,14 @@ namespace {
 using reflect::Ref;
 using VUSK::UI::KAGULoopListView;
 
-engine::RectTransform& rect_of(engine::SceneObject& o) { return o.transform().upgrade(); }
+using list_test::rect_of;
 
-struct LoopList : parts_test::PartsFixture {
+struct LoopList : list_test::ListFixture {
   Ref<engine::SceneObject> view_object, content, row;
   Ref<KAGULoopListView> view;
 
   LoopList() {
-    engine::Screen::set_size(1080, 1920);
-    global("system", reflect::Value(world.create_object("EventSystem")->AddComponent<engine::EventSystem>()));
     run(R"lua(
-      V2 = Host.Engine.Vector2
-      ScrollID = Host.VUSK.UI.ScrollID
-      log = {}
-      function note(s) log[#log + 1] = s end
-      function drag(kind, press, at)
-        local data = Host.Engine.PointerEventData(system)
-        data.pressPosition = V2(500, press)
-        data.position = V2(500, at)
-        view[kind](view, data)
-      end
       function note_binds()
         view.kAGULoopListViewHelper.InstantiateItemByIndex = function(item, isInited, go)
           note(item .. (isInited and '+' or '-'))
@@ -56,17 +42,6 @@ struct LoopList : parts_test::PartsFixture {
         return table.concat(ids, ',')
       end
     )lua");
-  }
-  ~LoopList() override { engine::Screen::set_size(1280, 720); }
-
-  void global(const char* name, reflect::Value value) {
-    VUSK::Engine::Common::LumoManager::m_LuaEnv->state().set_global(name, std::move(value));
-  }
-  Ref<engine::SceneObject> rect(const std::string& name, engine::SceneObject* parent, glm::vec2 size) {
-    auto object = world.create_object(name);
-    rect_of(*object).set_size_delta(size);
-    if (parent) object->transform().SetParent(&parent->transform(), false);
-    return object;
   }
   /// A `size` view whose viewport fills it, over rows of `row_size` made from an inactive template
   /// that holds a hidden player head.
@@ -102,8 +77,6 @@ struct LoopList : parts_test::PartsFixture {
   }
   void TearDown() override { run("bridge.hotfix(Host.HeadComp, 'ResetResources', nil)"); }
 
-  std::string log() { return text("table.concat(log, ' ')"); }
-  void clear_log() { run("log = {}"); }
   /// The top edge of the row showing the item, in the view's space (its top is at 100).
   float row_top(int item) {
     const auto go = view->GetItemGoByIndex(item);
@@ -337,7 +310,11 @@ TEST_F(LoopList, AListFromATemplateTakesItsSpacingAndPaddingFromTheContentsLayou
   EXPECT_EQ(log(), "0+ 1+ 2+ 3+ 4+") << "5 + 4 rows of 40 + 3 gaps of 10 fall short of 200";
   EXPECT_FLOAT_EQ(row_top(0), 95);
   EXPECT_FLOAT_EQ(row_top(1), 45);
-  EXPECT_FALSE(wnd->transform().Find("List/Content")->object()->GetComponent<engine::VerticalLayoutGroup>()->enabled());
+  EXPECT_FALSE(wnd->transform()
+                   .Find("List/Content")
+                   ->object()
+                   ->GetComponent<engine::VerticalLayoutGroup>()
+                   ->enabled());
   engine::DestroyImmediate(wnd);
 }
 
