@@ -71,8 +71,17 @@ float LoopScrollRect::view_length() const {
 
 float LoopScrollRect::row_size(const RectTransform& row) const {
   const int a = along();
-  const glm::vec4 r = row.rect();
-  return (a == 0 ? r.z : r.w) * std::abs(row.local_scale()[a]);
+  // A placed row hangs from a point along the axis: its size there is its own.
+  const float size = row.anchor_min()[a] == row.anchor_max()[a] ? row.size_delta()[a] : row.size()[a];
+  return size * std::abs(row.local_scale()[a]);
+}
+
+void LoopScrollRect::pin(RectTransform& row) const {
+  const int a = along();
+  const float edge = anchored_edge();  // rows hang from the content's anchored edge
+  glm::vec2 min = row.anchor_min(), max = row.anchor_max(), pivot = row.pivot();
+  min[a] = max[a] = pivot[a] = edge;
+  rect_edits::set_anchors(row, min, max, pivot);
 }
 
 float LoopScrollRect::row_offset(const RectTransform& row) const {
@@ -89,11 +98,15 @@ void LoopScrollRect::move_content(float by) {
   ShiftContentReferences(delta);
 }
 
-int LoopScrollRect::row_count() const { return m_Content ? m_Content->childCount() : 0; }
+int LoopScrollRect::row_count() const {
+  return m_Content ? m_Content->childCount() - spare_front_ - spare_back_ : 0;
+}
+
+RectTransform& LoopScrollRect::row_at(int i) const { return m_Content->GetChild(spare_front_ + i).upgrade(); }
 
 RectTransform* LoopScrollRect::near_row(int k) const {
   const int n = row_count();
-  return &m_Content->GetChild(reverseDirection ? n - 1 - k : k).upgrade();
+  return &row_at(reverseDirection ? n - 1 - k : k);
 }
 
 RectTransform* LoopScrollRect::far_row(int k) const { return near_row(row_count() - 1 - k); }
@@ -101,14 +114,11 @@ RectTransform* LoopScrollRect::far_row(int k) const { return near_row(row_count(
 void LoopScrollRect::layout(const RectTransform* keep) {
   const float before = keep ? row_offset(*keep) : 0;
   const int a = along(), n = row_count();
-  const float edge = anchored_edge();  // rows hang from the content's anchored edge
   sizes_.resize(static_cast<size_t>(n));
   float at = pad_near_;
   for (int k = 0; k < n; ++k) {
     RectTransform& row = *near_row(k);
-    glm::vec2 min = row.anchor_min(), max = row.anchor_max(), pivot = row.pivot();
-    min[a] = max[a] = pivot[a] = edge;
-    rect_edits::set_anchors(row, min, max, pivot);
+    pin(row);
     glm::vec2 position = row.anchored_position();
     position[a] = sign() * at;
     rect_edits::set_position(row, position);
@@ -125,17 +135,29 @@ bool LoopScrollRect::sizes_changed() const {
   const int n = row_count();
   if (static_cast<size_t>(n) != sizes_.size()) return true;
   for (int i = 0; i < n; ++i) {
-    if (row_size(m_Content->GetChild(i).upgrade()) != sizes_[static_cast<size_t>(i)]) return true;
+    if (row_size(row_at(i)) != sizes_[static_cast<size_t>(i)]) return true;
   }
   return false;
 }
 
 reflect::Ref<SceneObject> LoopScrollRect::TakeRow() {
   if (!prefabSource || !m_Content) return {};
-  auto row = prefabSource->GetObject();
-  if (!row) return {};
-  row->transform().SetParent(m_Content.get(), false);
-  row->SetActive(true);
+  reflect::Ref<SceneObject> row;
+  if (spare_back_ > 0) {
+    // The row given back last in this pass: the one the pool would hand out, still in place.
+    row = reflect::Ref<SceneObject>(m_Content->GetChild(m_Content->childCount() - 1).object());
+    --spare_back_;
+  } else if (spare_front_ > 0) {
+    row = reflect::Ref<SceneObject>(m_Content->GetChild(0).object());
+    --spare_front_;
+  } else {
+    row = prefabSource->GetObject();
+    if (!row) return {};
+    row->transform().SetParent(m_Content.get(), false);
+    row->SetActive(true);
+  }
+  // New rows come after the others, before the rows given back at that end.
+  row->transform().SetSiblingIndex(m_Content->childCount() - 1 - spare_back_);
   return row;
 }
 
@@ -152,14 +174,33 @@ reflect::Ref<RectTransform> LoopScrollRect::InstantiateNextItem(int32_t itemIdx,
   return reflect::Ref<RectTransform>(&rect);
 }
 
-void LoopScrollRect::ReturnObject(Transform& row) {
-  const reflect::Ref<SceneObject> object(row.object());
-  if (!object) return;
+bool LoopScrollRect::retire(SceneObject& row) {
+  const reflect::Ref<SceneObject> object(&row);
   if (auto cell = object->GetComponent<LoopScrollCell>()) cell->ResetID();
   object->SendMessage("ScrollCellReturn");
-  if (!object) return;  // the row's own handler destroyed it
-  LoopScrollPool::Instance().ReturnObjectToPool(prefabSource ? prefabSource->PoolName() : std::string(),
-                                                *object);
+  return static_cast<bool>(object);  // the row's own handler may have destroyed it
+}
+
+void LoopScrollRect::park(SceneObject& row) {
+  LoopScrollPool::Instance().ReturnObjectToPool(prefabSource ? prefabSource->PoolName() : std::string(), row);
+}
+
+void LoopScrollRect::ReturnObject(Transform& row) {
+  SceneObject* object = row.object();
+  if (!object || object->destroyed()) return;
+  if (retire(*object)) park(*object);
+}
+
+void LoopScrollRect::park_spares() {
+  while (m_Content && spare_back_ > 0) {
+    --spare_back_;
+    park(*m_Content->GetChild(m_Content->childCount() - 1).object());
+  }
+  while (m_Content && spare_front_ > 0) {
+    --spare_front_;
+    park(*m_Content->GetChild(0).object());
+  }
+  spare_front_ = spare_back_ = 0;
 }
 
 LoopScrollRect::Step LoopScrollRect::add_next(bool animate) {
@@ -168,6 +209,8 @@ LoopScrollRect::Step LoopScrollRect::add_next(bool animate) {
   const auto row = InstantiateNextItem(itemTypeEnd, animate);
   if (epoch_ != mine) return Step::Lost;
   if (!row) return Step::End;
+  pin(*row);
+  sizes_.push_back(row_size(*row));
   ++itemTypeEnd;
   return Step::Done;
 }
@@ -178,31 +221,46 @@ LoopScrollRect::Step LoopScrollRect::add_previous(bool animate) {
   const auto row = InstantiateNextItem(itemTypeStart - 1, animate);
   if (epoch_ != mine) return Step::Lost;
   if (!row) return Step::End;
-  row->SetAsFirstSibling();
+  row->SetSiblingIndex(spare_front_);
+  pin(*row);
+  sizes_.insert(sizes_.begin(), row_size(*row));
   --itemTypeStart;
   return Step::Done;
 }
 
+// A row leaving while the content moves is given back at once but parked only at the end of the
+// pass: a row needed at the other end in the same pass takes it as it is, without being switched
+// off and on.
 bool LoopScrollRect::remove_first() {
   const auto mine = ++epoch_;
   ++itemTypeStart;
-  ReturnObject(m_Content->GetChild(0));
-  return epoch_ == mine;
+  SceneObject& row = *row_at(0).object();
+  if (!sizes_.empty()) sizes_.erase(sizes_.begin());
+  const bool kept = retire(row);
+  if (epoch_ != mine) return false;
+  if (kept && row.transform().parent() == m_Content.get()) ++spare_front_;
+  return true;
 }
 
 bool LoopScrollRect::remove_last() {
   const auto mine = ++epoch_;
   --itemTypeEnd;
-  ReturnObject(m_Content->GetChild(row_count() - 1));
-  return epoch_ == mine;
+  SceneObject& row = *row_at(row_count() - 1).object();
+  if (!sizes_.empty()) sizes_.pop_back();
+  const bool kept = retire(row);
+  if (epoch_ != mine) return false;
+  if (kept && row.transform().parent() == m_Content.get()) ++spare_back_;
+  return true;
 }
 
 bool LoopScrollRect::return_all() {
+  park_spares();
   while (m_Content && row_count() > 0) {
     const auto mine = ++epoch_;
-    ReturnObject(m_Content->GetChild(row_count() - 1));
+    ReturnObject(row_at(row_count() - 1));
     if (epoch_ != mine) return false;
   }
+  sizes_.clear();
   return true;
 }
 
@@ -214,9 +272,7 @@ bool LoopScrollRect::fill(bool animate, bool next_first) {
       const Step step = next ? add_next(animate) : add_previous(animate);
       if (step == Step::Lost) return false;
       if (step == Step::End) break;
-      const RectTransform& made =
-          next ? m_Content->GetChild(row_count() - 1).upgrade() : m_Content->GetChild(0).upgrade();
-      length += row_size(made) + (row_count() > 1 ? spacing_ : 0.f);
+      length += (next ? sizes_.back() : sizes_.front()) + (row_count() > 1 ? spacing_ : 0.f);
     }
   }
   return true;
@@ -272,35 +328,50 @@ void LoopScrollRect::follow() {
   if (in_follow_ || !prepare()) return;
   const Flag busy(in_follow_);
   if (sizes_changed()) layout(row_count() > 0 ? near_row(0) : nullptr);
+  // The pass reckons the content's place and length as rows come and go, and places them once.
   const float view = view_length();
+  float near_edge = content_offset(), length = content_length_;
+  bool changed = false;
   for (int steps = 0; steps < 4 * kMaxRows; ++steps) {
     const int n = row_count();
-    const float near_edge = content_offset(), far_edge = near_edge + content_length_;
+    const float near_size = n > 0 ? sizes_[static_cast<size_t>(reverseDirection ? n - 1 : 0)] : 0;
+    const float far_size = n > 0 ? sizes_[static_cast<size_t>(reverseDirection ? 0 : n - 1)] : 0;
     const bool more_near = reverseDirection ? itemTypeEnd < totalCount : itemTypeStart > 0;
     const bool more_far = reverseDirection ? itemTypeStart > 0 : itemTypeEnd < totalCount;
-    if (n >= 2 && near_edge + row_offset(*near_row(1)) - pad_near_ <= 0) {
-      // The nearest row lies wholly before the view: the next one keeps its place.
-      const RectTransform* keep = near_row(1);
-      if (!(reverseDirection ? remove_last() : remove_first())) return;
-      layout(keep);
-    } else if (n >= 2 && near_edge + row_offset(*far_row(1)) + row_size(*far_row(1)) + pad_far_ >= view) {
-      if (!(reverseDirection ? remove_first() : remove_last())) return;
-      layout(near_row(0));
-    } else if (far_edge < view && more_far) {
+    bool kept = true;
+    if (n >= 2 && near_edge + near_size + spacing_ <= 0) {
+      // The nearest row lies wholly before the view: the content moves so that the others stay.
+      kept = reverseDirection ? remove_last() : remove_first();
+      near_edge += near_size + spacing_;
+      length -= near_size + spacing_;
+    } else if (n >= 2 && near_edge + length - far_size - spacing_ >= view) {
+      kept = reverseDirection ? remove_first() : remove_last();
+      length -= far_size + spacing_;
+    } else if (near_edge + length < view && more_far) {
       const Step step = reverseDirection ? add_previous(false) : add_next(false);
       if (step == Step::Lost) return;
       if (step == Step::End) break;
-      layout(near_row(0));
+      const int m = row_count();
+      length += sizes_[static_cast<size_t>(reverseDirection ? 0 : m - 1)] + (m > 1 ? spacing_ : 0.f);
     } else if (near_edge > 0 && more_near) {
-      const RectTransform* keep = n > 0 ? near_row(0) : nullptr;
       const Step step = reverseDirection ? add_next(false) : add_previous(false);
       if (step == Step::Lost) return;
       if (step == Step::End) break;
-      layout(keep);
+      const int m = row_count();
+      const float grown =
+          sizes_[static_cast<size_t>(reverseDirection ? m - 1 : 0)] + (m > 1 ? spacing_ : 0.f);
+      length += grown;
+      if (m > 1) near_edge -= grown;
     } else {
       break;
     }
+    if (!kept) return;
+    changed = true;
   }
+  park_spares();
+  if (!changed) return;
+  layout(nullptr);
+  move_content(near_edge - content_offset());
 }
 
 void LoopScrollRect::SetContentAnchoredPosition(glm::vec2 position) {

@@ -63,6 +63,7 @@ class LoopScrollRect : public ScrollRect {
     if (!prepare()) return;
     const auto mine = ++epoch_;
     itemTypeEnd = itemTypeStart;
+    park_spares();
     for (int i = 0; i < row_count();) {
       RectTransform& row = m_Content->GetChild(i).upgrade();
       if (itemTypeEnd < totalCount) {
@@ -75,7 +76,7 @@ class LoopScrollRect : public ScrollRect {
         if (epoch_ != mine) return;
       }
     }
-    if (row_count() > 0) layout(&m_Content->GetChild(0).upgrade());
+    if (row_count() > 0) layout(&row_at(0));
   }
 
   void SetContentAnchoredPosition(glm::vec2 position) override;
@@ -113,6 +114,13 @@ class LoopScrollRect : public ScrollRect {
   /// Adds the row of item itemTypeEnd after the last, or of itemTypeStart - 1 before the first.
   Step add_next(bool animate);
   Step add_previous(bool animate);
+  /// Puts the row's along-axis anchors and pivot on the content's anchored edge.
+  void pin(RectTransform& row) const;
+  RectTransform& row_at(int i) const;
+  /// Resets the row's cell id and tells it; false when its handler destroyed it.
+  bool retire(SceneObject& row);
+  void park(SceneObject& row);
+  void park_spares();
   // Each false when the list was refilled or cleared from inside.
   bool remove_first();
   bool remove_last();
@@ -130,6 +138,8 @@ class LoopScrollRect : public ScrollRect {
   bool in_follow_ = false;
   float spacing_ = 0, pad_near_ = 0, pad_far_ = 0;
   float content_length_ = 0;
+  /// Rows given back in this pass and not yet parked, at either end of the content's children.
+  int spare_front_ = 0, spare_back_ = 0;
   std::vector<float> sizes_;  ///< at the last layout, in sibling order
 };
 
