@@ -277,7 +277,7 @@ void ScrollRect::LateUpdate() {
   if (view_bounds_ != prev_view_bounds_ || content_bounds_ != prev_content_bounds_ ||
       m_Content->anchored_position() != prev_position_) {
     UpdateScrollbars(offset);
-    m_OnValueChanged->Invoke(normalizedPosition());
+    if (m_OnValueChanged->GetListenerCount() > 0) m_OnValueChanged->Invoke(normalizedPosition());
     UpdatePrevData();
   }
   scrolling_ = false;

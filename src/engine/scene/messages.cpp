@@ -1,6 +1,7 @@
 // Calls by method name on an object's components, through the registry.
 #include "engine/log/log.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/scratch_lists.h"
 #include "reflect/value_stack.h"
 
 namespace engine {
@@ -42,8 +43,11 @@ void deliver(Component& c, std::string_view method, const std::optional<reflect:
 
 void SceneObject::SendMessage(std::string_view method, const std::optional<reflect::Value>& argument) {
   if (destroyed()) base::fail(base::FailureKind::Destroyed, "SendMessage to destroyed object '{}'", name_);
-  const auto components = components_;
-  for (const auto& c : components) {
+  // The receivers as they are now: a receiver may add or remove components, or send messages.
+  thread_local ScratchLists<reflect::Ref<Component>> lists;
+  const ScratchLists<reflect::Ref<Component>>::Lease components(lists);
+  components->assign(components_.begin(), components_.end());
+  for (const auto& c : *components) {
     if (!c->destroyed()) deliver(*c, method, argument);
   }
 }

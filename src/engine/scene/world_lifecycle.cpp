@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/log/log.h"
+#include "engine/scene/scratch_lists.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -51,12 +52,20 @@ void World::refresh(Component& c, bool kill_steps) {
 }
 
 void World::refresh_tree(SceneObject& object, bool kill_steps) {
+  // Hooks may change the tree under the walk: it visits what was there when it came.
+  thread_local ScratchLists<reflect::Ref<Component>> component_lists;
+  thread_local ScratchLists<reflect::Ref<SceneObject>> child_lists;
   reflect::Ref<SceneObject> hold(&object);
-  const auto components = object.components();
-  for (const auto& c : components) refresh(*c, kill_steps);
+  {
+    const ScratchLists<reflect::Ref<Component>>::Lease components(component_lists);
+    components->assign(object.components().begin(), object.components().end());
+    for (const auto& c : *components) refresh(*c, kill_steps);
+  }
   if (!object.transform_) return;
-  const auto children = object.transform_->children();
-  for (const auto& child : children) refresh_tree(*child, kill_steps);
+  const ScratchLists<reflect::Ref<SceneObject>>::Lease children(child_lists);
+  const auto& now = object.transform_->children();
+  children->assign(now.begin(), now.end());
+  for (const auto& child : *children) refresh_tree(*child, kill_steps);
 }
 
 void World::subscribe(Component& c) {
