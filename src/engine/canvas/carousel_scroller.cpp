@@ -95,8 +95,9 @@ float CarouselScroller::items_per_unit() const {
   return sign * m_ScrollSensitivity / length;
 }
 
-void CarouselScroller::OnPointerDown(PointerEventData& data) {
-  // A touch holds a glide where it is; a running ScrollTo goes on.
+void CarouselScroller::OnInitializePotentialDrag(PointerEventData& data) {
+  // A touch holds a glide where it is; a running ScrollTo goes on. Not a press handler, so that
+  // the cells below still get their clicks.
   if (data.button == PointerButton::Left && m_Draggable && velocity_ != 0) {
     velocity_ = 0;
     settle();

@@ -20,7 +20,7 @@ class CarouselEndEvent : public UIEvent<> {};
 /// `onValueChanged` with the new position, `onSelectionChanged` with the new selected item, and
 /// `onScrollEnd` when a drag's glide, a snap or a `ScrollTo` comes to rest.
 class CarouselScroller : public Component,
-                         public IPointerDownHandler,
+                         public IInitializePotentialDragHandler,
                          public IBeginDragHandler,
                          public IDragHandler,
                          public IEndDragHandler {
@@ -62,7 +62,7 @@ class CarouselScroller : public Component,
   reflect::Ref<CarouselSelectionEvent> onSelectionChanged() const { return on_selection_changed_; }
   reflect::Ref<CarouselEndEvent> onScrollEnd() const { return on_scroll_end_; }
 
-  void OnPointerDown(PointerEventData& data) override;
+  void OnInitializePotentialDrag(PointerEventData& data) override;
   void OnBeginDrag(PointerEventData& data) override;
   void OnDrag(PointerEventData& data) override;
   void OnEndDrag(PointerEventData& data) override;
