@@ -90,7 +90,8 @@ TEST_F(ScrollViews, TheDetectorMovesItsViewOnceForEachDragAndTellsWhereItEnded) 
     scroll = UI.Vello_GetKAGUScrollRect(view, "", true)
     UI.Vello_RegisterScrollOnDragEnd(scroll, function(at) note("ended " .. at.x .. " " .. at.y) end)
   )");
-  ASSERT_EQ(view->GetComponent<VUSK::UI::ScrollViewDragDetect>()->m_Scroll, view->GetComponent<engine::ScrollRect>());
+  ASSERT_EQ(view->GetComponent<VUSK::UI::ScrollViewDragDetect>()->m_Scroll,
+            view->GetComponent<engine::ScrollRect>());
   // Both the view and the detector hear every drag; the content moves once by the finger's travel
   // after the drag began (the first step crosses the drag threshold).
   drag({640, 360}, {{-30, 0}, {-30, 10}});
@@ -116,7 +117,8 @@ TEST_F(ScrollViews, CentringClampsToTheContentAndReadsBackTheMiddle) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.position);
     const std::string p = std::to_string(c.position);
-    run("Ext.ExtCenterPositionHorizontal(scroll, " + p + ") Ext.ExtCenterPositionVertical(scroll, " + p + ")");
+    run("Ext.ExtCenterPositionHorizontal(scroll, " + p + ") Ext.ExtCenterPositionVertical(scroll, " + p +
+        ")");
     EXPECT_NEAR(number("scroll.horizontalNormalizedPosition"), c.across, 1e-5);
     EXPECT_NEAR(number("scroll.verticalNormalizedPosition"), c.down, 1e-5);
   }
@@ -136,7 +138,6 @@ TEST_F(ScrollViews, CentringClampsToTheContentAndReadsBackTheMiddle) {
   run("Ext.ExtCenterPositionHorizontal(scroll, 400)");
   EXPECT_FLOAT_EQ(number("scroll.horizontalNormalizedPosition"), 0);
 }
-
 
 // ---- The task-card presentation ---------------------------------------------------------------
 
@@ -159,19 +160,22 @@ struct Presentation : ScrollViews {
           "scrollRect": {"ref": "", "component": "ScrollRect"},
           "viewPointTransform": {"ref": "", "component": "RectTransform"},
           "contentTransform": {"ref": "Row", "component": "RectTransform"},
-          "cellGo": {"ref": "Row/Card0"}, "pageCount": )" + std::to_string(page) + R"(}}],
-      "children": [{"name": "Row", "rect": {"sizeDelta": [)" + std::to_string(width) + R"(, 100]},
+          "cellGo": {"ref": "Row/Card0"}, "pageCount": )" +
+                     std::to_string(page) + R"(}}],
+      "children": [{"name": "Row", "rect": {"sizeDelta": [)" +
+                     std::to_string(width) + R"(, 100]},
         "components": [{"type": "HorizontalLayoutGroup", "fields": {"m_Spacing": 10,
           "m_ChildControlWidth": false, "m_ChildControlHeight": false,
           "m_ChildForceExpandWidth": false, "m_ChildForceExpandHeight": false}}],
-        "children": [)" + kids + "]}]}",
+        "children": [)" +
+                     kids + "]}]}",
                  "tasks");
     row = view->transform().GetChild(0).as_rect();
-    for (int i = 0; i < animated; ++i)
-      row->GetChild(i).gameObject()->AddComponent<engine::Animator>();
+    for (int i = 0; i < animated; ++i) row->GetChild(i).gameObject()->AddComponent<engine::Animator>();
     run(R"(
       controller = UI.Vello_LoadRuntimeAnimatorControllerSync("Assets/Res/Anim/card.controller", "anim")
-      for i = 0, )" + std::to_string(animated - 1) + R"( do
+      for i = 0, )" +
+        std::to_string(animated - 1) + R"( do
         UI.Vello_GetKAGUAnimator(tasks, "Row/Card" .. i, true).runtimeAnimatorController = controller
       end
       show = tasks:GetComponent("TaskDisplayScrollView")
@@ -239,6 +243,17 @@ TEST_F(Presentation, AFullPageNeverMovesAndACardWithoutAnimatorEndsItWithoutCall
   EXPECT_EQ(taken(), "done");
   EXPECT_FLOAT_EQ(x(), start);
   EXPECT_FALSE(number("scroll.horizontal and 1 or 0"));
+
+  // A row narrower than its view still pages, by whole cards: there is no range to hold it in.
+  engine::DestroyImmediate(reflect::Ref<reflect::Object>(view));
+  make(2, 1, 2);
+  run("show:PlayAutoDisplayEffect(function() note('done') end)");
+  EXPECT_FLOAT_EQ(x(), -55);  // (210 - 320) / 2
+  wait(0.8);
+  EXPECT_FLOAT_EQ(x(), -165);
+  EXPECT_EQ(playing(), 1);
+  wait(0.5);
+  EXPECT_EQ(taken(), "done");
 
   // Card 1 has no animator: the presentation stops there.
   engine::DestroyImmediate(reflect::Ref<reflect::Object>(view));

@@ -65,7 +65,8 @@ reflect::Ref<CarouselCell> CarouselView::take_cell(std::vector<reflect::Ref<Caro
   auto copy = Instantiate(*prefab, parent, false);
   auto cell = copy->GetComponent<CarouselCell>();
   if (!cell) {
-    Log::write(LogType::Error, "The carousel's cell template has no cell component", reflect::Ref<reflect::Object>(this));
+    Log::write(LogType::Error, "The carousel's cell template has no cell component",
+               reflect::Ref<reflect::Object>(this));
     DestroyImmediate(reflect::Ref<reflect::Object>(copy));
     return nullptr;
   }

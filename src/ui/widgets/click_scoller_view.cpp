@@ -33,18 +33,19 @@ void ClickScollerView::Initialize() {
   cells.OnMysteryPlayFinish = to(&ClickScollerView::onMysteryPlayFinish);
   cells.OnPlayMysteryBG = to(&ClickScollerView::onPlayMysteryBG);
   if (!_scroller) return;
-  _scroller->onValueChanged()->AddListener(
-      reflect::Delegate<void(float)>(static_cast<engine::CarouselView*>(this), &engine::CarouselView::UpdatePosition));
+  _scroller->onValueChanged()->AddListener(reflect::Delegate<void(float)>(
+      static_cast<engine::CarouselView*>(this), &engine::CarouselView::UpdatePosition));
   _scroller->onSelectionChanged()->AddListener(IndexCallback(this, &ClickScollerView::UpdateSelection));
   _scroller->onScrollEnd()->AddListener(reflect::Delegate<void()>(this, &ClickScollerView::ScrollingEnded));
 }
 
 void ClickScollerView::OnDestroy() {
   if (_scroller) {
-    _scroller->onValueChanged()->RemoveListener(
-        reflect::Delegate<void(float)>(static_cast<engine::CarouselView*>(this), &engine::CarouselView::UpdatePosition));
+    _scroller->onValueChanged()->RemoveListener(reflect::Delegate<void(float)>(
+        static_cast<engine::CarouselView*>(this), &engine::CarouselView::UpdatePosition));
     _scroller->onSelectionChanged()->RemoveListener(IndexCallback(this, &ClickScollerView::UpdateSelection));
-    _scroller->onScrollEnd()->RemoveListener(reflect::Delegate<void()>(this, &ClickScollerView::ScrollingEnded));
+    _scroller->onScrollEnd()->RemoveListener(
+        reflect::Delegate<void()>(this, &ClickScollerView::ScrollingEnded));
   }
   // The cells may outlive the view; what they still raise reaches nothing.
   context() = CellContext();

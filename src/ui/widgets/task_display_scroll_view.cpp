@@ -39,8 +39,8 @@ void TaskDisplayScrollView::PlayAutoDisplayEffect(const reflect::Delegate<void()
   m_Callback = callback;
 }
 
-void TaskDisplayScrollView::AniPlay(const reflect::Ref<engine::Animator>& animator, const AniCallBack& callback,
-                                    int32_t index) {
+void TaskDisplayScrollView::AniPlay(const reflect::Ref<engine::Animator>& animator,
+                                    const AniCallBack& callback, int32_t index) {
   if (!animator) return;
   StartCoroutine(wait(animator->GetCurrentAnimatorStateInfo(0).length, callback, index));
 }
@@ -90,8 +90,8 @@ void TaskDisplayScrollView::next(int32_t index) {
   StartCoroutine(page(reflect::Ref<TaskDisplayScrollView>(this), run_, index, step));
 }
 
-engine::Step TaskDisplayScrollView::page(reflect::Ref<TaskDisplayScrollView> self, uint32_t run, int32_t index,
-                                         int32_t step) {
+engine::Step TaskDisplayScrollView::page(reflect::Ref<TaskDisplayScrollView> self, uint32_t run,
+                                         int32_t index, int32_t step) {
   engine::RectTransform& content = *self->contentTransform;
   const auto layout = content.gameObject()->GetComponent<engine::HorizontalLayoutGroup>();
   const float spacing = layout ? layout->spacing() : 0;

@@ -21,9 +21,9 @@ class TaskDisplayScrollView final : public engine::Component {
   reflect::Ref<engine::ScrollRect> scrollRect;
   reflect::Ref<engine::RectTransform> viewPointTransform;
   reflect::Ref<engine::RectTransform> contentTransform;  ///< its children are the cards
-  float moveCellTime = 0.2f;                              ///< seconds of paging per card
-  reflect::Ref<engine::SceneObject> cellGo;               ///< a card, whose width is every card's
-  int32_t pageCount = 3;                                  ///< cards in view at once
+  float moveCellTime = 0.2f;                             ///< seconds of paging per card
+  reflect::Ref<engine::SceneObject> cellGo;              ///< a card, whose width is every card's
+  int32_t pageCount = 3;                                 ///< cards in view at once
   int32_t m_CurrentIndex = 0;
   int32_t m_TotalCount = 0;
   int32_t m_CurrentDisplayNum = 0;
