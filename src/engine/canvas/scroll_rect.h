@@ -122,7 +122,13 @@ class ScrollRect : public Component,
   void EnsureLayoutHasRebuilt();
   void UpdateBounds();
   /// What would bring content moved by `delta` back inside the viewport; zero when unrestricted.
-  glm::vec2 CalculateOffset(glm::vec2 delta) const;
+  virtual glm::vec2 CalculateOffset(glm::vec2 delta) const;
+  /// For a subclass that moves the content by `delta` while keeping what it shows in place: a drag
+  /// under way and the measured speed carry on as though nothing moved.
+  void ShiftContentReferences(glm::vec2 delta) {
+    content_start_ += delta;
+    prev_position_ += delta;
+  }
   void UpdateScrollbars(glm::vec2 offset);
   void UpdatePrevData();
 

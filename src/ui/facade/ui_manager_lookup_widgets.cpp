@@ -29,7 +29,9 @@
 #include "ui/widgets/glimo_image.h"
 #include "ui/widgets/item_animator_controller.h"
 #include "ui/widgets/kagu_list_view.h"
+#include "ui/widgets/kagu_loop_list_view.h"
 #include "ui/widgets/outline_opt.h"
+#include "ui/widgets/scroll_id.h"
 #include "ui/widgets/scroll_rect_center.h"
 #include "ui/widgets/tab_button.h"
 
@@ -74,7 +76,9 @@ void UIManagerLookup::describe_typed_widgets(reflect::TypeBuilder<UIManager>& ty
   type.method("Vello_GetKAGUCamera", &GetTyped<engine::Camera>);
   type.method("Vello_GetKAGUGridLayoutGroup", &GetTyped<engine::GridLayoutGroup>);
   type.method("Vello_GetGlimoImage", &GetTyped<GlimoImage>);
-  // The recycling list and grid.
+  // The recycling lists and their rows' item tags.
+  type.method("Vello_GetKAGULoopListView", &GetTyped<KAGULoopListView>);
+  type.method("Vello_GetScrollID", &GetTyped<ScrollID>);
   type.method("Vello_GetKAGUBetterListView", &GetTyped<BetterListView>);
   type.method("Vello_GetKAGUBetterGridView", &GetTyped<BetterGridView>);
   // Short lists and their rows' entry animators.
