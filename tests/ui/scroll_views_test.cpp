@@ -375,6 +375,17 @@ TEST_F(Carousel, DragsSnapToAnItemAndTappedCellsReportTheirItem) {
   EXPECT_EQ(taken(), "end");
   EXPECT_FLOAT_EQ(x_of(1), 0);
 
+  // With inertia a fling glides on past where the finger let go, and settles on one item, once.
+  run("scroller.m_Inertia = true");
+  drag({640, 360}, {{-20, 0}, {-60, 0}, {-60, 0}});
+  const float released = position();
+  wait(3);
+  EXPECT_GT(position(), released + 0.5f);
+  EXPECT_FLOAT_EQ(position(), std::round(position()));
+  EXPECT_EQ(taken(), "changed " + std::to_string(static_cast<int>(position()) + 1) + " end");
+  run("scroller.m_Inertia = false view:SelectCell(2, 0)");
+  EXPECT_EQ(taken(), "changed 2 end");
+
   // A tap on the cell right of the middle.
   touch(0, {760, 360});
   touch(3, {760, 360});
