@@ -24,6 +24,7 @@
 #include "ui/facade/ui_manager.h"
 #include "ui/widgets/better_scroll_views.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/click_scoller_view.h"
 #include "ui/widgets/custom_dropdown.h"
 #include "ui/widgets/glimo_image.h"
 #include "ui/widgets/item_animator_controller.h"
@@ -63,6 +64,7 @@ void UIManagerLookup::describe_typed_widgets(reflect::TypeBuilder<UIManager>& ty
   type.method("Vello_GetKAGUTabButtonGroup", &GetTyped<TabButtonGroup>);
   type.method("Vello_GetKAGUScrollRectCenter", &GetTyped<ScrollRectCenter>);
   type.method("Vello_GetLoopScrollRect", &GetTyped<engine::LoopScrollRect>);
+  type.method("Vello_GetClickScollerView", &GetTyped<ClickScollerView>);
   type.method("Vello_GetKAGUVerticalLayoutGroup", &GetTyped<engine::VerticalLayoutGroup>);
   type.method("Vello_GetKAGURectTransform", &GetTyped<engine::RectTransform>);
   type.method("Vello_GetKAGUOutline", &GetTyped<engine::Outline>);

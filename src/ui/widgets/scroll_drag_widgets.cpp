@@ -5,7 +5,18 @@
 
 namespace VUSK::UI {
 
+void ScrollViewDragDetect::Start() { m_Scroll = object()->GetComponent<engine::ScrollRect>(); }
+
+void ScrollViewDragDetect::OnBeginDrag(engine::PointerEventData& data) {
+  if (m_Scroll) m_Scroll->OnBeginDrag(data);
+}
+
+void ScrollViewDragDetect::OnDrag(engine::PointerEventData& data) {
+  if (m_Scroll) m_Scroll->OnDrag(data);
+}
+
 void ScrollViewDragDetect::OnEndDrag(engine::PointerEventData& data) {
+  if (m_Scroll) m_Scroll->OnEndDrag(data);
   onDragEndEvent->Invoke(data.position);
 }
 
@@ -41,9 +52,10 @@ void KAGUDragableControl::OnDestroy() {
   m_onEndDrag.clear();
 }
 
-VUSK_CLASS(VUSK::UI::ScrollViewDragEndEvent, reflect::Object) { engine::describe_ui_event(type); }
+VUSK_CLASS(VUSK::UI::ScrollRectDragEndEvent, reflect::Object) { engine::describe_ui_event(type); }
 
 VUSK_CLASS(VUSK::UI::ScrollViewDragDetect, engine::Component) {
+  type.field("m_Scroll", &Self::m_Scroll);
   type.field("onDragEndEvent", &Self::onDragEndEvent);
 }
 

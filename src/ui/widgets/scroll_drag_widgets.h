@@ -3,6 +3,7 @@
 // the moves of every drag on it.
 #include <vector>
 
+#include "engine/canvas/scroll_rect.h"
 #include "engine/canvas/selectable.h"
 #include "engine/input/event_data.h"
 #include "engine/scene/component.h"
@@ -10,14 +11,22 @@
 
 namespace VUSK::UI {
 
-class ScrollViewDragEndEvent : public engine::UIEvent<engine::Vector2> {};
+class ScrollRectDragEndEvent : public engine::UIEvent<engine::Vector2> {};
 
-/// Sits next to a scroll view and tells where the pointer was, on the screen, when a drag ended.
-class ScrollViewDragDetect final : public engine::Component, public engine::IEndDragHandler {
+/// Sits on a scroll view's object, hands each drag to the scroll view, and then tells where the
+/// pointer was, on the screen, when a drag ended.
+class ScrollViewDragDetect final : public engine::Component,
+                                   public engine::IBeginDragHandler,
+                                   public engine::IDragHandler,
+                                   public engine::IEndDragHandler {
  public:
+  void Start() override;
+  void OnBeginDrag(engine::PointerEventData& data) override;
+  void OnDrag(engine::PointerEventData& data) override;
   void OnEndDrag(engine::PointerEventData& data) override;
 
-  reflect::Ref<ScrollViewDragEndEvent> onDragEndEvent = reflect::make<ScrollViewDragEndEvent>();
+  reflect::Ref<engine::ScrollRect> m_Scroll;
+  reflect::Ref<ScrollRectDragEndEvent> onDragEndEvent = reflect::make<ScrollRectDragEndEvent>();
 };
 
 }  // namespace VUSK::UI
