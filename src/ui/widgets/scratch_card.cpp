@@ -1,5 +1,6 @@
 #include "ui/widgets/scratch_card.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/canvas/rect_transform_utility.h"
