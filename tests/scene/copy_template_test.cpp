@@ -127,6 +127,17 @@ TEST(SceneTemplate, ReadsNestedRecordsAndReferencesAndStaysInert) {
   auto cprobe = copy->GetComponent<Probe>();
   EXPECT_EQ(cprobe->target.get(), copy->transform().Find("Body/Icon")->object());
   EXPECT_EQ(cprobe->secret(), 9);
+
+  // Let go, as its bundle lets it go: its components go too, the child's included, so that components
+  // referring to one another let go; it never woke, so no hook runs. The copy keeps its own.
+  const Ref<Probe> buddy = probe->buddy;
+  record().lines.clear();
+  tree->destroy();
+  EXPECT_TRUE(probe.destroyed());
+  EXPECT_TRUE(buddy.destroyed());
+  EXPECT_EQ(record().joined(), "");
+  EXPECT_EQ(SceneObject::FindObjectsOfTypeAll(reflect::type_of<Probe>()).size(), 2u);
+  EXPECT_TRUE(cprobe);
 }
 
 TEST(SceneTemplate, ErrorsNameTheNodeAndField) {

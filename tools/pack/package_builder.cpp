@@ -111,7 +111,7 @@ void check(Asset& asset, const std::map<std::string, Asset*>& by_path) {
   const engine::Log::Handler previous = engine::Log::handler();
   engine::Log::set_handler([](const engine::LogEntry&) {});
   try {
-    if (asset.entry.kind == AssetKind::Template) engine::load_template(text, resolver);
+    if (asset.entry.kind == AssetKind::Template) engine::load_template(text, resolver)->destroy();
     if (asset.entry.kind == AssetKind::Material)
       engine::load_object(text, reflect::type_of<engine::Material>(), asset.path, resolver);
     if (asset.entry.kind == AssetKind::Data)

@@ -38,7 +38,17 @@ void SceneObject::release_parts() {
   transform_ = nullptr;
 }
 
-void SceneObject::on_destroyed() { release_parts(); }
+void SceneObject::on_destroyed() {
+  // Destroyed outside the world's teardown, as a template is when its bundle lets it go: its
+  // children and components go with it, so that components referring to one another let go.
+  if (transform_) {
+    const auto children = transform_->children();
+    for (const auto& child : children) child->destroy();
+  }
+  const auto components = components_;
+  for (const auto& c : components) c->destroy();
+  release_parts();
+}
 
 Transform& SceneObject::transform() const {
   if (!transform_) base::fail(base::FailureKind::Destroyed, "object '{}' has been destroyed", name_);

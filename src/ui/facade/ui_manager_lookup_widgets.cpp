@@ -31,6 +31,7 @@
 #include "ui/widgets/kagu_list_view.h"
 #include "ui/widgets/kagu_loop_list_view.h"
 #include "ui/widgets/outline_opt.h"
+#include "ui/widgets/scratch_card.h"
 #include "ui/widgets/scroll_id.h"
 #include "ui/widgets/scroll_rect_center.h"
 #include "ui/widgets/tab_button.h"
@@ -85,6 +86,7 @@ void UIManagerLookup::describe_typed_widgets(reflect::TypeBuilder<UIManager>& ty
   type.method("Vello_GetKAGUListView", &GetTyped<KAGUListView>);
   type.method("Vello_GetItemAnimatorControllerBase", &GetTyped<ItemAnimatorControllerBase>);
   type.method("Vello_GetKAGUItemAnimatorControllerVertical", &GetTyped<ItemAnimatorControllerVertical>);
+  type.method("Vello_GetKAGUEraserTexture", &GetTyped<UIEraserTexture>);
 }
 
 }  // namespace VUSK::UI
