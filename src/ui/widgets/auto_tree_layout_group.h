@@ -19,7 +19,13 @@ class AutoTreeLayoutGroup final : public engine::Component {
     int32_t Id = 0;
     std::vector<reflect::Ref<NodeData>> ChildNodes;
     int32_t ParentId = 0;
-    void AddChild(const reflect::Ref<NodeData>& node) { ChildNodes.push_back(node); }
+    /// Appends `node`; none, and the node itself, make no child.
+    void AddChild(const reflect::Ref<NodeData>& node) {
+      if (node && node.get() != this) ChildNodes.push_back(node);
+    }
+
+   protected:
+    void on_destroyed() override { ChildNodes.clear(); }
   };
   /// The layout of one node id. NodeRect's x and y are the box's top-left corner, in coordinates
   /// that grow rightwards and upwards.

@@ -217,11 +217,13 @@ TEST_F(Trees, ClearingKeepsTheRootObjectButDropsItsChildren) {
   EXPECT_EQ(items(), "Item1 0,0");
   EXPECT_TRUE(tree->m_PointsGoList.empty());
 
-  // A script-made cycle is walked once.
-  run("layout:SetTreeData(root) root.Index = 1 root:AddChild(root) layout:Refresh()");
+  // A node is not its own child; a longer cycle made by a script is walked once.
+  run("root:AddChild(root) root:AddChild(nil)");
+  EXPECT_EQ(text("return tostring(#root.ChildNodes)"), "0");
+  run("layout:SetTreeData(root) root.Index = 1 root:AddChild(child) child:AddChild(root) layout:Refresh()");
   frame();
-  EXPECT_EQ(tree->m_LayoutData.size(), 1u);
-  EXPECT_EQ(items(), "Item1 0,0");
+  EXPECT_EQ(tree->m_LayoutData.size(), 2u);
+  EXPECT_EQ(items(), "Item1 0,0 Item2 0,-194");
   run("layout:SetTreeData(nil)");  // which clears the old root, and so the cycle
   EXPECT_EQ(text("return #root.ChildNodes .. ' ' .. layout.m_NodeData.Id"), "0 0");
 }
