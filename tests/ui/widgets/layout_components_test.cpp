@@ -175,6 +175,13 @@ TEST_F(Trees, ConnectorsAreDottedLinesBetweenTheirCaps) {
        "{Index = 3, ID = 3, NextChildId = 1}}",
        {"Start -10,-77 6x4 0", "End 81,-77 8x4 0", "Dot 35,-77 84x4 0", "First -14.5,-82 10x4 0",
         "Dot -15,-145.5 108x4 90", "Last 87.5,-84 14x4 0", "Dot 85,-149.5 108x4 90"}},
+      // A bar of 10 holds no dot between its caps: the line shrinks to nothing, never below.
+      {"a bar shorter than a dot",
+       R"("ItemWidth": 0, "SpacingX": 5)",
+       "{{Index = 1, ID = 1, NextChildId = 0}, {Index = 2, ID = 2, NextChildId = 1}, "
+       "{Index = 3, ID = 3, NextChildId = 1}}",
+       {"Start -3,-77 6x4 0", "End 4,-77 8x4 0", "Dot 0,-77 0x4 0", "First -4.5,-82 10x4 0",
+        "Dot -5,-145.5 108x4 90", "Last 7.5,-84 14x4 0", "Dot 5,-149.5 108x4 90"}},
   };
   for (const Case& c : cases) {
     make(c.fields);
