@@ -71,6 +71,8 @@ const std::vector<std::pair<std::string, std::string>> kGetters = {
     {"Vello_GetKAGUItemAnimatorControllerVertical", "ItemAnimatorControllerVertical"},
     {"Vello_GetKAGULoopListView", "KAGULoopListView"},
     {"Vello_GetScrollID", "ScrollID"},
+    {"Vello_GetKAGUListItemAnimatorController", "KAGUListItemAnimatorController"},
+    {"Vello_GetKAGUContentSizeFitterImmediate", "KAGUContentSizeFitterImmediate"},
 };
 
 /// Shop: Panel (image, shadow) holding Title (text), Icon and an inactive List with a Row (raw image);

@@ -10,6 +10,7 @@
 #include "engine/canvas/image.h"
 #include "engine/canvas/layout_element.h"
 #include "engine/canvas/layout_group.h"
+#include "engine/canvas/layout_rebuilder.h"
 #include "engine/canvas/mesh_effect.h"
 #include "engine/canvas/selectable.h"
 #include "engine/render/material.h"
@@ -17,6 +18,7 @@
 #include "facade_fixture.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/kagu_sound_effect_unit.h"
+#include "ui/widgets/layout_components.h"
 #include "ui/widgets/localize_components.h"
 #include "ui/widgets/outline_opt.h"
 #include "ui/widgets/special_button_adapted_centered.h"
@@ -470,10 +472,23 @@ TEST_F(Styling, ACreatedButtonBouncesItsPivotAndAsksTheScriptsForTheClickSound) 
   EXPECT_EQ(pivot->name(), "ScalePivot");
   EXPECT_EQ(rect(pivot).anchor_min(), glm::vec2(0));
   EXPECT_EQ(rect(pivot).anchor_max(), glm::vec2(1));
-  const auto row = pivot->GetComponent<engine::HorizontalLayoutGroup>();
+  const auto row = pivot->GetComponent<AutoHorizontalLayoutGroup>();
   ASSERT_TRUE(row);
   EXPECT_EQ(row->childAlignment(), engine::TextAnchor::MiddleCenter);
-  EXPECT_FALSE(row->m_ChildControlWidth || row->m_ChildControlHeight);
+  // What the scripts put in the pivot is packed in the middle at its own size, its height untouched.
+  button->transform().as_rect()->set_size_delta({200, 100});
+  for (const auto& [name, size] :
+       {std::pair{"Icon", glm::vec2(40, 20)}, std::pair{"Label", glm::vec2(60, 30)}}) {
+    auto part = engine::SceneObject::Create(name);
+    part->transform().upgrade().SetParent(&pivot->transform(), false);
+    rect(part).set_size_delta(size);
+    rect(part).set_anchored_position({0, 7});
+  }
+  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(&rect(pivot));
+  const auto part = [&](int i) { return pivot->transform().GetChild(i).as_rect(); };
+  EXPECT_EQ(part(0)->anchored_position(), glm::vec2(70, 7));
+  EXPECT_EQ(part(1)->anchored_position(), glm::vec2(120, 7));
+  EXPECT_EQ(part(1)->size_delta(), glm::vec2(60, 30));
 
   button->onClick()->Invoke();
   button->object()->GetComponent<KAGUSoundEffectUnit>()->set_EnableSound(false);

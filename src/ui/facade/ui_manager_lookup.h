@@ -182,6 +182,12 @@ struct UIManagerLookup {
     VUSK_HOTFIX_STATIC(&UIManagerLookup::GetTyped<T>, go, path, bNotFoundLogError);
     return _Vello_GetKAGUElement<T>(go, path, bNotFoundLogError);
   }
+  /// The getters that always log a miss take only (go, path).
+  template <class T>
+  static reflect::Ref<T> GetTypedLogged(const reflect::Value& go, std::string_view path) {
+    VUSK_HOTFIX_STATIC(&UIManagerLookup::GetTypedLogged<T>, go, path);
+    return _Vello_GetKAGUElement<T>(go, path, true);
+  }
   template <class T>
   static reflect::Ref<T> GetTypedInChildren(const reflect::Value& go, std::string_view path,
                                             bool bNotFoundLogError) {

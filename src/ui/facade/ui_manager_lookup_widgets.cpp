@@ -28,8 +28,10 @@
 #include "ui/widgets/custom_dropdown.h"
 #include "ui/widgets/glimo_image.h"
 #include "ui/widgets/item_animator_controller.h"
+#include "ui/widgets/kagu_content_size_fitter_immediate.h"
 #include "ui/widgets/kagu_list_view.h"
 #include "ui/widgets/kagu_loop_list_view.h"
+#include "ui/widgets/layout_components.h"
 #include "ui/widgets/outline_opt.h"
 #include "ui/widgets/scratch_card.h"
 #include "ui/widgets/scroll_id.h"
@@ -87,6 +89,11 @@ void UIManagerLookup::describe_typed_widgets(reflect::TypeBuilder<UIManager>& ty
   type.method("Vello_GetItemAnimatorControllerBase", &GetTyped<ItemAnimatorControllerBase>);
   type.method("Vello_GetKAGUItemAnimatorControllerVertical", &GetTyped<ItemAnimatorControllerVertical>);
   type.method("Vello_GetKAGUEraserTexture", &GetTyped<UIEraserTexture>);
+  type.method("Vello_GetKAGUListItemAnimatorController", &GetTyped<KAGUListItemAnimatorController>);
+  type.method("Vello_GetKAGUContentSizeFitterImmediate", &GetTyped<KAGUContentSizeFitterImmediate>);
+  // Layouts of our own.
+  type.method("Vello_GetKAGUAutoCalcSizeDelta", &GetTypedLogged<AutoCalcSizeDelta>);
+  type.method("Vello_GetKAGUAutoLayoutBackground", &GetTypedLogged<AutoLayoutBackground>);
 }
 
 }  // namespace VUSK::UI

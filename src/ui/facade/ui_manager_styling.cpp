@@ -4,7 +4,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,11 +31,13 @@
 #include "scene/render_objects/html_color.h"
 #include "ui/facade/facade_args.h"
 #include "ui/facade/ui_manager.h"
+#include "ui/widgets/auto_tree_layout_group.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/general_button_comp.h"
 #include "ui/widgets/gradient_color.h"
 #include "ui/widgets/head_comp.h"
 #include "ui/widgets/kagu_sound_effect_unit.h"
+#include "ui/widgets/layout_components.h"
 #include "ui/widgets/outline_opt.h"
 #include "ui/widgets/special_button_adapted_centered.h"
 
@@ -130,10 +136,12 @@ reflect::Ref<ScaleButton> UIManagerStyling::Vello_KAGUCreateButton(const reflect
   stretched.set_offset_min({0, 0});
   stretched.set_offset_max({0, 0});
   stretched.set_local_scale({1, 1, 1});
-  auto row = pivot->AddComponent<engine::HorizontalLayoutGroup>();
+  auto row = pivot->AddComponent<AutoHorizontalLayoutGroup>();
   row->set_childAlignment(engine::TextAnchor::MiddleCenter);
   row->set_childControlWidth(false);
   row->set_childControlHeight(false);
+  row->set_childForceExpandWidth(false);
+  row->set_childForceExpandHeight(false);
   button->SetScaleTran(reflect::Ref<engine::Transform>(&stretched));
   return button;
 }
@@ -155,6 +163,64 @@ void UIManagerStyling::Vello_SetSpecialButton(const reflect::Value& go, const st
   if (const auto button = object->GetComponent<SpecialButtonAdaptedCentered>())
     button->SetButtonSetting(btnImgPath, owner, btnW, fontName, fontSize, OutlineW, OutlineCol, iconPath,
                              iconW, iconH, txt1, txt2);
+}
+
+namespace {
+
+/// The integer at `key` of one tree entry; anything else raises, before the layout is touched.
+int32_t tree_key(const reflect::Value& entry, const char* key) {
+  const reflect::Value v = entry.kind() == reflect::Value::Kind::Table
+                               ? entry.as_table()->get(reflect::Value(key))
+                               : reflect::Value();
+  constexpr double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+  if (v.kind() == reflect::Value::Kind::Integer)
+    return static_cast<int32_t>(std::clamp<double>(double(v.as_int()), lo, hi));
+  if (v.kind() == reflect::Value::Kind::Number && v.as_number() == std::floor(v.as_number()))
+    return static_cast<int32_t>(std::clamp(v.as_number(), lo, hi));
+  base::fail(base::FailureKind::Argument, "Vello_SetAutoTreeLayoutData: an entry has no integer \"{}\"", key);
+}
+
+}  // namespace
+
+void UIManagerStyling::Vello_SetAutoTreeLayoutData(const reflect::Value& go,
+                                                   const reflect::Ref<reflect::Table>& data) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_SetAutoTreeLayoutData, go, data);
+  const auto object = facade::scene_object(go);
+  if (!object) {
+    D::LogError("go is null " + facade::trace());
+    return;
+  }
+  const auto layout = object->GetComponent<AutoTreeLayoutGroup>();
+  if (!layout) {
+    D::LogError("no AutoTreeLayout Component" + facade::trace());
+    return;
+  }
+  using Node = AutoTreeLayoutGroup::NodeData;
+  std::vector<reflect::Ref<Node>> nodes;  // in reading order
+  std::unordered_map<int32_t, reflect::Ref<Node>> by_id;
+  if (data) {
+    data->for_each([&](const reflect::Value&, const reflect::Value& entry) {
+      auto node = reflect::make<Node>();
+      node->Index = tree_key(entry, "Index");
+      node->Id = tree_key(entry, "ID");
+      node->ParentId = tree_key(entry, "NextChildId");
+      if (!by_id.emplace(node->Id, node).second)
+        base::fail(base::FailureKind::Argument, "Vello_SetAutoTreeLayoutData: two entries of id {}",
+                   node->Id);
+      nodes.push_back(node);
+    });
+  }
+  reflect::Ref<Node> root;
+  for (const auto& node : nodes) {
+    if (node->ParentId == 0) {
+      if (!root) root = node;
+    } else if (const auto parent = by_id.find(node->ParentId); parent != by_id.end()) {
+      parent->second->AddChild(node);
+    }
+  }
+  if (!root) return;
+  layout->SetTreeData(root);
+  layout->Refresh();
 }
 
 void UIManagerStyling::Vello_KAGUModifyOutlineOptWidth(const reflect::Value& go, int32_t width) {
@@ -266,6 +332,7 @@ void UIManagerStyling::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_AddKAGUOutlineOpt", &Vello_AddKAGUOutlineOpt);
   type.method("Vello_SetSpecialButton", &Vello_SetSpecialButton);
   type.method("Vello_KAGUCreateButton", &Vello_KAGUCreateButton);
+  type.method("Vello_SetAutoTreeLayoutData", &Vello_SetAutoTreeLayoutData);
   type.method("Vello_KAGUModifyTextColor", &Vello_KAGUModifyTextColor);
   type.method("Vello_KAGUModifyImageColor", &Vello_KAGUModifyImageColor);
   type.method("Vello_KAGUModifyTextGradientColor", &Vello_KAGUModifyTextGradientColor).defaults(0.0f, 0.0f);

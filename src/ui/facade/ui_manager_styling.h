@@ -13,7 +13,8 @@
 namespace reflect {
 template <class C>
 class TypeBuilder;
-}
+class Table;
+}  // namespace reflect
 namespace engine {
 class AnimationCurve;
 class Animator;
@@ -89,6 +90,10 @@ struct UIManagerStyling {
                                      const std::string& iconPath, float iconW, float iconH,
                                      const std::optional<std::string>& txt1,
                                      const std::optional<std::string>& txt2);
+  /// Builds a tree from the script table's entries ("Index", "ID" and "NextChildId", the id of the
+  /// node above or 0 for a root) and lays it out with the tree layout on `go`, from the first root.
+  /// An entry without one of the keys, or a second entry of one id, raises and changes nothing.
+  static void Vello_SetAutoTreeLayoutData(const reflect::Value& go, const reflect::Ref<reflect::Table>& data);
   /// A new outline on `go`, also when it has one already.
   static reflect::Ref<OutlineOpt> Vello_AddKAGUOutlineOpt(const reflect::Value& go);
   static void Vello_KAGUModifyTextColor(const reflect::Value& obj, const std::string& colStr);
