@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/scratch_lists.h"
 #include "reflect/builder.h"
 
 namespace engine {
@@ -26,8 +27,10 @@ void keep(RectTransform& rect, std::vector<Kept>& out) {
 void dimensions_changed(RectTransform& rect) {
   SceneObject* object = rect.object();
   if (!object) return;
-  const auto components = object->components();
-  for (const auto& c : components) {
+  thread_local ScratchLists<reflect::Ref<Component>> lists;
+  const ScratchLists<reflect::Ref<Component>>::Lease components(lists);
+  components->assign(object->components().begin(), object->components().end());
+  for (const auto& c : *components) {
     if (!c->isActiveAndEnabled()) continue;
     try {
       c->OnRectTransformDimensionsChange();
@@ -41,11 +44,13 @@ void dimensions_changed(RectTransform& rect) {
 
 template <class Change>
 void RectTransform::reshape(const Change& change) {
-  std::vector<Kept> kept;
-  keep(*this, kept);
+  // Many rectangles are reshaped each frame: the list of the subtree stays warm.
+  thread_local ScratchLists<Kept> lists;
+  const ScratchLists<Kept>::Lease kept(lists);
+  keep(*this, *kept);
   change();
-  for (const Kept& k : kept) k.rect->set_anchored_position3d(k.anchored);  // parents first
-  for (const Kept& k : kept) {
+  for (const Kept& k : *kept) k.rect->set_anchored_position3d(k.anchored);  // parents first
+  for (const Kept& k : *kept) {
     if (k.rect->size() != k.size) dimensions_changed(*k.rect);
   }
 }
