@@ -476,7 +476,7 @@ TEST_F(Styling, ACreatedButtonBouncesItsPivotAndAsksTheScriptsForTheClickSound) 
   EXPECT_FALSE(row->m_ChildControlWidth || row->m_ChildControlHeight);
 
   button->onClick()->Invoke();
-  button->object()->GetComponent<KAGUSoundEffectUnit>()->set_EnableSound(false);
+  button->object()->GetComponent<VUSK::UI::KAGUSoundEffectUnit>()->set_EnableSound(false);
   button->onClick()->Invoke();
   EXPECT_EQ(run("return table.concat(sounds, ', ')").at(0).as_text(), "Buy ButtonClick_Common");
 

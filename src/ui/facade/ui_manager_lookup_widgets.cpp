@@ -27,10 +27,14 @@
 #include "ui/widgets/custom_dropdown.h"
 #include "ui/widgets/glimo_image.h"
 #include "ui/widgets/item_animator_controller.h"
+#include "ui/widgets/kagu_button_with_cd.h"
+#include "ui/widgets/kagu_dragable_control.h"
 #include "ui/widgets/kagu_list_view.h"
 #include "ui/widgets/outline_opt.h"
 #include "ui/widgets/scroll_rect_center.h"
+#include "ui/widgets/simple_countdown_time.h"
 #include "ui/widgets/tab_button.h"
+#include "ui/widgets/ui_identifier.h"
 
 namespace VUSK::UI {
 
@@ -38,6 +42,12 @@ reflect::Ref<engine::Image> UIManagerLookup::Vello_GetKAGUImage(const reflect::V
                                                                 std::string_view path,
                                                                 bool bNotFoundLogError) {
   return GetTyped<engine::Image>(go, path, bNotFoundLogError);
+}
+
+reflect::Ref<LevelMgr> UIManagerLookup::Vello_GetKAGULevelMgrInChild(const reflect::Value& go,
+                                                                     bool bNotFoundLogError) {
+  VUSK_HOTFIX_STATIC(&UIManagerLookup::Vello_GetKAGULevelMgrInChild, go, bNotFoundLogError);
+  return _Vello_GetKAGUElementInChildren<LevelMgr>(go, "", bNotFoundLogError);
 }
 
 void UIManagerLookup::describe_typed_widgets(reflect::TypeBuilder<UIManager>& type) {
@@ -72,6 +82,11 @@ void UIManagerLookup::describe_typed_widgets(reflect::TypeBuilder<UIManager>& ty
   type.method("Vello_GetKAGUCamera", &GetTyped<engine::Camera>);
   type.method("Vello_GetKAGUGridLayoutGroup", &GetTyped<engine::GridLayoutGroup>);
   type.method("Vello_GetGlimoImage", &GetTyped<GlimoImage>);
+  // Buttons, drag controls and small widgets.
+  type.method("Vello_GetKAGUButtonWithCD", &GetTyped<KAGUButtonWithCD>);
+  type.method("Vello_GetKAGUDragableControl", &GetTyped<KAGUDragableControl>);
+  type.method("Vello_GetSimpleCountdownTime", &GetTyped<SimpleCountdownTime>);
+  type.method("Vello_GetKAGULevelMgrInChild", &Vello_GetKAGULevelMgrInChild);
   // The recycling list and grid.
   type.method("Vello_GetKAGUBetterListView", &GetTyped<BetterListView>);
   type.method("Vello_GetKAGUBetterGridView", &GetTyped<BetterGridView>);
