@@ -16,16 +16,10 @@ void KAGUSoundEffectUnit::listen(const reflect::Ref<Widget>& widget, const refle
   if (!widget || !event) return;
   reflect::Ref<KAGUSoundEffectUnit> self(this);
   reflect::Ref<engine::Component> control(widget);
-  typename Event::Listener listener;
-  if constexpr (std::is_same_v<typename Event::Listener, reflect::Delegate<void()>>) {
-    listener = Event::Listener::from([self, control] {
-      if (self) self->Trigger(control);
-    });
-  } else {
-    listener = Event::Listener::from([self, control, only_on](auto value) {
-      if (self && (!only_on || value)) self->Trigger(control);
-    });
-  }
+  // A click carries nothing; a toggle or tab carries its new state, which must be on when asked.
+  const auto listener = Event::Listener::from([self, control, only_on](auto... value) {
+    if (self && (!only_on || (value && ...))) self->Trigger(control);
+  });
   event->AddListener(listener);
   unhook_.push_back([event, listener] { event->RemoveListener(listener); });
 }
@@ -37,7 +31,10 @@ void KAGUSoundEffectUnit::Awake() {
   listen(DestDropDown, DestDropDown ? DestDropDown->onValueChanged() : nullptr, false);
   if (DestButton || DestToggle || DestTabButton || DestDropDown) return;
   _selfButton = object()->GetComponent<engine::Button>();
-  if (_selfButton) return listen(_selfButton, _selfButton->onClick(), false);
+  if (_selfButton) {
+    listen(_selfButton, _selfButton->onClick(), false);
+    return;
+  }
   _selfTabButton = object()->GetComponent<TabButton>();
   if (_selfTabButton) listen(_selfTabButton, _selfTabButton->onValueChanged(), true);
 }
