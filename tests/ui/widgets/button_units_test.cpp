@@ -11,7 +11,9 @@
 #include "ui/widgets/kagu_effect_units.h"
 #include "ui/widgets/kagu_sound_effect_unit.h"
 #include "ui/widgets/outline_opt.h"
+#include "ui/widgets/simple_countdown_time.h"
 #include "ui/widgets/tab_button.h"
+#include "ui/widgets/ui_identifier.h"
 
 namespace facade_test {
 namespace {
@@ -374,6 +376,22 @@ TEST_F(ButtonUnits, ASizeFollowerSizesItsTargetAsItsOwnRectanglePlusTheAdjustmen
   EXPECT_EQ(target->transform().as_rect()->size_delta(), glm::vec2(200, 80));  // not following yet
   run("follow.ActiveFollow = true Bubble.transform.sizeDelta = Host.Engine.Vector2(320, 64)");
   EXPECT_EQ(target->transform().as_rect()->size_delta(), glm::vec2(330, 60));
+}
+
+TEST_F(ButtonUnits, TheCountdownAndTheLevelManagerAreFoundByKindTheManagerAlsoBelowTheObject) {
+  auto panel = widget("Panel");
+  auto timer = world->create_object("Timer");
+  timer->transform().SetParent(&panel->transform(), false);
+  timer->AddComponent<SimpleCountdownTime>();
+  auto deep = world->create_object("Deep");
+  deep->transform().SetParent(&timer->transform(), false);
+  deep->SetActive(false);
+  deep->AddComponent<LevelMgr>();
+  lua().set_global("Deep", reflect::Value(deep));
+  EXPECT_EQ(text("UI.Vello_GetSimpleCountdownTime(Panel, 'Timer', true).gameObject.name"), "Timer");
+  EXPECT_EQ(text("UI.Vello_GetSimpleCountdownTime(Panel, '', false)"), "nil");
+  EXPECT_EQ(text("UI.Vello_GetKAGULevelMgrInChild(Panel, true).gameObject.name"), "Deep");  // inactive too
+  EXPECT_EQ(text("UI.Vello_GetKAGULevelMgrInChild(Deep, true) ~= nil"), "true");
 }
 
 }  // namespace
