@@ -69,6 +69,8 @@ const std::vector<std::pair<std::string, std::string>> kGetters = {
     {"Vello_GetKAGUListView", "KAGUListView"},
     {"Vello_GetItemAnimatorControllerBase", "ItemAnimatorControllerBase"},
     {"Vello_GetKAGUItemAnimatorControllerVertical", "ItemAnimatorControllerVertical"},
+    {"Vello_GetKAGULoopListView", "KAGULoopListView"},
+    {"Vello_GetScrollID", "ScrollID"},
 };
 
 /// Shop: Panel (image, shadow) holding Title (text), Icon and an inactive List with a Row (raw image);

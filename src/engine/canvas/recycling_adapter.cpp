@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/canvas/rect_edits.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time/time.h"
@@ -12,25 +13,9 @@
 
 namespace engine {
 
-namespace {
-
-// Setters only when the value differs: each write dirties the layout and the canvas.
-void set_anchors(RectTransform& rect, glm::vec2 min, glm::vec2 max, glm::vec2 pivot) {
-  if (rect.anchor_min() != min) rect.set_anchor_min(min);
-  if (rect.anchor_max() != max) rect.set_anchor_max(max);
-  if (rect.pivot() != pivot) rect.set_pivot(pivot);
-}
-void set_position(RectTransform& rect, glm::vec2 position) {
-  if (rect.anchored_position() != position) rect.set_anchored_position(position);
-}
-void set_size_along(RectTransform& rect, int axis, float size) {
-  glm::vec2 delta = rect.size_delta();
-  if (delta[axis] == size) return;
-  delta[axis] = size;
-  rect.set_size_delta(delta);
-}
-
-}  // namespace
+using rect_edits::set_anchors;
+using rect_edits::set_position;
+using rect_edits::set_size_along;
 
 void ItemViewsHolder::Init(const RectTransform& prefab, RectTransform& parent, int32_t itemIndex,
                            bool activateRootObject, bool callCollectViews) {

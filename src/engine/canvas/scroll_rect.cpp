@@ -166,14 +166,18 @@ glm::vec2 ScrollRect::CalculateOffset(glm::vec2 delta) const {
   return offset;
 }
 
-void ScrollRect::SetContentAnchoredPosition(glm::vec2 position) {
-  if (!m_Content) return;
+bool ScrollRect::MoveContent(glm::vec2 position) {
+  if (!m_Content) return false;
   const glm::vec2 at = m_Content->anchored_position();
   if (!m_Horizontal) position.x = at.x;
   if (!m_Vertical) position.y = at.y;
-  if (position == at) return;
+  if (position == at) return false;
   m_Content->set_anchored_position(position);
-  UpdateBounds();
+  return true;
+}
+
+void ScrollRect::SetContentAnchoredPosition(glm::vec2 position) {
+  if (MoveContent(position)) UpdateBounds();
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData& data) {

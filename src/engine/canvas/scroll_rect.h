@@ -114,6 +114,8 @@ class ScrollRect : public Component,
   RectTransform* viewRect() const;
   /// Moves the content, on the enabled axes only, and refreshes the bounds when it moved.
   virtual void SetContentAnchoredPosition(glm::vec2 position);
+  /// Moves the content on the enabled axes only; false when that leaves it where it was.
+  bool MoveContent(glm::vec2 position);
   virtual void SetNormalizedPosition(float value, int axis);
   /// Where the view is along one axis: 0 at the content's left or bottom edge, 1 at the other;
   /// past an edge when over-pulled.
@@ -122,7 +124,13 @@ class ScrollRect : public Component,
   void EnsureLayoutHasRebuilt();
   void UpdateBounds();
   /// What would bring content moved by `delta` back inside the viewport; zero when unrestricted.
-  glm::vec2 CalculateOffset(glm::vec2 delta) const;
+  virtual glm::vec2 CalculateOffset(glm::vec2 delta) const;
+  /// For a subclass that moves the content by `delta` while keeping what it shows in place: a drag
+  /// under way and the measured speed carry on as though nothing moved.
+  void ShiftContentReferences(glm::vec2 delta) {
+    content_start_ += delta;
+    prev_position_ += delta;
+  }
   void UpdateScrollbars(glm::vec2 offset);
   void UpdatePrevData();
 

@@ -136,8 +136,14 @@ reflect::Ref<Component> SceneObject::GetComponentInChildren(const reflect::TypeI
 std::vector<reflect::Ref<Component>> SceneObject::GetComponentsInChildren(const reflect::TypeInfo& type,
                                                                           bool include_inactive) const {
   std::vector<reflect::Ref<Component>> out;
-  collect([&](const Component& c) { return c.type_info().is_a(type); }, include_inactive, out, false);
+  GetComponentsInChildren(type, include_inactive, out);
   return out;
+}
+
+void SceneObject::GetComponentsInChildren(const reflect::TypeInfo& type, bool include_inactive,
+                                          std::vector<reflect::Ref<Component>>& out) const {
+  out.clear();
+  collect([&](const Component& c) { return c.type_info().is_a(type); }, include_inactive, out, false);
 }
 
 reflect::Ref<Component> SceneObject::GetComponentInParent(const reflect::TypeInfo& type,

@@ -65,6 +65,9 @@ class SceneObject final : public reflect::Object {
                                                  bool include_inactive = false) const;
   std::vector<reflect::Ref<Component>> GetComponentsInChildren(const reflect::TypeInfo& type,
                                                                bool include_inactive = false) const;
+  /// The same into `out`, which is cleared first: a caller that keeps it allocates nothing once warm.
+  void GetComponentsInChildren(const reflect::TypeInfo& type, bool include_inactive,
+                               std::vector<reflect::Ref<Component>>& out) const;
   reflect::Ref<Component> GetComponentInParent(const reflect::TypeInfo& type,
                                                bool include_inactive = false) const;
   std::vector<reflect::Ref<Component>> GetComponentsInParent(const reflect::TypeInfo& type,

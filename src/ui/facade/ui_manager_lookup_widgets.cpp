@@ -30,7 +30,9 @@
 #include "ui/widgets/kagu_button_with_cd.h"
 #include "ui/widgets/kagu_dragable_control.h"
 #include "ui/widgets/kagu_list_view.h"
+#include "ui/widgets/kagu_loop_list_view.h"
 #include "ui/widgets/outline_opt.h"
+#include "ui/widgets/scroll_id.h"
 #include "ui/widgets/scroll_rect_center.h"
 #include "ui/widgets/simple_countdown_time.h"
 #include "ui/widgets/tab_button.h"
@@ -87,7 +89,9 @@ void UIManagerLookup::describe_typed_widgets(reflect::TypeBuilder<UIManager>& ty
   type.method("Vello_GetKAGUDragableControl", &GetTyped<KAGUDragableControl>);
   type.method("Vello_GetSimpleCountdownTime", &GetTyped<SimpleCountdownTime>);
   type.method("Vello_GetKAGULevelMgrInChild", &Vello_GetKAGULevelMgrInChild);
-  // The recycling list and grid.
+  // The recycling lists and their rows' item tags.
+  type.method("Vello_GetKAGULoopListView", &GetTyped<KAGULoopListView>);
+  type.method("Vello_GetScrollID", &GetTyped<ScrollID>);
   type.method("Vello_GetKAGUBetterListView", &GetTyped<BetterListView>);
   type.method("Vello_GetKAGUBetterGridView", &GetTyped<BetterGridView>);
   // Short lists and their rows' entry animators.

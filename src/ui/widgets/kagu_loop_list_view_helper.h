@@ -11,17 +11,29 @@ namespace VUSK::UI {
 
 class KAGULoopListViewHelper : public reflect::Object {
  public:
-  reflect::Delegate<void(int32_t, bool, reflect::Ref<engine::SceneObject>)> InstantiateItemByIndex;
-  reflect::Delegate<void(reflect::Ref<engine::ItemViewsHolder>)> UpdateListItem;
-  reflect::Delegate<void(reflect::Ref<engine::ItemViewsHolder>)> UpdateGridItem;
-  reflect::Delegate<void()> OnBeginDragCallback;
-  reflect::Delegate<void()> OnDragCallback;
-  reflect::Delegate<void()> OnEndDragCallback;
-  reflect::Delegate<void()> OnBeginPullDragCallback;
-  reflect::Delegate<void(double)> OnPullDragCallback;
-  reflect::Delegate<void(double)> OnEndPullDragCallback;
-  reflect::Delegate<void(reflect::Ref<engine::SceneObject>, int32_t)> OnRecycleCallback;
-  reflect::Delegate<void(int32_t)> OnNewItemShowCallback;
+  using InstantiateItemByIndex_t = reflect::Delegate<void(int32_t, bool, reflect::Ref<engine::SceneObject>)>;
+  using UpdateListItem_t = reflect::Delegate<void(reflect::Ref<engine::ItemViewsHolder>)>;
+  using UpdateGridItem_t = reflect::Delegate<void(reflect::Ref<engine::ItemViewsHolder>)>;
+  using OnBeginDragCallback_t = reflect::Delegate<void()>;
+  using OnDragCallback_t = reflect::Delegate<void()>;
+  using OnEndDragCallback_t = reflect::Delegate<void()>;
+  using OnBeginPullDragCallback_t = reflect::Delegate<void()>;
+  using OnPullDragCallback_t = reflect::Delegate<void(double)>;
+  using OnEndPullDragCallback_t = reflect::Delegate<void(double)>;
+  using OnRecycleCallback_t = reflect::Delegate<void(reflect::Ref<engine::SceneObject>, int32_t)>;
+  using OnNewItemShowCallback_t = reflect::Delegate<void(int32_t)>;
+
+  InstantiateItemByIndex_t InstantiateItemByIndex;  ///< item, first use of the object, the row
+  UpdateListItem_t UpdateListItem;
+  UpdateGridItem_t UpdateGridItem;
+  OnBeginDragCallback_t OnBeginDragCallback;
+  OnDragCallback_t OnDragCallback;
+  OnEndDragCallback_t OnEndDragCallback;
+  OnBeginPullDragCallback_t OnBeginPullDragCallback;
+  OnPullDragCallback_t OnPullDragCallback;        ///< pull power
+  OnEndPullDragCallback_t OnEndPullDragCallback;  ///< drag amount
+  OnRecycleCallback_t OnRecycleCallback;          ///< the view, the item it showed
+  OnNewItemShowCallback_t OnNewItemShowCallback;
 };
 
 }  // namespace VUSK::UI

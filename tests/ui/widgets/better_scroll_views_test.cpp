@@ -2,13 +2,13 @@
 // pictures cleared, jumps and animated scrolls on the manual clock, items of their own sizes, the
 // grid's cells and the pulls at the ends.
 #include "ui/widgets/better_scroll_views.h"
-#include "../../fx/parts/parts_fixture.h"
 #include "engine/canvas/image.h"
 #include "engine/input/event_system.h"
 #include "engine/render/material.h"
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/rect_transform.h"
+#include "list_fixture.h"
 #include "resource/web_texture_image.h"
 
 namespace {
@@ -17,24 +17,13 @@ using reflect::Ref;
 using VUSK::UI::BetterGridView;
 using VUSK::UI::BetterListView;
 
-engine::RectTransform& rect_of(engine::SceneObject& o) { return o.transform().upgrade(); }
+using list_test::rect_of;
 
-struct RecyclingViews : parts_test::PartsFixture {
+struct RecyclingViews : list_test::ListFixture {
   Ref<engine::SceneObject> view_object, content;
 
   RecyclingViews() {
-    engine::Screen::set_size(1080, 1920);
-    global("system", reflect::Value(world.create_object("EventSystem")->AddComponent<engine::EventSystem>()));
     run(R"lua(
-      V2 = Host.Engine.Vector2
-      log = {}
-      function note(s) log[#log + 1] = s end
-      function drag(kind, press, at)
-        local data = Host.Engine.PointerEventData(system)
-        data.pressPosition = V2(500, press)
-        data.position = V2(500, at)
-        view[kind](view, data)
-      end
       function note_drags()
         local n = view.notifyCallback
         n.OnBeginDragCallback = function() note('begin') end
@@ -45,17 +34,6 @@ struct RecyclingViews : parts_test::PartsFixture {
         n.OnEndPullDragCallback = function(a) note(string.format('release%.2f', a)) end
       end
     )lua");
-  }
-  ~RecyclingViews() override { engine::Screen::set_size(1280, 720); }
-
-  void global(const char* name, reflect::Value value) {
-    VUSK::Engine::Common::LumoManager::m_LuaEnv->state().set_global(name, std::move(value));
-  }
-  Ref<engine::SceneObject> rect(const std::string& name, engine::SceneObject* parent, glm::vec2 size) {
-    auto object = world.create_object(name);
-    rect_of(*object).set_size_delta(size);
-    if (parent) object->transform().SetParent(&parent->transform(), false);
-    return object;
   }
   /// A 200 x 300 view with a viewport filling it and the content inside, scrolling vertically.
   void scroll_view() {
@@ -100,8 +78,6 @@ struct RecyclingViews : parts_test::PartsFixture {
     picture->_spawnMaterial = reflect::make<engine::Material>(picture->_backupMaterial->shader());
     image->set_material(picture->_spawnMaterial);
   }
-  std::string log() { return text("table.concat(log, ' ')"); }
-  void clear_log() { run("log = {}"); }
   double content_y() { return rect_of(*content).anchored_position().y; }
 };
 
