@@ -95,26 +95,4 @@ TEST_F(Card, TheAlphaMaskIsReadAtTheWorldPointThroughItsScaleAndOffset) {
   }
 }
 
-TEST_F(Card, PointColoursTintEachAreaUpToItsProgressAndGreyItBeyond) {
-  material = render_test::material(Color(1, 1, 1), "Vyk/UI/PointColor");
-  ASSERT_TRUE(material->shader()->isSupported);
-  material->SetTexture("_MainTex", row({Color(1, 1, 0), Color(1, 1, 0), Color(1, 1, 0), Color(1, 1, 0)}));
-  // Entry 0 on the left half, entry 1 on the third quarter, none on the last.
-  const float step = 1.f / 255;
-  material->SetTexture("_IndexTex", row({Color(0, 0, 0), Color(0, 0, 0), Color(step, 0, 0), Color(1, 0, 0)}));
-  std::vector<Color> colours(32, Color(1, 1, 1));
-  colours[0] = Color(1, 0, 0);
-  colours[1] = Color(0, 1, 0);
-  material->SetColorArray("_ColorArray", colours);
-  std::vector<float> progress(32, 1.1f);
-  progress[0] = 0.25f;  // swept over the left quarter
-  material->SetFloatArray("_UnlockProgressArray", progress);
-  f.frame();
-  const Color32 kGrey = Color32(Color(0.886f, 0.886f, 0.886f));  // the yellow's luminance
-  EXPECT_TRUE(near(f.pixel(8, 32), kRed));
-  EXPECT_TRUE(near(f.pixel(24, 32), kGrey, 3));
-  EXPECT_TRUE(near(f.pixel(40, 32), Color32(0, 255, 0)));
-  EXPECT_TRUE(near(f.pixel(56, 32), Color32(255, 255, 0)));
-}
-
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/tween/tween_manager.h"
 #include "facade_fixture.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/kagu_dragable_control.h"
 #include "ui/widgets/loop_scroll_rect_bottom_refresh.h"
 #include "ui/widgets/scroll_drag_widgets.h"
 #include "ui/widgets/scroll_rect_center.h"
@@ -294,7 +295,7 @@ TEST_F(Binding, AnExtendedButtonsFourEventsReachTheirCallbacksAndOnlyItsClickIsR
 }
 
 TEST_F(Binding, DragsReachEveryCallbackOfADraggableControlAndTheScrollViewsDragEnd) {
-  auto knob = widget("Knob", {0, -100})->AddComponent<KAGUDragableControl>();
+  auto knob = widget("Knob", {0, -100})->AddComponent<VUSK::UI::KAGUDragableControl>();
   lua().set_global("knob", reflect::Value(knob));
   run(R"(
     UI.Vello_RegisterKAGUDragableBeginDrag(knob, function() note("begin") end)

@@ -491,7 +491,7 @@ TEST_F(Styling, ACreatedButtonBouncesItsPivotAndAsksTheScriptsForTheClickSound) 
   EXPECT_EQ(part(1)->size_delta(), glm::vec2(60, 30));
 
   button->onClick()->Invoke();
-  button->object()->GetComponent<KAGUSoundEffectUnit>()->set_EnableSound(false);
+  button->object()->GetComponent<VUSK::UI::KAGUSoundEffectUnit>()->set_EnableSound(false);
   button->onClick()->Invoke();
   EXPECT_EQ(run("return table.concat(sounds, ', ')").at(0).as_text(), "Buy ButtonClick_Common");
 

@@ -22,6 +22,7 @@
 #include "ui/facade/ui_manager.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/custom_dropdown.h"
+#include "ui/widgets/kagu_dragable_control.h"
 #include "ui/widgets/loop_scroll_rect_bottom_refresh.h"
 #include "ui/widgets/scroll_drag_widgets.h"
 #include "ui/widgets/scroll_rect_center.h"
@@ -279,7 +280,7 @@ template <auto list, class Callback>
 void UIManagerBinding::on_drag(const reflect::Value& control, const Callback& callback) {
   VUSK_HOTFIX_STATIC((&UIManagerBinding::on_drag<list, Callback>), control, callback);
   const auto target = facade::widget<KAGUDragableControl>(control);
-  if (target && callback) std::invoke(list, *target).push_back(callback);
+  if (target && callback) std::invoke(list, *target).add(callback);
 }
 
 void UIManagerBinding::Vello_RegisterKAGUDragableBeginDrag(const reflect::Value& control,
@@ -403,11 +404,11 @@ void UIManagerBinding::describe(reflect::TypeBuilder<UIManager>& type) {
               &bind<engine::LoopScrollRect, &engine::ScrollRect::onValueChanged>);
   type.method("Vello_RegisterLoopScollRectOnRefresh", &Vello_RegisterLoopScollRectOnRefresh);
   type.method("Vello_RegisterKAGUDragableBeginDrag",
-              &on_drag<&KAGUDragableControl::m_onBeginDrag, KAGUDragableControl::Began>);
+              &on_drag<&KAGUDragableControl::m_onBeginDrag, reflect::Delegate<void()>>);
   type.method("Vello_RegisterKAGUDragableOnDrag",
-              &on_drag<&KAGUDragableControl::m_onDrag, KAGUDragableControl::Moved>);
+              &on_drag<&KAGUDragableControl::m_onDrag, reflect::Delegate<void(float, float)>>);
   type.method("Vello_RegisterKAGUDragableEndDrag",
-              &on_drag<&KAGUDragableControl::m_onEndDrag, KAGUDragableControl::Moved>);
+              &on_drag<&KAGUDragableControl::m_onEndDrag, reflect::Delegate<void(float, float)>>);
 
   type.method("RegisterEnhancedDropdownListShowAction", &RegisterEnhancedDropdownListShowAction);
   type.method("Vello_UnRegisterLuaFun", &Vello_UnRegisterLuaFun);

@@ -22,6 +22,7 @@ class Animator;
 class Canvas;
 class Image;
 }  // namespace engine
+class LevelMgr;
 class ParticleConverge;
 
 namespace VUSK::UI {
@@ -160,6 +161,9 @@ struct UIManagerLookup {
                                               bool enabled);
   static reflect::Ref<ParticleConverge> Vello_GetParticleConvergeInChild(const reflect::Value& go,
                                                                          std::string_view path);
+  /// The first level manager on `go` or below it.
+  static reflect::Ref<LevelMgr> Vello_GetKAGULevelMgrInChild(const reflect::Value& go,
+                                                             bool bNotFoundLogError);
   /// Sets (`state` true) or resets the trigger `name`; nothing without an animator.
   static void Vello_SetAnimatorTrigger(const reflect::Ref<engine::Animator>& animator,
                                        const std::string& name, bool state);

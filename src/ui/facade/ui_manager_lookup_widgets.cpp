@@ -29,6 +29,8 @@
 #include "ui/widgets/glimo_image.h"
 #include "ui/widgets/item_animator_controller.h"
 #include "ui/widgets/kagu_content_size_fitter_immediate.h"
+#include "ui/widgets/kagu_button_with_cd.h"
+#include "ui/widgets/kagu_dragable_control.h"
 #include "ui/widgets/kagu_list_view.h"
 #include "ui/widgets/kagu_loop_list_view.h"
 #include "ui/widgets/layout_components.h"
@@ -36,7 +38,9 @@
 #include "ui/widgets/scratch_card.h"
 #include "ui/widgets/scroll_id.h"
 #include "ui/widgets/scroll_rect_center.h"
+#include "ui/widgets/simple_countdown_time.h"
 #include "ui/widgets/tab_button.h"
+#include "ui/widgets/ui_identifier.h"
 
 namespace VUSK::UI {
 
@@ -44,6 +48,12 @@ reflect::Ref<engine::Image> UIManagerLookup::Vello_GetKAGUImage(const reflect::V
                                                                 std::string_view path,
                                                                 bool bNotFoundLogError) {
   return GetTyped<engine::Image>(go, path, bNotFoundLogError);
+}
+
+reflect::Ref<LevelMgr> UIManagerLookup::Vello_GetKAGULevelMgrInChild(const reflect::Value& go,
+                                                                     bool bNotFoundLogError) {
+  VUSK_HOTFIX_STATIC(&UIManagerLookup::Vello_GetKAGULevelMgrInChild, go, bNotFoundLogError);
+  return _Vello_GetKAGUElementInChildren<LevelMgr>(go, "", bNotFoundLogError);
 }
 
 void UIManagerLookup::describe_typed_widgets(reflect::TypeBuilder<UIManager>& type) {
@@ -79,6 +89,11 @@ void UIManagerLookup::describe_typed_widgets(reflect::TypeBuilder<UIManager>& ty
   type.method("Vello_GetKAGUCamera", &GetTyped<engine::Camera>);
   type.method("Vello_GetKAGUGridLayoutGroup", &GetTyped<engine::GridLayoutGroup>);
   type.method("Vello_GetGlimoImage", &GetTyped<GlimoImage>);
+  // Buttons, drag controls and small widgets.
+  type.method("Vello_GetKAGUButtonWithCD", &GetTyped<KAGUButtonWithCD>);
+  type.method("Vello_GetKAGUDragableControl", &GetTyped<KAGUDragableControl>);
+  type.method("Vello_GetSimpleCountdownTime", &GetTyped<SimpleCountdownTime>);
+  type.method("Vello_GetKAGULevelMgrInChild", &Vello_GetKAGULevelMgrInChild);
   // The recycling lists and their rows' item tags.
   type.method("Vello_GetKAGULoopListView", &GetTyped<KAGULoopListView>);
   type.method("Vello_GetScrollID", &GetTyped<ScrollID>);

@@ -126,7 +126,10 @@ reflect::Ref<ScaleButton> UIManagerStyling::Vello_KAGUCreateButton(const reflect
   button->set_transition(engine::Selectable::Transition::None);
   button->m_TargetGraphic = hit;
   button->InitDefaultCurve();
-  object->AddComponent<KAGUSoundEffectUnit>()->SoundType = "ButtonClick_Common";
+  // The unit hooks into the button on its own object as it is added; the target only records it.
+  const auto sound = object->AddComponent<KAGUSoundEffectUnit>();
+  sound->DestButton = button;
+  sound->SoundType = "ButtonClick_Common";
 
   auto pivot = engine::SceneObject::Create("ScalePivot");
   auto& stretched = pivot->transform().upgrade();

@@ -144,6 +144,8 @@ struct UIManagerStyling {
   static void DestroyHeadComp(const reflect::Value& obj);
   /// Whether `o` is a general button or a scene object carrying one itself.
   static bool Vello_KAGUIsGeneralButton(const reflect::Value& o);
+  /// Whether the click-sound unit on `go` asks the scripts for its sound.
+  static void SetKAGUSoundEffectUnitSoundEnable(const reflect::Value& go, bool enable);
 
   static void describe(reflect::TypeBuilder<UIManager>& type);
 

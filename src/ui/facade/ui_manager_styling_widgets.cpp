@@ -21,6 +21,7 @@
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/general_button_comp.h"
 #include "ui/widgets/head_comp.h"
+#include "ui/widgets/kagu_sound_effect_unit.h"
 
 namespace VUSK::UI {
 
@@ -220,6 +221,18 @@ bool UIManagerStyling::Vello_KAGUIsGeneralButton(const reflect::Value& o) {
   return object && object->GetComponent<GeneralButtonComp>();
 }
 
+void UIManagerStyling::SetKAGUSoundEffectUnitSoundEnable(const reflect::Value& go, bool enable) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::SetKAGUSoundEffectUnitSoundEnable, go, enable);
+  const auto object = facade::scene_object(go);
+  const auto unit =
+      object ? object->GetComponent<KAGUSoundEffectUnit>() : reflect::Ref<KAGUSoundEffectUnit>();
+  if (!unit) {
+    D::LogError("SetKAGUSoundEffectUnitSoundEnable has no KAGUSoundEffectUnit");
+    return;
+  }
+  unit->set_EnableSound(enable);
+}
+
 void UIManagerStyling::describe_widgets(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_KAGUSetImageAlpha", &Vello_KAGUSetImageAlpha);
   type.method("Vello_KAGUSetGraphicAlpha", &Vello_KAGUSetGraphicAlpha);
@@ -235,6 +248,7 @@ void UIManagerStyling::describe_widgets(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_AddHeadComp", &Vello_AddHeadComp).defaults(true);
   type.method("DestroyHeadComp", &DestroyHeadComp);
   type.method("Vello_KAGUIsGeneralButton", &Vello_KAGUIsGeneralButton);
+  type.method("SetKAGUSoundEffectUnitSoundEnable", &SetKAGUSoundEffectUnitSoundEnable);
 }
 
 }  // namespace VUSK::UI

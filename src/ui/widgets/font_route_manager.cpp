@@ -219,6 +219,9 @@ VUSK_CLASS(VUSK::UI::FontRouteManager, reflect::Object) {
 
 VUSK_CLASS(VUSK::UI::ColorItem, void) {
   type.constructor<>();
+  type.constructor<bool, engine::Color>();
+  type.property("Exist", &Self::get_Exist, &Self::set_Exist);
+  type.property("ColorValue", &Self::get_ColorValue, &Self::set_ColorValue);
   type.field("m_bExist", &Self::m_bExist);
   type.field("m_Color", &Self::m_Color);
   type.method("ToString", &Self::ToString);

@@ -50,10 +50,16 @@ struct ColorItem {
   using IsReflectedValue = void;
   bool m_bExist = false;
   engine::Color m_Color{-1, -1, -1, 1};
+  ColorItem() = default;
+  ColorItem(bool bExsit, engine::Color color) : m_bExist(bExsit), m_Color(color) {}
   void Set(engine::Color color) {
     m_bExist = true;
     m_Color = color;
   }
+  bool get_Exist() const { return m_bExist; }
+  void set_Exist(bool exist) { m_bExist = exist; }
+  engine::Color get_ColorValue() const { return m_Color; }
+  void set_ColorValue(engine::Color color) { m_Color = color; }
   std::string ToString() const;
 };
 
