@@ -1,0 +1,351 @@
+#include "engine/audio/audio_engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_clip.h"
+
+namespace engine {
+
+namespace audio_format {
+
+float to_gain(float decibels) { return decibels <= -80.f ? 0.f : std::pow(10.f, decibels / 20.f); }
+
+}  // namespace audio_format
+
+using audio_format::kChannels;
+
+/// A streamed voice's decoded frames ahead of the audio thread: a ring the main thread tops up.
+struct AudioEngine::Stream {
+  static constexpr int64_t kFrames = audio_format::kRate / 2;
+  std::unique_ptr<ClipStream> source;
+  std::vector<float> ring = std::vector<float>(kFrames * kChannels);
+  int64_t read = 0, written = 0;  ///< frames since the start, wrapping in the ring
+  bool ended = false;             ///< the source has given its last frame
+};
+
+AudioEngine& AudioEngine::instance() {
+  static AudioEngine engine;
+  return engine;
+}
+
+AudioEngine::AudioEngine()
+    : voices_(kMaxVoices), buses_(kMaxBuses), clock_block_(4096 * kChannels), slice_(4096 * kChannels) {
+  order_.reserve(kMaxBuses);
+}
+
+AudioEngine::~AudioEngine() { close(); }
+
+// Buses.
+
+int AudioEngine::add_bus(int parent) {
+  std::lock_guard lock(mutex_);
+  for (int i = 0; i < kMaxBuses; ++i) {
+    Bus& bus = buses_[i];
+    if (bus.used) continue;
+    bus = Bus();
+    bus.used = true;
+    bus.parent = parent >= 0 && parent < kMaxBuses && buses_[parent].used ? parent : kOutput;
+    order_buses();
+    return i;
+  }
+  return -1;
+}
+
+void AudioEngine::remove_bus(int index) {
+  std::lock_guard lock(mutex_);
+  if (index < 0 || index >= kMaxBuses || !buses_[index].used) return;
+  const int parent = buses_[index].parent;
+  for (Bus& bus : buses_)
+    if (bus.used && bus.parent == index) bus.parent = parent;
+  for (Voice& voice : voices_)
+    if (voice.used && voice.bus == index) voice.bus = parent;
+  buses_[index].used = false;
+  order_buses();
+}
+
+void AudioEngine::order_buses() {
+  order_.clear();
+  for (int i = 0; i < kMaxBuses; ++i) {
+    if (!buses_[i].used) continue;
+    int depth = 0;
+    for (int at = buses_[i].parent; at >= 0 && depth < kMaxBuses; at = buses_[at].parent) ++depth;
+    buses_[i].depth = depth;
+    order_.push_back(i);
+  }
+  std::stable_sort(order_.begin(), order_.end(),
+                   [&](int a, int b) { return buses_[a].depth > buses_[b].depth; });
+}
+
+void AudioEngine::set_bus_volume(int bus, float decibels) {
+  std::lock_guard lock(mutex_);
+  if (bus >= 0 && bus < kMaxBuses) buses_[bus].decibels = decibels;
+}
+
+float AudioEngine::bus_volume(int bus) const {
+  std::lock_guard lock(mutex_);
+  return bus >= 0 && bus < kMaxBuses ? buses_[bus].decibels : 0.f;
+}
+
+void AudioEngine::set_compressor(int bus, const CompressorSettings& settings) {
+  std::lock_guard lock(mutex_);
+  if (bus < 0 || bus >= kMaxBuses) return;
+  buses_[bus].compress = true;
+  buses_[bus].compressor = settings;
+}
+
+void AudioEngine::set_compressor_threshold(int bus, float decibels) {
+  std::lock_guard lock(mutex_);
+  if (bus >= 0 && bus < kMaxBuses) buses_[bus].compressor.threshold = decibels;
+}
+
+float AudioEngine::compressor_threshold(int bus) const {
+  std::lock_guard lock(mutex_);
+  return bus >= 0 && bus < kMaxBuses ? buses_[bus].compressor.threshold : 0.f;
+}
+
+// Voices.
+
+int AudioEngine::add_voice() {
+  std::lock_guard lock(mutex_);
+  for (int i = 0; i < kMaxVoices; ++i) {
+    if (voices_[i].used) continue;
+    voices_[i] = Voice();
+    voices_[i].used = true;
+    return i;
+  }
+  return -1;
+}
+
+void AudioEngine::remove_voice(int voice) {
+  std::unique_ptr<Stream> gone;  // freed outside the lock
+  {
+    std::lock_guard lock(mutex_);
+    if (voice < 0 || voice >= kMaxVoices) return;
+    gone = std::move(voices_[voice].stream);
+    voices_[voice] = Voice();
+  }
+}
+
+void AudioEngine::set_frames(int voice, const std::vector<float>* frames) {
+  std::unique_ptr<Stream> gone;
+  std::lock_guard lock(mutex_);
+  Voice& v = voices_.at(voice);
+  gone = std::move(v.stream);
+  v.frames = frames;
+  v.state = Voice::State::Stopped;
+  v.position = 0;
+}
+
+void AudioEngine::set_stream(int voice, std::unique_ptr<ClipStream> source) {
+  auto stream = std::make_unique<Stream>();
+  stream->source = std::move(source);
+  std::unique_ptr<Stream> gone;
+  std::lock_guard lock(mutex_);
+  Voice& v = voices_.at(voice);
+  gone = std::exchange(v.stream, std::move(stream));
+  v.frames = nullptr;
+  v.state = Voice::State::Stopped;
+  v.position = 0;
+}
+
+void AudioEngine::set_bus(int voice, int bus) {
+  std::lock_guard lock(mutex_);
+  voices_.at(voice).bus = bus >= 0 && bus < kMaxBuses && buses_[bus].used ? bus : kOutput;
+}
+
+void AudioEngine::set_volume(int voice, float volume) {
+  std::lock_guard lock(mutex_);
+  voices_.at(voice).volume = std::clamp(volume, 0.f, 1.f);
+}
+
+void AudioEngine::set_mute(int voice, bool mute) {
+  std::lock_guard lock(mutex_);
+  voices_.at(voice).mute = mute;
+}
+
+void AudioEngine::set_loop(int voice, bool loop) {
+  std::lock_guard lock(mutex_);
+  voices_.at(voice).loop = loop;
+}
+
+void AudioEngine::play(int voice, int64_t frame) {
+  std::lock_guard lock(mutex_);
+  Voice& v = voices_.at(voice);
+  if (!v.frames && !v.stream) return;
+  v.state = Voice::State::Playing;
+  v.gain = v.mute ? 0.f : v.volume;  // a start is not faded in
+  if (v.stream) {
+    v.stream->source->rewind();
+    v.stream->read = v.stream->written = 0;
+    v.stream->ended = false;
+    v.position = 0;
+  } else {
+    v.position = std::clamp<int64_t>(frame, 0, static_cast<int64_t>(v.frames->size() / kChannels));
+  }
+}
+
+void AudioEngine::set_paused(int voice, bool paused) {
+  std::lock_guard lock(mutex_);
+  Voice& v = voices_.at(voice);
+  if (paused && v.state == Voice::State::Playing) v.state = Voice::State::Paused;
+  if (!paused && v.state == Voice::State::Paused) v.state = Voice::State::Playing;
+}
+
+void AudioEngine::stop(int voice) {
+  std::lock_guard lock(mutex_);
+  voices_.at(voice).state = Voice::State::Stopped;
+  voices_.at(voice).position = 0;
+}
+
+bool AudioEngine::playing(int voice) const {
+  std::lock_guard lock(mutex_);
+  return voices_.at(voice).state == Voice::State::Playing;
+}
+
+bool AudioEngine::paused(int voice) const {
+  std::lock_guard lock(mutex_);
+  return voices_.at(voice).state == Voice::State::Paused;
+}
+
+int64_t AudioEngine::position(int voice) const {
+  std::lock_guard lock(mutex_);
+  return voices_.at(voice).position;
+}
+
+// Streams.
+
+void AudioEngine::pump() {
+  std::lock_guard lock(mutex_);
+  const int64_t slice_frames = static_cast<int64_t>(slice_.size() / kChannels);
+  for (Voice& v : voices_) {
+    if (!v.used || !v.stream || v.state == Voice::State::Stopped) continue;
+    Stream& s = *v.stream;
+    for (int64_t room = Stream::kFrames - (s.written - s.read); room > 0 && !s.ended;) {
+      const int want = static_cast<int>(std::min(room, slice_frames));
+      int got = s.source->read(slice_.data(), want);
+      if (got < want) {
+        if (v.loop && s.written + got > 0) {
+          s.source->rewind();
+        } else {
+          s.ended = true;
+        }
+      }
+      for (int i = 0; i < got; ++i, ++s.written) {
+        float* slot = &s.ring[static_cast<size_t>(s.written % Stream::kFrames) * kChannels];
+        slot[0] = slice_[i * kChannels];
+        slot[1] = slice_[i * kChannels + 1];
+      }
+      room -= got;
+      if (got == 0 && !s.ended) break;  // a source that gives nothing even after rewinding
+    }
+  }
+}
+
+// Mixing.
+
+void AudioEngine::mix_voice(Voice& v, float* into, int frames) {
+  const float target = v.mute ? 0.f : v.volume;
+  const float from = v.gain, step = (target - from) / static_cast<float>(frames);
+  int done = 0;
+  while (done < frames && v.state == Voice::State::Playing) {
+    const float* source = nullptr;
+    int take = 0;
+    if (v.stream) {
+      Stream& s = *v.stream;
+      const int64_t ready = s.written - s.read;
+      const int64_t at = s.read % Stream::kFrames;
+      take = static_cast<int>(std::min<int64_t>({frames - done, ready, Stream::kFrames - at}));
+      source = &s.ring[static_cast<size_t>(at) * kChannels];
+      if (take == 0) {
+        if (s.ended) v.state = Voice::State::Stopped;
+        break;  // waiting for the main thread's next slice
+      }
+      s.read += take;
+    } else {
+      const int64_t length = static_cast<int64_t>(v.frames->size() / kChannels);
+      take = static_cast<int>(std::min<int64_t>(frames - done, length - v.position));
+      source = v.frames->data() + v.position * kChannels;
+      if (take <= 0) {
+        if (v.loop && length > 0) {
+          v.position = 0;
+          continue;
+        }
+        v.state = Voice::State::Stopped;
+        v.position = 0;
+        break;
+      }
+    }
+    float* out = into + done * kChannels;
+    for (int i = 0; i < take; ++i) {
+      const float g = from + step * static_cast<float>(done + i + 1);
+      out[2 * i] += source[2 * i] * g;
+      out[2 * i + 1] += source[2 * i + 1] * g;
+    }
+    done += take;
+    v.position += take;
+  }
+  v.gain = target;
+}
+
+void AudioEngine::finish_bus(Bus& bus, float* into, int frames) {
+  float* samples = bus.buffer.data();
+  if (bus.compress) {
+    // Stereo-linked peak follower; the gain is worked out every 16 frames and ramped between.
+    constexpr float kPerMs = audio_format::kRate / 1000.f;
+    const CompressorSettings& c = bus.compressor;
+    const float attack = std::exp(-1.f / (std::max(c.attack, 0.01f) * kPerMs));
+    const float release = std::exp(-1.f / (std::max(c.release, 0.01f) * kPerMs));
+    const float slope = 1.f - 1.f / std::max(c.ratio, 1.f);
+    for (int start = 0; start < frames; start += 16) {
+      const int end = std::min(frames, start + 16);
+      float envelope = bus.envelope;
+      for (int i = start; i < end; ++i) {
+        const float peak = std::max(std::fabs(samples[2 * i]), std::fabs(samples[2 * i + 1]));
+        const float k = peak > envelope ? attack : release;
+        envelope = peak + k * (envelope - peak);
+      }
+      bus.envelope = envelope;
+      const float over = envelope > 1e-9f ? 20.f * std::log10(envelope) - c.threshold : 0.f;
+      const float wanted = over > 0 ? std::pow(10.f, -over * slope / 20.f) : 1.f;
+      const float from = bus.reduction, step = (wanted - from) / static_cast<float>(end - start);
+      for (int i = start; i < end; ++i) {
+        const float g = from + step * static_cast<float>(i - start + 1);
+        samples[2 * i] *= g;
+        samples[2 * i + 1] *= g;
+      }
+      bus.reduction = wanted;
+    }
+  }
+  const float target = audio_format::to_gain(bus.decibels);
+  const float from = bus.gain, step = (target - from) / static_cast<float>(frames);
+  for (int i = 0; i < frames; ++i) {
+    const float g = from + step * static_cast<float>(i + 1);
+    into[2 * i] += samples[2 * i] * g;
+    into[2 * i + 1] += samples[2 * i + 1] * g;
+  }
+  bus.gain = target;
+}
+
+void AudioEngine::render(float* out, int frames) {
+  std::lock_guard lock(mutex_);
+  for (int done = 0; done < frames;) {
+    const int n = std::min(kBlock, frames - done);
+    const size_t samples = static_cast<size_t>(n) * kChannels;
+    std::fill_n(output_.begin(), samples, 0.f);
+    for (const int b : order_) std::fill_n(buses_[b].buffer.begin(), samples, 0.f);
+    for (Voice& v : voices_) {
+      if (!v.used || v.state != Voice::State::Playing) continue;
+      float* into = v.bus >= 0 && buses_[v.bus].used ? buses_[v.bus].buffer.data() : output_.data();
+      mix_voice(v, into, n);
+    }
+    for (const int b : order_) {
+      Bus& bus = buses_[b];
+      finish_bus(bus, bus.parent >= 0 ? buses_[bus.parent].buffer.data() : output_.data(), n);
+    }
+    std::copy_n(output_.begin(), samples, out + static_cast<size_t>(done) * kChannels);
+    done += n;
+  }
+}
+
+}  // namespace engine
