@@ -9,7 +9,8 @@ namespace engine {
 
 namespace audio_format {
 
-float to_gain(float decibels) { return decibels <= -80.f ? 0.f : std::pow(10.f, decibels / 20.f); }
+// A fade that ends on 0.0001 writes -79.9986 dB: that is silence too.
+float to_gain(float decibels) { return decibels < -79.99f ? 0.f : std::pow(10.f, decibels / 20.f); }
 
 }  // namespace audio_format
 

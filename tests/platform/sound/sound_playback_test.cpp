@@ -121,6 +121,8 @@ struct Sounds : ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
+  /// Frames enough for the clips asked for to arrive from their bundles.
+  void settle() { frames(8); }
   size_t now() const { return out.size() / 2; }
   reflect::ValueList run(const std::string& code) { return LumoManager::m_LuaEnv->state().run(code); }
   std::string text(const std::string& e) { return run("return " + e).at(0).as_text(); }
@@ -140,7 +142,7 @@ TEST_F(Sounds, AOneShotPlaysAtItsVolumeForItsLengthAndReportsOnceEach) {
   EXPECT_EQ(number("#S.Inst.m_ListCacheSoundEvent"), 10);
   EXPECT_EQ(number(R"(S.freeSoundGroup:PlayOneShot2DSound(7, "Assets/Res/Audio/A440.wav", 0, note("a"), 0.5))"), 7);
   const size_t start = now();
-  frames(3);
+  settle();
   EXPECT_EQ(text("table.concat(calls, ' ')"), "a=true");
   EXPECT_EQ(number("#S.Inst.m_ListCacheSoundEvent"), 9);
   frames(20);
@@ -212,7 +214,7 @@ TEST_F(Sounds, MusicTracksTakeTurnsOnTheTwoChannelsAndCrossFade) {
   EXPECT_LT(at(late, after, 440), 0.05);
   EXPECT_GT(at(late, after, 660), 0.4);
   EXPECT_FALSE(run("return g:IsPlaying(1)").at(0).as_bool());
-  EXPECT_EQ(number(R"(param("volume_music1"))"), -80);
+  EXPECT_NEAR(number(R"(param("volume_music1"))"), -80, 0.01);
   EXPECT_EQ(text("table.concat(ended, ' ')"), "1");
   // The third track plays on channel 1 again.
   run(R"(g:Play2DSound(3, 1, "Assets/Res/Audio/A440.wav", 0, true, nil, 1))");
@@ -224,7 +226,7 @@ TEST_F(Sounds, TheLimitedGroupEvictsItsOldestEqualSoundAndSparesHigherOnes) {
     g = S.limitSoundGroup
     for h = 1, 11 do g:Play2DSound(h, 2, "Assets/Res/Audio/E660.wav", 0, true, nil, 0.05) end
   )");
-  frames(2);
+  settle();
   EXPECT_EQ(number("#g.m_ListSoundEvent"), 11);
   run(R"(g:Play2DSound(12, 2, "Assets/Res/Audio/E660.wav", 0, true, nil, 0.05))");
   EXPECT_FALSE(run("return g:IsPlaying(1)").at(0).as_bool());
@@ -235,7 +237,7 @@ TEST_F(Sounds, TheLimitedGroupEvictsItsOldestEqualSoundAndSparesHigherOnes) {
     for h = 2, 12 do g:StopSound(h) end
     for h = 21, 31 do g:Play2DSound(h, 2, "Assets/Res/Audio/E660.wav", 2, true, nil, 0.05) end
   )");
-  frames(2);
+  settle();
   run(R"(g:Play2DSound(40, 2, "Assets/Res/Audio/E660.wav", 1, true, nil, 0.05))");
   EXPECT_EQ(number("#g.m_ListSoundEvent"), 12);
 }
@@ -292,13 +294,15 @@ TEST_F(Sounds, AMusicTrackThatDoesNotLoopStartsItsChannelAtFullVolume) {
   run(R"(g:StopSound(1)
          g:Play2DSound(2, 1, "Assets/Res/Audio/E660.wav", 0, true, nil, 1))");  // channel 0
   frames(20);
-  EXPECT_EQ(number(R"(param("volume_music1"))"), -80);
+  EXPECT_NEAR(number(R"(param("volume_music1"))"), -80, 0.01);
   run(R"(g:StopSound(2)
-         g:Play2DSound(3, 1, "Assets/Res/Audio/A440.wav", 0, false, nil, 1))");  // channel 1, once
-  frames(20);
-  EXPECT_EQ(number(R"(param("volume_music1"))"), 0);
-  const size_t at = now() - 8 * kFramesPerStep;
-  EXPECT_GT(amplitude_at(out, at, at + 4 * kFramesPerStep, 440), 0.4);
+         g:Play2DSound(3, 1, "Assets/Res/Audio/A440.wav", 0, false, note("once"), 1))");  // channel 1, once
+  for (int i = 0; i < 10 && text("table.concat(calls, ' ')").empty(); ++i) frame();
+  ASSERT_EQ(text("table.concat(calls, ' ')"), "once=true");
+  EXPECT_NEAR(number(R"(param("volume_music1"))"), 0, 1e-4);
+  const size_t at = now();
+  frames(4);
+  EXPECT_GT(amplitude_at(out, at, now(), 440), 0.45);
 }
 
 TEST_F(Sounds, DestroyDiscardsEverySoundEvenBehindOneThatFadesOut) {
@@ -308,7 +312,7 @@ TEST_F(Sounds, DestroyDiscardsEverySoundEvenBehindOneThatFadesOut) {
     g:Play2DSound(2, 2, "Assets/Res/Audio/A440.wav", 0, true, nil, 1)
     g:Play2DSound(3, 2, "Assets/Res/Audio/A440.wav", 0, true, nil, 1)
   )");
-  frames(3);
+  settle();
   run("g:Destroy()");
   EXPECT_TRUE(run("return g:IsPlaying(1)").at(0).as_bool()) << "music fades out";
   EXPECT_FALSE(run("return g:IsPlaying(2) or g:IsPlaying(3)").at(0).as_bool());
@@ -325,7 +329,7 @@ TEST_F(Sounds, RefusedStoppedEarlyFailedAndRepeatedSounds) {
   EXPECT_EQ(number(R"(g:PlayOneShot2DSound(1, "Assets/Res/Audio/A440.wav", 0, nil, 1))"), -1);
   run("S.Inst.EnableMusic = false");
   EXPECT_EQ(number(R"(g:Play2DSound(9, 1, "Assets/Res/Audio/E660.wav", 0, true, note("paused"), 1))"), 9);
-  frames(3);
+  settle();
   EXPECT_EQ(text("table.concat(calls, ' ')"), "paused=true");
   EXPECT_TRUE(run("return g:GetSoundEvent(9).audioSource.clip ~= nil and not g:GetSoundEvent(9).audioSource.isPlaying")
                   .at(0)
@@ -334,15 +338,15 @@ TEST_F(Sounds, RefusedStoppedEarlyFailedAndRepeatedSounds) {
   frames(20);
 
   // Stopped before its clip arrives: the load is given back, and no one hears of it.
-  run(R"(ended = {} g:PlayOneShot2DSound(2, "Assets/Res/Audio/E660.wav", 0, note("early"), 1) g:StopSound(2))");
-  frames(3);
+  run(R"(ended = {} g:PlayOneShot2DSound(2, "Assets/Res/Audio/Click5.wav", 0, note("early"), 1) g:StopSound(2))");
+  settle();
   EXPECT_EQ(text("table.concat(calls, ' ') .. '|' .. table.concat(ended, ' ')"), "|");
   EXPECT_FALSE(run("return g:IsPlaying(2)").at(0).as_bool());
   EXPECT_EQ(number("#S.Inst.m_ListCacheSoundEvent"), 10);
 
   // A clip that fails to load stays until it is stopped.
   run(R"(g:PlayOneShot2DSound(3, "Assets/Res/Audio/Missing.wav", 0, note("missing"), 1))");
-  frames(3);
+  settle();
   EXPECT_EQ(text("table.concat(calls, ' ')"), "missing=false");
   EXPECT_EQ(logged("SoundManager Play2DSound load audio clip failed, res path is: Assets/Res/Audio/Missing.wav"), 1u);
   EXPECT_TRUE(run("return g:IsPlaying(3)").at(0).as_bool());
