@@ -16,18 +16,25 @@ TEST(AudioFile, AOneShotFromTheScriptsIsWrittenAtItsVolumeAndTwoRunsAgree) {
   Package package;
   fs::create_directories(package.content / "assets/Res/Audio");
   base::write_file_atomic(package.content / "assets/Res/Audio/A440.wav", test_support::tone(1, 48000, 440, 0.5, 0.5f));
+  // The clip is loaded ahead and the sound starts at a fixed frame, so that neither run depends on how
+  // soon the loader threads answer.
   package.lua(R"(
     function StartUp()
-      local S = Host.RoviraDezeri.Engine.NewSoundManager
+      print("started at frame " .. Host.Engine.Time.frameCount)
+      local S, clip = Host.RoviraDezeri.Engine.NewSoundManager, "Assets/Res/Audio/A440.wav"
+      Host.RoviraDezeri.Engine.SoundCacheManager.Instance:OnPlaySound(clip)
       S.Inst:RegLuaGlobalFunctions(function(handle) print("sound ended " .. handle) end)
-      S.limitSoundGroup:PlayOneShot2DSound(7, "Assets/Res/Audio/A440.wav", 0,
-                                           function(ok) print("sound started " .. tostring(ok)) end, 0.5)
+      Host.CTickMgr.RegisterUpdateTick_lua(function()
+        if Host.Engine.Time.frameCount == 700 then
+          S.limitSoundGroup:PlayOneShot2DSound(7, clip, 0, function(ok) print("sound started " .. tostring(ok)) end, 0.5)
+        end
+      end, 0)
     end)");
   std::string bytes[2];
   for (int run = 0; run < 2; ++run) {
     const fs::path file = package.data / ("out" + std::to_string(run) + ".wav");
     const auto outcome = apptest::run_client("--package " + package.root.string() + " --data " + package.data.string() +
-                                             " --headless --development --fixed-step 33 --frames 400 --audio-file " +
+                                             " --headless --development --fixed-step 33 --frames 760 --audio-file " +
                                              file.string());
     ASSERT_EQ(outcome.status, 0) << outcome.output;
     const auto count = [&](const std::string& text) {
@@ -40,7 +47,7 @@ TEST(AudioFile, AOneShotFromTheScriptsIsWrittenAtItsVolumeAndTwoRunsAgree) {
     int rate = 0;
     const auto frames = test_support::read_sound_file(file.string(), &rate);
     EXPECT_EQ(rate, 48000);
-    EXPECT_EQ(frames.size() / 2, 400u * 1584u) << "33 ms of frames a frame";
+    EXPECT_EQ(frames.size() / 2, 760u * 1584u) << "33 ms of frames a frame";
     size_t first = 0;
     while (first < frames.size() / 2 && frames[2 * first] == 0) ++first;
     ASSERT_LT(first + 24000, frames.size() / 2) << "the sound plays";
