@@ -24,12 +24,13 @@ constexpr int kFrames = 1024;  // one pull of the device
 struct MixScene {
   engine::World world;
   engine::AudioEngine& audio = engine::AudioEngine::instance();
-  reflect::Ref<engine::AudioMixer> mixer = engine::load_object(
-      R"({"fields": {"groups": ["Master", "Master/Music", "Master/Sound", "Master/Voice"],
+  reflect::Ref<engine::AudioMixer> mixer =
+      engine::load_object(
+          R"({"fields": {"groups": ["Master", "Master/Music", "Master/Sound", "Master/Voice"],
           "compressors": [{"group": "Master", "threshold": -12}, {"group": "Master/Music", "threshold": -18},
                           {"group": "Master/Sound", "threshold": -18}, {"group": "Master/Voice", "threshold": -18}]}})",
-      reflect::type_of<engine::AudioMixer>(), "bench.mixer")
-                                              .as<engine::AudioMixer>();
+          reflect::type_of<engine::AudioMixer>(), "bench.mixer")
+          .as<engine::AudioMixer>();
   std::vector<reflect::Ref<engine::AudioClip>> clips;
   std::vector<reflect::Ref<engine::AudioSource>> sources;
   std::vector<float> out = std::vector<float>(kFrames * 2);

@@ -36,14 +36,16 @@ void dress(const std::vector<reflect::Ref<engine::SceneObject>>& roots) {
 }
 
 /// The one asset the scene names: the mixer its sound manager plays through, built in as the scene is.
-reflect::Ref<reflect::Object> built_in_asset(std::string_view path, std::string_view, const reflect::TypeInfo& type) {
+reflect::Ref<reflect::Object> built_in_asset(std::string_view path, std::string_view,
+                                             const reflect::TypeInfo& type) {
   static const reflect::Ref<engine::AudioMixer> mixer = [] {
     auto made = engine::load_object(kMainMixer, reflect::type_of<engine::AudioMixer>(), "Main.mixer")
                     .as<engine::AudioMixer>();
     made->name = "main";
     return made;
   }();
-  if (path == "Assets/Res/Audio/Main.mixer" && type.is_a(reflect::type_of<engine::AudioMixer>())) return mixer;
+  if (path == "Assets/Res/Audio/Main.mixer" && type.is_a(reflect::type_of<engine::AudioMixer>()))
+    return mixer;
   return {};
 }
 

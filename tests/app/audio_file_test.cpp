@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 TEST(AudioFile, AOneShotFromTheScriptsIsWrittenAtItsVolumeAndTwoRunsAgree) {
   Package package;
   fs::create_directories(package.content / "assets/Res/Audio");
-  base::write_file_atomic(package.content / "assets/Res/Audio/A440.wav", test_support::tone(1, 48000, 440, 0.5, 0.5f));
+  base::write_file_atomic(package.content / "assets/Res/Audio/A440.wav",
+                          test_support::tone(1, 48000, 440, 0.5, 0.5f));
   // The clip is loaded ahead and the sound starts at a fixed frame, so that neither run depends on how
   // soon the loader threads answer.
   package.lua(R"(
@@ -33,13 +34,15 @@ TEST(AudioFile, AOneShotFromTheScriptsIsWrittenAtItsVolumeAndTwoRunsAgree) {
   std::string bytes[2];
   for (int run = 0; run < 2; ++run) {
     const fs::path file = package.data / ("out" + std::to_string(run) + ".wav");
-    const auto outcome = apptest::run_client("--package " + package.root.string() + " --data " + package.data.string() +
-                                             " --headless --development --fixed-step 33 --frames 760 --audio-file " +
-                                             file.string());
+    const auto outcome = apptest::run_client(
+        "--package " + package.root.string() + " --data " + package.data.string() +
+        " --headless --development --fixed-step 33 --frames 760 --audio-file " + file.string());
     ASSERT_EQ(outcome.status, 0) << outcome.output;
     const auto count = [&](const std::string& text) {
       size_t n = 0;
-      for (size_t at = outcome.output.find(text); at != std::string::npos; at = outcome.output.find(text, at + 1)) ++n;
+      for (size_t at = outcome.output.find(text); at != std::string::npos;
+           at = outcome.output.find(text, at + 1))
+        ++n;
       return n;
     };
     EXPECT_EQ(count("sound started true"), 1u) << outcome.output;
@@ -52,8 +55,9 @@ TEST(AudioFile, AOneShotFromTheScriptsIsWrittenAtItsVolumeAndTwoRunsAgree) {
     while (first < frames.size() / 2 && frames[2 * first] == 0) ++first;
     ASSERT_LT(first + 24000, frames.size() / 2) << "the sound plays";
     EXPECT_NEAR(test_support::frequency(frames, first + 2400, first + 21600), 440, 1);
-    EXPECT_NEAR(test_support::decibels(test_support::rms(frames, first + 2400, first + 21600) / (0.5 / std::sqrt(2))),
-                -6.02, 0.5);
+    EXPECT_NEAR(
+        test_support::decibels(test_support::rms(frames, first + 2400, first + 21600) / (0.5 / std::sqrt(2))),
+        -6.02, 0.5);
     EXPECT_GT(test_support::rms(frames, first + 23000, first + 24000), 0.1);
     EXPECT_EQ(test_support::rms(frames, first + 24000, frames.size() / 2), 0);
     bytes[run] = base::read_file_text(file);

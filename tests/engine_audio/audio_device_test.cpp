@@ -33,7 +33,8 @@ struct Device : ::testing::Test {
   /// Plays a tone on whatever drives the mixer and waits in real time for it to end.
   bool tone_ends(double seconds) {
     auto source = world.create_object("Tone")->AddComponent<engine::AudioSource>();
-    source->set_clip(engine::AudioClip::parse(base::as_bytes(test_support::tone(1, 48000, 440, seconds, 0.5f)), "a"));
+    source->set_clip(
+        engine::AudioClip::parse(base::as_bytes(test_support::tone(1, 48000, 440, seconds, 0.5f)), "a"));
     source->Play();
     if (!source->get_isPlaying()) return false;
     return test_support::frames_until_settled([] {}, [&] { return !source->get_isPlaying(); },

@@ -64,13 +64,14 @@ struct Mixing : ::testing::Test {
   core_test::LogCapture log;
   engine::World world;
   engine::AudioEngine& audio = engine::AudioEngine::instance();
-  reflect::Ref<engine::AudioMixer> mixer = engine::load_object(
-      R"({"fields": {"groups": ["Master", "Master/Music", "Master/Sound"],
+  reflect::Ref<engine::AudioMixer> mixer =
+      engine::load_object(
+          R"({"fields": {"groups": ["Master", "Master/Music", "Master/Sound"],
           "parameters": [{"name": "global", "group": "Master"}, {"name": "volume", "group": "Master/Sound"},
                          {"name": "squash", "group": "Master/Music", "target": "threshold"}],
           "compressors": [{"group": "Master/Music", "threshold": 0, "ratio": 4, "attack": 1, "release": 50}]}})",
-      reflect::type_of<engine::AudioMixer>(), "test.mixer")
-                                              .as<engine::AudioMixer>();
+          reflect::type_of<engine::AudioMixer>(), "test.mixer")
+          .as<engine::AudioMixer>();
   std::vector<float> out;
 
   Mixing() {
@@ -81,7 +82,8 @@ struct Mixing : ::testing::Test {
     audio.set_listener({});
     audio.close();
   }
-  reflect::Ref<engine::AudioSource> source(const std::string& bytes, const std::string& group, float volume = 1) {
+  reflect::Ref<engine::AudioSource> source(const std::string& bytes, const std::string& group,
+                                           float volume = 1) {
     auto s = world.create_object("Source")->AddComponent<engine::AudioSource>();
     s->set_playOnAwake(false);
     s->set_clip(clip_of(bytes));

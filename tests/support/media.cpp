@@ -35,7 +35,9 @@ struct Sink {
 sf_count_t sink_length(void* user) { return static_cast<sf_count_t>(static_cast<Sink*>(user)->bytes.size()); }
 sf_count_t sink_seek(sf_count_t offset, int whence, void* user) {
   auto& s = *static_cast<Sink*>(user);
-  const sf_count_t base = whence == SEEK_CUR ? s.at : whence == SEEK_END ? static_cast<sf_count_t>(s.bytes.size()) : 0;
+  const sf_count_t base = whence == SEEK_CUR   ? s.at
+                          : whence == SEEK_END ? static_cast<sf_count_t>(s.bytes.size())
+                                               : 0;
   s.at = std::max<sf_count_t>(base + offset, 0);
   return s.at;
 }
@@ -74,7 +76,8 @@ std::vector<float> sine(int channels, int rate, double hz, double seconds, float
   std::vector<float> frames(count * channels);
   for (size_t i = 0; i < count; ++i)
     for (int c = 0; c < channels; ++c)
-      frames[i * channels + c] = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / rate));
+      frames[i * channels + c] =
+          amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / rate));
   return frames;
 }
 

@@ -13,7 +13,8 @@ std::string ogg_vorbis(int channels, int rate, int64_t samples);
 
 enum class ToneFile { Wav, Vorbis, Opus };
 /// A sine tone of `amplitude` on every channel, as a file of 32-bit float WAV, Ogg Vorbis or Ogg Opus.
-std::string tone(int channels, int rate, double hz, double seconds, float amplitude, ToneFile kind = ToneFile::Wav);
+std::string tone(int channels, int rate, double hz, double seconds, float amplitude,
+                 ToneFile kind = ToneFile::Wav);
 /// An MP4 holding a movie header (time scale, duration) and one video track of `frames` samples.
 std::string mp4(int width, int height, uint32_t timescale, uint32_t duration, uint32_t frames);
 

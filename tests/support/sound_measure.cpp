@@ -46,7 +46,8 @@ std::vector<float> read_sound_file(const std::string& path, int* rate) {
   if (rate) *rate = info.samplerate;
   if (info.channels == 2) return frames;
   std::vector<float> stereo(size_t(info.frames) * 2);
-  for (size_t i = 0; i < size_t(info.frames); ++i) stereo[2 * i] = stereo[2 * i + 1] = frames[i * info.channels];
+  for (size_t i = 0; i < size_t(info.frames); ++i)
+    stereo[2 * i] = stereo[2 * i + 1] = frames[i * info.channels];
   return stereo;
 }
 

@@ -126,7 +126,8 @@ std::vector<float> decode_whole(Decoder& decoder, int64_t& decoded) {
     out.resize(at + static_cast<size_t>(ready) * audio_format::kChannels);
     out.resize(at + static_cast<size_t>(resampler.get(out.data() + at, ready)) * audio_format::kChannels);
   }
-  out.resize(std::min(out.size(), static_cast<size_t>(resampled_length(got, info.samplerate)) * audio_format::kChannels));
+  out.resize(std::min(out.size(),
+                      static_cast<size_t>(resampled_length(got, info.samplerate)) * audio_format::kChannels));
   return out;
 }
 

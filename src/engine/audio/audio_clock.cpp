@@ -11,7 +11,8 @@ namespace engine {
 namespace {
 
 void pull(void* engine, Uint8* stream, int bytes) {
-  static_cast<AudioEngine*>(engine)->render(reinterpret_cast<float*>(stream), bytes / audio_format::kFrameBytes);
+  static_cast<AudioEngine*>(engine)->render(reinterpret_cast<float*>(stream),
+                                            bytes / audio_format::kFrameBytes);
 }
 
 uint32_t open_default(AudioEngine& engine) {

@@ -89,7 +89,8 @@ std::vector<reflect::Ref<AudioMixerGroup>> AudioMixer::FindMatchingGroups(const 
   for (const auto& g : made_) {
     const std::string& path = g->path;
     if (subPath.empty() || path == subPath ||
-        (path.size() > subPath.size() && path.ends_with(subPath) && path[path.size() - subPath.size() - 1] == '/'))
+        (path.size() > subPath.size() && path.ends_with(subPath) &&
+         path[path.size() - subPath.size() - 1] == '/'))
       found.push_back(g);
   }
   return found;

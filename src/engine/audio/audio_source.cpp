@@ -66,7 +66,8 @@ void AudioSource::set_loop(bool loop) {
 }
 
 float AudioSource::get_time() const {
-  const int64_t frame = voice_ >= 0 && (get_isPlaying() || paused()) ? mixer().position(voice_) : start_frame_;
+  const int64_t frame =
+      voice_ >= 0 && (get_isPlaying() || paused()) ? mixer().position(voice_) : start_frame_;
   return static_cast<float>(frame) / audio_format::kRate;
 }
 

@@ -137,7 +137,8 @@ class Loader {
       const bool group = ref.contains("group");
       const std::string kind = group ? "AudioMixer" : ref.value("kind", wanted.name());
       if (!assets_) bad(node, "no asset resolver for '" + path + "'");
-      reflect::Ref<reflect::Object> asset = assets_(path, kind, group ? reflect::type_of<AudioMixer>() : wanted);
+      reflect::Ref<reflect::Object> asset =
+          assets_(path, kind, group ? reflect::type_of<AudioMixer>() : wanted);
       if (asset && group) asset = asset.as<AudioMixer>()->group(ref["group"].get<std::string>());
       if (!asset) {
         Log::write(LogType::Warning, fmt::format("template node '{}': missing asset '{}'", node,

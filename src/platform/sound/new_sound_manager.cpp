@@ -146,7 +146,8 @@ void NewSoundManager::Vello_StopSound(int32_t handle) {
 
 void NewSoundManager::Vello_SetGlobalVolume(float volume) {
   VUSK_HOTFIX(&NewSoundManager::Vello_SetGlobalVolume, volume);
-  SetVolume(m_MasterAudioMixerGroup ? m_MasterAudioMixerGroup->audioMixer() : nullptr, "global_volume", volume);
+  SetVolume(m_MasterAudioMixerGroup ? m_MasterAudioMixerGroup->audioMixer() : nullptr, "global_volume",
+            volume);
 }
 
 void NewSoundManager::SetVolume(const reflect::Ref<engine::AudioMixer>& mixer, const std::string& parameter,

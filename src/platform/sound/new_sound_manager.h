@@ -3,8 +3,8 @@
 // limited sound group, the four mixer groups all sound goes through, the player's switches, and two
 // music channels that take turns so that a new track cross-fades with the old one.
 #include <cstdint>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/scene/component.h"
@@ -63,7 +63,8 @@ class NewSoundManager : public engine::Component {
   void Vello_SetGlobalVolume(float volume);
 
   /// Writes the mixer's parameter as 20 log10 of the volume clamped to 0.0001..1, in dB.
-  static void SetVolume(const reflect::Ref<engine::AudioMixer>& mixer, const std::string& parameter, float volume);
+  static void SetVolume(const reflect::Ref<engine::AudioMixer>& mixer, const std::string& parameter,
+                        float volume);
   /// Tells the scripts that the sound under `handle` stopped, when there is a manager and an action.
   static void NotifySoundPlayEnd(int32_t handle);
 

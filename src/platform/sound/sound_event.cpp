@@ -59,8 +59,9 @@ reflect::Ref<engine::AudioMixer> SoundEvent::mixer() const {
   return group ? group->audioMixer() : nullptr;
 }
 
-void SoundEvent::Using(const std::string& clipResPath, int32_t handle, int32_t priority, bool loop, float volume,
-                       StopAction onStop, const reflect::Ref<engine::AudioMixerGroup>& audioMixerGroup, bool fade,
+void SoundEvent::Using(const std::string& clipResPath, int32_t handle, int32_t priority, bool loop,
+                       float volume, StopAction onStop,
+                       const reflect::Ref<engine::AudioMixerGroup>& audioMixerGroup, bool fade,
                        const std::string& volumeStr, const std::string& compressorThresholdStr) {
   VUSK_HOTFIX(&SoundEvent::Using, clipResPath, handle, priority, loop, volume, onStop, audioMixerGroup, fade,
               volumeStr, compressorThresholdStr);
@@ -114,7 +115,8 @@ void SoundEvent::load(const std::string& path, std::function<void()> started, Fi
           });
 }
 
-void SoundEvent::Play2DSound(const std::string& clipResPath, bool defaultPaused, FinishCallback finishCallback) {
+void SoundEvent::Play2DSound(const std::string& clipResPath, bool defaultPaused,
+                             FinishCallback finishCallback) {
   VUSK_HOTFIX(&SoundEvent::Play2DSound, clipResPath, defaultPaused, finishCallback);
   const reflect::Ref<SoundEvent> self(this);
   load(
@@ -144,7 +146,8 @@ void SoundEvent::PlayOneShot2DSound(const std::string& clipResPath, FinishCallba
 
 engine::Step SoundEvent::WatchEnd() {
   // A paused sound has not ended; the watcher dies with its sound, as every step of the event does.
-  while (m_AudioSource && (m_AudioSource->get_isPlaying() || m_AudioSource->paused())) co_await engine::NextFrame{};
+  while (m_AudioSource && (m_AudioSource->get_isPlaying() || m_AudioSource->paused()))
+    co_await engine::NextFrame{};
   watcher_ = nullptr;
   StopSound();
 }
@@ -174,7 +177,8 @@ void SoundEvent::StartFade(const std::string& parameter, float duration, float t
   if (handle && !handle->done()) m_FadeCoroutine = handle;
 }
 
-engine::Step SoundEvent::Fade(std::string parameter, float duration, float target, std::function<void()> finish) {
+engine::Step SoundEvent::Fade(std::string parameter, float duration, float target,
+                              std::function<void()> finish) {
   const auto audio_mixer = mixer();
   float decibels = 0;
   if (audio_mixer) audio_mixer->GetFloat(parameter, decibels);
@@ -256,7 +260,8 @@ void SoundEvent::StopWithoutFade() {
     NewSoundManager::NotifySoundPlayEnd(handle);
     if (m_OnStop) std::exchange(m_OnStop, {})(handle, self);
     m_SoundHandle = 0;
-    if (!m_SoundResPath.empty()) resources.DestroyOrCancelAsset(m_SoundResPath, NewSoundManager::SOUND_MANAGER_OWNER_NAME);
+    if (!m_SoundResPath.empty())
+      resources.DestroyOrCancelAsset(m_SoundResPath, NewSoundManager::SOUND_MANAGER_OWNER_NAME);
     m_SoundResPath.clear();
   } else if (!m_SoundResPath.empty() && m_OnStop) {
     // Still loading, or its load failed: the get is given back and the event goes back to the pool
@@ -276,11 +281,12 @@ void SoundEvent::SetVolume(float volume) {
   if (m_AudioSource) m_AudioSource->set_volume(volume);
 }
 
-void SoundEvent::SetVolume(const reflect::Ref<engine::AudioMixer>& audioMixer, const std::string& exposedParam,
-                           float targetVolume) {
-  VUSK_HOTFIX(static_cast<void (SoundEvent::*)(const reflect::Ref<engine::AudioMixer>&, const std::string&,
-                                               float)>(&SoundEvent::SetVolume),
-              audioMixer, exposedParam, targetVolume);
+void SoundEvent::SetVolume(const reflect::Ref<engine::AudioMixer>& audioMixer,
+                           const std::string& exposedParam, float targetVolume) {
+  VUSK_HOTFIX(
+      static_cast<void (SoundEvent::*)(const reflect::Ref<engine::AudioMixer>&, const std::string&, float)>(
+          &SoundEvent::SetVolume),
+      audioMixer, exposedParam, targetVolume);
   NewSoundManager::SetVolume(audioMixer, exposedParam, targetVolume);
 }
 
@@ -317,9 +323,10 @@ VUSK_CLASS(RoviraDezeri::Engine::SoundEvent, engine::Component) {
   type.method("Discard", &Self::Discard);
   type.method("DiscardWithFade", &Self::DiscardWithFade);
   type.method("SetVolume", static_cast<void (SoundEvent::*)(float)>(&Self::SetVolume));
-  type.method("SetVolume",
-              static_cast<void (SoundEvent::*)(const reflect::Ref<engine::AudioMixer>&, const std::string&, float)>(
-                  &Self::SetVolume));
+  type.method(
+      "SetVolume",
+      static_cast<void (SoundEvent::*)(const reflect::Ref<engine::AudioMixer>&, const std::string&, float)>(
+          &Self::SetVolume));
   type.method("SetCompressorThreshold", &Self::SetCompressorThreshold);
   type.property("usingTime", &Self::usingTime);
   type.property("priority", &Self::priority);

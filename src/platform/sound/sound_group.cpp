@@ -12,9 +12,8 @@ namespace RoviraDezeri::Engine {
 SoundGroup::SoundGroup(int32_t maxActiveSound) : m_MaxActiveSound(maxActiveSound) {
   // The action holds the group only while one of its sounds holds the action.
   SoundGroup* self = this;
-  m_OnStop = SoundEvent::StopAction::from([self](int32_t handle, reflect::Ref<SoundEvent> soundEvent) {
-    self->OnStop(handle, soundEvent);
-  });
+  m_OnStop = SoundEvent::StopAction::from(
+      [self](int32_t handle, reflect::Ref<SoundEvent> soundEvent) { self->OnStop(handle, soundEvent); });
 }
 
 SoundGroup::~SoundGroup() {
@@ -31,14 +30,17 @@ void SoundGroup::OnStop(int32_t handle, const reflect::Ref<SoundEvent>& soundEve
   }
   m_ListSoundEvent.erase(at);
   // A newer sound may hold the handle now.
-  if (const auto entry = m_DictSoundEvent.find(handle); entry != m_DictSoundEvent.end() && entry->second == soundEvent)
+  if (const auto entry = m_DictSoundEvent.find(handle);
+      entry != m_DictSoundEvent.end() && entry->second == soundEvent)
     m_DictSoundEvent.erase(entry);
   if (const auto manager = NewSoundManager::get_Inst()) manager->PutbackEvent(soundEvent);
 }
 
-int32_t SoundGroup::Play2DSound(int32_t handle, int32_t soundType, const std::string& clipResPath, int32_t priority,
-                                bool isLoop, SoundEvent::FinishCallback finishCallback, float volume) {
-  VUSK_HOTFIX(&SoundGroup::Play2DSound, handle, soundType, clipResPath, priority, isLoop, finishCallback, volume);
+int32_t SoundGroup::Play2DSound(int32_t handle, int32_t soundType, const std::string& clipResPath,
+                                int32_t priority, bool isLoop, SoundEvent::FinishCallback finishCallback,
+                                float volume) {
+  VUSK_HOTFIX(&SoundGroup::Play2DSound, handle, soundType, clipResPath, priority, isLoop, finishCallback,
+              volume);
   const auto manager = NewSoundManager::get_Inst();
   bool paused = false;
   if (soundType == static_cast<int32_t>(SoundType::Music)) {
@@ -98,8 +100,8 @@ reflect::Ref<SoundEvent> SoundGroup::GetFreeEvent(int32_t priority) {
   return manager->FetchEvent();
 }
 
-reflect::Ref<SoundEvent> SoundGroup::UsingSound(int32_t handle, const std::string& clipResPath, int32_t priority,
-                                                bool loop, float volume,
+reflect::Ref<SoundEvent> SoundGroup::UsingSound(int32_t handle, const std::string& clipResPath,
+                                                int32_t priority, bool loop, float volume,
                                                 const reflect::Ref<engine::AudioMixerGroup>& audioMixerGroup,
                                                 bool isFade, const std::string& volumeStr,
                                                 const std::string& compressorThresholdStr) {

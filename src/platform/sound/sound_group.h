@@ -31,8 +31,9 @@ class SoundGroup : public reflect::Object {
   /// is let in over the limit instead.
   reflect::Ref<SoundEvent> GetFreeEvent(int32_t priority);
   /// A second live sound under one handle stops the older one first.
-  reflect::Ref<SoundEvent> UsingSound(int32_t handle, const std::string& clipResPath, int32_t priority, bool loop,
-                                      float volume, const reflect::Ref<engine::AudioMixerGroup>& audioMixerGroup,
+  reflect::Ref<SoundEvent> UsingSound(int32_t handle, const std::string& clipResPath, int32_t priority,
+                                      bool loop, float volume,
+                                      const reflect::Ref<engine::AudioMixerGroup>& audioMixerGroup,
                                       bool isFade, const std::string& volumeStr,
                                       const std::string& compressorThresholdStr);
   reflect::Ref<SoundEvent> GetSoundEvent(int32_t handle);

@@ -30,12 +30,12 @@ namespace {
 using RoviraDezeri::Engine::NewSoundManager;
 using RoviraDezeri::Engine::ResourceManager;
 using RoviraDezeri::Engine::SoundCacheManager;
-using VUSK::Engine::Common::LumoManager;
 using test_support::amplitude_at;
 using test_support::decibels;
 using test_support::frequency;
 using test_support::rms;
 using test_support::tone;
+using VUSK::Engine::Common::LumoManager;
 
 constexpr double kStep = 0.033;
 constexpr size_t kFramesPerStep = 1584;
@@ -80,8 +80,8 @@ struct Sounds : ::testing::Test {
     audio.use_frame_clock();
     audio.set_listener([this](const float* frames, int n) { out.insert(out.end(), frames, frames + 2 * n); });
     switches_on();
-    auto authored = ResourceManager::Instance().GetAssetSync<engine::SceneObject>("Assets/Res/Prefab/Sound.prefab",
-                                                                                   "test");
+    auto authored = ResourceManager::Instance().GetAssetSync<engine::SceneObject>(
+        "Assets/Res/Prefab/Sound.prefab", "test");
     manager = engine::Instantiate(*authored)->GetComponent<NewSoundManager>();
     run(R"(
       S = Host.RoviraDezeri.Engine.NewSoundManager
@@ -140,7 +140,8 @@ struct Sounds : ::testing::Test {
 
 TEST_F(Sounds, AOneShotPlaysAtItsVolumeForItsLengthAndReportsOnceEach) {
   EXPECT_EQ(number("#S.Inst.m_ListCacheSoundEvent"), 10);
-  EXPECT_EQ(number(R"(S.freeSoundGroup:PlayOneShot2DSound(7, "Assets/Res/Audio/A440.wav", 0, note("a"), 0.5))"), 7);
+  EXPECT_EQ(
+      number(R"(S.freeSoundGroup:PlayOneShot2DSound(7, "Assets/Res/Audio/A440.wav", 0, note("a"), 0.5))"), 7);
   const size_t start = now();
   settle();
   EXPECT_EQ(text("table.concat(calls, ' ')"), "a=true");
@@ -331,7 +332,8 @@ TEST_F(Sounds, RefusedStoppedEarlyFailedAndRepeatedSounds) {
   EXPECT_EQ(number(R"(g:Play2DSound(9, 1, "Assets/Res/Audio/E660.wav", 0, true, note("paused"), 1))"), 9);
   settle();
   EXPECT_EQ(text("table.concat(calls, ' ')"), "paused=true");
-  EXPECT_TRUE(run("return g:GetSoundEvent(9).audioSource.clip ~= nil and not g:GetSoundEvent(9).audioSource.isPlaying")
+  EXPECT_TRUE(run("return g:GetSoundEvent(9).audioSource.clip ~= nil and not "
+                  "g:GetSoundEvent(9).audioSource.isPlaying")
                   .at(0)
                   .as_bool());
   run("S.Inst.EnableSfx = true g:StopSound(9) calls = {}");
@@ -348,7 +350,9 @@ TEST_F(Sounds, RefusedStoppedEarlyFailedAndRepeatedSounds) {
   run(R"(g:PlayOneShot2DSound(3, "Assets/Res/Audio/Missing.wav", 0, note("missing"), 1))");
   settle();
   EXPECT_EQ(text("table.concat(calls, ' ')"), "missing=false");
-  EXPECT_EQ(logged("SoundManager Play2DSound load audio clip failed, res path is: Assets/Res/Audio/Missing.wav"), 1u);
+  EXPECT_EQ(
+      logged("SoundManager Play2DSound load audio clip failed, res path is: Assets/Res/Audio/Missing.wav"),
+      1u);
   EXPECT_TRUE(run("return g:IsPlaying(3)").at(0).as_bool());
   run("g:StopSound(3)");
   EXPECT_FALSE(run("return g:IsPlaying(3)").at(0).as_bool());
@@ -360,9 +364,11 @@ TEST_F(Sounds, RefusedStoppedEarlyFailedAndRepeatedSounds) {
   EXPECT_EQ(logged("Repeated handle:4"), 1u);
   EXPECT_EQ(number("#g.m_ListSoundEvent"), 1);
   EXPECT_EQ(text("g:GetSoundEvent(4).m_SoundResPath"), "Assets/Res/Audio/A440.wav");
-  run("g:PauseSound(77, true) g:MuteSound(77, true) g:SetCompressorThreshold(77, -3) g:SetCompressorThreshold(4, -3)");
-  for (const char* said : {"PauseSound not found 77", "MuteSound not found 77", "SetCompressorThreshold not found 77",
-                           "SetCompressorThreshold m_CompressorThresholdStr == null"})
+  run("g:PauseSound(77, true) g:MuteSound(77, true) g:SetCompressorThreshold(77, -3) "
+      "g:SetCompressorThreshold(4, -3)");
+  for (const char* said :
+       {"PauseSound not found 77", "MuteSound not found 77", "SetCompressorThreshold not found 77",
+        "SetCompressorThreshold m_CompressorThresholdStr == null"})
     EXPECT_EQ(logged(said), 1u) << said;
 }
 
@@ -370,7 +376,8 @@ TEST_F(Sounds, TheCacheHoldsTheTwentyLatestOneShotClips) {
   const auto& cache = *SoundCacheManager::get_Instance();
   const auto click = [](int i) { return "Assets/Res/Audio/Click" + std::to_string(i) + ".wav"; };
   const auto play = [&](int i) {
-    run("S.freeSoundGroup:PlayOneShot2DSound(" + std::to_string(100 + i) + ", \"" + click(i) + "\", 0, nil, 1)");
+    run("S.freeSoundGroup:PlayOneShot2DSound(" + std::to_string(100 + i) + ", \"" + click(i) +
+        "\", 0, nil, 1)");
   };
   play(0);
   play(0);
