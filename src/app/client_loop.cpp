@@ -39,6 +39,19 @@ int run_frames(const Options& options) {
   // Every file the run depends on is read before the window opens, so that a bad one ends the
   // run with its one line and nothing else.
   read_start_files(options);
+  std::unique_ptr<Tour> tour;
+  if (!options.tour.empty()) {
+    const std::string pictures = options.tour_pictures.empty()
+                                     ? engine::Folders::current().persistent() + "/tour"
+                                     : options.tour_pictures;
+    tour = std::make_unique<Tour>(options.tour, pictures);
+  }
+  engine::World world;
+  // The window (or the headless surface) first: scripts read the screen's size at start. A
+  // package may bring shaders of its own beside the built-in ones.
+  auto display = engine::Display::open({options.headless, options.width, options.height, "vusk"});
+  engine::Log::write(engine::LogType::Log, "drawing in " + display->describe());
+  engine::Shader::set_source_folder(options.package + "/shaders");
   // Sound: SDL's audio thread pulls from the mixer, unless the run must repeat exactly or be
   // written down, when each frame mixes its own length.
   engine::AudioEngine& audio = engine::AudioEngine::instance();
@@ -55,19 +68,6 @@ int run_frames(const Options& options) {
     audio.use_frame_clock();
   else
     engine::Log::write(engine::LogType::Log, "sound through the \"" + audio.open_device() + "\" driver");
-  std::unique_ptr<Tour> tour;
-  if (!options.tour.empty()) {
-    const std::string pictures = options.tour_pictures.empty()
-                                     ? engine::Folders::current().persistent() + "/tour"
-                                     : options.tour_pictures;
-    tour = std::make_unique<Tour>(options.tour, pictures);
-  }
-  engine::World world;
-  // The window (or the headless surface) first: scripts read the screen's size at start. A
-  // package may bring shaders of its own beside the built-in ones.
-  auto display = engine::Display::open({options.headless, options.width, options.height, "vusk"});
-  engine::Log::write(engine::LogType::Log, "drawing in " + display->describe());
-  engine::Shader::set_source_folder(options.package + "/shaders");
   display->set_event_handler([&](const engine::DisplayEvent& event) {
     using Kind = engine::DisplayEvent::Kind;
     using engine::Input;

@@ -15,40 +15,41 @@ namespace engine {
 namespace {
 
 /// A file's bytes as libsndfile reads them.
-struct Memory {
+struct SoundBytes {
   const uint8_t* data;
   sf_count_t size;
   sf_count_t at = 0;
 };
 
-sf_count_t memory_length(void* user) { return static_cast<Memory*>(user)->size; }
-sf_count_t memory_seek(sf_count_t offset, int whence, void* user) {
-  auto& m = *static_cast<Memory*>(user);
+sf_count_t sound_bytes_length(void* user) { return static_cast<SoundBytes*>(user)->size; }
+sf_count_t sound_bytes_seek(sf_count_t offset, int whence, void* user) {
+  auto& m = *static_cast<SoundBytes*>(user);
   const sf_count_t base = whence == SEEK_CUR ? m.at : whence == SEEK_END ? m.size : 0;
   m.at = std::clamp<sf_count_t>(base + offset, 0, m.size);
   return m.at;
 }
-sf_count_t memory_read(void* out, sf_count_t count, void* user) {
-  auto& m = *static_cast<Memory*>(user);
+sf_count_t sound_bytes_read(void* out, sf_count_t count, void* user) {
+  auto& m = *static_cast<SoundBytes*>(user);
   const sf_count_t n = std::clamp<sf_count_t>(count, 0, m.size - m.at);
   std::memcpy(out, m.data + m.at, static_cast<size_t>(n));
   m.at += n;
   return n;
 }
-sf_count_t memory_write(const void*, sf_count_t, void*) { return 0; }
-sf_count_t memory_tell(void* user) { return static_cast<Memory*>(user)->at; }
-SF_VIRTUAL_IO memory_io{memory_length, memory_seek, memory_read, memory_write, memory_tell};
+sf_count_t sound_bytes_write(const void*, sf_count_t, void*) { return 0; }
+sf_count_t sound_bytes_tell(void* user) { return static_cast<SoundBytes*>(user)->at; }
+SF_VIRTUAL_IO sound_bytes_io{sound_bytes_length, sound_bytes_seek, sound_bytes_read, sound_bytes_write,
+                             sound_bytes_tell};
 
 /// An open decoder over bytes it does not own.
-class Decoder {
+class SoundDecoder {
  public:
-  explicit Decoder(base::ByteView bytes)
+  explicit SoundDecoder(base::ByteView bytes)
       : memory_{bytes.data(), static_cast<sf_count_t>(bytes.size())},
-        file_(sf_open_virtual(&memory_io, SFM_READ, &info_, &memory_)) {}
-  ~Decoder() {
+        file_(sf_open_virtual(&sound_bytes_io, SFM_READ, &info_, &memory_)) {}
+  ~SoundDecoder() {
     if (file_) sf_close(file_);
   }
-  Decoder(const Decoder&) = delete;
+  SoundDecoder(const SoundDecoder&) = delete;
 
   /// The format's name, or null for a file this engine does not play.
   const char* format() const {
@@ -64,21 +65,21 @@ class Decoder {
   void rewind() { sf_seek(file_, 0, SEEK_SET); }
 
  private:
-  Memory memory_;
+  SoundBytes memory_;
   SF_INFO info_{};
   SNDFILE* file_;
 };
 
 /// The file's frames at its own rate and channel count, to the mixer's format.
-class Resampler {
+class SoundResampler {
  public:
-  Resampler(int channels, int rate)
+  SoundResampler(int channels, int rate)
       : stream_(SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
                                    audio_format::kChannels, audio_format::kRate)) {
     if (!stream_) base::fail(base::FailureKind::General, "cannot resample: {}", SDL_GetError());
   }
-  ~Resampler() { SDL_FreeAudioStream(stream_); }
-  Resampler(const Resampler&) = delete;
+  ~SoundResampler() { SDL_FreeAudioStream(stream_); }
+  SoundResampler(const SoundResampler&) = delete;
 
   void put(const float* in, int frames, int channels) {
     SDL_AudioStreamPut(stream_, in, frames * channels * static_cast<int>(sizeof(float)));
@@ -105,19 +106,19 @@ int64_t resampled_length(int64_t frames, int rate) {
   return (frames * audio_format::kRate + rate / 2) / rate;
 }
 
-bool native(const SF_INFO& info) {
+bool at_mixer_rate(const SF_INFO& info) {
   return info.samplerate == audio_format::kRate && info.channels == audio_format::kChannels;
 }
 
 /// `decoded` is the count of the file's own frames, which a file cut short makes less than it says.
-std::vector<float> decode_whole(Decoder& decoder, int64_t& decoded) {
+std::vector<float> decode_whole_clip(SoundDecoder& decoder, int64_t& decoded) {
   const SF_INFO& info = decoder.info();
   std::vector<float> in(static_cast<size_t>(std::max<sf_count_t>(info.frames, 0)) * info.channels);
   const sf_count_t got = std::max<sf_count_t>(decoder.read(in.data(), info.frames), 0);
   decoded = got;
   in.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)) * info.channels);
-  if (native(info)) return in;
-  Resampler resampler(info.channels, info.samplerate);
+  if (at_mixer_rate(info)) return in;
+  SoundResampler resampler(info.channels, info.samplerate);
   resampler.put(in.data(), static_cast<int>(got), info.channels);
   resampler.flush(info.channels, info.samplerate);
   std::vector<float> out;
@@ -131,9 +132,9 @@ std::vector<float> decode_whole(Decoder& decoder, int64_t& decoded) {
   return out;
 }
 
-class FileStream final : public ClipStream {
+class SoundFileStream final : public ClipStream {
  public:
-  explicit FileStream(std::shared_ptr<const base::Bytes> bytes)
+  explicit SoundFileStream(std::shared_ptr<const base::Bytes> bytes)
       : bytes_(std::move(bytes)),
         decoder_(base::ByteView(*bytes_)),
         channels_(decoder_.info().channels),
@@ -168,9 +169,9 @@ class FileStream final : public ClipStream {
  private:
   static constexpr int kSlice = 4096;
   std::shared_ptr<const base::Bytes> bytes_;
-  Decoder decoder_;
+  SoundDecoder decoder_;
   int channels_;
-  Resampler resampler_;
+  SoundResampler resampler_;
   int64_t length_ = resampled_length(decoder_.info().frames, decoder_.info().samplerate);
   int64_t produced_ = 0;
   std::vector<float> slice_ = std::vector<float>(static_cast<size_t>(kSlice) * channels_);
@@ -180,7 +181,7 @@ class FileStream final : public ClipStream {
 }  // namespace
 
 reflect::Ref<AudioClip> AudioClip::parse(base::ByteView bytes, std::string name) {
-  Decoder decoder(bytes);
+  SoundDecoder decoder(bytes);
   const char* format = decoder.format();
   if (!format) return {};
   const SF_INFO& info = decoder.info();
@@ -194,7 +195,7 @@ reflect::Ref<AudioClip> AudioClip::parse(base::ByteView bytes, std::string name)
     clip->bytes_ = std::make_shared<const base::Bytes>(bytes.begin(), bytes.end());
     return clip;
   }
-  clip->frames_ = decode_whole(decoder, clip->samples);
+  clip->frames_ = decode_whole_clip(decoder, clip->samples);
   return clip;
 }
 
@@ -210,7 +211,7 @@ reflect::Ref<AudioClip> AudioClip::from_frames(std::vector<float> frames, std::s
 }
 
 std::unique_ptr<ClipStream> AudioClip::open_stream() const {
-  return bytes_ ? std::make_unique<FileStream>(bytes_) : nullptr;
+  return bytes_ ? std::make_unique<SoundFileStream>(bytes_) : nullptr;
 }
 
 }  // namespace engine

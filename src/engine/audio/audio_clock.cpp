@@ -10,18 +10,18 @@ namespace engine {
 
 namespace {
 
-void pull(void* engine, Uint8* stream, int bytes) {
+void pull_from_mixer(void* engine, Uint8* stream, int bytes) {
   static_cast<AudioEngine*>(engine)->render(reinterpret_cast<float*>(stream),
                                             bytes / audio_format::kFrameBytes);
 }
 
-uint32_t open_default(AudioEngine& engine) {
+uint32_t open_default_device(AudioEngine& engine) {
   SDL_AudioSpec want{};
   want.freq = audio_format::kRate;
   want.format = AUDIO_F32SYS;
   want.channels = audio_format::kChannels;
   want.samples = 1024;
-  want.callback = pull;
+  want.callback = pull_from_mixer;
   want.userdata = &engine;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the device takes.
@@ -32,12 +32,12 @@ uint32_t open_default(AudioEngine& engine) {
 
 std::string AudioEngine::open_device() {
   close();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) device_ = open_default(*this);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) device_ = open_default_device(*this);
   if (!device_) {
     Log::write(LogType::Warning,
                std::string("no sound device opens (") + SDL_GetError() + "): sounds keep time without one");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (SDL_AudioInit("dummy") == 0) device_ = open_default(*this);
+    if (SDL_AudioInit("dummy") == 0) device_ = open_default_device(*this);
     if (!device_) return "";
   }
   SDL_PauseAudioDevice(device_, 0);

@@ -14,13 +14,11 @@ float to_gain(float decibels) { return decibels < -79.99f ? 0.f : std::pow(10.f,
 
 }  // namespace audio_format
 
-using audio_format::kChannels;
-
 /// A streamed voice's decoded frames ahead of the audio thread: a ring the main thread tops up.
 struct AudioEngine::Stream {
   static constexpr int64_t kFrames = audio_format::kRate / 2;
   std::unique_ptr<ClipStream> source;
-  std::vector<float> ring = std::vector<float>(kFrames * kChannels);
+  std::vector<float> ring = std::vector<float>(kFrames * audio_format::kChannels);
   int64_t read = 0, written = 0;  ///< frames since the start, wrapping in the ring
   bool ended = false;             ///< the source has given its last frame
 };
@@ -31,7 +29,10 @@ AudioEngine& AudioEngine::instance() {
 }
 
 AudioEngine::AudioEngine()
-    : voices_(kMaxVoices), buses_(kMaxBuses), clock_block_(4096 * kChannels), slice_(4096 * kChannels) {
+    : voices_(kMaxVoices),
+      buses_(kMaxBuses),
+      clock_block_(4096 * audio_format::kChannels),
+      slice_(4096 * audio_format::kChannels) {
   order_.reserve(kMaxBuses);
 }
 
@@ -182,7 +183,8 @@ void AudioEngine::play(int voice, int64_t frame) {
     v.stream->ended = false;
     v.position = 0;
   } else {
-    v.position = std::clamp<int64_t>(frame, 0, static_cast<int64_t>(v.frames->size() / kChannels));
+    v.position =
+        std::clamp<int64_t>(frame, 0, static_cast<int64_t>(v.frames->size() / audio_format::kChannels));
   }
 }
 
@@ -218,7 +220,7 @@ int64_t AudioEngine::position(int voice) const {
 
 void AudioEngine::pump() {
   std::lock_guard lock(mutex_);
-  const int64_t slice_frames = static_cast<int64_t>(slice_.size() / kChannels);
+  const int64_t slice_frames = static_cast<int64_t>(slice_.size() / audio_format::kChannels);
   for (Voice& v : voices_) {
     if (!v.used || !v.stream || v.state == Voice::State::Stopped) continue;
     Stream& s = *v.stream;
@@ -233,9 +235,9 @@ void AudioEngine::pump() {
         }
       }
       for (int i = 0; i < got; ++i, ++s.written) {
-        float* slot = &s.ring[static_cast<size_t>(s.written % Stream::kFrames) * kChannels];
-        slot[0] = slice_[i * kChannels];
-        slot[1] = slice_[i * kChannels + 1];
+        float* slot = &s.ring[static_cast<size_t>(s.written % Stream::kFrames) * audio_format::kChannels];
+        slot[0] = slice_[i * audio_format::kChannels];
+        slot[1] = slice_[i * audio_format::kChannels + 1];
       }
       room -= got;
       if (got == 0 && !s.ended) break;  // a source that gives nothing even after rewinding
@@ -257,16 +259,16 @@ void AudioEngine::mix_voice(Voice& v, float* into, int frames) {
       const int64_t ready = s.written - s.read;
       const int64_t at = s.read % Stream::kFrames;
       take = static_cast<int>(std::min<int64_t>({frames - done, ready, Stream::kFrames - at}));
-      source = &s.ring[static_cast<size_t>(at) * kChannels];
+      source = &s.ring[static_cast<size_t>(at) * audio_format::kChannels];
       if (take == 0) {
         if (s.ended) v.state = Voice::State::Stopped;
         break;  // waiting for the main thread's next slice
       }
       s.read += take;
     } else {
-      const int64_t length = static_cast<int64_t>(v.frames->size() / kChannels);
+      const int64_t length = static_cast<int64_t>(v.frames->size() / audio_format::kChannels);
       take = static_cast<int>(std::min<int64_t>(frames - done, length - v.position));
-      source = v.frames->data() + v.position * kChannels;
+      source = v.frames->data() + v.position * audio_format::kChannels;
       if (take <= 0) {
         if (v.loop && length > 0) {
           v.position = 0;
@@ -277,7 +279,7 @@ void AudioEngine::mix_voice(Voice& v, float* into, int frames) {
         break;
       }
     }
-    float* out = into + done * kChannels;
+    float* out = into + done * audio_format::kChannels;
     for (int i = 0; i < take; ++i) {
       const float g = from + step * static_cast<float>(done + i + 1);
       out[2 * i] += source[2 * i] * g;
@@ -332,7 +334,7 @@ void AudioEngine::render(float* out, int frames) {
   std::lock_guard lock(mutex_);
   for (int done = 0; done < frames;) {
     const int n = std::min(kBlock, frames - done);
-    const size_t samples = static_cast<size_t>(n) * kChannels;
+    const size_t samples = static_cast<size_t>(n) * audio_format::kChannels;
     std::fill_n(output_.begin(), samples, 0.f);
     for (const int b : order_) std::fill_n(buses_[b].buffer.begin(), samples, 0.f);
     for (Voice& v : voices_) {
@@ -344,7 +346,7 @@ void AudioEngine::render(float* out, int frames) {
       Bus& bus = buses_[b];
       finish_bus(bus, bus.parent >= 0 ? buses_[bus.parent].buffer.data() : output_.data(), n);
     }
-    std::copy_n(output_.begin(), samples, out + static_cast<size_t>(done) * kChannels);
+    std::copy_n(output_.begin(), samples, out + static_cast<size_t>(done) * audio_format::kChannels);
     done += n;
   }
 }

@@ -9,32 +9,28 @@
 
 namespace engine {
 
-namespace {
-AudioEngine& mixer() { return AudioEngine::instance(); }
-}  // namespace
-
 AudioSource::~AudioSource() { release_voice(); }
 
 int AudioSource::voice() {
   if (voice_ >= 0) return voice_;
-  voice_ = mixer().add_voice();
+  voice_ = AudioEngine::instance().add_voice();
   if (voice_ < 0) {
     Log::write(LogType::Warning, "no voice left to play " + (clip_ ? clip_->name : std::string()));
     return -1;
   }
-  mixer().set_volume(voice_, volume_);
-  mixer().set_mute(voice_, mute_);
-  mixer().set_loop(voice_, loop_);
-  mixer().set_bus(voice_, group_ ? group_->bus() : AudioEngine::kOutput);
+  AudioEngine::instance().set_volume(voice_, volume_);
+  AudioEngine::instance().set_mute(voice_, mute_);
+  AudioEngine::instance().set_loop(voice_, loop_);
+  AudioEngine::instance().set_bus(voice_, group_ ? group_->bus() : AudioEngine::kOutput);
   if (clip_ && clip_->streamed())
-    mixer().set_stream(voice_, clip_->open_stream());
+    AudioEngine::instance().set_stream(voice_, clip_->open_stream());
   else
-    mixer().set_frames(voice_, clip_ ? &clip_->frames() : nullptr);
+    AudioEngine::instance().set_frames(voice_, clip_ ? &clip_->frames() : nullptr);
   return voice_;
 }
 
 void AudioSource::release_voice() {
-  if (voice_ >= 0) mixer().remove_voice(voice_);
+  if (voice_ >= 0) AudioEngine::instance().remove_voice(voice_);
   voice_ = -1;
 }
 
@@ -47,27 +43,27 @@ void AudioSource::set_clip(const reflect::Ref<AudioClip>& clip) {
 
 void AudioSource::set_outputAudioMixerGroup(const reflect::Ref<AudioMixerGroup>& group) {
   group_ = group;
-  if (voice_ >= 0) mixer().set_bus(voice_, group_ ? group_->bus() : AudioEngine::kOutput);
+  if (voice_ >= 0) AudioEngine::instance().set_bus(voice_, group_ ? group_->bus() : AudioEngine::kOutput);
 }
 
 void AudioSource::set_volume(float volume) {
   volume_ = std::isnan(volume) ? 0.f : std::clamp(volume, 0.f, 1.f);
-  if (voice_ >= 0) mixer().set_volume(voice_, volume_);
+  if (voice_ >= 0) AudioEngine::instance().set_volume(voice_, volume_);
 }
 
 void AudioSource::set_mute(bool mute) {
   mute_ = mute;
-  if (voice_ >= 0) mixer().set_mute(voice_, mute_);
+  if (voice_ >= 0) AudioEngine::instance().set_mute(voice_, mute_);
 }
 
 void AudioSource::set_loop(bool loop) {
   loop_ = loop;
-  if (voice_ >= 0) mixer().set_loop(voice_, loop_);
+  if (voice_ >= 0) AudioEngine::instance().set_loop(voice_, loop_);
 }
 
 float AudioSource::get_time() const {
   const int64_t frame =
-      voice_ >= 0 && (get_isPlaying() || paused()) ? mixer().position(voice_) : start_frame_;
+      voice_ >= 0 && (get_isPlaying() || paused()) ? AudioEngine::instance().position(voice_) : start_frame_;
   return static_cast<float>(frame) / audio_format::kRate;
 }
 
@@ -75,30 +71,30 @@ void AudioSource::set_time(float seconds) {
   start_frame_ = std::isnan(seconds) ? 0 : std::llround(std::max(seconds, 0.f) * audio_format::kRate);
   if (voice_ >= 0 && (get_isPlaying() || paused())) {
     const bool was_paused = paused();
-    mixer().play(voice_, start_frame_);
-    if (was_paused) mixer().set_paused(voice_, true);
+    AudioEngine::instance().play(voice_, start_frame_);
+    if (was_paused) AudioEngine::instance().set_paused(voice_, true);
   }
 }
 
-bool AudioSource::get_isPlaying() const { return voice_ >= 0 && mixer().playing(voice_); }
-bool AudioSource::paused() const { return voice_ >= 0 && mixer().paused(voice_); }
+bool AudioSource::get_isPlaying() const { return voice_ >= 0 && AudioEngine::instance().playing(voice_); }
+bool AudioSource::paused() const { return voice_ >= 0 && AudioEngine::instance().paused(voice_); }
 
 void AudioSource::Play() {
   if (!clip_ || !isActiveAndEnabled()) return;
   const int v = voice();
-  if (v >= 0) mixer().play(v, start_frame_);
+  if (v >= 0) AudioEngine::instance().play(v, start_frame_);
 }
 
 void AudioSource::Pause() {
-  if (voice_ >= 0) mixer().set_paused(voice_, true);
+  if (voice_ >= 0) AudioEngine::instance().set_paused(voice_, true);
 }
 
 void AudioSource::UnPause() {
-  if (voice_ >= 0) mixer().set_paused(voice_, false);
+  if (voice_ >= 0) AudioEngine::instance().set_paused(voice_, false);
 }
 
 void AudioSource::Stop() {
-  if (voice_ >= 0) mixer().stop(voice_);
+  if (voice_ >= 0) AudioEngine::instance().stop(voice_);
   start_frame_ = 0;
 }
 

@@ -19,7 +19,7 @@ namespace RoviraDezeri::Engine {
 
 namespace {
 
-std::string failure_text(const PromiseFailure& failure) {
+std::string clip_failure_text(const PromiseFailure& failure) {
   try {
     if (failure) std::rethrow_exception(failure);
   } catch (const std::exception& e) {
@@ -87,6 +87,7 @@ void SoundEvent::Using(const std::string& clipResPath, int32_t handle, int32_t p
 void SoundEvent::load(const std::string& path, std::function<void()> started, FinishCallback finishCallback) {
   const uint32_t load = ++load_;
   loading_ = true;
+  held_ = true;
   const reflect::Ref<SoundEvent> self(this);
   auto answered = [self, load] { return self->load_ == load && self->loading_ && !self->destroyed(); };
   auto failed = [self, path, finishCallback](const std::string& why) {
@@ -100,6 +101,8 @@ void SoundEvent::load(const std::string& path, std::function<void()> started, Fi
           [self, answered, failed, started, finishCallback](const reflect::Ref<engine::AudioClip>& clip) {
             if (!answered()) return;
             self->loading_ = false;
+            // A path that names nothing is not held, so there is nothing to give back.
+            if (!clip) self->held_ = false;
             if (!clip) return failed("no audio clip at this path");
             auto& source = *self->m_AudioSource;
             source.set_clip(clip);
@@ -111,7 +114,7 @@ void SoundEvent::load(const std::string& path, std::function<void()> started, Fi
           [self, answered, failed](PromiseFailure failure) {
             if (!answered()) return;
             self->loading_ = false;
-            failed(failure_text(failure));
+            failed(clip_failure_text(failure));
           });
 }
 
@@ -260,6 +263,7 @@ void SoundEvent::StopWithoutFade() {
     NewSoundManager::NotifySoundPlayEnd(handle);
     if (m_OnStop) std::exchange(m_OnStop, {})(handle, self);
     m_SoundHandle = 0;
+    held_ = false;
     if (!m_SoundResPath.empty())
       resources.DestroyOrCancelAsset(m_SoundResPath, NewSoundManager::SOUND_MANAGER_OWNER_NAME);
     m_SoundResPath.clear();
@@ -269,7 +273,8 @@ void SoundEvent::StopWithoutFade() {
     ++load_;
     loading_ = false;
     const std::string path = std::exchange(m_SoundResPath, {});
-    resources.DestroyOrCancelAssetIgnoreError(path, NewSoundManager::SOUND_MANAGER_OWNER_NAME);
+    if (std::exchange(held_, false))
+      resources.DestroyOrCancelAssetIgnoreError(path, NewSoundManager::SOUND_MANAGER_OWNER_NAME);
     std::exchange(m_OnStop, {})(handle, self);
     m_SoundHandle = 0;
   }
