@@ -1,6 +1,7 @@
 #include "engine/audio/audio_engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/audio/audio_clip.h"
@@ -13,6 +14,65 @@ namespace audio_format {
 float to_gain(float decibels) { return decibels < -79.99f ? 0.f : std::pow(10.f, decibels / 20.f); }
 
 }  // namespace audio_format
+
+namespace {
+
+// The inner loops, kept plain (and their buffers apart) so that the compiler vectorises them; the
+// build's cautious cost model would leave them a sample at a time.
+#define VUSK_MIX_LOOP [[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic")]]
+
+VUSK_MIX_LOOP void mix_add_scaled(float* __restrict into, const float* __restrict from, int samples,
+                                  float gain) {
+  for (int i = 0; i < samples; ++i) into[i] += from[i] * gain;
+}
+
+/// Stereo frames, the gain moving by `step` a frame and reaching `gain + step` on the first.
+VUSK_MIX_LOOP void mix_add_ramped(float* __restrict into, const float* __restrict from, int frames,
+                                  float gain, float step) {
+  for (int i = 0; i < frames; ++i) {
+    const float g = gain + step * static_cast<float>(i + 1);
+    into[2 * i] += from[2 * i] * g;
+    into[2 * i + 1] += from[2 * i + 1] * g;
+  }
+}
+
+VUSK_MIX_LOOP void mix_scale_ramped(float* samples, int frames, float gain, float step) {
+  for (int i = 0; i < frames; ++i) {
+    const float g = gain + step * static_cast<float>(i + 1);
+    samples[2 * i] *= g;
+    samples[2 * i + 1] *= g;
+  }
+}
+
+/// log2 and exp2 to about 1e-4, which a compressor's gain needs, for a fraction of the library's cost.
+float mix_log2(float x) {
+  const auto bits = std::bit_cast<uint32_t>(x);
+  const float exponent = static_cast<float>(static_cast<int>((bits >> 23) & 255) - 127);
+  const float m = std::bit_cast<float>((bits & 0x7fffffu) | 0x3f800000u);  // 1..2
+  const float t = (m - 1.f) / (m + 1.f), t2 = t * t;                       // 0..1/3
+  return exponent + 2.8853901f * t * (1.f + t2 * (1.f / 3 + t2 * 0.2f));
+}
+float mix_exp2(float y) {
+  y = std::clamp(y, -126.f, 126.f);
+  const float whole = std::floor(y), f = y - whole;
+  const float fraction = 1.f + f * (0.6960656f + f * (0.224494f + f * 0.0792043f));
+  return std::bit_cast<float>(static_cast<uint32_t>(static_cast<int>(whole) + 127) << 23) * fraction;
+}
+
+VUSK_MIX_LOOP float mix_peak_of(const float* samples, int count) {
+  float a = 0, b = 0, c = 0, d = 0;  // four chains, so that each waits less on the one before
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    a = std::max(a, std::fabs(samples[i]));
+    b = std::max(b, std::fabs(samples[i + 1]));
+    c = std::max(c, std::fabs(samples[i + 2]));
+    d = std::max(d, std::fabs(samples[i + 3]));
+  }
+  for (; i < count; ++i) a = std::max(a, std::fabs(samples[i]));
+  return std::max(std::max(a, b), std::max(c, d));
+}
+
+}  // namespace
 
 /// A streamed voice's decoded frames ahead of the audio thread: a ring the main thread tops up.
 struct AudioEngine::Stream {
@@ -94,11 +154,14 @@ void AudioEngine::set_compressor(int bus, const CompressorSettings& settings) {
   if (bus < 0 || bus >= kMaxBuses) return;
   buses_[bus].compress = true;
   buses_[bus].compressor = settings;
+  tune(buses_[bus]);
 }
 
 void AudioEngine::set_compressor_threshold(int bus, float decibels) {
   std::lock_guard lock(mutex_);
-  if (bus >= 0 && bus < kMaxBuses) buses_[bus].compressor.threshold = decibels;
+  if (bus < 0 || bus >= kMaxBuses) return;
+  buses_[bus].compressor.threshold = decibels;
+  tune(buses_[bus]);
 }
 
 float AudioEngine::compressor_threshold(int bus) const {
@@ -280,53 +343,51 @@ void AudioEngine::mix_voice(Voice& v, float* into, int frames) {
       }
     }
     float* out = into + done * audio_format::kChannels;
-    for (int i = 0; i < take; ++i) {
-      const float g = from + step * static_cast<float>(done + i + 1);
-      out[2 * i] += source[2 * i] * g;
-      out[2 * i + 1] += source[2 * i + 1] * g;
-    }
+    if (step == 0)
+      mix_add_scaled(out, source, take * audio_format::kChannels, from);
+    else
+      mix_add_ramped(out, source, take, from + step * static_cast<float>(done), step);
     done += take;
     v.position += take;
   }
   v.gain = target;
 }
 
+constexpr int kCompressorSlice = 32;
+
+void AudioEngine::tune(Bus& bus) {
+  constexpr float kSlicesPerMs = audio_format::kRate / 1000.f / kCompressorSlice;
+  const CompressorSettings& c = bus.compressor;
+  bus.attack = std::exp(-1.f / (std::max(c.attack, 0.01f) * kSlicesPerMs));
+  bus.release = std::exp(-1.f / (std::max(c.release, 0.01f) * kSlicesPerMs));
+  bus.slope = 1.f - 1.f / std::max(c.ratio, 1.f);
+  bus.threshold = std::pow(10.f, c.threshold / 20.f);
+}
+
 void AudioEngine::finish_bus(Bus& bus, float* into, int frames) {
   float* samples = bus.buffer.data();
   if (bus.compress) {
-    // Stereo-linked peak follower; the gain is worked out every 16 frames and ramped between.
-    constexpr float kPerMs = audio_format::kRate / 1000.f;
-    const CompressorSettings& c = bus.compressor;
-    const float attack = std::exp(-1.f / (std::max(c.attack, 0.01f) * kPerMs));
-    const float release = std::exp(-1.f / (std::max(c.release, 0.01f) * kPerMs));
-    const float slope = 1.f - 1.f / std::max(c.ratio, 1.f);
-    for (int start = 0; start < frames; start += 16) {
-      const int end = std::min(frames, start + 16);
-      float envelope = bus.envelope;
-      for (int i = start; i < end; ++i) {
-        const float peak = std::max(std::fabs(samples[2 * i]), std::fabs(samples[2 * i + 1]));
-        const float k = peak > envelope ? attack : release;
-        envelope = peak + k * (envelope - peak);
-      }
-      bus.envelope = envelope;
-      const float over = envelope > 1e-9f ? 20.f * std::log10(envelope) - c.threshold : 0.f;
-      const float wanted = over > 0 ? std::pow(10.f, -over * slope / 20.f) : 1.f;
-      const float from = bus.reduction, step = (wanted - from) / static_cast<float>(end - start);
-      for (int i = start; i < end; ++i) {
-        const float g = from + step * static_cast<float>(i - start + 1);
-        samples[2 * i] *= g;
-        samples[2 * i + 1] *= g;
-      }
+    // A stereo-linked peak follower that moves once a slice, on the slice's peak; the gain it asks
+    // for, (envelope / threshold) to the power -(1 - 1 / ratio) past the threshold, is ramped across
+    // the slice.
+    for (int start = 0; start < frames; start += kCompressorSlice) {
+      const int count = std::min(frames - start, kCompressorSlice);
+      float* slice = samples + 2 * start;
+      const float peak = mix_peak_of(slice, count * audio_format::kChannels);
+      const float k = peak > bus.envelope ? bus.attack : bus.release;
+      bus.envelope = peak + k * (bus.envelope - peak);
+      const float wanted =
+          bus.envelope > bus.threshold ? mix_exp2(-bus.slope * mix_log2(bus.envelope / bus.threshold)) : 1.f;
+      if (wanted != 1.f || bus.reduction != 1.f)
+        mix_scale_ramped(slice, count, bus.reduction, (wanted - bus.reduction) / static_cast<float>(count));
       bus.reduction = wanted;
     }
   }
   const float target = audio_format::to_gain(bus.decibels);
-  const float from = bus.gain, step = (target - from) / static_cast<float>(frames);
-  for (int i = 0; i < frames; ++i) {
-    const float g = from + step * static_cast<float>(i + 1);
-    into[2 * i] += samples[2 * i] * g;
-    into[2 * i + 1] += samples[2 * i + 1] * g;
-  }
+  if (target == bus.gain)
+    mix_add_scaled(into, samples, frames * audio_format::kChannels, target);
+  else
+    mix_add_ramped(into, samples, frames, bus.gain, (target - bus.gain) / static_cast<float>(frames));
   bus.gain = target;
 }
 

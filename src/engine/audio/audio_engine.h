@@ -90,6 +90,8 @@ class AudioEngine {
     float gain = 1;  ///< where the last block ended, to ramp from
     bool compress = false;
     CompressorSettings compressor;
+    /// Worked out from `compressor` when it changes: per 32-frame slice, and the threshold as a gain.
+    float attack = 0, release = 0, slope = 0, threshold = 1;
     float envelope = 0;
     float reduction = 1;
     std::array<float, kBlock * audio_format::kChannels> buffer{};
@@ -111,6 +113,7 @@ class AudioEngine {
   AudioEngine();
   ~AudioEngine();
   void order_buses();
+  static void tune(Bus& bus);
   void mix_voice(Voice& voice, float* into, int frames);
   void finish_bus(Bus& bus, float* into, int frames);
   void pump();
