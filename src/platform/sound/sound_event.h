@@ -77,7 +77,7 @@ class SoundEvent : public engine::Component {
 
   uint32_t load_ = 0;  ///< counts loads, so that an answer for a sound that has gone is dropped
   bool loading_ = false;
-  bool held_ = false;  ///< the resource manager holds a get of the clip for this event
+  bool held_ = false;        ///< the resource manager holds a get of the clip for this event
   bool stopping_ = false;    ///< fading out to stop
   bool discarding_ = false;  ///< fading "volume" out to discard
   reflect::Ref<engine::StepHandle> watcher_;
