@@ -9,6 +9,8 @@
 #include "app/tour.h"
 #include "device/desktop/bootstrap_loader.h"
 #include "engine/app/application.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/audio/audio_file_writer.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/render/display.h"
@@ -50,6 +52,22 @@ int run_frames(const Options& options) {
   auto display = engine::Display::open({options.headless, options.width, options.height, "vusk"});
   engine::Log::write(engine::LogType::Log, "drawing in " + display->describe());
   engine::Shader::set_source_folder(options.package + "/shaders");
+  // Sound: SDL's audio thread pulls from the mixer, unless the run must repeat exactly or be
+  // written down, when each frame mixes its own length.
+  engine::AudioEngine& audio = engine::AudioEngine::instance();
+  std::unique_ptr<engine::AudioFileWriter> audio_file;
+  if (!options.audio_file.empty()) {
+    audio_file = std::make_unique<engine::AudioFileWriter>(options.audio_file);
+    if (!audio_file->ok()) {
+      std::fprintf(stderr, "vusk: the audio file \"%s\" cannot be written\n", options.audio_file.c_str());
+      return 1;
+    }
+    audio.set_listener([&](const float* frames, int count) { audio_file->write(frames, count); });
+  }
+  if (audio_file || options.fixed_step_ms)
+    audio.use_frame_clock();
+  else
+    engine::Log::write(engine::LogType::Log, "sound through the \"" + audio.open_device() + "\" driver");
   display->set_event_handler([&](const engine::DisplayEvent& event) {
     using Kind = engine::DisplayEvent::Kind;
     using engine::Input;
@@ -95,9 +113,11 @@ int run_frames(const Options& options) {
     display->poll_events();
     if (options.fixed_step_ms) {
       world.frame(*options.fixed_step_ms / 1000.0);
+      audio.advance(*options.fixed_step_ms / 1000.0);
     } else {
       const double now = clock.seconds();
       world.frame(now - last);
+      audio.advance(now - last);
       last = now;
       next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame_interval());
       std::this_thread::sleep_until(next);
@@ -109,7 +129,14 @@ int run_frames(const Options& options) {
   const bool shot = options.screenshot.empty() || engine::ScreenCapture::save(options.screenshot);
   world.application_quit();
   application.shutdown();
+  audio.close();
+  audio.set_listener({});
+  const bool sound_written = !audio_file || audio_file->finish();
   engine::Log::drain();
+  if (!sound_written) {
+    std::fprintf(stderr, "vusk: the audio file \"%s\" cannot be written\n", options.audio_file.c_str());
+    return 1;
+  }
   if (!shot) {
     std::fprintf(stderr, "vusk: the screenshot \"%s\" cannot be written\n", options.screenshot.c_str());
     return 1;

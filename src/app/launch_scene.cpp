@@ -6,6 +6,7 @@
 
 #include "app/launch_art.h"
 #include "base/json.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/canvas/image.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template_loader.h"
@@ -34,6 +35,20 @@ void dress(const std::vector<reflect::Ref<engine::SceneObject>>& roots) {
   }
 }
 
+/// The one asset the scene names: the mixer its sound manager plays through, built in as the scene is.
+reflect::Ref<reflect::Object> built_in_asset(std::string_view path, std::string_view,
+                                             const reflect::TypeInfo& type) {
+  static const reflect::Ref<engine::AudioMixer> mixer = [] {
+    auto made = engine::load_object(kMainMixer, reflect::type_of<engine::AudioMixer>(), "Main.mixer")
+                    .as<engine::AudioMixer>();
+    made->name = "main";
+    return made;
+  }();
+  if (path == "Assets/Res/Audio/Main.mixer" && type.is_a(reflect::type_of<engine::AudioMixer>()))
+    return mixer;
+  return {};
+}
+
 }  // namespace
 
 void load_launch_scene(engine::World& world) {
@@ -42,7 +57,7 @@ void load_launch_scene(engine::World& world) {
 
 std::vector<reflect::Ref<engine::SceneObject>> build_launch_scene(engine::World& world,
                                                                   const base::Json& scene) {
-  const auto roots = engine::load_scene(scene);
+  const auto roots = engine::load_scene(scene, built_in_asset);
   for (const auto& root : roots) world.add_root(root, &world.persistent_scene());
   dress(roots);
   return roots;

@@ -14,6 +14,8 @@ namespace app {
 
 /// The built-in scene's text.
 extern const std::string_view kLaunchScene;
+/// The built-in mixer's text, which the scene's sound manager plays through.
+extern const std::string_view kMainMixer;
 
 /// Builds the built-in launch scene's objects into the persistent scene, so they live for the whole
 /// run; their Awake and OnEnable run inside the call. A launch scene that does not load is a broken

@@ -59,6 +59,7 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
   cli.add_option("--frames", options.frames, "quit after this many frames")
       ->check(whole_number(1, std::numeric_limits<long>::max()));
   cli.add_option("--screenshot", options.screenshot, "save the last frame to this PNG file");
+  cli.add_option("--audio-file", options.audio_file, "write what the mixer plays to this WAV file");
   cli.add_option("--tour", options.tour, "play this tour file: wait for each stage, save its picture, tap");
   cli.add_option("--tour-pictures", options.tour_pictures, "the folder for the tour's pictures");
   cli.allow_extras();  // scripts read their own arguments from the command line

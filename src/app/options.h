@@ -16,6 +16,7 @@ struct Options {
   std::optional<int> fixed_step_ms;
   std::optional<long> frames;
   std::string screenshot;
+  std::string audio_file;              ///< what the mixer plays, on the frame clock
   std::string tour;                    ///< a tour file to play instead of a player
   std::string tour_pictures;           ///< where the tour's pictures go; empty for the data folder's "tour"
   std::vector<std::string> arguments;  ///< everything as given, for the scripts' command line

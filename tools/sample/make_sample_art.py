@@ -1,19 +1,22 @@
 #!/usr/bin/env python3
-"""Writes the sample game's pictures into content/sample/assets.
+"""Writes the sample game's pictures and sounds into content/sample/assets.
 
 The login backdrop (dark felt with a vignette and a faint diamond lattice), the soft white dot the
 play effect's particles are drawn with, and one small sprite for each of the four late-bound atlases
-the launcher preloads, so that a game copied from the sample starts with all four in place. Run from the repository root; the
+the launcher preloads, so that a game copied from the sample starts with all four in place; and the
+knock a card makes as it lands on the pile. Run from the repository root; the
 output is committed, so the build needs no Python.
 """
 import math
 import os
 import struct
+import wave
 import zlib
 
 UI = "content/sample/assets/Res/UI/Texture/Sample"
 FX = "content/sample/assets/Res/Fx/Sample"
 SPRITES = "content/sample/assets/Res/UI/Sprite"
+SOUNDS = "content/sample/assets/Res/Audio/Sample"
 
 
 def png(path, w, h, pixel):
@@ -73,6 +76,22 @@ def disc(size, colour, ring):
     return pixel
 
 
+def knock(path, seconds=0.18, rate=48000):
+    """A card landing: a low thud that dies away fast, with a brighter tap on top."""
+    frames = bytearray()
+    for i in range(int(seconds * rate)):
+        t = i / rate
+        body = math.sin(2 * math.pi * 180 * t) * math.exp(-t * 28)
+        tap = 0.35 * math.sin(2 * math.pi * 1250 * t) * math.exp(-t * 90)
+        frames += struct.pack("<h", int(round(0.6 * (body + tap) * 32767)))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(rate)
+        out.writeframes(bytes(frames))
+
+
 def main():
     png(UI + "/login_backdrop.png", 320, 180, backdrop(320, 180))
     png(FX + "/spark.png", 32, 32, spark(32))
@@ -80,6 +99,7 @@ def main():
     png(SPRITES + "/FxUse/FxUse_Spark.png", 32, 32, spark(32))
     png(SPRITES + "/General/General_White.png", 8, 8, lambda x, y: [1.0, 1.0, 1.0, 1.0])
     png(SPRITES + "/StoryLevel/StoryLevel_Marker.png", 32, 32, disc(32, (0.23, 0.6, 0.31), (0.1, 0.3, 0.15)))
+    knock(SOUNDS + "/CardLand.wav")
 
 
 if __name__ == "__main__":

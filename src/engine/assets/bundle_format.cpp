@@ -52,7 +52,8 @@ AssetKind kind_for_path(std::string_view path) {
   if (ends_with(path, ".gltf") || ends_with(path, ".glb")) return AssetKind::Model;
   if (ends_with(path, ".anim")) return AssetKind::AnimationClip;
   if (ends_with(path, ".controller")) return AssetKind::AnimatorController;
-  if (ends_with(path, ".wav") || ends_with(path, ".ogg")) return AssetKind::AudioClip;
+  if (ends_with(path, ".wav") || ends_with(path, ".ogg") || ends_with(path, ".opus"))
+    return AssetKind::AudioClip;
   if (ends_with(path, ".mixer")) return AssetKind::AudioMixer;
   if (ends_with(path, ".physicmaterial")) return AssetKind::PhysicMaterial;
   if (ends_with(path, ".mp4")) return AssetKind::VideoClip;

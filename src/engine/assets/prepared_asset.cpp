@@ -45,7 +45,7 @@ PreparedAsset prepare_asset(std::string_view path, const bundle_format::Entry& e
       case AssetKind::AudioClip:
         prepared.object =
             AudioClip::parse(base::ByteView(entry.bytes), std::filesystem::path(path).stem().string());
-        if (!prepared.object) prepared.failure = "not a WAVE or Ogg Vorbis sound";
+        if (!prepared.object) prepared.failure = "not a WAV, Ogg Vorbis or Ogg Opus sound";
         break;
       case AssetKind::VideoClip:
         prepared.object =

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/json.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/log/log.h"
 #include "engine/scene/json_stack.h"
 #include "engine/scene/layer_mask.h"
@@ -132,11 +133,16 @@ class Loader {
   reflect::Object* resolve(const Json& ref, const reflect::TypeInfo& wanted, const std::string& node) {
     if (ref.contains("asset")) {
       const std::string path = ref["asset"].get<std::string>();
-      const std::string kind = ref.value("kind", wanted.name());
+      // A mixer group is named by its mixer and its path there.
+      const bool group = ref.contains("group");
+      const std::string kind = group ? "AudioMixer" : ref.value("kind", wanted.name());
       if (!assets_) bad(node, "no asset resolver for '" + path + "'");
-      reflect::Ref<reflect::Object> asset = assets_(path, kind, wanted);
+      reflect::Ref<reflect::Object> asset =
+          assets_(path, kind, group ? reflect::type_of<AudioMixer>() : wanted);
+      if (asset && group) asset = asset.as<AudioMixer>()->group(ref["group"].get<std::string>());
       if (!asset) {
-        Log::write(LogType::Warning, fmt::format("template node '{}': missing asset '{}'", node, path));
+        Log::write(LogType::Warning, fmt::format("template node '{}': missing asset '{}'", node,
+                                                 group ? path + " " + ref["group"].dump() : path));
         return nullptr;
       }
       held_.push_back(asset);

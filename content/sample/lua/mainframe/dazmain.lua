@@ -6,10 +6,12 @@
 --   sample/login       the login windows and the sign-in through the publisher SDK
 --   sample/connection  the game server: calls, the cipher handshake, a lost connection
 --   sample/table       the card table: dealing, tapping a card, playing it to the pile
+--   sample/sound       the sound events the host and the table ask for by name
 local windows = require("sample/windows")
 local login = require("sample/login")
 local connection = require("sample/connection")
 local cardtable = require("sample/table")
+local sound = require("sample/sound")
 
 -- The UI facade reports finished window loads to these two globals; they are read once this
 -- file has run, so they must exist by then.
@@ -19,6 +21,7 @@ LoadWidgetFailCallback = windows.failed
 function StartUp()
   print("sample: starting " .. tostring(Host.PatchMgr.Inst.GameVersion))
   windows.register()
+  sound.install()
 
   -- Signed in: connect to the server the launch settled on.
   login.onSignedIn = function(account, accountId)

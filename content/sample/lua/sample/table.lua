@@ -1,10 +1,11 @@
 -- The card table: a 3D table from the client's own template, a fanned hand of cards, taps on the
 -- cards through the table's touch handler, and card tweens that fly a played card to the pile
--- with a burst of sparks when it lands.
+-- with a burst of sparks and a knock when it lands.
 local UI, M = Host.UIManager, Host.CardEffectManager
 local RO, Kind = Host.CRenderObject, Host.EnumROType
 local V3 = Host.Engine.Vector3
 local windows = require("sample/windows")
+local sound = require("sample/sound")
 
 local cardtable = {}
 
@@ -111,7 +112,8 @@ function cardtable.deal(ids)
   say("Tap a card to play it")
 end
 
--- The server took card `id`: it flies to the pile, bending on the way, and sparks as it lands.
+-- The server took card `id`: it flies to the pile, bending on the way, and sparks and knocks as it
+-- lands.
 function cardtable.played(id)
   local index
   for i, entry in ipairs(hand) do
@@ -131,6 +133,7 @@ function cardtable.played(id)
   local seq = M.Vello_CreateSequence2(function()
     local at = card.transform.position
     Host.CEffectMgr.Inst:AddWorldAbsPosistionFXByPath(SPARKS, at.x, at.y, at.z, 0, 0, 0, 1, 0, 1)
+    sound.play("card_land")
     if #hand == 0 and #pile > 0 and pile[#pile] == card then
       say("Dealing again...")
       cardtable.onEmpty()
