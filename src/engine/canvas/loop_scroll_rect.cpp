@@ -85,7 +85,7 @@ void LoopScrollRect::pin(RectTransform& row) const {
 }
 
 float LoopScrollRect::row_offset(const RectTransform& row) const {
-  return sign() * row.anchored_position()[along()];
+  return sign() * row.local_position()[along()];  // a pinned row's
 }
 
 float LoopScrollRect::content_offset() const { return sign() * m_Content->anchored_position()[along()]; }
@@ -119,9 +119,13 @@ void LoopScrollRect::layout(const RectTransform* keep) {
   for (int k = 0; k < n; ++k) {
     RectTransform& row = *near_row(k);
     pin(row);
-    glm::vec2 position = row.anchored_position();
-    position[a] = sign() * at;
-    rect_edits::set_position(row, position);
+    // Pinned to the content's edge, where the content's own pivot sits, a row's anchored place
+    // along the axis is its local one: no walk up the parents' rectangles.
+    glm::vec3 position = row.local_position();
+    if (position[a] != sign() * at) {
+      position[a] = sign() * at;
+      row.set_local_position(position);
+    }
     const float size = row_size(row);
     sizes_[static_cast<size_t>(reverseDirection ? n - 1 - k : k)] = size;
     at += size + spacing_;
