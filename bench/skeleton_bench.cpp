@@ -25,22 +25,27 @@ std::string rig() {
     const std::string n = std::to_string(i);
     bones += (i ? "," : "") + std::string(R"({"name": "b)") + n + "\"" +
              (i ? R"(, "parent": "b)" + std::to_string(i / 2) + "\"" : "") + R"(, "x": 10, "rotation": 5})";
-    regions += (i ? "," : "") + std::string(R"({"name": "r)") + n + R"(", "rect": [0, 0, 16, 16], "rotation": 10})";
-    slots += (i ? "," : "") + std::string(R"({"name": "s)") + n + R"(", "bone": "b)" + n + R"(", "attachment": "r)" +
-             n + "\"}";
+    regions +=
+        (i ? "," : "") + std::string(R"({"name": "r)") + n + R"(", "rect": [0, 0, 16, 16], "rotation": 10})";
+    slots += (i ? "," : "") + std::string(R"({"name": "s)") + n + R"(", "bone": "b)" + n +
+             R"(", "attachment": "r)" + n + "\"}";
     const std::string sep = i ? "," : "";
-    a += sep + R"({"bone": "b)" + n + R"(", "rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 30}, {"time": 1, "angle": 0}],
+    a += sep + R"({"bone": "b)" + n +
+         R"(", "rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 30}, {"time": 1, "angle": 0}],
                   "translate": [{"time": 0, "x": 0}, {"time": 1, "x": 4}]})";
     b += sep + R"({"bone": "b)" + n + R"(", "rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": -45}],
                   "translate": [{"time": 0, "y": 0}, {"time": 0.5, "y": 3}, {"time": 1, "y": 0}]})";
-    c += sep + R"({"slot": "s)" + n + R"(", "color": [{"time": 0, "color": "ffffffff"}, {"time": 1, "color": "ff0000ff"}]})";
-    d += sep + R"({"slot": "s)" + n + R"(", "color": [{"time": 0, "color": "00ff00ff"}, {"time": 1, "color": "0000ffff"}]})";
+    c += sep + R"({"slot": "s)" + n +
+         R"(", "color": [{"time": 0, "color": "ffffffff"}, {"time": 1, "color": "ff0000ff"}]})";
+    d += sep + R"({"slot": "s)" + n +
+         R"(", "color": [{"time": 0, "color": "00ff00ff"}, {"time": 1, "color": "0000ffff"}]})";
   }
   return R"({"name": "rig", "page": {"width": 64, "height": 64}, "scale": 0.01, "bones": [)" + bones +
          R"(], "regions": [)" + regions + R"(], "slots": [)" + slots + R"(], "animations": [
-         {"name": "a", "duration": 1, "bones": [)" + a + R"(]}, {"name": "b", "duration": 1, "bones": [)" + b +
-         R"(]}, {"name": "c", "duration": 1, "slots": [)" + c + R"(]}, {"name": "d", "duration": 1, "slots": [)" + d +
-         "]}]}";
+         {"name": "a", "duration": 1, "bones": [)" +
+         a + R"(]}, {"name": "b", "duration": 1, "bones": [)" + b +
+         R"(]}, {"name": "c", "duration": 1, "slots": [)" + c +
+         R"(]}, {"name": "d", "duration": 1, "slots": [)" + d + "]}]}";
 }
 
 struct Crowd {

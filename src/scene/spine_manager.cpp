@@ -14,6 +14,7 @@
 #include "host/logging/d.h"
 #include "host/utilities/utilities.h"
 #include "reflect/builder.h"
+#include "reflect/hotfix.h"
 #include "ui/facade/facade_args.h"
 
 namespace VUSK::Engine {
@@ -65,7 +66,8 @@ reflect::Ref<engine::TrackEntry> restart(T& skeleton, int32_t track, const std::
 }
 
 /// Calls `callback` once the entry completes; completions of a looping entry are not waited for.
-void on_complete(const reflect::Ref<engine::TrackEntry>& entry, bool loop, const SpineManager::Callback& callback) {
+void on_complete(const reflect::Ref<engine::TrackEntry>& entry, bool loop,
+                 const SpineManager::Callback& callback) {
   if (loop || !entry || !callback) return;
   entry->listeners.Add(engine::SkeletonEventType::Complete,
                        [callback](engine::TrackEntry&, const engine::SkeletonEvent*) { call(callback); });
@@ -122,8 +124,8 @@ void SpineManager::OnDestroy() {
 
 // Static operations.
 
-void SpineManager::Play(const Target& goPrefab, const std::string& clipName, const Callback& endPlayCb, bool loop,
-                        int32_t trackIndex) {
+void SpineManager::Play(const Target& goPrefab, const std::string& clipName, const Callback& endPlayCb,
+                        bool loop, int32_t trackIndex) {
   VUSK_HOTFIX_STATIC(&SpineManager::Play, goPrefab, clipName, endPlayCb, loop, trackIndex);
   const SceneRef o = UI::facade::scene_object(goPrefab);
   if (!o) return;
@@ -181,7 +183,8 @@ void SpineManager::ChangeTex(const Target& goPrefab, const reflect::Ref<engine::
 
 void SpineManager::SetToInitState(const Target& fxGo, const std::string& initAnimatorState) {
   VUSK_HOTFIX_STATIC(&SpineManager::SetToInitState, fxGo, initAnimatorState);
-  if (initAnimatorState.empty()) return D::LogError(reflect::Value("SetToInitState error: initAnimatorState is null"));
+  if (initAnimatorState.empty())
+    return D::LogError(reflect::Value("SetToInitState error: initAnimatorState is null"));
   const SceneRef o = UI::facade::scene_object(fxGo);
   if (auto animator = find<engine::Animator>(o, Scope::Self)) {
     animator->Play(initAnimatorState, -1, 0);
@@ -193,7 +196,8 @@ void SpineManager::SetToInitState(const Target& fxGo, const std::string& initAni
   D::LogError(reflect::Value("SetToInitState error: spineGo is null"));
 }
 
-void SpineManager::SetAnimationName(const Target& o, const std::string& name, bool isLoop, float mixDuration) {
+void SpineManager::SetAnimationName(const Target& o, const std::string& name, bool isLoop,
+                                    float mixDuration) {
   VUSK_HOTFIX_STATIC(&SpineManager::SetAnimationName, o, name, isLoop, mixDuration);
   const SceneRef object = UI::facade::scene_object(o);
   auto world = find<SkeletonAnimation>(object, Scope::Self);
@@ -219,7 +223,8 @@ void SpineManager::AddAnimationName_Child(const Target& obj, const std::string& 
     if (world->ready()) world->state()->AddAnimation(0, name, isLoop, mixDuration);
     return;
   }
-  if (auto ui = ready<SkeletonGraphic>(object, Scope::ActiveBelow)) ui->state()->AddAnimation(0, name, isLoop, mixDuration);
+  if (auto ui = ready<SkeletonGraphic>(object, Scope::ActiveBelow))
+    ui->state()->AddAnimation(0, name, isLoop, mixDuration);
 }
 
 void SpineManager::SkeletonAnimation_SetEnbaled(const Target& go, bool isEnabled) {
@@ -228,14 +233,16 @@ void SpineManager::SkeletonAnimation_SetEnbaled(const Target& go, bool isEnabled
     world->set_enabled(isEnabled);
 }
 
-void SpineManager::PlayAnimationWithCallback(const Target& obj, const std::string& aniName, int32_t trackIndex,
-                                             bool loop, const Callback& callback, float mixDuration) {
+void SpineManager::PlayAnimationWithCallback(const Target& obj, const std::string& aniName,
+                                             int32_t trackIndex, bool loop, const Callback& callback,
+                                             float mixDuration) {
   VUSK_HOTFIX_STATIC(&SpineManager::PlayAnimationWithCallback, obj, aniName, trackIndex, loop, callback,
                      mixDuration);
   const SceneRef object = UI::facade::scene_object(obj);
-  if (!object) return D::LogError(reflect::Value("PlayAnimationWithCallback. can not find go. please check!"));
-  restart_either(ready<SkeletonAnimation>(object, Scope::ActiveBelow), ready<SkeletonGraphic>(object, Scope::Self),
-                 trackIndex, aniName, loop, mixDuration,
+  if (!object)
+    return D::LogError(reflect::Value("PlayAnimationWithCallback. can not find go. please check!"));
+  restart_either(ready<SkeletonAnimation>(object, Scope::ActiveBelow),
+                 ready<SkeletonGraphic>(object, Scope::Self), trackIndex, aniName, loop, mixDuration,
                  [&](const reflect::Ref<engine::TrackEntry>& entry) { on_complete(entry, loop, callback); });
 }
 
@@ -254,12 +261,14 @@ void SpineManager::SetEmptyAnimations(const Target& obj) {
   state->SetEmptyAnimations(0);
 }
 
-void SpineManager::AddAnimationsWithCallback(const Target& obj, const std::string& animNames, int32_t traceIndex,
-                                             bool loop, const Callback& callback, float mixDuration) {
+void SpineManager::AddAnimationsWithCallback(const Target& obj, const std::string& animNames,
+                                             int32_t traceIndex, bool loop, const Callback& callback,
+                                             float mixDuration) {
   VUSK_HOTFIX_STATIC(&SpineManager::AddAnimationsWithCallback, obj, animNames, traceIndex, loop, callback,
                      mixDuration);
   const SceneRef object = UI::facade::scene_object(obj);
-  if (!object) return D::LogError(reflect::Value("AddAnimationsWithCallback. can not find go. please check!"));
+  if (!object)
+    return D::LogError(reflect::Value("AddAnimationsWithCallback. can not find go. please check!"));
   if (animNames.empty()) return;
   auto world = ready<SkeletonAnimation>(object, Scope::Self);
   if (!world) return;
@@ -282,12 +291,13 @@ void SpineManager::AddAnimationsWithCallback(const Target& obj, const std::strin
   auto seen = std::make_shared<int32_t>(0);
   auto id = std::make_shared<int32_t>(0);
   engine::SkeletonState* owner = &state;
-  *id = state.listeners.Add(engine::SkeletonEventType::Complete,
-                            [seen, id, pieces, owner, callback](engine::TrackEntry&, const engine::SkeletonEvent*) {
-                              if (++*seen < pieces) return;
-                              owner->listeners.Remove(*id);
-                              call(callback);
-                            });
+  *id = state.listeners.Add(
+      engine::SkeletonEventType::Complete,
+      [seen, id, pieces, owner, callback](engine::TrackEntry&, const engine::SkeletonEvent*) {
+        if (++*seen < pieces) return;
+        owner->listeners.Remove(*id);
+        call(callback);
+      });
 }
 
 float SpineManager::GetCurrentAniTime(const Target& skeletonAnimation, const std::string& name) {
@@ -317,7 +327,8 @@ void SpineManager::PlayAnimationWithEventCallback(const Target& obj, const std::
   VUSK_HOTFIX_STATIC(&SpineManager::PlayAnimationWithEventCallback, obj, aniName, eventName, trackIndex, loop,
                      eventCallback, endCallback, mixDuration);
   const SceneRef object = UI::facade::scene_object(obj);
-  if (!object) return D::LogError(reflect::Value("PlayAnimationWithEventCallback. can not find go. please check!"));
+  if (!object)
+    return D::LogError(reflect::Value("PlayAnimationWithEventCallback. can not find go. please check!"));
   auto world = ready<SkeletonAnimation>(object, Scope::AllBelow);
   if (!world) return;
   // Without such an event nothing ever matches.
@@ -340,18 +351,19 @@ void SpineManager::PlayAnimationWithEventCallback(const Target& obj, const std::
 void SpineManager::SkeletonAnimation_DoSetAnimation(const Target& go, const std::string& animationName,
                                                     int32_t trackIndex, bool bLoop) {
   VUSK_HOTFIX(&SpineManager::SkeletonAnimation_DoSetAnimation, go, animationName, trackIndex, bLoop);
-  set_animation<SkeletonAnimation>(UI::facade::scene_object(go), Scope::Self, animationName, trackIndex, bLoop);
+  set_animation<SkeletonAnimation>(UI::facade::scene_object(go), Scope::Self, animationName, trackIndex,
+                                   bLoop);
 }
 
 void SpineManager::SkeletonAnimation_DoSetAnimation_Child(const Target& go, const std::string& animationName,
                                                           int32_t trackIndex, bool bLoop) {
   VUSK_HOTFIX(&SpineManager::SkeletonAnimation_DoSetAnimation_Child, go, animationName, trackIndex, bLoop);
-  set_animation<SkeletonAnimation>(UI::facade::scene_object(go), Scope::ActiveBelow, animationName, trackIndex,
-                                   bLoop);
+  set_animation<SkeletonAnimation>(UI::facade::scene_object(go), Scope::ActiveBelow, animationName,
+                                   trackIndex, bLoop);
 }
 
-void SpineManager::SkeletonAnimation_DoAddAnimation(const Target& go, const std::string& animationName, float delay,
-                                                    int32_t trackIndex, bool bLoop) {
+void SpineManager::SkeletonAnimation_DoAddAnimation(const Target& go, const std::string& animationName,
+                                                    float delay, int32_t trackIndex, bool bLoop) {
   VUSK_HOTFIX(&SpineManager::SkeletonAnimation_DoAddAnimation, go, animationName, delay, trackIndex, bLoop);
   add_animation<SkeletonAnimation>(UI::facade::scene_object(go), animationName, delay, trackIndex, bLoop);
 }
@@ -372,8 +384,8 @@ void SpineManager::SkeletonGraphic_DoSetAnimation(const Target& go, const std::s
   set_animation<SkeletonGraphic>(UI::facade::scene_object(go), Scope::Self, animationName, trackIndex, bLoop);
 }
 
-void SpineManager::SkeletonGraphic_DoAddAnimation(const Target& go, const std::string& animationName, float delay,
-                                                  int32_t trackIndex, bool bLoop) {
+void SpineManager::SkeletonGraphic_DoAddAnimation(const Target& go, const std::string& animationName,
+                                                  float delay, int32_t trackIndex, bool bLoop) {
   VUSK_HOTFIX(&SpineManager::SkeletonGraphic_DoAddAnimation, go, animationName, delay, trackIndex, bLoop);
   add_animation<SkeletonGraphic>(UI::facade::scene_object(go), animationName, delay, trackIndex, bLoop);
 }
@@ -432,8 +444,10 @@ VUSK_CLASS(VUSK::Engine::SpineManager, engine::Component) {
       .defaults(int32_t{0}, false);
   type.method("SkeletonAnimation_DoFlipX", &Self::SkeletonAnimation_DoFlipX);
   type.method("SkeletonAnimation_DoFlipY", &Self::SkeletonAnimation_DoFlipY);
-  type.method("SkeletonGraphic_DoSetAnimation", &Self::SkeletonGraphic_DoSetAnimation).defaults(int32_t{0}, false);
-  type.method("SkeletonGraphic_DoAddAnimation", &Self::SkeletonGraphic_DoAddAnimation).defaults(int32_t{0}, false);
+  type.method("SkeletonGraphic_DoSetAnimation", &Self::SkeletonGraphic_DoSetAnimation)
+      .defaults(int32_t{0}, false);
+  type.method("SkeletonGraphic_DoAddAnimation", &Self::SkeletonGraphic_DoAddAnimation)
+      .defaults(int32_t{0}, false);
   type.method("SkeletonGraphic_DoFlipX", &Self::SkeletonGraphic_DoFlipX);
   type.method("SkeletonGraphic_DoFlipY", &Self::SkeletonGraphic_DoFlipY);
   type.method("SkeletonGraphic_DoFreezeAnimation", &Self::SkeletonGraphic_DoFreezeAnimation);

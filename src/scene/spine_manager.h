@@ -30,8 +30,10 @@ class SpineManager : public engine::Component {
                         const reflect::Ref<engine::Texture>& alphaTex);
   static void SetToInitState(const Target& fxGo, const std::string& initAnimatorState);
   static void SetAnimationName(const Target& o, const std::string& name, bool isLoop, float mixDuration);
-  static void SetAnimationName_Child(const Target& obj, const std::string& name, bool isLoop, float mixDuration);
-  static void AddAnimationName_Child(const Target& obj, const std::string& name, bool isLoop, float mixDuration);
+  static void SetAnimationName_Child(const Target& obj, const std::string& name, bool isLoop,
+                                     float mixDuration);
+  static void AddAnimationName_Child(const Target& obj, const std::string& name, bool isLoop,
+                                     float mixDuration);
   static void SkeletonAnimation_SetEnbaled(const Target& go, bool isEnabled);
   static void PlayAnimationWithCallback(const Target& obj, const std::string& aniName, int32_t trackIndex,
                                         bool loop, const Callback& callback, float mixDuration);
@@ -45,8 +47,8 @@ class SpineManager : public engine::Component {
                                              float mixDuration);
 
   // Instance operations: nothing for a negative track, an empty name or a missing object.
-  void SkeletonAnimation_DoSetAnimation(const Target& go, const std::string& animationName, int32_t trackIndex,
-                                        bool bLoop);
+  void SkeletonAnimation_DoSetAnimation(const Target& go, const std::string& animationName,
+                                        int32_t trackIndex, bool bLoop);
   void SkeletonAnimation_DoSetAnimation_Child(const Target& go, const std::string& animationName,
                                               int32_t trackIndex, bool bLoop);
   void SkeletonAnimation_DoAddAnimation(const Target& go, const std::string& animationName, float delay,

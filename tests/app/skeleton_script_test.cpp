@@ -11,6 +11,7 @@
 namespace {
 
 using apptest::Package;
+namespace fs = std::filesystem;
 
 int count(const std::string& text, const std::string& what) {
   int n = 0;
@@ -26,7 +27,7 @@ TEST(SkeletonScript, CallbacksComeFromTheFrameAndListsCallBackAtTheirEnd) {
   base::write_file_atomic(fx / "hero.skeleton", R"({
     "material": "Assets/Res/Fx/Hero/hero.mat", "page": {"width": 4, "height": 4},
     "bones": [{"name": "root"}],
-    "regions": [{"name": "sq", "rect": [0, 0, 4, 4], "width": 60, "height": 60}],
+    "regions": [{"name": "sq", "rect": [0, 0, 4, 4], "width": 600, "height": 600}],
     "slots": [{"name": "sq", "bone": "root", "attachment": "sq", "color": "00ff00ff"}],
     "events": [{"name": "hit"}],
     "animations": [
@@ -36,29 +37,31 @@ TEST(SkeletonScript, CallbacksComeFromTheFrameAndListsCallBackAtTheirEnd) {
   const auto ui = package.content / "assets/Res/UI/Prefab/SkeletonTest";
   fs::create_directories(ui);
   // Two world skeletons on a window, sorted over its black backdrop.
+  base::write_file_atomic(ui / "Empty.prefab", R"({"name": "Empty", "rect": {}})");
   base::write_file_atomic(ui / "Hero.prefab", R"({
     "name": "Hero", "layer": "UI", "rect": {},
     "components": [{"type": "Canvas", "fields": {"m_OverrideSorting": true}},
                    {"type": "Image", "fields": {"m_Color": {"r": 0, "g": 0, "b": 0, "a": 1}}}],
     "children": [
-      {"name": "Attacker", "layer": "UI", "rect": {"anchoredPosition": [-60, 0]},
+      {"name": "Attacker", "layer": "UI", "rect": {"anchoredPosition": [-600, 0]},
        "components": [{"type": "SkeletonAnimation",
                        "fields": {"skeletonDataAsset": {"asset": "Assets/Res/Fx/Hero/hero.skeleton"}}},
                       {"type": "MeshRenderer", "fields": {"sortingOrder": 5}}]},
-      {"name": "Lister", "layer": "UI", "rect": {"anchoredPosition": [60, 0]},
+      {"name": "Lister", "layer": "UI", "rect": {"anchoredPosition": [600, 0]},
        "components": [{"type": "SkeletonAnimation",
                        "fields": {"skeletonDataAsset": {"asset": "Assets/Res/Fx/Hero/hero.skeleton"}}},
                       {"type": "MeshRenderer", "fields": {"sortingOrder": 5}}]}]})");
   package.lua(R"(
 local hero
 function LoadWidgetOkCallback(wnd, id)
-  hero = wnd
+  if id == 1 then hero = wnd end
   wnd:SetActive(true)
 end
 
 function StartUp()
   Host.UIDefine.GenerateUIData(1, "Assets/Res/UI/Prefab/SkeletonTest/Hero.prefab", "", true, 0, 0, 1)
-  Host.UIManager.LoadWidget(1, 1, "", 0, false, false)
+  Host.UIDefine.GenerateUIData(2, "Assets/Res/UI/Prefab/SkeletonTest/Empty.prefab", "", true, 0, 0, 0)
+  for id = 1, 2 do Host.UIManager.LoadWidget(id, id, "", 0, false, false) end
   local S = Host.VUSK.Engine.SpineManager
   local step, inside = 0, false
   Host.CTickMgr.RegisterTick_lua(function()
@@ -98,13 +101,14 @@ end
   EXPECT_EQ(count(out, "list done on c"), 1) << out;
   EXPECT_EQ(count(out, " inside"), 0) << out;
   ASSERT_TRUE(picture) << out;
-  // Both green squares show over the black window, left and right of its centre.
+  // Both green squares show over the black window, left and right of its centre (the canvas shows
+  // its 1920 by 1080 units at about a sixth).
   const auto green = [&](int x, int y) {
     const engine::Color c = picture->GetPixel(x, y);
     return c.g > 0.8f && c.r < 0.2f && c.b < 0.2f;
   };
-  EXPECT_TRUE(green(100, 80));
-  EXPECT_TRUE(green(220, 80));
+  EXPECT_TRUE(green(70, 80));
+  EXPECT_TRUE(green(250, 80));
   EXPECT_FALSE(green(160, 80));
 }
 

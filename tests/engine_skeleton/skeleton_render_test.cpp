@@ -4,13 +4,17 @@
 
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
+#include "engine/assets/texture.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/mask.h"
 #include "engine/render/camera.h"
+#include "engine/render/material_property_block.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/shader.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/skeleton/skeleton_animation.h"
@@ -98,13 +102,14 @@ TEST(SkeletonRender, AWorldSkeletonSortsBetweenCanvasesAndFlips) {
   EXPECT_TRUE(near(f.pixel(75, 85), red));     // above the skeleton
   EXPECT_TRUE(near(f.pixel(112, 78), black));  // right of everything but the square's corner
 
-  // Flipped, the square sits 10 left of the centre: (40, 40)..(80, 80).
+  // Flipped, the square sits 10 left of the centre: (50, 40)..(90, 80).
   skeleton->skeleton()->scaleX = -1;
   f.frame();
   keep(f, "skeleton_flipped.png");
-  EXPECT_TRUE(near(f.pixel(45, 60), green));
+  EXPECT_TRUE(near(f.pixel(55, 60), green));
+  EXPECT_TRUE(near(f.pixel(45, 60), black));
   EXPECT_TRUE(near(f.pixel(100, 60), blue));
-  EXPECT_TRUE(near(f.pixel(85, 60), red));
+  EXPECT_TRUE(near(f.pixel(95, 85), red));
   // A texture swap through a property block reaches the drawn mesh: a black picture hides it.
   auto dark = reflect::make<engine::Texture2D>(1, 1);
   dark->SetPixel(0, 0, engine::Color(0, 0, 0, 1));
@@ -113,7 +118,7 @@ TEST(SkeletonRender, AWorldSkeletonSortsBetweenCanvasesAndFlips) {
   block->SetTexture(engine::Shader::PropertyToID("_MainTex"), dark);
   hero->GetComponent<engine::MeshRenderer>()->SetPropertyBlock(block);
   f.frame();
-  EXPECT_TRUE(near(f.pixel(45, 60), black));
+  EXPECT_TRUE(near(f.pixel(55, 60), black));
 }
 
 TEST(SkeletonRender, AUISkeletonInAListIsClippedByTheListAndFadedByItsGroup) {

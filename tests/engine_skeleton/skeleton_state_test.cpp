@@ -37,7 +37,8 @@ TEST_F(SkeletonState, ListenersHearOnlyFromDispatchInOrder) {
   rec.listen(state);
   auto entry = state.SetAnimation(0, "attack", false);
   int mine = 0;
-  entry->listeners.Add(SkeletonEventType::Complete, [&](engine::TrackEntry&, const engine::SkeletonEvent*) { ++mine; });
+  entry->listeners.Add(SkeletonEventType::Complete,
+                       [&](engine::TrackEntry&, const engine::SkeletonEvent*) { ++mine; });
   state.Update(0.6f);
   EXPECT_TRUE(rec.heard.empty());  // nothing inside the calls that caused it
   state.DispatchEvents();
@@ -55,9 +56,9 @@ TEST_F(SkeletonState, ListenersHearOnlyFromDispatchInOrder) {
   state.Update(1.0f);
   state.Update(1.0f);
   state.DispatchEvents();
-  EXPECT_EQ(rec.heard, (std::vector<std::string>{"interrupt attack", "end attack", "start wave", "event wave step=0",
-                                                 "complete wave", "event wave step=0", "complete wave",
-                                                 "event wave step=0"}));
+  EXPECT_EQ(rec.heard, (std::vector<std::string>{"interrupt attack", "end attack", "start wave",
+                                                 "event wave step=0", "complete wave", "event wave step=0",
+                                                 "complete wave", "event wave step=0"}));
 }
 
 TEST_F(SkeletonState, ListenersMayRemoveThemselvesAndOthersWhileFiring) {
@@ -69,7 +70,8 @@ TEST_F(SkeletonState, ListenersMayRemoveThemselvesAndOthersWhileFiring) {
     state.listeners.Remove(b);
     state.SetAnimation(1, "idle", false);  // told in the same dispatch, after this one
   });
-  b = state.listeners.Add(SkeletonEventType::Start, [&](engine::TrackEntry&, const engine::SkeletonEvent*) { ++second; });
+  b = state.listeners.Add(SkeletonEventType::Start,
+                          [&](engine::TrackEntry&, const engine::SkeletonEvent*) { ++second; });
   rec.listen(state);
   state.SetAnimation(0, "attack", false);
   state.DispatchEvents();
@@ -85,7 +87,7 @@ TEST_F(SkeletonState, UnknownAnimationsAndNegativeTracksMakeNoEntry) {
   std::vector<std::string> errors;
   const auto previous = engine::Log::handler();
   engine::Log::set_handler([&](const engine::LogEntry& e) {
-    if (e.type == engine::LogType::Error) errors.push_back(e.message);
+    if (e.type == engine::LogType::Error) errors.push_back(e.text);
   });
   EXPECT_FALSE(state.SetAnimation(0, "dance", false));
   EXPECT_FALSE(state.AddAnimation(-1, "idle", false, 0));

@@ -15,7 +15,6 @@
 #include "base/zip.h"
 #include "checksum_list.h"
 #include "engine/animation/animator_controller.h"
-#include "engine/skeleton/skeleton_data.h"
 #include "engine/assets/bundle_format.h"
 #include "engine/assets/data_asset.h"
 #include "engine/assets/sprite_atlas.h"
@@ -24,6 +23,7 @@
 #include "engine/physics/physic_material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/template_loader.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "host/timing/client_version.h"
 #include "script/runtime.h"
 

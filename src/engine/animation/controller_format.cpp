@@ -105,7 +105,8 @@ class Reader {
     state.loop = s.flag("loop", state.clip && repeats(state.clip->wrapMode));
     if (s.has("behaviours")) {
       const auto& list = s.field("behaviours");
-      if (!list.is_array()) s.at("behaviours").bad("a list of class names or {\"type\", \"fields\"} is expected");
+      if (!list.is_array())
+        s.at("behaviours").bad("a list of class names or {\"type\", \"fields\"} is expected");
       for (const auto& item : list) {
         // A class name, or a class with the values of its fields.
         const auto& name = item.is_object() && item.contains("type") ? item.at("type") : item;
@@ -113,8 +114,9 @@ class Reader {
         if (!type) s.at("behaviours").bad(name.dump() + " is not a registered state behaviour class");
         state.behaviours.push_back(type);
         state.behaviourFields.push_back(
-            item.is_object() ? load_parsed_object(item, reflect::type_of<StateMachineBehaviour>(), file_, assets_)
-                             : reflect::Ref<reflect::Object>());
+            item.is_object()
+                ? load_parsed_object(item, reflect::type_of<StateMachineBehaviour>(), file_, assets_)
+                : reflect::Ref<reflect::Object>());
       }
     }
     s.only({"name", "clip", "speed", "loop", "behaviours", "transitions"});

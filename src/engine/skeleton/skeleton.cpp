@@ -53,7 +53,8 @@ void Skeleton::UpdateWorldTransform() {
     Bone& bone = bones_[i];
     const float r = bone.rotation * kRadians;
     const float cos = std::cos(r), sin = std::sin(r);
-    const float la = cos * bone.scaleX, lb = -sin * bone.scaleY, lc = sin * bone.scaleX, ld = cos * bone.scaleY;
+    const float la = cos * bone.scaleX, lb = -sin * bone.scaleY, lc = sin * bone.scaleX,
+                ld = cos * bone.scaleY;
     const int32_t parent = data_->bones[i].parent;
     if (parent < 0) {
       bone.a = la * scaleX;

@@ -1,5 +1,6 @@
 #include "engine/skeleton/skeleton_animation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/animation/animation_stage.h"
@@ -152,7 +153,8 @@ void SkeletonAnimator::Refresh() {
 
 void SkeletonAnimator::OnEnable() {
   AnimationStage::join(
-      *this, [](Component& c, float) { static_cast<SkeletonAnimator&>(c).Refresh(); }, AnimationBand::Skeletons);
+      *this, [](Component& c, float) { static_cast<SkeletonAnimator&>(c).Refresh(); },
+      AnimationBand::Skeletons);
 }
 
 void SkeletonAnimator::OnDisable() { AnimationStage::leave(*this); }

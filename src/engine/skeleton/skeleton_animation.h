@@ -3,10 +3,10 @@
 // renderer there draws, so sorting layers, property blocks, texture swaps and per-renderer
 // material copies work as for any mesh. They advance in the skeleton band of the animation stage,
 // after the animators and clip players of the frame.
-#include <utility>
-#include <vector>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -45,7 +45,8 @@ class SkeletonRenderer : public Component {
   reflect::Ref<Mesh> mesh_;
   SkeletonQuads quads_;
   reflect::Ref<Material> applied_;
-  std::vector<std::pair<reflect::Ref<Material>, reflect::Ref<Material>>> overrides_;  // the material last handed to the renderer
+  std::vector<std::pair<reflect::Ref<Material>, reflect::Ref<Material>>>
+      overrides_;  // the material last handed to the renderer
 };
 
 /// A world skeleton that plays animations on tracks.

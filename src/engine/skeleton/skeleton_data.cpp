@@ -67,16 +67,18 @@ class Reader {
         return {static_cast<float>(texture->width()), static_cast<float>(texture->height())};
     // Without a picture to measure (the packer's check), regions are read against a unit page.
     if (d_.material)
-      Log::write(LogType::Warning, fmt::format("skeleton '{}': the material has no picture and the file no page "
-                                               "size; regions are read against a page of 1 by 1",
-                                               d_.name));
+      Log::write(LogType::Warning,
+                 fmt::format("skeleton '{}': the material has no picture and the file no page "
+                             "size; regions are read against a page of 1 by 1",
+                             d_.name));
     return {1, 1};
   }
 
   void bone(const JsonFields& b) {
     BoneData& bone = d_.bones.emplace_back();
     bone.name = b.text("name");
-    if (index_of(d_.bones, bone.name) != static_cast<int32_t>(d_.bones.size()) - 1) b.at("name").bad("named twice");
+    if (index_of(d_.bones, bone.name) != static_cast<int32_t>(d_.bones.size()) - 1)
+      b.at("name").bad("named twice");
     if (b.has("parent")) {
       bone.parent = index_of(d_.bones, b.text("parent"));
       if (bone.parent < 0 || bone.parent == static_cast<int32_t>(d_.bones.size()) - 1)
@@ -96,11 +98,11 @@ class Reader {
     if (index_of(d_.regions, region.name) != static_cast<int32_t>(d_.regions.size()) - 1)
       r.at("name").bad("named twice");
     const auto& rect = r.field("rect");
-    if (!rect.is_array() || rect.size() != 4 || !std::all_of(rect.begin(), rect.end(), [](const auto& v) {
-          return v.is_number();
-        }))
+    if (!rect.is_array() || rect.size() != 4 ||
+        !std::all_of(rect.begin(), rect.end(), [](const auto& v) { return v.is_number(); }))
       r.at("rect").bad("[x, y, width, height] in page pixels is expected");
-    const glm::vec4 px(rect[0].get<float>(), rect[1].get<float>(), rect[2].get<float>(), rect[3].get<float>());
+    const glm::vec4 px(rect[0].get<float>(), rect[1].get<float>(), rect[2].get<float>(),
+                       rect[3].get<float>());
     // Pages are read top row first; texture coordinates count from the bottom.
     region.uv = {px.x / page.x, 1 - (px.y + px.w) / page.y, (px.x + px.z) / page.x, 1 - px.y / page.y};
     region.x = r.number("x", 0) * d_.scale;
@@ -113,7 +115,7 @@ class Reader {
   }
 
   int32_t region_named(const JsonFields& f, std::string_view field) const {
-    if (f.field(field).is_null()) return -1;
+    if (!f.has(field)) return -1;  // null (or left out): nothing shown
     const int32_t found = d_.FindRegion(f.text(field));
     if (found < 0) f.at(field).bad("no region '" + f.text(field) + "'");
     return found;
@@ -122,7 +124,8 @@ class Reader {
   void slot(const JsonFields& s) {
     SlotData& slot = d_.slots.emplace_back();
     slot.name = s.text("name");
-    if (index_of(d_.slots, slot.name) != static_cast<int32_t>(d_.slots.size()) - 1) s.at("name").bad("named twice");
+    if (index_of(d_.slots, slot.name) != static_cast<int32_t>(d_.slots.size()) - 1)
+      s.at("name").bad("named twice");
     slot.bone = d_.FindBone(s.text("bone"));
     if (slot.bone < 0) s.at("bone").bad("no bone '" + s.text("bone") + "'");
     if (s.has("attachment")) slot.attachment = region_named(s, "attachment");
@@ -247,7 +250,8 @@ void RegionAttachment::place() {
   const glm::vec2 along(std::cos(r) * width * 0.5f, std::sin(r) * width * 0.5f);
   const glm::vec2 across(-std::sin(r) * height * 0.5f, std::cos(r) * height * 0.5f);
   const glm::vec2 centre(x, y);
-  corners = {centre - along - across, centre + along - across, centre + along + across, centre - along + across};
+  corners = {centre - along - across, centre + along - across, centre + along + across,
+             centre - along + across};
 }
 
 int32_t Timeline::key_at(float time) const {

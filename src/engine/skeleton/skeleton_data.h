@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/template_loader.h"
 #include "engine/render/material.h"
 #include "engine/scene/maths.h"
+#include "engine/scene/template_loader.h"
 #include "reflect/object.h"
 
 namespace engine {

@@ -73,9 +73,9 @@ float SkeletonStateData::GetMix(const SkeletonAnimationData* from, const Skeleto
 const SkeletonAnimationData* SkeletonState::find(int32_t track, const std::string& animation) const {
   const SkeletonAnimationData* found = skeleton_->FindAnimation(animation);
   if (!found || track < 0) {
-    Log::write(LogType::Error, fmt::format("skeleton '{}': cannot play animation '{}' on track {}{}",
-                                           skeleton_->name, animation, track,
-                                           found ? "" : ": the skeleton has no such animation"));
+    Log::write(LogType::Error,
+               fmt::format("skeleton '{}': cannot play animation '{}' on track {}{}", skeleton_->name,
+                           animation, track, found ? "" : ": the skeleton has no such animation"));
     return nullptr;
   }
   return found;
@@ -312,13 +312,15 @@ void SkeletonState::apply_entry(const TrackEntry& entry, const SkeletonAnimation
       }
       case Timeline::Kind::Color: {
         Slot& slot = skeleton.slots()[static_cast<size_t>(t.target)];
-        const glm::vec4 base = base_is_setup ? data.slots[static_cast<size_t>(t.target)].color.glm() : slot.color;
+        const glm::vec4 base =
+            base_is_setup ? data.slots[static_cast<size_t>(t.target)].color.glm() : slot.color;
         slot.color = base + (v - base) * a;
         break;
       }
       case Timeline::Kind::Attachment: {
         const int32_t k = t.key_at(time);
-        if (k >= 0 && a >= 0.5f) skeleton.slots()[static_cast<size_t>(t.target)].attachment = t.attachments[static_cast<size_t>(k)];
+        if (k >= 0 && a >= 0.5f)
+          skeleton.slots()[static_cast<size_t>(t.target)].attachment = t.attachments[static_cast<size_t>(k)];
         break;
       }
     }

@@ -3,6 +3,7 @@
 // further entries, mixing from the entry it replaced. Update advances time and records what
 // happened (starts, interruptions, ends, completions, events); DispatchEvents tells the listeners,
 // so that a listener never runs inside the call that caused it. Main thread only.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -80,7 +81,9 @@ class TrackEntry : public reflect::Object {
 struct SkeletonStateData {
   float defaultMix = 0;
   std::map<std::pair<std::string, std::string>, float> mixes;
-  void SetMix(const std::string& from, const std::string& to, float duration) { mixes[{from, to}] = duration; }
+  void SetMix(const std::string& from, const std::string& to, float duration) {
+    mixes[{from, to}] = duration;
+  }
   float GetMix(const SkeletonAnimationData* from, const SkeletonAnimationData* to) const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "reflect/builder.h"
+#include "reflect/hotfix.h"
 #include "scene/spine_manager.h"
 
 void SpinePlayAnimation::Awake() { skeletonAnimation = object()->GetComponent<engine::SkeletonAnimation>(); }

@@ -4,8 +4,8 @@
 #include "engine/particles/particle_system_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/skeleton/skeleton_animation.h"
 #include "engine/scene/scene_object.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "reflect/builder.h"
 
 namespace {
@@ -45,7 +45,8 @@ void FXAlphaComponent::fill() {
     if (auto renderer = system->object()->GetComponent<engine::ParticleSystemRenderer>())
       lst.push_back(std::move(renderer));
   for (const auto& skeleton : object()->GetComponentsInChildren<engine::SkeletonAnimation>(true))
-    if (auto renderer = skeleton->object()->GetComponent<engine::MeshRenderer>()) lst.push_back(std::move(renderer));
+    if (auto renderer = skeleton->object()->GetComponent<engine::MeshRenderer>())
+      lst.push_back(std::move(renderer));
 }
 
 void FXAlphaComponent::SetAlpha(float a) {
