@@ -269,7 +269,7 @@ glm::vec4 Timeline::value_at(float time) const {
   if (kind == Kind::Rotate) {
     // The short way round.
     const float from = values[i].x;
-    const float delta = std::remainder(values[i + 1].x - from, 360.f);
+    const float delta = wrap_degrees(values[i + 1].x - from);
     return {from + delta * t, 0, 0, 0};
   }
   return values[i] + (values[i + 1] - values[i]) * t;

@@ -57,6 +57,14 @@ struct EventKey {
 
 enum class CurveKind : uint8_t { Linear, Stepped };
 
+/// An angle difference brought into -180..180 degrees, without a library call: poses ask for it
+/// for every rotation key and mix each frame.
+inline float wrap_degrees(float d) {
+  while (d > 180.f) d -= 360.f;
+  while (d < -180.f) d += 360.f;
+  return d;
+}
+
 /// Keys of up to four values; `curve` of a key shapes the way to the next one.
 struct Timeline {
   enum class Kind : uint8_t { Rotate, Translate, Scale, Attachment, Color };

@@ -11,29 +11,30 @@ namespace engine {
 // Listeners.
 
 int32_t SkeletonListeners::Add(SkeletonEventType type, Listener listener) {
-  list_.push_back({next_id_, type, std::move(listener)});
+  list_.push_back({next_id_, type, std::move(listener), true});
   return next_id_++;
+}
+
+void SkeletonListeners::compact() {
+  if (firing_ > 0 || !removed_) return;
+  // Only once nothing fires: a listener that removes itself is still running.
+  std::erase_if(list_, [](const Item& item) { return !item.live; });
+  removed_ = false;
 }
 
 void SkeletonListeners::Remove(int32_t id) {
   for (Item& item : list_)
-    if (item.id == id && item.fn) {
-      item.fn = nullptr;
+    if (item.id == id && item.live) {
+      item.live = false;
       removed_ = true;
     }
-  if (firing_ == 0 && removed_) {
-    std::erase_if(list_, [](const Item& item) { return !item.fn; });
-    removed_ = false;
-  }
+  compact();
 }
 
 void SkeletonListeners::Clear() {
-  for (Item& item : list_) item.fn = nullptr;
-  removed_ = true;
-  if (firing_ == 0) {
-    list_.clear();
-    removed_ = false;
-  }
+  for (Item& item : list_) item.live = false;
+  removed_ = !list_.empty();
+  compact();
 }
 
 void SkeletonListeners::Fire(SkeletonEventType type, TrackEntry& entry, const SkeletonEvent* event) {
@@ -42,15 +43,14 @@ void SkeletonListeners::Fire(SkeletonEventType type, TrackEntry& entry, const Sk
   const size_t count = list_.size();
   try {
     for (size_t i = 0; i < count && i < list_.size(); ++i)
-      if (list_[i].type == type && list_[i].fn) list_[i].fn(entry, event);
+      if (list_[i].type == type && list_[i].live) list_[i].fn(entry, event);
   } catch (...) {
     --firing_;
+    compact();
     throw;
   }
-  if (--firing_ == 0 && removed_) {
-    std::erase_if(list_, [](const Item& item) { return !item.fn; });
-    removed_ = false;
-  }
+  --firing_;
+  compact();
 }
 
 // Entries and mixes.
@@ -269,9 +269,7 @@ void SkeletonState::Update(float seconds) {
 
 namespace {
 
-float lerp_angle(float from, float to, float alpha) {
-  return from + std::remainder(to - from, 360.f) * alpha;
-}
+float lerp_angle(float from, float to, float alpha) { return from + wrap_degrees(to - from) * alpha; }
 
 }  // namespace
 

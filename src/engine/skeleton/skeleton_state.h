@@ -41,7 +41,9 @@ class SkeletonListeners {
     int32_t id;
     SkeletonEventType type;
     Listener fn;
+    bool live;
   };
+  void compact();
   std::deque<Item> list_;  // a deque keeps items in place while a listener adds another
   int32_t next_id_ = 1;
   int32_t firing_ = 0;
