@@ -3,6 +3,7 @@
 // completion, and durations read from the skeleton's data. The world skeletons are photographed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/client_package.h"
@@ -70,6 +71,9 @@ function StartUp()
     if step == 1 then
       local attacker = hero.transform:Find("Attacker").gameObject
       local lister = hero.transform:Find("Lister").gameObject
+      -- Above the window's own canvas, as effects inside a window are placed.
+      Host.UIManager.Vello_SetParticleLayerOffsetFromOrigin(attacker, 1)
+      Host.UIManager.Vello_SetParticleLayerOffsetFromOrigin(lister, 1)
       print(string.format("duration attack %.2f", S.GetDuration(hero, "attack")))
       print(string.format("duration none %.2f", S.GetDuration(hero, "none")))
       print(string.format("first %.2f", S.GetCurrentAniTime(lister)))
@@ -101,6 +105,9 @@ end
   EXPECT_EQ(count(out, "list done on c"), 1) << out;
   EXPECT_EQ(count(out, " inside"), 0) << out;
   ASSERT_TRUE(picture) << out;
+  if (const char* shots = std::getenv("VUSK_SKELETON_SHOTS"))
+    fs::copy_file(package.data / "skeleton.png", fs::path(shots) / "skeleton_script.png",
+                  fs::copy_options::overwrite_existing);
   // Both green squares show over the black window, left and right of its centre (the canvas shows
   // its 1920 by 1080 units at about a sixth).
   const auto green = [&](int x, int y) {

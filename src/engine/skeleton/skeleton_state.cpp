@@ -255,8 +255,6 @@ void SkeletonState::Update(float seconds) {
       const float late = entry->trackTime - next->delay;
       entry->next = nullptr;
       set_current(static_cast<int32_t>(i), next);
-      next->next = nullptr;
-      next->trackTime = 0;
       next->mixTime = late;
       next->trackTime = late;
       advance(*next, -1, late);
