@@ -23,6 +23,7 @@
 #include "engine/physics/physic_material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/template_loader.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "host/timing/client_version.h"
 #include "script/runtime.h"
 
@@ -125,6 +126,8 @@ void check(Asset& asset, const std::map<std::string, Asset*>& by_path) {
       engine::load_animation_clip(std::string_view(text), asset.path);
     if (asset.entry.kind == AssetKind::AnimatorController)
       engine::load_animator_controller(std::string_view(text), asset.path, resolver);
+    if (asset.entry.kind == AssetKind::Skeleton)
+      engine::load_skeleton_data(std::string_view(text), asset.path, resolver);
   } catch (const std::exception& e) {
     engine::Log::set_handler(previous);
     base::fail(base::FailureKind::Parse, "{}: {}", asset.file.string(), e.what());

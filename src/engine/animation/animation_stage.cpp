@@ -12,6 +12,7 @@ namespace {
 struct Entry {
   reflect::Ref<Component> player;
   AnimationStage::Step step;
+  AnimationBand band;
 };
 
 std::vector<Entry>& entries() {
@@ -21,11 +22,14 @@ std::vector<Entry>& entries() {
 
 }  // namespace
 
-void AnimationStage::join(Component& player, Step step) {
+void AnimationStage::join(Component& player, Step step, AnimationBand band) {
   auto& list = entries();
   const bool joined =
       std::any_of(list.begin(), list.end(), [&](const Entry& e) { return e.player.get() == &player; });
-  if (!joined) list.push_back({reflect::Ref<Component>(&player), step});
+  if (joined) return;
+  // After the last of its band: bands stay in order, joiners in their order within one.
+  const auto at = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.band > band; });
+  list.insert(at, {reflect::Ref<Component>(&player), step, band});
 }
 
 void AnimationStage::leave(Component& player) {
@@ -33,11 +37,17 @@ void AnimationStage::leave(Component& player) {
 }
 
 void AnimationStage::run(float seconds) {
-  const std::vector<Entry> now = entries();
-  for (const Entry& e : now) {
-    const auto& list = entries();
+  // Kept between frames, so that a steady frame allocates nothing; a nested run gets its own.
+  static std::vector<Entry> now;
+  static int depth = 0;
+  std::vector<Entry> nested;
+  std::vector<Entry>& list = depth == 0 ? now : nested;
+  ++depth;
+  list.assign(entries().begin(), entries().end());
+  for (const Entry& e : list) {
+    const auto& live = entries();
     const bool still =
-        std::any_of(list.begin(), list.end(), [&](const Entry& x) { return x.player == e.player; });
+        std::any_of(live.begin(), live.end(), [&](const Entry& x) { return x.player == e.player; });
     if (!still || e.player->destroyed() || !e.player->isActiveAndEnabled()) continue;
     try {
       e.step(*e.player, seconds);
@@ -45,6 +55,8 @@ void AnimationStage::run(float seconds) {
       Log::write(LogType::Exception, fmt::format("animation of '{}': {}", e.player->name(), failure.what()));
     }
   }
+  list.clear();
+  --depth;
 }
 
 }  // namespace engine

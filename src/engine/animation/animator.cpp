@@ -5,6 +5,7 @@
 
 #include "engine/animation/animation_stage.h"
 #include "engine/log/log.h"
+#include "engine/scene/instantiate.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -40,8 +41,13 @@ void Animator::build() {
       auto& per_state = layers_[l].behaviours;
       per_state.resize(data.states.size());
       for (size_t s = 0; s < data.states.size(); ++s) {
-        for (const reflect::TypeInfo* type : data.states[s].behaviours)
-          per_state[s].push_back(type->create().as<StateMachineBehaviour>());
+        const AnimatorStateData& state = data.states[s];
+        for (size_t b = 0; b < state.behaviours.size(); ++b) {
+          auto behaviour = state.behaviours[b]->create().as<StateMachineBehaviour>();
+          if (b < state.behaviourFields.size() && state.behaviourFields[b])
+            copy_fields(*state.behaviourFields[b], *behaviour, [](reflect::Object* o) { return o; });
+          per_state[s].push_back(std::move(behaviour));
+        }
       }
     }
   }

@@ -59,6 +59,8 @@ struct AnimatorStateData {
   reflect::Ref<AnimationClip> clip;
   float speed = 1;
   std::vector<const reflect::TypeInfo*> behaviours;  ///< StateMachineBehaviour classes
+  /// Per behaviour, the field values each animator's instance starts from; none for the defaults.
+  std::vector<reflect::Ref<reflect::Object>> behaviourFields;
   std::vector<AnimatorTransition> transitions;
   /// A looping state repeats its clip; from the clip's wrap mode unless the file says.
   bool loop = false;

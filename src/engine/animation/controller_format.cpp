@@ -33,7 +33,8 @@ const reflect::TypeInfo* behaviour_class(std::string_view name) {
 
 class Reader {
  public:
-  Reader(RuntimeAnimatorController& c, const AssetResolver& assets) : c_(c), assets_(assets) {}
+  Reader(RuntimeAnimatorController& c, const AssetResolver& assets, std::string_view file)
+      : c_(c), assets_(assets), file_(file) {}
 
   void parameters(const JsonFields& root) {
     root.each("parameters", [&](const JsonFields& p) {
@@ -104,11 +105,18 @@ class Reader {
     state.loop = s.flag("loop", state.clip && repeats(state.clip->wrapMode));
     if (s.has("behaviours")) {
       const auto& list = s.field("behaviours");
-      if (!list.is_array()) s.at("behaviours").bad("a list of class names is expected");
-      for (const auto& name : list) {
+      if (!list.is_array())
+        s.at("behaviours").bad("a list of class names or {\"type\", \"fields\"} is expected");
+      for (const auto& item : list) {
+        // A class name, or a class with the values of its fields.
+        const auto& name = item.is_object() && item.contains("type") ? item.at("type") : item;
         const reflect::TypeInfo* type = name.is_string() ? behaviour_class(name.get<std::string>()) : nullptr;
         if (!type) s.at("behaviours").bad(name.dump() + " is not a registered state behaviour class");
         state.behaviours.push_back(type);
+        state.behaviourFields.push_back(
+            item.is_object()
+                ? load_parsed_object(item, reflect::type_of<StateMachineBehaviour>(), file_, assets_)
+                : reflect::Ref<reflect::Object>());
       }
     }
     s.only({"name", "clip", "speed", "loop", "behaviours", "transitions"});
@@ -151,6 +159,7 @@ class Reader {
 
   RuntimeAnimatorController& c_;
   const AssetResolver& assets_;
+  std::string_view file_;
 };
 
 }  // namespace
@@ -162,7 +171,7 @@ reflect::Ref<RuntimeAnimatorController> load_animator_controller(const nlohmann:
   const JsonFields root(json, file);
   auto controller = reflect::make<RuntimeAnimatorController>();
   controller->name = root.text("name", std::filesystem::path(file).stem().string());
-  Reader reader(*controller, assets);
+  Reader reader(*controller, assets, file);
   reader.parameters(root);
   reader.layers(root);
   root.only({"name", "parameters", "layers"});

@@ -30,6 +30,7 @@ constexpr std::pair<AssetKind, std::string_view> kKindNames[] = {
     {AssetKind::PhysicMaterial, "physicmaterial"},
     {AssetKind::VideoClip, "video"},
     {AssetKind::Font, "font"},
+    {AssetKind::Skeleton, "skeleton"},
 };
 
 bool ends_with(std::string_view text, std::string_view tail) {
@@ -55,6 +56,7 @@ AssetKind kind_for_path(std::string_view path) {
   if (ends_with(path, ".wav") || ends_with(path, ".ogg") || ends_with(path, ".opus"))
     return AssetKind::AudioClip;
   if (ends_with(path, ".mixer")) return AssetKind::AudioMixer;
+  if (ends_with(path, ".skeleton")) return AssetKind::Skeleton;
   if (ends_with(path, ".physicmaterial")) return AssetKind::PhysicMaterial;
   if (ends_with(path, ".mp4")) return AssetKind::VideoClip;
   if (ends_with(path, ".ttf") || ends_with(path, ".otf") || ends_with(path, ".ttc")) return AssetKind::Font;

@@ -28,6 +28,7 @@ PreparedAsset prepare_asset(std::string_view path, const bundle_format::Entry& e
       case AssetKind::Data:
       case AssetKind::AnimationClip:
       case AssetKind::AnimatorController:
+      case AssetKind::Skeleton:
       case AssetKind::AudioMixer:
       case AssetKind::PhysicMaterial:
         prepared.json = std::make_shared<const base::Json>(base::parse_json(text));

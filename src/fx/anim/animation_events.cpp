@@ -47,6 +47,7 @@ void vgMovixEvent::OnStateExit(const reflect::Ref<engine::Animator>& animator,
   CheckForReliableEvents(owner_of(animator));
   onExitEvent.TriggerOn(owner_of(animator));
   CheckCustomEvents(info, owner_of(animator));
+  firedAtExit_.clear();
 }
 
 void vgMovixEvent::CheckCustomEvents(const engine::AnimatorStateInfo& info,
@@ -54,12 +55,14 @@ void vgMovixEvent::CheckCustomEvents(const engine::AnimatorStateInfo& info,
   const float length = info.length, n = info.normalizedTime;
   const float real = length * n;
   const float frac = length * (n - std::trunc(n));
-  for (const CustomAnimationEvent& e : customEvents) {
+  for (size_t i = 0; i < customEvents.size(); ++i) {
+    const CustomAnimationEvent& e = customEvents[i];
+    if (i < firedAtExit_.size() && firedAtExit_[i]) continue;  // fired once already on the way out
     if (e.repeatOnLoop) {
       float prev = lastFractionalPlayTime;
       if (frac < prev) {  // looped since the last check
         e.TriggerIfPast(length, prev, owner);
-        prev = 0;
+        prev = -VERY_SMALL_NUMBER;  // so that an event at frame 0 fires in the new loop too
       }
       e.TriggerIfPast(frac, prev, owner);
     } else {
@@ -71,10 +74,15 @@ void vgMovixEvent::CheckCustomEvents(const engine::AnimatorStateInfo& info,
 }
 
 void vgMovixEvent::CheckForReliableEvents(const reflect::Ref<engine::SceneObject>& owner) {
-  for (const CustomAnimationEvent& e : customEvents) {
+  firedAtExit_.assign(customEvents.size(), false);
+  for (size_t i = 0; i < customEvents.size(); ++i) {
+    const CustomAnimationEvent& e = customEvents[i];
     if (!e.alwaysTrigger) continue;
     const float p = e.repeatOnLoop ? lastFractionalPlayTime : lastRealPlayTime;
-    if (p < e.time()) e.TriggerOn(owner);
+    if (p < e.time()) {
+      e.TriggerOn(owner);
+      firedAtExit_[i] = true;
+    }
   }
 }
 

@@ -66,4 +66,8 @@ class vgMovixEvent : public engine::StateMachineBehaviour {
   std::vector<CustomAnimationEvent> customEvents;
   float lastRealPlayTime = 0;
   float lastFractionalPlayTime = 0;
+
+ private:
+  // At exit: the events the reliable check fired, which the last check then passes over.
+  std::vector<bool> firedAtExit_;
 };

@@ -3,9 +3,11 @@
 #include "engine/canvas/canvas.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_system_renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "engine/tween/tracks.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweener.h"
@@ -36,7 +38,9 @@ void RectClipSync::SetRectClip(const reflect::Ref<engine::SceneObject>& go) {
     }
   }
   ResolveedGraphics.clear();
-  // Skeletal animations have no runtime in this client, so there are none to find.
+  for (const auto& skeleton : go->GetComponentsInChildren<engine::SkeletonAnimation>(true))
+    if (skeleton->object()->GetComponent<engine::MeshRenderer>())
+      SetupRectClipTracker(skeleton->gameObject(), ClipType::Spine);
 }
 
 void RectClipSync::SetupRectClipTracker(const reflect::Ref<engine::SceneObject>& owner, ClipType clipType) {
@@ -264,8 +268,15 @@ void RectClipTracker::SetupMaterialInstanceMaskable() {
 
 void RectClipTracker::SetupMaterialInstanceSpine() {
   VUSK_HOTFIX(&RectClipTracker::SetupMaterialInstanceSpine);
-  // No skeletal animation runtime: there is never a skeleton to clip.
-  D::LogError(reflect::Value("!!! SetupMaterialInstanceSpine skn == null"));
+  const auto skeleton = object()->GetComponent<engine::SkeletonAnimation>();
+  if (!skeleton) return D::LogError(reflect::Value("!!! SetupMaterialInstanceSpine skn == null"));
+  // The unclipped material is the page's, which the skeleton's data keeps.
+  const reflect::Ref<engine::Material> asset =
+      skeleton->skeletonDataAsset ? skeleton->skeletonDataAsset->material : reflect::Ref<engine::Material>();
+  if (!asset) return D::LogError(reflect::Value("!!! SetupMaterialInstanceSpine materialAsset == null"));
+  if (!RectClipSync::PreCheck(asset)) return;
+  _materials = {_clipSync->SpawnMaterial(asset)};
+  skeleton->SetMaterialOverride(asset, _materials.front());
 }
 
 VUSK_ENUM(ClipType) {

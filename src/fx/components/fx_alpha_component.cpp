@@ -3,7 +3,9 @@
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_system_renderer.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "reflect/builder.h"
 
 namespace {
@@ -41,6 +43,9 @@ engine::Step FXAlphaComponent::WaitToChangeAlpha(reflect::Ref<FXAlphaComponent> 
 void FXAlphaComponent::fill() {
   for (const auto& system : object()->GetComponentsInChildren<engine::ParticleSystem>(true))
     if (auto renderer = system->object()->GetComponent<engine::ParticleSystemRenderer>())
+      lst.push_back(std::move(renderer));
+  for (const auto& skeleton : object()->GetComponentsInChildren<engine::SkeletonAnimation>(true))
+    if (auto renderer = skeleton->object()->GetComponent<engine::MeshRenderer>())
       lst.push_back(std::move(renderer));
 }
 

@@ -17,7 +17,7 @@ class FXAlphaComponent : public engine::Component, public IBaseComponent {
   /// Frames the alpha is followed for, the trigger frame included.
   float syncFrameCount = 30;
   /// The renderers whose materials take the alpha: when empty at a trigger, those of the particle
-  /// systems on the object and below, inactive ones included.
+  /// systems on the object and below, inactive ones included, then those of its world skeletons.
   std::vector<reflect::Ref<engine::Renderer>> lst;
   int32_t whileCount = 0;
 

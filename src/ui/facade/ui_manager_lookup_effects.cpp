@@ -6,6 +6,7 @@
 #include "engine/animation/animator.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "engine/text/text.h"
 #include "fx/clip/rect_clip_sync.h"
 #include "fx/particles/particle_helpers.h"
@@ -37,6 +38,7 @@ void UIManagerLookup::describe_typed_effects(reflect::TypeBuilder<UIManager>& ty
   type.method("Vello_GetKAGUSimpleTextTyper", &GetTyped<SimpleTextTyper>);
   type.method("Vello_GetKAGUParticleMask", &GetTyped<ParticleMask>);
   type.method("Vello_GetRectClipSync", &GetTyped<RectClipSync>);
+  type.method("Vello_GetSkeletonAnimation", &GetTyped<engine::SkeletonAnimation>);
   type.method("Vello_SetOutlineOptShadowEnable", &Vello_SetOutlineOptShadowEnable);
   type.method("Vello_GetParticleCollisionNotify", &GetTypedInChildren<ParticleCollisionNotify>);
   type.method("Vello_GetParticleConvergeInChild", &Vello_GetParticleConvergeInChild);

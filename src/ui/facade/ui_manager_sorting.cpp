@@ -1,7 +1,6 @@
 // Canvas sorting and layers. These run while windows and effects open, several times a frame at
-// peaks, so every subtree query fills the shared per-type lists instead of new vectors. There is no
-// skeletal-animation runtime in this client, so the steps that would move skeleton renderers find
-// none and are absent.
+// peaks, so every subtree query fills the shared per-type lists instead of new vectors. Skeletons
+// sort by the mesh renderer on their object.
 #include "ui/facade/ui_manager_sorting.h"
 
 #include <algorithm>
@@ -16,9 +15,11 @@
 #include "engine/canvas/graphic.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_system_renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
 #include "engine/render/sorting_layer.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "fx/clip/rect_clip_sync.h"
 #include "host/logging/d.h"
 #include "host/pools/scratch.h"
@@ -48,6 +49,10 @@ std::vector<reflect::Ref<T>>& under(const engine::SceneObject& root, bool includ
 
 reflect::Ref<engine::ParticleSystemRenderer> renderer_of(const engine::ParticleSystem& system) {
   return system.gameObject()->GetComponent<engine::ParticleSystemRenderer>();
+}
+
+reflect::Ref<engine::MeshRenderer> renderer_of(const engine::SkeletonRenderer& skeleton) {
+  return skeleton.gameObject()->GetComponent<engine::MeshRenderer>();
 }
 
 reflect::Ref<engine::Canvas> parent_canvas(const reflect::Value& go) {
@@ -146,6 +151,9 @@ void UIManagerSorting::RefreshCanvans(const reflect::Value& go, int32_t offset) 
   for (const auto& system : under<engine::ParticleSystem>(*object, true))
     if (const auto renderer = renderer_of(*system))
       renderer->sortingOrder = plus(renderer->sortingOrder, offset);
+  for (const auto& skeleton : under<engine::SkeletonRenderer>(*object, true))
+    if (const auto renderer = renderer_of(*skeleton))
+      renderer->sortingOrder = plus(renderer->sortingOrder, offset);
 }
 
 void UIManagerSorting::Vello_SetSortingLayerAndOrder(const reflect::Value& go, const Text& sortingLayerName,
@@ -187,6 +195,11 @@ int32_t UIManagerSorting::Vello_GetMaxOrderInLayer(const reflect::Value& go, con
     if (renderer && engine::SortingLayer::IDToName(renderer->sortingLayerID) == name)
       highest = std::max(highest, renderer->sortingOrder);
   }
+  for (const auto& skeleton : under<engine::SkeletonRenderer>(*object, true)) {
+    const auto renderer = renderer_of(*skeleton);
+    if (renderer && engine::SortingLayer::IDToName(renderer->sortingLayerID) == name)
+      highest = std::max(highest, renderer->sortingOrder);
+  }
   return highest;
 }
 
@@ -214,8 +227,12 @@ bool UIManagerSorting::Vello_GetMaxSortingLayerAndOrder(const reflect::Value& ro
         _Vello_CalMaxSortingLayerAndOrder(maxLayerID, maxOrder, renderer->sortingLayerID,
                                           renderer->sortingOrder);
   }
-  // findSkeleton: no skeleton renderers exist to fold in.
-  static_cast<void>(findSkeleton);
+  if (findSkeleton) {
+    for (const auto& skeleton : under<engine::SkeletonRenderer>(*object, true))
+      if (const auto renderer = renderer_of(*skeleton))
+        _Vello_CalMaxSortingLayerAndOrder(maxLayerID, maxOrder, renderer->sortingLayerID,
+                                          renderer->sortingOrder);
+  }
   return maxLayerID != INT32_MIN;
 }
 
@@ -303,6 +320,13 @@ void UIManagerSorting::Vello_SetParticleLayerOffsetWithCanvas(const reflect::Val
     nested->set_sortingOrder(plus(base, origin.SortingOrder));
     nested->set_sortingLayerID(layer);
   }
+  for (const auto& skeleton : under<engine::SkeletonRenderer>(*object, true)) {
+    const auto renderer = renderer_of(*skeleton);
+    if (!renderer) continue;
+    const auto& origin = origin_of(*skeleton->gameObject(), renderer->sortingOrder, renderer->sortingLayerID);
+    renderer->sortingOrder = plus(base, origin.SortingOrder);
+    renderer->sortingLayerID = layer;
+  }
 }
 
 void UIManagerSorting::Vello_AddParticleLayerOffset(const reflect::Value& go, int32_t offset) {
@@ -317,6 +341,9 @@ void UIManagerSorting::Vello_AddParticleLayerOffset(const reflect::Value& go, in
     CheckSetFxCanvasValid(nested);
     if (nested->gameObject()->name() != name) nested->set_sortingOrder(plus(nested->sortingOrder(), offset));
   }
+  for (const auto& skeleton : under<engine::SkeletonRenderer>(*found.object, true))
+    if (const auto renderer = renderer_of(*skeleton))
+      renderer->sortingOrder = plus(renderer->sortingOrder, offset);
 }
 
 float UIManagerSorting::Vello_GetParticleSystemLength(const reflect::Value& go) {

@@ -71,6 +71,9 @@ struct UIManagerStyling {
   static bool Vello_CheckAnimatorPlaying(const reflect::Value& go, int32_t layer);
   static void Vello_AddKeyframe(const reflect::Ref<engine::AnimationCurve>& curve, float time, float value,
                                 float inTangent, float outTangent, float inWeight, float outWeight);
+  /// The first SpinePlayAnimation on rootGo or its active descendants plays `animationLst` (a list
+  /// of names) when it starts.
+  static void Vello_ModifySpineAnimationLst(const reflect::Value& rootGo, const reflect::Value& animationLst);
 
   // ---- colours, images and widgets (ui_manager_styling.cpp) ----
 

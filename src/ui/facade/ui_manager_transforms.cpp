@@ -5,9 +5,11 @@
 #include "engine/canvas/layout_element.h"
 #include "engine/canvas/layout_rebuilder.h"
 #include "engine/scene/rect_transform.h"
+#include "fx/anim/skeleton_players.h"
 #include "host/logging/d.h"
 #include "reflect/builder.h"
 #include "reflect/hotfix.h"
+#include "reflect/table.h"
 #include "ui/facade/facade_args.h"
 #include "ui/facade/ui_manager.h"
 #include "ui/facade/ui_manager_styling.h"
@@ -200,6 +202,30 @@ void UIManagerStyling::Vello_AddKeyframe(const reflect::Ref<engine::AnimationCur
   curve->AddKey(engine::Keyframe(time, value, inTangent, outTangent, inWeight, outWeight));
 }
 
+void UIManagerStyling::Vello_ModifySpineAnimationLst(const reflect::Value& rootGo,
+                                                     const reflect::Value& animationLst) {
+  VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_ModifySpineAnimationLst, rootGo, animationLst);
+  const auto root = facade::scene_object(rootGo);
+  if (!root) return D::LogError("Vello_ModifySpineAnimationLst error, rootGo == null");
+  using Kind = reflect::Value::Kind;
+  if (animationLst.kind() != Kind::Table && animationLst.kind() != Kind::List)
+    return D::LogError("Vello_ModifySpineAnimationLst error, animationLst == null");
+  auto player = root->GetComponentInChildren<SpinePlayAnimation>(false);
+  if (!player) return;
+  // A script's list arrives as a table; its entries in index order, as text.
+  std::vector<std::string> names;
+  const auto add = [&](const reflect::Value& v) {
+    names.push_back(v.kind() == Kind::Text ? v.as_text() : std::string());
+  };
+  if (animationLst.kind() == Kind::List) {
+    for (const auto& v : animationLst.as_list()) add(v);
+  } else {
+    const auto table = animationLst.as_table();
+    for (int64_t i = 1, n = table->length(); i <= n; ++i) add(table->get(reflect::Value(i)));
+  }
+  player->ModifyAnimationLst(names);
+}
+
 void UIManagerStyling::describe_transforms(reflect::TypeBuilder<UIManager>& type) {
   type.method("NormalizeRectTransform", &NormalizeRectTransform);
   type.method("NormalizeRectTransform2", &NormalizeRectTransform2);
@@ -218,6 +244,7 @@ void UIManagerStyling::describe_transforms(reflect::TypeBuilder<UIManager>& type
   type.method("Vello_PlayAnimatorBool", &Vello_PlayAnimatorBool);
   type.method("Vello_CheckAnimatorPlaying", &Vello_CheckAnimatorPlaying);
   type.method("Vello_AddKeyframe", &Vello_AddKeyframe);
+  type.method("Vello_ModifySpineAnimationLst", &Vello_ModifySpineAnimationLst);
 }
 
 }  // namespace VUSK::UI

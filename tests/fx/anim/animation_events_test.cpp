@@ -2,6 +2,8 @@
 // the always-trigger events at exit; and the material animators writing what changed.
 #include "fx/anim/animation_events.h"
 #include "../parts/parts_fixture.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "fx/anim/material_animators.h"
@@ -60,6 +62,30 @@ TEST_F(AnimationEvents, LoopingEventsFireOncePerLoopAndOthersOncePerVisit) {
   state.OnStateUpdate(none, at(1.2f, 4), 0);
   state.OnStateExit(none, at(1.2f, 4), 0);
   EXPECT_EQ(heard(), "Enter:in Start:p Half:p Late:p Exit:out");
+}
+
+TEST_F(AnimationEvents, AControllerGivesTheBehaviourItsEventsWhichFireEveryLoopAndOnceAtExit) {
+  // A one-second looping state (no clip) left by a trigger 2.85 s in.
+  const auto controller = engine::load_animator_controller(std::string_view(R"({
+    "parameters": [{"name": "Leave", "type": "Trigger"}],
+    "layers": [{"name": "Base", "states": [
+      {"name": "Loop", "loop": true, "behaviours": [{"type": "vgMovixEvent", "fields": {"customEvents": [
+         {"functionName": "Zero", "frame": 0, "repeatOnLoop": true, "stringParameter": "z"},
+         {"functionName": "Close", "frame": 168, "alwaysTrigger": true, "repeatOnLoop": false,
+          "stringParameter": "c"}]}}],
+       "transitions": [{"to": "Done", "conditions": [{"parameter": "Leave"}]}]},
+      {"name": "Done"}]}]})"),
+                                                           "events.controller", {});
+  auto object = world.create_object("Actor");
+  auto animator = object->AddComponent<engine::Animator>();
+  animator->set_runtimeAnimatorController(controller);
+  animator->Update(0);
+  for (int i = 0; i < 9; ++i) animator->Update(0.3f);  // 2.7 s: loops wrap at 1 and 2
+  EXPECT_EQ(heard(), "Zero:z Zero:z Zero:z");
+  animator->SetTrigger("Leave");
+  animator->Update(0.15f);  // the exit check passes 2.8 s: Close fires once
+  animator->Update(0.1f);
+  EXPECT_EQ(heard(), "Zero:z Zero:z Zero:z Close:c");
 }
 
 TEST_F(AnimationEvents, MaterialAnimatorsWriteWhatChangedIntoTheImagesMaterial) {

@@ -1,0 +1,376 @@
+#include "engine/skeleton/skeleton_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log/log.h"
+#include "reflect/builder.h"
+
+namespace engine {
+
+// Listeners.
+
+int32_t SkeletonListeners::Add(SkeletonEventType type, Listener listener) {
+  list_.push_back({next_id_, type, std::move(listener), true});
+  return next_id_++;
+}
+
+void SkeletonListeners::compact() {
+  if (firing_ > 0 || !removed_) return;
+  // Only once nothing fires: a listener that removes itself is still running.
+  std::erase_if(list_, [](const Item& item) { return !item.live; });
+  removed_ = false;
+}
+
+void SkeletonListeners::Remove(int32_t id) {
+  for (Item& item : list_)
+    if (item.id == id && item.live) {
+      item.live = false;
+      removed_ = true;
+    }
+  compact();
+}
+
+void SkeletonListeners::Clear() {
+  for (Item& item : list_) item.live = false;
+  removed_ = !list_.empty();
+  compact();
+}
+
+void SkeletonListeners::Fire(SkeletonEventType type, TrackEntry& entry, const SkeletonEvent* event) {
+  ++firing_;
+  // Listeners added meanwhile wait for the next event.
+  const size_t count = list_.size();
+  try {
+    for (size_t i = 0; i < count && i < list_.size(); ++i)
+      if (list_[i].type == type && list_[i].live) list_[i].fn(entry, event);
+  } catch (...) {
+    --firing_;
+    compact();
+    throw;
+  }
+  --firing_;
+  compact();
+}
+
+// Entries and mixes.
+
+float TrackEntry::animationTime() const {
+  const float d = duration();
+  const float t = std::max(0.f, trackTime);
+  if (d <= 0) return 0;
+  return loop ? std::fmod(t, d) : std::min(t, d);
+}
+
+float SkeletonStateData::GetMix(const SkeletonAnimationData* from, const SkeletonAnimationData* to) const {
+  if (from && to && !mixes.empty())
+    if (const auto it = mixes.find({from->name, to->name}); it != mixes.end()) return it->second;
+  return defaultMix;
+}
+
+// Track operations.
+
+const SkeletonAnimationData* SkeletonState::find(int32_t track, const std::string& animation) const {
+  const SkeletonAnimationData* found = skeleton_->FindAnimation(animation);
+  if (!found || track < 0) {
+    Log::write(LogType::Error,
+               fmt::format("skeleton '{}': cannot play animation '{}' on track {}{}", skeleton_->name,
+                           animation, track, found ? "" : ": the skeleton has no such animation"));
+    return nullptr;
+  }
+  return found;
+}
+
+reflect::Ref<TrackEntry> SkeletonState::make_entry(int32_t track, const SkeletonAnimationData* animation,
+                                                   bool loop, const reflect::Ref<TrackEntry>& last) {
+  auto entry = reflect::make<TrackEntry>();
+  entry->animation = animation;
+  entry->trackIndex = track;
+  entry->loop = loop;
+  entry->mixDuration = data_.GetMix(last ? last->animation : nullptr, animation);
+  return entry;
+}
+
+void SkeletonState::push(SkeletonEventType type, const reflect::Ref<TrackEntry>& entry, SkeletonEvent event) {
+  queue_.push_back({type, entry, event});
+}
+
+void SkeletonState::end(const reflect::Ref<TrackEntry>& entry) {
+  if (!entry) return;
+  end(entry->mixingFrom);
+  entry->mixingFrom = nullptr;
+  push(SkeletonEventType::End, entry);
+}
+
+void SkeletonState::set_current(int32_t track, const reflect::Ref<TrackEntry>& entry) {
+  if (static_cast<size_t>(track) >= tracks_.size()) tracks_.resize(static_cast<size_t>(track) + 1);
+  reflect::Ref<TrackEntry>& slot = tracks_[static_cast<size_t>(track)];
+  if (slot) {
+    // One level of mixing: what the replaced entry was mixing from ends now.
+    end(slot->mixingFrom);
+    slot->mixingFrom = nullptr;
+    slot->next = nullptr;
+    push(SkeletonEventType::Interrupt, slot);
+    if (entry->mixDuration > 0) {
+      entry->mixingFrom = slot;
+    } else {
+      push(SkeletonEventType::End, slot);
+    }
+  }
+  entry->mixTime = 0;
+  slot = entry;
+  push(SkeletonEventType::Start, entry);
+}
+
+reflect::Ref<TrackEntry> SkeletonState::SetAnimation(int32_t track, const std::string& animation, bool loop) {
+  const SkeletonAnimationData* found = find(track, animation);
+  if (!found) return {};
+  auto entry = make_entry(track, found, loop, GetCurrent(track));
+  set_current(track, entry);
+  return entry;
+}
+
+reflect::Ref<TrackEntry> SkeletonState::AddAnimation(int32_t track, const std::string& animation, bool loop,
+                                                     float delay) {
+  const SkeletonAnimationData* found = find(track, animation);
+  if (!found) return {};
+  reflect::Ref<TrackEntry> last = GetCurrent(track);
+  while (last && last->next) last = last->next;
+  auto entry = make_entry(track, found, loop, last);
+  if (!last) {
+    entry->delay = std::max(0.f, delay);
+    entry->trackTime = -entry->delay;
+    set_current(track, entry);
+    return entry;
+  }
+  if (delay <= 0) {
+    const float d = last->duration();
+    float end_time = d;
+    if (last->loop && d > 0) end_time = d * (std::floor(std::max(0.f, last->trackTime) / d) + 1);
+    delay += end_time - entry->mixDuration;
+  }
+  entry->delay = std::max(0.f, delay);
+  last->next = entry;
+  return entry;
+}
+
+reflect::Ref<TrackEntry> SkeletonState::SetEmptyAnimation(int32_t track, float mixDuration) {
+  if (track < 0) return {};
+  auto entry = make_entry(track, &SkeletonData::Empty(), false, {});
+  entry->mixDuration = mixDuration;
+  set_current(track, entry);
+  return entry;
+}
+
+reflect::Ref<TrackEntry> SkeletonState::AddEmptyAnimation(int32_t track, float mixDuration, float delay) {
+  if (track < 0) return {};
+  reflect::Ref<TrackEntry> last = GetCurrent(track);
+  while (last && last->next) last = last->next;
+  if (!last) return SetEmptyAnimation(track, mixDuration);
+  auto entry = make_entry(track, &SkeletonData::Empty(), false, {});
+  entry->mixDuration = mixDuration;
+  if (delay <= 0) delay += last->duration() - mixDuration;
+  entry->delay = std::max(0.f, delay);
+  last->next = entry;
+  return entry;
+}
+
+void SkeletonState::SetEmptyAnimations(float mixDuration) {
+  for (size_t i = 0; i < tracks_.size(); ++i) SetEmptyAnimation(static_cast<int32_t>(i), mixDuration);
+}
+
+void SkeletonState::ClearTrack(int32_t track) {
+  if (track < 0 || static_cast<size_t>(track) >= tracks_.size()) return;
+  reflect::Ref<TrackEntry> entry = std::move(tracks_[static_cast<size_t>(track)]);
+  tracks_[static_cast<size_t>(track)] = nullptr;
+  if (!entry) return;
+  entry->next = nullptr;  // queued entries never started: nothing to tell
+  end(entry);
+}
+
+void SkeletonState::ClearTracks() {
+  for (size_t i = 0; i < tracks_.size(); ++i) ClearTrack(static_cast<int32_t>(i));
+}
+
+reflect::Ref<TrackEntry> SkeletonState::GetCurrent(int32_t track) const {
+  if (track < 0 || static_cast<size_t>(track) >= tracks_.size()) return {};
+  return tracks_[static_cast<size_t>(track)];
+}
+
+// Time.
+
+void SkeletonState::advance(TrackEntry& entry, float from, float to) {
+  if (to < 0) return;
+  const reflect::Ref<TrackEntry> self(&entry);
+  const auto& events = entry.animation->events;
+  const float d = entry.duration();
+  // Events in (lo, hi] of one pass through the animation; -1 takes in a key at 0.
+  const auto fire = [&](float lo, float hi) {
+    for (const EventKey& key : events)
+      if (lo < key.time && key.time <= hi)
+        push(SkeletonEventType::Event, self, {&skeleton_->events[static_cast<size_t>(key.event)], &key});
+  };
+  const float start = from < 0 || !entry.advanced_ ? -1.f : from;
+  entry.advanced_ = true;
+  if (!entry.loop || d <= 0) {
+    fire(start >= d ? d : start, std::min(to, d));
+    if (start < d && d <= to) push(SkeletonEventType::Complete, self);
+    return;
+  }
+  const auto first = static_cast<int64_t>(std::floor(std::max(0.f, from) / d));
+  auto last = static_cast<int64_t>(std::floor(to / d));
+  // A long step over a short loop tells its last few loops only.
+  const int64_t begin = std::max(first, last - 8);
+  for (int64_t k = begin; k <= last; ++k) {
+    const float offset = static_cast<float>(k) * d;
+    const float lo = k == first ? start - offset : -1.f;
+    const float hi = k == last ? to - offset : d;
+    fire(lo, hi);
+    if (k < last) push(SkeletonEventType::Complete, self);
+  }
+}
+
+void SkeletonState::Update(float seconds) {
+  const float delta = seconds * timeScale;
+  for (size_t i = 0; i < tracks_.size(); ++i) {
+    reflect::Ref<TrackEntry> entry = tracks_[i];
+    if (!entry) continue;
+    const float step = delta * entry->timeScale;
+    if (TrackEntry* from = entry->mixingFrom.get()) {
+      const float before = from->trackTime;
+      from->trackTime += delta * from->timeScale;
+      advance(*from, before, from->trackTime);
+      entry->mixTime += step;
+      if (entry->mixTime >= entry->mixDuration) {
+        push(SkeletonEventType::End, entry->mixingFrom);
+        entry->mixingFrom = nullptr;
+      }
+    }
+    const float before = entry->trackTime;
+    entry->trackTime += step;
+    advance(*entry, before, entry->trackTime);
+    // Queued entries whose time has come, with the time they are late by.
+    while (entry->next && entry->trackTime >= entry->next->delay) {
+      reflect::Ref<TrackEntry> next = entry->next;
+      const float late = entry->trackTime - next->delay;
+      entry->next = nullptr;
+      set_current(static_cast<int32_t>(i), next);
+      next->mixTime = late;
+      next->trackTime = late;
+      advance(*next, -1, late);
+      entry = next;
+    }
+  }
+}
+
+// Posing.
+
+namespace {
+
+float lerp_angle(float from, float to, float alpha) { return from + wrap_degrees(to - from) * alpha; }
+
+}  // namespace
+
+void SkeletonState::apply_entry(const TrackEntry& entry, const SkeletonAnimationData* other, bool fading_out,
+                                float mix, bool first, Skeleton& skeleton) const {
+  const SkeletonData& data = skeleton.data();
+  const float time = entry.animationTime();
+  for (const Timeline& t : entry.animation->timelines) {
+    // What both entries of a mix key moves from the old value to the new; what only one keys fades
+    // in or out against the track below (the setup pose on the lowest track).
+    const bool shared = other && other->find(t.kind, t.target);
+    const float a = fading_out ? (shared ? 1 : 1 - mix) : mix;
+    const bool base_is_setup = first && (fading_out || !shared);
+    const glm::vec4 v = t.kind == Timeline::Kind::Attachment ? glm::vec4(0) : t.value_at(time);
+    switch (t.kind) {
+      case Timeline::Kind::Rotate: {
+        Bone& bone = skeleton.bones()[static_cast<size_t>(t.target)];
+        const BoneData& setup = data.bones[static_cast<size_t>(t.target)];
+        bone.rotation = lerp_angle(base_is_setup ? setup.rotation : bone.rotation, setup.rotation + v.x, a);
+        break;
+      }
+      case Timeline::Kind::Translate: {
+        Bone& bone = skeleton.bones()[static_cast<size_t>(t.target)];
+        const BoneData& setup = data.bones[static_cast<size_t>(t.target)];
+        const float bx = base_is_setup ? setup.x : bone.x, by = base_is_setup ? setup.y : bone.y;
+        bone.x = bx + (setup.x + v.x - bx) * a;
+        bone.y = by + (setup.y + v.y - by) * a;
+        break;
+      }
+      case Timeline::Kind::Scale: {
+        Bone& bone = skeleton.bones()[static_cast<size_t>(t.target)];
+        const BoneData& setup = data.bones[static_cast<size_t>(t.target)];
+        const float bx = base_is_setup ? setup.scaleX : bone.scaleX;
+        const float by = base_is_setup ? setup.scaleY : bone.scaleY;
+        bone.scaleX = bx + (setup.scaleX * v.x - bx) * a;
+        bone.scaleY = by + (setup.scaleY * v.y - by) * a;
+        break;
+      }
+      case Timeline::Kind::Color: {
+        Slot& slot = skeleton.slots()[static_cast<size_t>(t.target)];
+        const glm::vec4 base =
+            base_is_setup ? data.slots[static_cast<size_t>(t.target)].color.glm() : slot.color;
+        slot.color = base + (v - base) * a;
+        break;
+      }
+      case Timeline::Kind::Attachment: {
+        const int32_t k = t.key_at(time);
+        if (k >= 0 && a >= 0.5f)
+          skeleton.slots()[static_cast<size_t>(t.target)].attachment = t.attachments[static_cast<size_t>(k)];
+        break;
+      }
+    }
+  }
+}
+
+void SkeletonState::Apply(Skeleton& skeleton) const {
+  bool first = true;
+  for (const auto& entry : tracks_) {
+    if (!entry || entry->trackTime < 0) continue;
+    if (const TrackEntry* from = entry->mixingFrom.get()) {
+      const float mix = entry->mix();
+      apply_entry(*from, entry->animation, true, mix, first, skeleton);
+      apply_entry(*entry, from->animation, false, mix, first, skeleton);
+    } else {
+      apply_entry(*entry, nullptr, false, 1, first, skeleton);
+    }
+    first = false;
+  }
+}
+
+void SkeletonState::DispatchEvents() {
+  if (dispatching_) return;  // a listener's own changes are told by the outer call
+  dispatching_ = true;
+  try {
+    for (size_t i = 0; i < queue_.size(); ++i) {
+      Pending p = queue_[i];  // the queue may grow below
+      TrackEntry& entry = *p.entry;
+      const SkeletonEvent* event = p.type == SkeletonEventType::Event ? &p.event : nullptr;
+      entry.listeners.Fire(p.type, entry, event);
+      listeners.Fire(p.type, entry, event);
+      if (p.type == SkeletonEventType::End) entry.listeners.Clear();  // its records live as long as it plays
+    }
+  } catch (...) {
+    queue_.clear();
+    dispatching_ = false;
+    throw;
+  }
+  queue_.clear();
+  dispatching_ = false;
+}
+
+}  // namespace engine
+
+VUSK_CLASS(engine::TrackEntry, reflect::Object) {
+  type.field("trackIndex", &Self::trackIndex);
+  type.field("loop", &Self::loop);
+  type.field("delay", &Self::delay);
+  type.field("trackTime", &Self::trackTime);
+  type.field("timeScale", &Self::timeScale);
+  type.field("mixDuration", &Self::mixDuration);
+  type.field("mixTime", &Self::mixTime);
+  type.property("animationName", &Self::animationName);
+  type.property("animationTime", &Self::animationTime);
+  type.property("duration", &Self::duration);
+  type.method("IsComplete", &Self::IsComplete);
+}

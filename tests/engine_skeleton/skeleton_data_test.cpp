@@ -1,0 +1,65 @@
+// Reading `.skeleton` files: what the fixture gives, and errors that name the field at fault.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/failure.h"
+#include "skeleton_fixture.h"
+
+namespace {
+
+TEST(SkeletonData, ReadsBonesRegionsSlotsEventsAndAnimationsInOrder) {
+  const auto data = skeleton_test::hero();
+  ASSERT_EQ(data->bones.size(), 2u);
+  EXPECT_EQ(data->bones[1].parent, 0);
+  EXPECT_EQ(data->bones[1].x, 10);
+  EXPECT_EQ(data->regions[1].uv, glm::vec4(0.5f, 0, 1, 1));
+  EXPECT_EQ(data->regions[0].width, 32);  // the rectangle's size unless given
+  EXPECT_EQ(data->slots[1].attachment, 1);
+  EXPECT_EQ(data->slots[1].color, engine::Color(1, 0, 0, 1));
+  EXPECT_EQ(data->GetAnimationNames(), (std::vector<std::string>{"idle", "attack", "wave"}));
+  EXPECT_EQ(data->GetDuration("attack"), 1);
+  EXPECT_EQ(data->GetDuration("dance"), 0);
+  const auto* attack = data->FindAnimation("attack");
+  ASSERT_EQ(attack->events.size(), 3u);
+  EXPECT_EQ(attack->events[0].intValue, 7);  // the event's default
+  EXPECT_EQ(attack->events[1].intValue, 8);
+  EXPECT_EQ(attack->events[1].stringValue, "boom");
+  EXPECT_EQ(data->FindEvent("hit")->stringValue, "boom");
+}
+
+struct BadFile {
+  const char* from;
+  const char* to;
+  const char* names;  // in the error
+};
+
+class SkeletonDataErrors : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(SkeletonDataErrors, NameTheFieldAtFault) {
+  std::string text = skeleton_test::kSkeleton;
+  const size_t at = text.find(GetParam().from);
+  ASSERT_NE(at, std::string::npos) << GetParam().from;
+  text.replace(at, std::string(GetParam().from).size(), GetParam().to);
+  try {
+    engine::load_skeleton_data(std::string_view(text), "hero.skeleton", {});
+    FAIL() << "accepted: " << GetParam().to;
+  } catch (const base::Failure& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().names), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("hero.skeleton"), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, SkeletonDataErrors,
+    ::testing::Values(BadFile{R"("parent": "root")", R"("parent": "rot")", "bones[1].parent"},
+                      BadFile{R"("attachment": "hand")", R"("attachment": "foot")", "slots[1].attachment"},
+                      BadFile{R"("color": "ff0000ff")", R"("color": "red")", "slots[1].color"},
+                      BadFile{R"({"time": 2, "angle": 90})", R"({"time": -1, "angle": 90})", "time"},
+                      BadFile{R"("curve": "stepped")", R"("curve": "smooth")", "curve"},
+                      BadFile{R"({"time": 0.8, "name": "hit"})", R"({"time": 0.8, "name": "miss"})",
+                              "events[2].name"},
+                      BadFile{R"("rect": [32, 0, 32, 32])", R"("rect": [32, 0])", "regions[1].rect"},
+                      BadFile{R"("name": "hero")", R"("name": "hero", "bonez": [])", "bonez"}));
+
+}  // namespace
