@@ -1,6 +1,7 @@
 // Reading `.skeleton` files: what the fixture gives, and errors that name the field at fault.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "base/failure.h"
@@ -33,6 +34,9 @@ struct BadFile {
   const char* to;
   const char* names;  // in the error
 };
+
+// Keeps the listed test names the same from one build to the next.
+void PrintTo(const BadFile& file, std::ostream* out) { *out << file.names; }
 
 class SkeletonDataErrors : public ::testing::TestWithParam<BadFile> {};
 
