@@ -13,14 +13,7 @@ namespace {
 
 using apptest::Package;
 
-const char* kBracket = R"(
-local UI = Host.UIManager
-local find = Host.Engine.SceneObject.Find
-local wnd
-function LoadWidgetOkCallback(w, id)
-  if id == 1 then wnd = w end
-  w:SetActive(true)
-end
+const std::string kBracket = std::string(apptest::kShowWindowsLua) + R"(
 
 function StartUp()
   Host.UIDefine.GenerateUIData(1, "Assets/Res/UI/Prefab/Cup/Bracket.prefab", "", true, 0, 0, 1)

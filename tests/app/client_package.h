@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "app/client_run.h"
 #include "base/file.h"
@@ -20,6 +21,18 @@
 namespace apptest {
 
 namespace fs = std::filesystem;
+
+/// The opening of a script that shows each window it loads and keeps the one loaded as id 1 in
+/// `wnd`, with `UI` and `find` at hand.
+inline constexpr std::string_view kShowWindowsLua = R"(
+local UI = Host.UIManager
+local find = Host.Engine.SceneObject.Find
+local wnd
+function LoadWidgetOkCallback(w, id)
+  if id == 1 then wnd = w end
+  w:SetActive(true)
+end
+)";
 
 /// The last frame of a run, when the client wrote one, and what the run printed.
 struct Photograph {

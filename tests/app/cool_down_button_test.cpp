@@ -11,14 +11,7 @@ namespace {
 
 using apptest::Package;
 
-const char* kCoolDown = R"(
-local UI = Host.UIManager
-local find = Host.Engine.SceneObject.Find
-local wnd
-function LoadWidgetOkCallback(w, id)
-  if id == 1 then wnd = w end
-  w:SetActive(true)
-end
+const std::string kCoolDown = std::string(apptest::kShowWindowsLua) + R"(
 
 function StartUp()
   Host.UIDefine.GenerateUIData(1, "Assets/Res/UI/Prefab/CoolDown/Claim.prefab", "", true, 0, 0, 1)

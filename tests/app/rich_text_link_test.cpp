@@ -12,14 +12,7 @@ namespace {
 
 using apptest::Package;
 
-const char* kLinks = R"(
-local UI = Host.UIManager
-local find = Host.Engine.SceneObject.Find
-local wnd
-function LoadWidgetOkCallback(w, id)
-  if id == 1 then wnd = w end
-  w:SetActive(true)
-end
+const std::string kLinks = std::string(apptest::kShowWindowsLua) + R"(
 local function first(t) for _, v in pairs(t) do return v end end
 
 function StartUp()
