@@ -1,7 +1,6 @@
 #include "engine/audio/audio_engine.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -38,35 +37,42 @@ VUSK_MIX_LOOP void mix_add_ramped(float* __restrict into, const float* __restric
   }
 }
 
-/// log2 and exp2 to about 1e-4, which a compressor's gain needs, for a fraction of the library's cost.
-/// Written without calls or branches, and built as the loop that calls them, so that it is vectorised
-/// with them inlined; none of them relies on a floating-point exception.
-#define VUSK_MIX_MATH [[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic", "no-trapping-math")]]
-VUSK_MIX_MATH inline float mix_log2(float x) {
-  const auto bits = std::bit_cast<uint32_t>(x);
-  const float exponent = static_cast<float>(static_cast<int>((bits >> 23) & 255) - 127);
-  const float m = std::bit_cast<float>((bits & 0x7fffffu) | 0x3f800000u);  // 1..2
-  const float t = (m - 1.f) / (m + 1.f), t2 = t * t;                       // 0..1/3
-  return exponent + 2.8853901f * t * (1.f + t2 * (1.f / 3 + t2 * 0.2f));
-}
-VUSK_MIX_MATH inline float mix_exp2(float y) {
-  y = std::min(std::max(y, -126.f), 126.f);
-  const float truncated = static_cast<float>(static_cast<int>(y));
-  const float whole = truncated - (truncated > y ? 1.f : 0.f), f = y - whole;  // floor, in range
-  const float fraction = 1.f + f * (0.6960656f + f * (0.224494f + f * 0.0792043f));
-  return std::bit_cast<float>(static_cast<uint32_t>(static_cast<int>(whole) + 127) << 23) * fraction;
-}
-
-/// The compressor's gains for its envelopes: 1 up to the threshold, then falling by `slope`.
-VUSK_MIX_MATH void mix_reductions(float* __restrict levels, int count, float threshold, float slope) {
-  for (int i = 0; i < count; ++i) {
-    const float reduced = mix_exp2(-slope * mix_log2(levels[i] / threshold));
-    levels[i] = levels[i] > threshold ? reduced : 1.f;
-  }
-}
-
+// Four floats at a time, written out: the compiler leaves loops with float comparisons in them
+// scalar under the build's strict maths.
 using FloatLanes = float __attribute__((vector_size(16)));
 using IntLanes = int32_t __attribute__((vector_size(16)));
+
+FloatLanes lanes_of(float value) { return FloatLanes{value, value, value, value}; }
+
+/// log2 and exp2 to about 1e-4, which a compressor's gain needs, for a fraction of the library's cost.
+FloatLanes mix_log2(FloatLanes x) {
+  const auto bits = reinterpret_cast<IntLanes>(x);
+  const auto exponent = __builtin_convertvector(((bits >> 23) & 255) - 127, FloatLanes);
+  const auto m = reinterpret_cast<FloatLanes>((bits & 0x7fffff) | 0x3f800000);  // 1..2
+  const FloatLanes t = (m - 1.f) / (m + 1.f), t2 = t * t;                         // 0..1/3
+  return exponent + 2.8853901f * t * (1.f + t2 * (1.f / 3 + t2 * 0.2f));
+}
+FloatLanes mix_exp2(FloatLanes y) {
+  y = y < -126.f ? lanes_of(-126.f) : y;
+  y = 126.f < y ? lanes_of(126.f) : y;
+  const auto truncated = __builtin_convertvector(__builtin_convertvector(y, IntLanes), FloatLanes);
+  const FloatLanes whole = truncated - (truncated > y ? lanes_of(1.f) : lanes_of(0.f));  // floor
+  const FloatLanes f = y - whole;
+  const FloatLanes fraction = 1.f + f * (0.6960656f + f * (0.224494f + f * 0.0792043f));
+  return reinterpret_cast<FloatLanes>((__builtin_convertvector(whole, IntLanes) + 127) << 23) * fraction;
+}
+
+/// The compressor's gains for a block's envelopes (`count` a multiple of four): 1 up to the
+/// threshold, then falling by `slope`.
+void mix_reductions(float* levels, int count, float threshold, float slope) {
+  for (int i = 0; i < count; i += 4) {
+    FloatLanes level;
+    std::memcpy(&level, levels + i, sizeof level);
+    const FloatLanes reduced = mix_exp2(-slope * mix_log2(level / threshold));
+    level = level > threshold ? reduced : lanes_of(1.f);
+    std::memcpy(levels + i, &level, sizeof level);
+  }
+}
 
 float mix_peak_of(const float* samples, int count) {
   // Four lanes at a time, in two chains; a maximum does not depend on the order.
@@ -87,17 +93,28 @@ float mix_peak_of(const float* samples, int count) {
   return peak;
 }
 
+/// Each sample's frame count from the start of a block, 1 for the first frame: a ramp's steps, read
+/// rather than converted each time.
+constexpr auto kFrameCounts = [] {
+  std::array<float, AudioEngine::kBlock * audio_format::kChannels> counts{};
+  for (size_t i = 0; i < counts.size(); ++i) counts[i] = static_cast<float>(i / audio_format::kChannels + 1);
+  return counts;
+}();
+
 /// A compressed bus into its parent: each frame scaled by the compressor's gain, `reduction` moving
 /// by `step` a frame from the slice's start, then by the bus's, `gain` moving by `gain_step` a frame
 /// from the block's start `first` frames before. The products are the separate passes' own.
 VUSK_MIX_LOOP void mix_add_twice_ramped(float* __restrict into, const float* __restrict from, int frames,
                                         float reduction, float step, float gain, float gain_step,
                                         int first) {
-  for (int i = 0; i < frames; ++i) {
-    const float r = reduction + step * static_cast<float>(i + 1);
-    const float g = gain + gain_step * static_cast<float>(first + i + 1);
-    into[2 * i] += from[2 * i] * r * g;
-    into[2 * i + 1] += from[2 * i + 1] * r * g;
+  const float* __restrict counts = kFrameCounts.data();
+  const float* __restrict along = kFrameCounts.data() + first * audio_format::kChannels;
+  const int samples = frames * audio_format::kChannels;
+  if (gain_step == 0) {
+    for (int i = 0; i < samples; ++i) into[i] += from[i] * (reduction + step * counts[i]) * gain;
+  } else {
+    for (int i = 0; i < samples; ++i)
+      into[i] += from[i] * (reduction + step * counts[i]) * (gain + gain_step * along[i]);
   }
 }
 
@@ -415,7 +432,8 @@ void AudioEngine::finish_bus(Bus& bus, float* into, int frames) {
   // are worked out for the whole block, so that the slices' sums overlap.
   constexpr int kSlices = kBlock / kCompressorSlice;
   const int slices = (frames + kCompressorSlice - 1) / kCompressorSlice;
-  std::array<float, kSlices> level;
+  std::array<float, kSlices> level{};
+  static_assert(kSlices % 4 == 0);
   for (int s = 0; s < slices; ++s) {
     const int count = std::min(frames - s * kCompressorSlice, kCompressorSlice);
     level[s] = mix_peak_of(samples + audio_format::kChannels * s * kCompressorSlice,
@@ -429,7 +447,7 @@ void AudioEngine::finish_bus(Bus& bus, float* into, int frames) {
     if (bus.envelope < std::numeric_limits<float>::min()) bus.envelope = 0;
     level[s] = bus.envelope;
   }
-  mix_reductions(level.data(), slices, bus.threshold, bus.slope);
+  mix_reductions(level.data(), kSlices, bus.threshold, bus.slope);
   for (int s = 0; s < slices; ++s) {
     const int start = s * kCompressorSlice, count = std::min(frames - start, kCompressorSlice);
     const float wanted = level[s];
