@@ -49,7 +49,7 @@ FloatLanes mix_log2(FloatLanes x) {
   const auto bits = reinterpret_cast<IntLanes>(x);
   const auto exponent = __builtin_convertvector(((bits >> 23) & 255) - 127, FloatLanes);
   const auto m = reinterpret_cast<FloatLanes>((bits & 0x7fffff) | 0x3f800000);  // 1..2
-  const FloatLanes t = (m - 1.f) / (m + 1.f), t2 = t * t;                         // 0..1/3
+  const FloatLanes t = (m - 1.f) / (m + 1.f), t2 = t * t;                       // 0..1/3
   return exponent + 2.8853901f * t * (1.f + t2 * (1.f / 3 + t2 * 0.2f));
 }
 FloatLanes mix_exp2(FloatLanes y) {
@@ -105,8 +105,7 @@ constexpr auto kFrameCounts = [] {
 /// by `step` a frame from the slice's start, then by the bus's, `gain` moving by `gain_step` a frame
 /// from the block's start `first` frames before. The products are the separate passes' own.
 VUSK_MIX_LOOP void mix_add_twice_ramped(float* __restrict into, const float* __restrict from, int frames,
-                                        float reduction, float step, float gain, float gain_step,
-                                        int first) {
+                                        float reduction, float step, float gain, float gain_step, int first) {
   const float* __restrict counts = kFrameCounts.data();
   const float* __restrict along = kFrameCounts.data() + first * audio_format::kChannels;
   const int samples = frames * audio_format::kChannels;
@@ -237,7 +236,8 @@ void AudioEngine::remove_voice(int voice) {
     if (voice < 0 || voice >= kMaxVoices) return;
     gone = std::move(voices_[voice].stream);
     voices_[voice] = Voice();
-    if (const auto at = std::lower_bound(live_.begin(), live_.end(), voice); at != live_.end() && *at == voice)
+    if (const auto at = std::lower_bound(live_.begin(), live_.end(), voice);
+        at != live_.end() && *at == voice)
       live_.erase(at);
   }
 }
@@ -452,8 +452,8 @@ void AudioEngine::finish_bus(Bus& bus, float* into, int frames) {
     const int start = s * kCompressorSlice, count = std::min(frames - start, kCompressorSlice);
     const float wanted = level[s];
     mix_add_twice_ramped(into + audio_format::kChannels * start, samples + audio_format::kChannels * start,
-                         count, bus.reduction, (wanted - bus.reduction) / static_cast<float>(count),
-                         bus.gain, gain_step, start);
+                         count, bus.reduction, (wanted - bus.reduction) / static_cast<float>(count), bus.gain,
+                         gain_step, start);
     bus.reduction = wanted;
   }
   bus.gain = target;
