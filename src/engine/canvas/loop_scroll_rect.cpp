@@ -80,6 +80,9 @@ void LoopScrollRect::pin(RectTransform& row) const {
   const int a = along();
   const float edge = anchored_edge();  // rows hang from the content's anchored edge
   glm::vec2 min = row.anchor_min(), max = row.anchor_max(), pivot = row.pivot();
+  // Rows placed before are pinned already: read the axis, without building the vectors anew.
+  const auto on_axis = [a](glm::vec2 v) { return a == 0 ? v.x : v.y; };
+  if (on_axis(min) == edge && on_axis(max) == edge && on_axis(pivot) == edge) return;
   min[a] = max[a] = pivot[a] = edge;
   rect_edits::set_anchors(row, min, max, pivot);
 }
@@ -165,6 +168,15 @@ reflect::Ref<SceneObject> LoopScrollRect::TakeRow() {
   return row;
 }
 
+reflect::Ref<LoopScrollCell> LoopScrollRect::cell_of(SceneObject& row) {
+  reflect::Ref<LoopScrollCell>& known = cells_[&row];
+  // Components are only ever added after the others: one still on the row and not on its way out
+  // is still the first.
+  if (known && known->object() == &row && !known->destroy_pending()) return known;
+  known = row.GetComponent<LoopScrollCell>();
+  return known;
+}
+
 void LoopScrollRect::ProvideData(RectTransform& row, int32_t itemIdx) {
   row.object()->SendMessage("ScrollCellIndex", reflect::Value(itemIdx));
 }
@@ -173,14 +185,14 @@ reflect::Ref<RectTransform> LoopScrollRect::InstantiateNextItem(int32_t itemIdx,
   const auto row = TakeRow();
   if (!row) return {};
   RectTransform& rect = row->transform().upgrade();
-  if (auto cell = row->GetComponent<LoopScrollCell>()) cell->id = itemIdx;
+  if (auto cell = cell_of(*row)) cell->id = itemIdx;
   ProvideData(rect, itemIdx);
   return reflect::Ref<RectTransform>(&rect);
 }
 
 bool LoopScrollRect::retire(SceneObject& row) {
   const reflect::Ref<SceneObject> object(&row);
-  if (auto cell = object->GetComponent<LoopScrollCell>()) cell->ResetID();
+  if (auto cell = cell_of(*object)) cell->ResetID();
   object->SendMessage("ScrollCellReturn");
   return static_cast<bool>(object);  // the row's own handler may have destroyed it
 }
@@ -258,6 +270,7 @@ bool LoopScrollRect::remove_last() {
 }
 
 bool LoopScrollRect::return_all() {
+  std::erase_if(cells_, [](const auto& entry) { return !entry.second; });  // rows gone meanwhile
   park_spares();
   while (m_Content && row_count() > 0) {
     const auto mine = ++epoch_;
