@@ -117,20 +117,23 @@ RectTransform* LoopScrollRect::far_row(int k) const { return near_row(row_count(
 void LoopScrollRect::layout(const RectTransform* keep) {
   const float before = keep ? row_offset(*keep) : 0;
   const int a = along(), n = row_count();
+  const float toward = sign();
   sizes_.resize(static_cast<size_t>(n));
   float at = pad_near_;
   for (int k = 0; k < n; ++k) {
-    RectTransform& row = *near_row(k);
+    const int i = reverseDirection ? n - 1 - k : k;
+    RectTransform& row = row_at(i);
     pin(row);
     // Pinned to the content's edge, where the content's own pivot sits, a row's anchored place
     // along the axis is its local one: no walk up the parents' rectangles.
     glm::vec3 position = row.local_position();
-    if (position[a] != sign() * at) {
-      position[a] = sign() * at;
+    float& along_axis = a == 0 ? position.x : position.y;
+    if (along_axis != toward * at) {
+      along_axis = toward * at;
       row.set_local_position(position);
     }
     const float size = row_size(row);
-    sizes_[static_cast<size_t>(reverseDirection ? n - 1 - k : k)] = size;
+    sizes_[static_cast<size_t>(i)] = size;
     at += size + spacing_;
   }
   content_length_ = n > 0 ? at - spacing_ + pad_far_ : pad_near_ + pad_far_;
