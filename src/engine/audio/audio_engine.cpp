@@ -1,8 +1,9 @@
 #include "engine/audio/audio_engine.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "engine/audio/audio_clip.h"
 
@@ -36,40 +37,84 @@ VUSK_MIX_LOOP void mix_add_ramped(float* __restrict into, const float* __restric
   }
 }
 
-VUSK_MIX_LOOP void mix_scale_ramped(float* samples, int frames, float gain, float step) {
-  for (int i = 0; i < frames; ++i) {
-    const float g = gain + step * static_cast<float>(i + 1);
-    samples[2 * i] *= g;
-    samples[2 * i + 1] *= g;
-  }
-}
+// Four floats at a time, written out: the compiler leaves loops with float comparisons in them
+// scalar under the build's strict maths.
+using FloatLanes = float __attribute__((vector_size(16)));
+using IntLanes = int32_t __attribute__((vector_size(16)));
+
+FloatLanes lanes_of(float value) { return FloatLanes{value, value, value, value}; }
 
 /// log2 and exp2 to about 1e-4, which a compressor's gain needs, for a fraction of the library's cost.
-float mix_log2(float x) {
-  const auto bits = std::bit_cast<uint32_t>(x);
-  const float exponent = static_cast<float>(static_cast<int>((bits >> 23) & 255) - 127);
-  const float m = std::bit_cast<float>((bits & 0x7fffffu) | 0x3f800000u);  // 1..2
-  const float t = (m - 1.f) / (m + 1.f), t2 = t * t;                       // 0..1/3
+FloatLanes mix_log2(FloatLanes x) {
+  const auto bits = reinterpret_cast<IntLanes>(x);
+  const auto exponent = __builtin_convertvector(((bits >> 23) & 255) - 127, FloatLanes);
+  const auto m = reinterpret_cast<FloatLanes>((bits & 0x7fffff) | 0x3f800000);  // 1..2
+  const FloatLanes t = (m - 1.f) / (m + 1.f), t2 = t * t;                       // 0..1/3
   return exponent + 2.8853901f * t * (1.f + t2 * (1.f / 3 + t2 * 0.2f));
 }
-float mix_exp2(float y) {
-  y = std::clamp(y, -126.f, 126.f);
-  const float whole = std::floor(y), f = y - whole;
-  const float fraction = 1.f + f * (0.6960656f + f * (0.224494f + f * 0.0792043f));
-  return std::bit_cast<float>(static_cast<uint32_t>(static_cast<int>(whole) + 127) << 23) * fraction;
+FloatLanes mix_exp2(FloatLanes y) {
+  y = y < -126.f ? lanes_of(-126.f) : y;
+  y = 126.f < y ? lanes_of(126.f) : y;
+  const auto truncated = __builtin_convertvector(__builtin_convertvector(y, IntLanes), FloatLanes);
+  const FloatLanes whole = truncated - (truncated > y ? lanes_of(1.f) : lanes_of(0.f));  // floor
+  const FloatLanes f = y - whole;
+  const FloatLanes fraction = 1.f + f * (0.6960656f + f * (0.224494f + f * 0.0792043f));
+  return reinterpret_cast<FloatLanes>((__builtin_convertvector(whole, IntLanes) + 127) << 23) * fraction;
 }
 
-VUSK_MIX_LOOP float mix_peak_of(const float* samples, int count) {
-  float a = 0, b = 0, c = 0, d = 0;  // four chains, so that each waits less on the one before
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    a = std::max(a, std::fabs(samples[i]));
-    b = std::max(b, std::fabs(samples[i + 1]));
-    c = std::max(c, std::fabs(samples[i + 2]));
-    d = std::max(d, std::fabs(samples[i + 3]));
+/// The compressor's gains for a block's envelopes (`count` a multiple of four): 1 up to the
+/// threshold, then falling by `slope`.
+void mix_reductions(float* levels, int count, float threshold, float slope) {
+  for (int i = 0; i < count; i += 4) {
+    FloatLanes level;
+    std::memcpy(&level, levels + i, sizeof level);
+    const FloatLanes reduced = mix_exp2(-slope * mix_log2(level / threshold));
+    level = level > threshold ? reduced : lanes_of(1.f);
+    std::memcpy(levels + i, &level, sizeof level);
   }
-  for (; i < count; ++i) a = std::max(a, std::fabs(samples[i]));
-  return std::max(std::max(a, b), std::max(c, d));
+}
+
+float mix_peak_of(const float* samples, int count) {
+  // Four lanes at a time, in two chains; a maximum does not depend on the order.
+  FloatLanes a = {}, b = {};
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    FloatLanes x, y;
+    std::memcpy(&x, samples + i, sizeof x);
+    std::memcpy(&y, samples + i + 4, sizeof y);
+    x = reinterpret_cast<FloatLanes>(reinterpret_cast<IntLanes>(x) & 0x7fffffff);
+    y = reinterpret_cast<FloatLanes>(reinterpret_cast<IntLanes>(y) & 0x7fffffff);
+    a = a < x ? x : a;
+    b = b < y ? y : b;
+  }
+  a = a < b ? b : a;
+  float peak = std::max(std::max(a[0], a[1]), std::max(a[2], a[3]));
+  for (; i < count; ++i) peak = std::max(peak, std::fabs(samples[i]));
+  return peak;
+}
+
+/// Each sample's frame count from the start of a block, 1 for the first frame: a ramp's steps, read
+/// rather than converted each time.
+constexpr auto kFrameCounts = [] {
+  std::array<float, AudioEngine::kBlock * audio_format::kChannels> counts{};
+  for (size_t i = 0; i < counts.size(); ++i) counts[i] = static_cast<float>(i / audio_format::kChannels + 1);
+  return counts;
+}();
+
+/// A compressed bus into its parent: each frame scaled by the compressor's gain, `reduction` moving
+/// by `step` a frame from the slice's start, then by the bus's, `gain` moving by `gain_step` a frame
+/// from the block's start `first` frames before. The products are the separate passes' own.
+VUSK_MIX_LOOP void mix_add_twice_ramped(float* __restrict into, const float* __restrict from, int frames,
+                                        float reduction, float step, float gain, float gain_step, int first) {
+  const float* __restrict counts = kFrameCounts.data();
+  const float* __restrict along = kFrameCounts.data() + first * audio_format::kChannels;
+  const int samples = frames * audio_format::kChannels;
+  if (gain_step == 0) {
+    for (int i = 0; i < samples; ++i) into[i] += from[i] * (reduction + step * counts[i]) * gain;
+  } else {
+    for (int i = 0; i < samples; ++i)
+      into[i] += from[i] * (reduction + step * counts[i]) * (gain + gain_step * along[i]);
+  }
 }
 
 }  // namespace
@@ -94,6 +139,7 @@ AudioEngine::AudioEngine()
       clock_block_(4096 * audio_format::kChannels),
       slice_(4096 * audio_format::kChannels) {
   order_.reserve(kMaxBuses);
+  live_.reserve(kMaxVoices);
 }
 
 AudioEngine::~AudioEngine() { close(); }
@@ -177,6 +223,7 @@ int AudioEngine::add_voice() {
     if (voices_[i].used) continue;
     voices_[i] = Voice();
     voices_[i].used = true;
+    live_.insert(std::lower_bound(live_.begin(), live_.end(), i), i);
     return i;
   }
   return -1;
@@ -189,6 +236,9 @@ void AudioEngine::remove_voice(int voice) {
     if (voice < 0 || voice >= kMaxVoices) return;
     gone = std::move(voices_[voice].stream);
     voices_[voice] = Voice();
+    if (const auto at = std::lower_bound(live_.begin(), live_.end(), voice);
+        at != live_.end() && *at == voice)
+      live_.erase(at);
   }
 }
 
@@ -365,29 +415,47 @@ void AudioEngine::tune(Bus& bus) {
 }
 
 void AudioEngine::finish_bus(Bus& bus, float* into, int frames) {
-  float* samples = bus.buffer.data();
-  if (bus.compress) {
-    // A stereo-linked peak follower that moves once a slice, on the slice's peak; the gain it asks
-    // for, (envelope / threshold) to the power -(1 - 1 / ratio) past the threshold, is ramped across
-    // the slice.
-    for (int start = 0; start < frames; start += kCompressorSlice) {
-      const int count = std::min(frames - start, kCompressorSlice);
-      float* slice = samples + 2 * start;
-      const float peak = mix_peak_of(slice, count * audio_format::kChannels);
-      const float k = peak > bus.envelope ? bus.attack : bus.release;
-      bus.envelope = peak + k * (bus.envelope - peak);
-      const float wanted =
-          bus.envelope > bus.threshold ? mix_exp2(-bus.slope * mix_log2(bus.envelope / bus.threshold)) : 1.f;
-      if (wanted != 1.f || bus.reduction != 1.f)
-        mix_scale_ramped(slice, count, bus.reduction, (wanted - bus.reduction) / static_cast<float>(count));
-      bus.reduction = wanted;
-    }
-  }
+  const float* samples = bus.buffer.data();
   const float target = audio_format::to_gain(bus.decibels);
-  if (target == bus.gain)
-    mix_add_scaled(into, samples, frames * audio_format::kChannels, target);
-  else
-    mix_add_ramped(into, samples, frames, bus.gain, (target - bus.gain) / static_cast<float>(frames));
+  const float gain_step = target == bus.gain ? 0.f : (target - bus.gain) / static_cast<float>(frames);
+  if (!bus.compress) {
+    if (gain_step == 0)
+      mix_add_scaled(into, samples, frames * audio_format::kChannels, target);
+    else
+      mix_add_ramped(into, samples, frames, bus.gain, gain_step);
+    bus.gain = target;
+    return;
+  }
+  // A stereo-linked peak follower that moves once a slice, on the slice's peak; the gain it asks
+  // for, (envelope / threshold) to the power -(1 - 1 / ratio) past the threshold, is ramped across
+  // the slice. Only the follower runs slice after slice: the peaks before it and the gains after it
+  // are worked out for the whole block, so that the slices' sums overlap.
+  constexpr int kSlices = kBlock / kCompressorSlice;
+  const int slices = (frames + kCompressorSlice - 1) / kCompressorSlice;
+  std::array<float, kSlices> level{};
+  static_assert(kSlices % 4 == 0);
+  for (int s = 0; s < slices; ++s) {
+    const int count = std::min(frames - s * kCompressorSlice, kCompressorSlice);
+    level[s] = mix_peak_of(samples + audio_format::kChannels * s * kCompressorSlice,
+                           count * audio_format::kChannels);
+  }
+  for (int s = 0; s < slices; ++s) {
+    const float peak = level[s];
+    const float k = peak > bus.envelope ? bus.attack : bus.release;
+    bus.envelope = peak + k * (bus.envelope - peak);
+    // Silence would leave it sinking through the slow subnormals; it is far below any threshold.
+    if (bus.envelope < std::numeric_limits<float>::min()) bus.envelope = 0;
+    level[s] = bus.envelope;
+  }
+  mix_reductions(level.data(), kSlices, bus.threshold, bus.slope);
+  for (int s = 0; s < slices; ++s) {
+    const int start = s * kCompressorSlice, count = std::min(frames - start, kCompressorSlice);
+    const float wanted = level[s];
+    mix_add_twice_ramped(into + audio_format::kChannels * start, samples + audio_format::kChannels * start,
+                         count, bus.reduction, (wanted - bus.reduction) / static_cast<float>(count), bus.gain,
+                         gain_step, start);
+    bus.reduction = wanted;
+  }
   bus.gain = target;
 }
 
@@ -398,8 +466,9 @@ void AudioEngine::render(float* out, int frames) {
     const size_t samples = static_cast<size_t>(n) * audio_format::kChannels;
     std::fill_n(output_.begin(), samples, 0.f);
     for (const int b : order_) std::fill_n(buses_[b].buffer.begin(), samples, 0.f);
-    for (Voice& v : voices_) {
-      if (!v.used || v.state != Voice::State::Playing) continue;
+    for (const int i : live_) {
+      Voice& v = voices_[i];
+      if (v.state != Voice::State::Playing) continue;
       float* into = v.bus >= 0 && buses_[v.bus].used ? buses_[v.bus].buffer.data() : output_.data();
       mix_voice(v, into, n);
     }

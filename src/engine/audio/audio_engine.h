@@ -122,6 +122,7 @@ class AudioEngine {
   std::vector<Voice> voices_;
   std::vector<Bus> buses_;
   std::vector<int> order_;  ///< used buses, deepest first
+  std::vector<int> live_;   ///< used voices, in index order: the order they are summed in
   std::array<float, kBlock * audio_format::kChannels> output_{};
   std::vector<float> clock_block_;
   std::vector<float> slice_;

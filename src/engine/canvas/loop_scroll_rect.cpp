@@ -80,6 +80,9 @@ void LoopScrollRect::pin(RectTransform& row) const {
   const int a = along();
   const float edge = anchored_edge();  // rows hang from the content's anchored edge
   glm::vec2 min = row.anchor_min(), max = row.anchor_max(), pivot = row.pivot();
+  // Rows placed before are pinned already: read the axis, without building the vectors anew.
+  const auto on_axis = [a](glm::vec2 v) { return a == 0 ? v.x : v.y; };
+  if (on_axis(min) == edge && on_axis(max) == edge && on_axis(pivot) == edge) return;
   min[a] = max[a] = pivot[a] = edge;
   rect_edits::set_anchors(row, min, max, pivot);
 }
@@ -114,20 +117,23 @@ RectTransform* LoopScrollRect::far_row(int k) const { return near_row(row_count(
 void LoopScrollRect::layout(const RectTransform* keep) {
   const float before = keep ? row_offset(*keep) : 0;
   const int a = along(), n = row_count();
+  const float toward = sign();
   sizes_.resize(static_cast<size_t>(n));
   float at = pad_near_;
   for (int k = 0; k < n; ++k) {
-    RectTransform& row = *near_row(k);
+    const int i = reverseDirection ? n - 1 - k : k;
+    RectTransform& row = row_at(i);
     pin(row);
     // Pinned to the content's edge, where the content's own pivot sits, a row's anchored place
     // along the axis is its local one: no walk up the parents' rectangles.
     glm::vec3 position = row.local_position();
-    if (position[a] != sign() * at) {
-      position[a] = sign() * at;
+    float& along_axis = a == 0 ? position.x : position.y;
+    if (along_axis != toward * at) {
+      along_axis = toward * at;
       row.set_local_position(position);
     }
     const float size = row_size(row);
-    sizes_[static_cast<size_t>(reverseDirection ? n - 1 - k : k)] = size;
+    sizes_[static_cast<size_t>(i)] = size;
     at += size + spacing_;
   }
   content_length_ = n > 0 ? at - spacing_ + pad_far_ : pad_near_ + pad_far_;
@@ -165,6 +171,15 @@ reflect::Ref<SceneObject> LoopScrollRect::TakeRow() {
   return row;
 }
 
+reflect::Ref<LoopScrollCell> LoopScrollRect::cell_of(SceneObject& row) {
+  reflect::Ref<LoopScrollCell>& known = cells_[&row];
+  // Components are only ever added after the others: one still on the row and not on its way out
+  // is still the first.
+  if (known && known->object() == &row && !known->destroy_pending()) return known;
+  known = row.GetComponent<LoopScrollCell>();
+  return known;
+}
+
 void LoopScrollRect::ProvideData(RectTransform& row, int32_t itemIdx) {
   row.object()->SendMessage("ScrollCellIndex", reflect::Value(itemIdx));
 }
@@ -173,14 +188,14 @@ reflect::Ref<RectTransform> LoopScrollRect::InstantiateNextItem(int32_t itemIdx,
   const auto row = TakeRow();
   if (!row) return {};
   RectTransform& rect = row->transform().upgrade();
-  if (auto cell = row->GetComponent<LoopScrollCell>()) cell->id = itemIdx;
+  if (auto cell = cell_of(*row)) cell->id = itemIdx;
   ProvideData(rect, itemIdx);
   return reflect::Ref<RectTransform>(&rect);
 }
 
 bool LoopScrollRect::retire(SceneObject& row) {
   const reflect::Ref<SceneObject> object(&row);
-  if (auto cell = object->GetComponent<LoopScrollCell>()) cell->ResetID();
+  if (auto cell = cell_of(*object)) cell->ResetID();
   object->SendMessage("ScrollCellReturn");
   return static_cast<bool>(object);  // the row's own handler may have destroyed it
 }
@@ -258,6 +273,7 @@ bool LoopScrollRect::remove_last() {
 }
 
 bool LoopScrollRect::return_all() {
+  std::erase_if(cells_, [](const auto& entry) { return !entry.second; });  // rows gone meanwhile
   park_spares();
   while (m_Content && row_count() > 0) {
     const auto mine = ++epoch_;

@@ -10,6 +10,7 @@
 // past 1 while the list is pulled beyond its end; the position reckons the items without rows at
 // the rows' mean size. Without a template source it is a plain scroll view, its position counted so.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/canvas/loop_scroll_pool.h"
@@ -56,6 +57,9 @@ class LoopScrollRect : public ScrollRect {
   virtual void ProvideData(RectTransform& row, int32_t itemIdx);
   /// A row object from the source, active and under the content as its last child.
   reflect::Ref<SceneObject> TakeRow();
+  /// The row's first cell component, as GetComponent finds it, remembered while it stays on the row:
+  /// rows come back many times a second, and a search by type is costly.
+  reflect::Ref<LoopScrollCell> cell_of(SceneObject& row);
   /// The rows in place, from `itemTypeStart`, through `bind`; stops when the list is refilled or
   /// cleared from inside.
   template <class Bind>
@@ -141,6 +145,8 @@ class LoopScrollRect : public ScrollRect {
   /// Rows given back in this pass and not yet parked, at either end of the content's children.
   int spare_front_ = 0, spare_back_ = 0;
   std::vector<float> sizes_;  ///< at the last layout, in sibling order
+  /// Each row's cell as last found; an entry is checked before use, so a gone row's does no harm.
+  std::unordered_map<const SceneObject*, reflect::Ref<LoopScrollCell>> cells_;
 };
 
 }  // namespace engine

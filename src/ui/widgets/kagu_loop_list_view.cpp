@@ -30,7 +30,9 @@ reflect::Ref<engine::RectTransform> KAGULoopListView::InstantiateNextItem(int32_
   const auto row = TakeRow();
   if (!row) return {};
   engine::RectTransform& rect = row->transform().upgrade();
-  auto id = row->GetComponent<ScrollID>();
+  // The row's cell is its ScrollID unless another cell came first.
+  reflect::Ref<ScrollID> id(dynamic_cast<ScrollID*>(cell_of(*row).get()));
+  if (!id) id = row->GetComponent<ScrollID>();
   const bool isInited = !id;
   if (!id) id = row->AddComponent<ScrollID>();
   id->id = itemIdx;
