@@ -1,6 +1,7 @@
 // Reading `.skeleton` files: what the fixture gives, and errors that name the field at fault.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -27,6 +28,17 @@ TEST(SkeletonData, ReadsBonesRegionsSlotsEventsAndAnimationsInOrder) {
   EXPECT_EQ(attack->events[1].intValue, 8);
   EXPECT_EQ(attack->events[1].stringValue, "boom");
   EXPECT_EQ(data->FindEvent("hit")->stringValue, "boom");
+}
+
+// A key found from an earlier answer is the key a search finds, whatever the answer was: time
+// moving on, going back, jumping past several keys, landing on keys of equal time, or not a number.
+TEST(SkeletonData, AKeyFoundFromAnEarlierOneIsTheKeyASearchFinds) {
+  engine::Timeline t;
+  t.times = {0, 0.5f, 0.5f, 1, 1.5f, 2, 2.5f, 3};
+  const float times[] = {-1, 0, 0.25f, 0.5f, 0.75f, 1, 2.9f, 3, 7, std::nanf("")};
+  for (const float time : times)
+    for (int32_t from = -3; from <= 9; ++from)
+      EXPECT_EQ(t.key_at(time, from), t.key_at(time)) << "time " << time << " from " << from;
 }
 
 struct BadFile {

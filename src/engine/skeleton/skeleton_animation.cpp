@@ -12,6 +12,21 @@ namespace engine {
 
 // The renderer.
 
+namespace {
+
+// The first component of its kind on `owner`, added when there is none; `cached` holds on to it while
+// it stays there, as it stays the first of its kind.
+template <class T>
+T& first_component(SceneObject& owner, reflect::Ref<T>& cached) {
+  if (!cached || cached->object() != &owner || cached->destroy_pending()) {
+    cached = owner.GetComponent<T>();
+    if (!cached) cached = owner.AddComponent<T>();
+  }
+  return *cached;
+}
+
+}  // namespace
+
 void SkeletonRenderer::Initialize(bool overwrite) {
   if (skeleton_ && !overwrite) return;
   skeleton_.reset();
@@ -38,19 +53,17 @@ void SkeletonRenderer::SetMaterialOverride(const reflect::Ref<Material>& origina
 void SkeletonRenderer::UpdateMesh() {
   SceneObject* owner = object();
   if (!skeleton_ || !owner) return;
-  auto filter = owner->GetComponent<MeshFilter>();
-  if (!filter) filter = owner->AddComponent<MeshFilter>();
-  auto renderer = owner->GetComponent<MeshRenderer>();
-  if (!renderer) renderer = owner->AddComponent<MeshRenderer>();
+  MeshFilter& filter = first_component(*owner, filter_);
+  MeshRenderer& renderer = first_component(*owner, renderer_);
   if (!mesh_) {
     mesh_ = reflect::make<Mesh>();
     mesh_->name = "Skeleton " + skeletonDataAsset->name;
     mesh_->submeshes.resize(1);
   }
-  if (filter->sharedMesh != mesh_) filter->sharedMesh = mesh_;
+  if (filter.sharedMesh != mesh_) filter.sharedMesh = mesh_;
   // Handed over only when it changes, so that the renderer's own copies (a fade) stay.
   if (reflect::Ref<Material> wanted = drawn_material(); wanted != applied_) {
-    renderer->set_sharedMaterial(wanted);
+    renderer.set_sharedMaterial(wanted);
     applied_ = wanted;
   }
   quads_.build(*skeleton_, meshScale, glm::vec4(1));
@@ -67,6 +80,8 @@ void SkeletonRenderer::on_destroyed() {
   skeleton_.reset();
   overrides_.clear();
   mesh_ = nullptr;
+  filter_ = nullptr;
+  renderer_ = nullptr;
   Component::on_destroyed();
 }
 

@@ -43,6 +43,9 @@ class SkeletonRenderer : public Component {
 
  private:
   reflect::Ref<Mesh> mesh_;
+  // The object's filter and renderer, looked up again only once they go.
+  reflect::Ref<MeshFilter> filter_;
+  reflect::Ref<MeshRenderer> renderer_;
   SkeletonQuads quads_;
   reflect::Ref<Material> applied_;
   std::vector<std::pair<reflect::Ref<Material>, reflect::Ref<Material>>>

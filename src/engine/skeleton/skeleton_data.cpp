@@ -259,26 +259,6 @@ int32_t Timeline::key_at(float time) const {
   return static_cast<int32_t>(it - times.begin()) - 1;
 }
 
-glm::vec4 Timeline::value_at(float time) const {
-  const int32_t k = key_at(time);
-  if (k < 0) return values.front();
-  const auto i = static_cast<size_t>(k);
-  if (i + 1 >= times.size() || curves[i] == CurveKind::Stepped) return values[i];
-  const float span = times[i + 1] - times[i];
-  const float t = span > 0 ? (time - times[i]) / span : 1;
-  if (kind == Kind::Rotate) {
-    // The short way round.
-    const float from = values[i].x;
-    const float delta = wrap_degrees(values[i + 1].x - from);
-    return {from + delta * t, 0, 0, 0};
-  }
-  return values[i] + (values[i + 1] - values[i]) * t;
-}
-
-namespace {
-constexpr size_t kKinds = 5;
-}
-
 void SkeletonAnimationData::index_timelines() {
   int32_t targets = 0;
   for (const Timeline& t : timelines) targets = std::max(targets, t.target + 1);
@@ -286,12 +266,6 @@ void SkeletonAnimationData::index_timelines() {
   for (size_t i = 0; i < timelines.size(); ++i)
     keyed_[static_cast<size_t>(timelines[i].target) * kKinds + static_cast<size_t>(timelines[i].kind)] =
         static_cast<int32_t>(i);
-}
-
-const Timeline* SkeletonAnimationData::find(Timeline::Kind kind, int32_t target) const {
-  const size_t at = static_cast<size_t>(target) * kKinds + static_cast<size_t>(kind);
-  if (at >= keyed_.size() || keyed_[at] < 0) return nullptr;
-  return &timelines[static_cast<size_t>(keyed_[at])];
 }
 
 const SkeletonAnimationData* SkeletonData::FindAnimation(std::string_view animation) const {

@@ -75,10 +75,39 @@ struct Timeline {
   std::vector<int32_t> attachments;  ///< attachment keys: region index or -1
   std::vector<CurveKind> curves;
   /// The value at `time`, clamped to the first and last keys.
-  glm::vec4 value_at(float time) const;
+  glm::vec4 value_at(float time) const { return value_at(key_at(time), time); }
+  /// The same, with `key` the key_at(time).
+  glm::vec4 value_at(int32_t key, float time) const;
   /// Index of the last key at or before `time`, -1 before the first.
   int32_t key_at(float time) const;
+  /// The same, walking on from `from`, an earlier answer: time mostly moves forward by less than a
+  /// key, so this is cheaper than a search. A jump back or far ahead, or any other `from`, searches.
+  int32_t key_at(float time, int32_t from) const;
 };
+
+inline int32_t Timeline::key_at(float time, int32_t from) const {
+  const auto n = static_cast<int32_t>(times.size());
+  if (from < -1 || from >= n || (from >= 0 && !(times[static_cast<size_t>(from)] <= time)))
+    return key_at(time);
+  for (int step = 0; step < 4; ++step, ++from)
+    if (from + 1 == n || time < times[static_cast<size_t>(from) + 1]) return from;
+  return key_at(time);
+}
+
+inline glm::vec4 Timeline::value_at(int32_t key, float time) const {
+  if (key < 0) return values.front();
+  const auto i = static_cast<size_t>(key);
+  if (i + 1 >= times.size() || curves[i] == CurveKind::Stepped) return values[i];
+  const float span = times[i + 1] - times[i];
+  const float t = span > 0 ? (time - times[i]) / span : 1;
+  if (kind == Kind::Rotate) {
+    // The short way round.
+    const float from = values[i].x;
+    const float delta = wrap_degrees(values[i + 1].x - from);
+    return {from + delta * t, 0, 0, 0};
+  }
+  return values[i] + (values[i + 1] - values[i]) * t;
+}
 
 struct SkeletonAnimationData {
   std::string name;
@@ -87,10 +116,14 @@ struct SkeletonAnimationData {
   std::vector<Timeline> timelines;
   std::vector<EventKey> events;  ///< by time
   /// The timeline of a kind for a bone or slot, or null.
-  const Timeline* find(Timeline::Kind kind, int32_t target) const;
+  const Timeline* find(Timeline::Kind kind, int32_t target) const {
+    const size_t at = static_cast<size_t>(target) * kKinds + static_cast<size_t>(kind);
+    return at < keyed_.size() && keyed_[at] >= 0 ? &timelines[static_cast<size_t>(keyed_[at])] : nullptr;
+  }
   void index_timelines();
 
  private:
+  static constexpr size_t kKinds = 5;
   std::vector<int32_t> keyed_;  // by target and kind: timeline index or -1
 };
 

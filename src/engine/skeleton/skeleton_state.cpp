@@ -85,6 +85,7 @@ reflect::Ref<TrackEntry> SkeletonState::make_entry(int32_t track, const Skeleton
                                                    bool loop, const reflect::Ref<TrackEntry>& last) {
   auto entry = reflect::make<TrackEntry>();
   entry->animation = animation;
+  entry->keys_.assign(animation->timelines.size(), -1);
   entry->trackIndex = track;
   entry->loop = loop;
   entry->mixDuration = data_.GetMix(last ? last->animation : nullptr, animation);
@@ -201,20 +202,21 @@ reflect::Ref<TrackEntry> SkeletonState::GetCurrent(int32_t track) const {
 
 void SkeletonState::advance(TrackEntry& entry, float from, float to) {
   if (to < 0) return;
-  const reflect::Ref<TrackEntry> self(&entry);
+  // A handle only for what is recorded: most advances record nothing.
+  const auto self = [&] { return reflect::Ref<TrackEntry>(&entry); };
   const auto& events = entry.animation->events;
   const float d = entry.duration();
   // Events in (lo, hi] of one pass through the animation; -1 takes in a key at 0.
   const auto fire = [&](float lo, float hi) {
     for (const EventKey& key : events)
       if (lo < key.time && key.time <= hi)
-        push(SkeletonEventType::Event, self, {&skeleton_->events[static_cast<size_t>(key.event)], &key});
+        push(SkeletonEventType::Event, self(), {&skeleton_->events[static_cast<size_t>(key.event)], &key});
   };
   const float start = from < 0 || !entry.advanced_ ? -1.f : from;
   entry.advanced_ = true;
   if (!entry.loop || d <= 0) {
     fire(start >= d ? d : start, std::min(to, d));
-    if (start < d && d <= to) push(SkeletonEventType::Complete, self);
+    if (start < d && d <= to) push(SkeletonEventType::Complete, self());
     return;
   }
   const auto first = static_cast<int64_t>(std::floor(std::max(0.f, from) / d));
@@ -226,14 +228,15 @@ void SkeletonState::advance(TrackEntry& entry, float from, float to) {
     const float lo = k == first ? start - offset : -1.f;
     const float hi = k == last ? to - offset : d;
     fire(lo, hi);
-    if (k < last) push(SkeletonEventType::Complete, self);
+    if (k < last) push(SkeletonEventType::Complete, self());
   }
 }
 
 void SkeletonState::Update(float seconds) {
   const float delta = seconds * timeScale;
   for (size_t i = 0; i < tracks_.size(); ++i) {
-    reflect::Ref<TrackEntry> entry = tracks_[i];
+    // The track holds the entry; one that replaces it below is held there in turn.
+    TrackEntry* entry = tracks_[i].get();
     if (!entry) continue;
     const float step = delta * entry->timeScale;
     if (TrackEntry* from = entry->mixingFrom.get()) {
@@ -258,7 +261,7 @@ void SkeletonState::Update(float seconds) {
       next->mixTime = late;
       next->trackTime = late;
       advance(*next, -1, late);
-      entry = next;
+      entry = next.get();
     }
   }
 }
@@ -275,13 +278,17 @@ void SkeletonState::apply_entry(const TrackEntry& entry, const SkeletonAnimation
                                 float mix, bool first, Skeleton& skeleton) const {
   const SkeletonData& data = skeleton.data();
   const float time = entry.animationTime();
-  for (const Timeline& t : entry.animation->timelines) {
+  const auto& timelines = entry.animation->timelines;
+  if (entry.keys_.size() != timelines.size()) entry.keys_.assign(timelines.size(), -1);
+  for (size_t n = 0; n < timelines.size(); ++n) {
+    const Timeline& t = timelines[n];
+    const int32_t key = entry.keys_[n] = t.key_at(time, entry.keys_[n]);
     // What both entries of a mix key moves from the old value to the new; what only one keys fades
     // in or out against the track below (the setup pose on the lowest track).
     const bool shared = other && other->find(t.kind, t.target);
     const float a = fading_out ? (shared ? 1 : 1 - mix) : mix;
     const bool base_is_setup = first && (fading_out || !shared);
-    const glm::vec4 v = t.kind == Timeline::Kind::Attachment ? glm::vec4(0) : t.value_at(time);
+    const glm::vec4 v = t.kind == Timeline::Kind::Attachment ? glm::vec4(0) : t.value_at(key, time);
     switch (t.kind) {
       case Timeline::Kind::Rotate: {
         Bone& bone = skeleton.bones()[static_cast<size_t>(t.target)];
@@ -314,9 +321,9 @@ void SkeletonState::apply_entry(const TrackEntry& entry, const SkeletonAnimation
         break;
       }
       case Timeline::Kind::Attachment: {
-        const int32_t k = t.key_at(time);
-        if (k >= 0 && a >= 0.5f)
-          skeleton.slots()[static_cast<size_t>(t.target)].attachment = t.attachments[static_cast<size_t>(k)];
+        if (key >= 0 && a >= 0.5f)
+          skeleton.slots()[static_cast<size_t>(t.target)].attachment =
+              t.attachments[static_cast<size_t>(key)];
         break;
       }
     }

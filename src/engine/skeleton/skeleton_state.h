@@ -77,6 +77,8 @@ class TrackEntry : public reflect::Object {
   reflect::Ref<TrackEntry> mixingFrom;
   reflect::Ref<TrackEntry> next;
   bool advanced_ = false;  // keys at 0 fire on the first advance
+  // Per timeline of the animation, the key last posed from: the next pose's search starts there.
+  mutable std::vector<int32_t> keys_;
 };
 
 /// The mix durations: a default, and per pair of animation names.

@@ -11,6 +11,7 @@
 #include "host/events/event_manager.h"
 #include "launch/loading/uni_loading_wnd.h"
 #include "package_builder.h"
+#include "resource/asset_bundle_cache.h"
 #include "resource/resource_manager.h"
 #include "script/state.h"
 #include "support/frame_driver.h"
@@ -52,7 +53,17 @@ struct SceneOperations : ::testing::Test {
         "fields": {"sharedMaterials": [{"asset": "Assets/Res/Mat/Gold.mat"}]}}]}]})");
     EventManager::AddListener(EnumEventType::OnLoadingSceneProces, heard);
   }
-  ~SceneOperations() override { EventManager::RemoveListener(EnumEventType::OnLoadingSceneProces, heard); }
+  ~SceneOperations() override {
+    EventManager::RemoveListener(EnumEventType::OnLoadingSceneProces, heard);
+    // A scene that a single load replaced, or that a quit left, keeps its bundle reference under
+    // the scene owner, which only an unload gives back and the owner-wide release does not see. The
+    // bundle cache lives for the process: left there, the next test's load finds the bundle
+    // "loaded" after its file was closed, and its scene never appears.
+    auto& bundles = ResourceManagerAssetBundle::Instance();
+    for (size_t held = holders(kLevels).size(); held > 0; --held)
+      bundles.DestroyAssetBundle("assets/res/levels/battle.vello", kSceneOwner, true);
+  }
+  const RoviraDezeri::Engine::ResourceOwner kSceneOwner{"VelloScene"};
   const reflect::Delegate<void(float)> heard =
       reflect::Delegate<void(float)>::from([this](float v) { told.emplace_back(v, progress->Progress()); });
 
