@@ -12,8 +12,8 @@ find_program(VUSK_MOLD mold)
 if(VUSK_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
-# Each statically linked binary carries the debug information of every layer: compressed, a checked
-# build's four binaries take a quarter of the disk.
+# Each statically linked binary carries the debug information of every layer; compressed, a checked
+# build's binaries are a sixth smaller.
 add_link_options($<$<CONFIG:Debug,RelWithDebInfo>:LINKER:--compress-debug-sections=zlib>)
 
 if(VUSK_SANITIZE STREQUAL "address")
