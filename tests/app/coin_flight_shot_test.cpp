@@ -47,7 +47,7 @@ const char* kCoins = R"({"name": "Coins", "layer": "UI",
        {"name": "Start", "rect": {"anchoredPosition": [-300, -300]}},
        {"name": "Target", "rect": {"anchoredPosition": [300, 380]}}]}]})";
 
-const char* kFly = R"(
+const char* kFly = R"LUA(
 function StartUp()
   local UI = Host.VUSK.UI.UIManager
   local Time = Host.Engine.Time
@@ -104,7 +104,7 @@ function StartUp()
     end
   end, 16)
 end
-)";
+)LUA";
 
 TEST(CoinFlightShot, PooledCoinsAndABurstFlyReportOnceAndANewTemplateFliesNewCoins) {
   Package package;

@@ -350,7 +350,7 @@ void UIAnimation::SwapText(engine::Text* uiText, const std::string& text, float 
   hidden.a = 0;
   auto out = CreateColorAnimation(uiText, shown, hidden, duration / 2, false);
   out->style = UIAnimationStyle::EaseOut;
-  out->OnAnimationFinished.add(Go::Handler::from([target, text, shown, hidden, duration](const Go&) {
+  out->OnAnimationFinished.add(reflect::Multicast<Go>::Handler::from([target, text, shown, hidden, duration](const Go&) {
     if (!target) return;
     target->set_text(text);
     auto in = CreateColorAnimation(target.get(), hidden, shown, duration / 2, false);
@@ -417,7 +417,7 @@ VUSK_CLASS(UIAnimation, engine::Component) {
   type.field("graphic", &Self::graphic);
   type.field("canvasGroup", &Self::canvasGroup);
   type.property("IsPlaying", &Self::get_IsPlaying);
-  type.property("OnAnimationFinished", &Self::get_OnAnimationFinished);
+  type.property("OnAnimationFinished", &Self::get_OnAnimationFinished, &Self::set_OnAnimationFinished);
   type.method("Play", &Self::Play);
   type.method("Stop", &Self::Stop);
   type.method("Start", &Self::Start).hidden();

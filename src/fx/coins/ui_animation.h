@@ -49,7 +49,9 @@ class UIAnimation final : public engine::Component {
   void Play();
   void Stop() { isPlaying = false; }
   bool get_IsPlaying() const { return isPlaying; }
-  reflect::Multicast<Go>& get_OnAnimationFinished() { return OnAnimationFinished; }
+  const reflect::Multicast<Go>& get_OnAnimationFinished() const { return OnAnimationFinished; }
+  /// A script sets one handler in place of the others.
+  void set_OnAnimationFinished(reflect::Multicast<Go> handlers) { OnAnimationFinished = std::move(handlers); }
 
   // Factories: the element's animation of the property, found or added, with its duration and
   // destroy-on-finish set; none is started. The short forms start from the current value.
