@@ -30,8 +30,9 @@ void BM_Coins200x3AnimationsAgainst600FloatTweens(benchmark::State& state) {
     auto coin = world.create_object("Coin");
     engine::RectTransform* rect = &coin->transform().upgrade();
     rect->set_size_delta({80, 80});
-    for (auto animation : {UIAnimation::Bezier(rect, engine::Vector3(0, 0, 0), engine::Vector3(700, 380, 0), 0.8f),
-                           UIAnimation::Width(rect, 80, 60, 0.8f), UIAnimation::Height(rect, 80, 60, 0.8f)}) {
+    for (auto animation :
+         {UIAnimation::Bezier(rect, engine::Vector3(0, 0, 0), engine::Vector3(700, 380, 0), 0.8f),
+          UIAnimation::Width(rect, 80, 60, 0.8f), UIAnimation::Height(rect, 80, 60, 0.8f)}) {
       animation->style = UIAnimationStyle::EaseIn;
       animation->loopType = UIAnimationLoopType::Reverse;
       animation->Play();
@@ -41,9 +42,8 @@ void BM_Coins200x3AnimationsAgainst600FloatTweens(benchmark::State& state) {
   std::vector<float> values(3 * kCoins);
   for (float& v : values) {
     float* value = &v;
-    engine::Tweens::Float(
-        reflect::Delegate<float()>::from([value] { return *value; }),
-        reflect::Delegate<void(float)>::from([value](float x) { *value = x; }), 1, 0.8f)
+    engine::Tweens::Float(reflect::Delegate<float()>::from([value] { return *value; }),
+                          reflect::Delegate<void(float)>::from([value](float x) { *value = x; }), 1, 0.8f)
         ->SetLoops(-1, engine::LoopType::Yoyo)
         ->SetEase(engine::Ease::InCubic);
   }

@@ -4,6 +4,8 @@
 // last frame shows them and the burst's coins on their way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -84,7 +86,7 @@ function StartUp()
     end
     local frame = Time.frameCount - f0
     if phase == 1 then
-      if frame <= 4 then print("launched at frame " .. frame .. ": " .. #effect.m_Sequences) end
+      if frame <= 5 then print("launched at frame " .. frame .. ": " .. #effect.m_Sequences) end
       local text = rect("Burst/FlyText(Clone)")
       if text and not textSeen then textSeen = true print("text: " .. text.gameObject:GetComponent("Text").text) end
       if textSeen and not text and not textGone then textGone = true print("text gone at " .. at()) end
@@ -132,11 +134,17 @@ TEST(CoinFlightShot, PooledCoinsAndABurstFlyReportOnceAndANewTemplateFliesNewCoi
   EXPECT_NE(out.find("LUA: all after 3 at"), std::string::npos) << out;
   EXPECT_EQ(out.find("LUA: all after", out.find("LUA: all after") + 1), std::string::npos) << out;
 
-  // One launch a frame, the first inside the call.
-  for (int frame = 0; frame <= 4; ++frame)
-    EXPECT_NE(out.find("LUA: launched at frame " + std::to_string(frame) + ": " + std::to_string(std::min(frame + 1, 4))),
-              std::string::npos)
-        << frame << "\n" << out;
+  // One launch a frame, the first inside the call. The scripts' tick may run before or after the
+  // step in a frame, but the same way every frame.
+  std::map<int, int> launched;
+  for (rest = out; std::regex_search(rest, m, std::regex("LUA: launched at frame (\\d): (\\d)"));
+       rest = m.suffix())
+    launched[std::stoi(m[1])] = std::stoi(m[2]);
+  ASSERT_EQ(launched.size(), 6u) << out;
+  EXPECT_EQ(launched[0], 1);
+  const int lag = launched[1] == 2 ? 0 : 1;
+  for (int frame = 1; frame <= 5; ++frame)
+    EXPECT_EQ(launched[frame], std::clamp(frame + 1 - lag, 1, 4)) << frame;
   ASSERT_NE(out.find("LUA: burst done at"), std::string::npos) << out;
   EXPECT_EQ(out.find("LUA: burst done at", out.find("LUA: burst done at") + 1), std::string::npos) << out;
   EXPECT_NE(out.find("LUA: text: +400"), std::string::npos) << out;

@@ -15,7 +15,8 @@ namespace {
 
 using engine::Tweens;
 
-reflect::Ref<engine::Tweener> path_to(engine::Transform* t, glm::vec3 point, float duration, engine::Ease ease) {
+reflect::Ref<engine::Tweener> path_to(engine::Transform* t, glm::vec3 point, float duration,
+                                      engine::Ease ease) {
   auto tween = Tweens::Path(t, {engine::Vector3(point)}, duration, engine::PathType::CatmullRom,
                             engine::PathMode::Full3D, 10);
   tween->SetEase(ease);
@@ -47,8 +48,8 @@ void CoinFlyEffect::Play(int32_t type, engine::Vector3 source, engine::Vector3 t
   StartCoroutine(Burst(type, source.glm(), target.glm(), count, flight, radius, onFinish));
 }
 
-engine::Step CoinFlyEffect::Burst(int32_t type, glm::vec3 source, glm::vec3 target, int32_t count, float flight,
-                                  float radius, OnFinish onFinish) {
+engine::Step CoinFlyEffect::Burst(int32_t type, glm::vec3 source, glm::vec3 target, int32_t count,
+                                  float flight, float radius, OnFinish onFinish) {
   ClearDoTweenSeq();
   RecyclAllCoins();
   flight += 0.3f;
@@ -72,7 +73,8 @@ engine::Step CoinFlyEffect::Burst(int32_t type, glm::vec3 source, glm::vec3 targ
     const glm::vec3 offset = m_Offsets.back();
     m_Coins.pop_back();
     m_Offsets.pop_back();
-    if (coin.transform) m_Sequences.push_back(Launch(coin, source + offset, target, flight, finished, count, onFinish));
+    if (coin.transform)
+      m_Sequences.push_back(Launch(coin, source + offset, target, flight, finished, count, onFinish));
     co_await engine::NextFrame{};
   }
 }
@@ -85,7 +87,8 @@ reflect::Ref<engine::Sequence> CoinFlyEffect::Launch(const Coin& coin, glm::vec3
   sequence->Append(path_to(t, scattered, 0.2f, engine::Ease::OutQuart).get());
   sequence->AppendInterval(0.8f);
   sequence->Append(path_to(t, target, flight - 0.2f, engine::Ease::InOutSine).get());
-  sequence->Append(Tweens::Scale(t, engine::Vector3(1.08f, 1.08f, 1.08f), 0.2f)->SetEase(engine::Ease::OutQuart));
+  sequence->Append(
+      Tweens::Scale(t, engine::Vector3(1.08f, 1.08f, 1.08f), 0.2f)->SetEase(engine::Ease::OutQuart));
   sequence->Append(Tweens::Scale(t, engine::Vector3(0, 0, 0), 0.09f)->SetEase(engine::Ease::Linear));
   const reflect::Ref<CoinFlyEffect> self(this);
   sequence->AppendCallback(engine::Tween::Callback::from([self, coin, finished, count, onFinish] {
@@ -223,8 +226,8 @@ void CoinFlyEffectMgr::PlayEffect(int32_t num, const std::string& text, const Sc
   }
   // Held once: the first report of the last arrival calls the script and lets it go.
   auto held = std::make_shared<Script>(finishCallback);
-  Effect->Play(0, engine::Vector3(StartTransform->position()), engine::Vector3(TargetTransform->position()), num,
-               radiusExt, CoinFlyEffect::OnFinish::from([held](int32_t done) {
+  Effect->Play(0, engine::Vector3(StartTransform->position()), engine::Vector3(TargetTransform->position()),
+               num, radiusExt, CoinFlyEffect::OnFinish::from([held](int32_t done) {
                  if (done != 1 || !*held) return;
                  const Script callback = std::exchange(*held, nullptr);
                  callback();

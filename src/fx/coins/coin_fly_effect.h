@@ -62,8 +62,8 @@ class CoinFlyEffect final : public engine::Component {
   void on_destroyed() override;
 
  private:
-  engine::Step Burst(int32_t type, glm::vec3 source, glm::vec3 target, int32_t count, float flight, float radius,
-                     OnFinish onFinish);
+  engine::Step Burst(int32_t type, glm::vec3 source, glm::vec3 target, int32_t count, float flight,
+                     float radius, OnFinish onFinish);
   reflect::Ref<engine::Sequence> Launch(const Coin& coin, glm::vec3 scattered, glm::vec3 target, float flight,
                                         std::shared_ptr<int32_t> finished, int32_t count, OnFinish onFinish);
 

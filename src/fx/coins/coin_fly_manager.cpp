@@ -14,8 +14,8 @@ void CoinFlyManager::Awake() {
 }
 
 void CoinFlyManager::Play(int32_t coinNum, const Rect& fromRect, const Rect& targetRect, const Rect& prefab,
-                          const Script& oneFinish, const Script& allFinish, int32_t initialSize, int32_t flyStyle,
-                          float startDelay) {
+                          const Script& oneFinish, const Script& allFinish, int32_t initialSize,
+                          int32_t flyStyle, float startDelay) {
   if (coinNum <= 0) {
     D::LogError(reflect::Value("CoinFlyManager Error, coinNum is zero"));
     return;
@@ -41,8 +41,8 @@ void CoinFlyManager::Play(int32_t coinNum, const Rect& fromRect, const Rect& tar
   finishedCount = 0;
   numCoinsAnimating += coinNum;
   for (int32_t i = 1; i <= coinNum; ++i)
-    StartCoroutine(FlyOneCoin(delayBetweenCoins * static_cast<float>(i) + startDelay, fromRect, targetRect,
-                              flyStyle));
+    StartCoroutine(
+        FlyOneCoin(delayBetweenCoins * static_cast<float>(i) + startDelay, fromRect, targetRect, flyStyle));
 }
 
 engine::Step CoinFlyManager::FlyOneCoin(float delay, Rect fromRect, Rect targetRect, int32_t flyStyle) {
@@ -151,8 +151,7 @@ VUSK_CLASS(CoinFlyManager, engine::Component) {
   type.field("numCoinsAnimating", &Self::numCoinsAnimating);
   type.field("finishedCount", &Self::finishedCount);
   type.method("Instance", &Self::Instance);
-  type.method("Play", &Self::Play)
-      .defaults(nullptr, nullptr, int32_t{20}, int32_t{0}, 0.0f);
+  type.method("Play", &Self::Play).defaults(nullptr, nullptr, int32_t{20}, int32_t{0}, 0.0f);
   type.method("ClearPool", &Self::ClearPool);
   type.method("SwitchToRectTransform", &Self::SwitchToRectTransform);
   type.method("Awake", &Self::Awake).hidden();

@@ -131,7 +131,8 @@ VUSK_CLASS(PoolObject, engine::Component) {
 }
 
 VUSK_CLASS(ObjectPool, reflect::Object) {
-  type.constructor<reflect::Ref<engine::SceneObject>, int32_t, reflect::Ref<engine::Transform>, PoolBehaviour>()
+  type.constructor<reflect::Ref<engine::SceneObject>, int32_t, reflect::Ref<engine::Transform>,
+                   PoolBehaviour>()
       .defaults(nullptr, static_cast<int64_t>(PoolBehaviour::GameObject));
   type.field("objectPrefab", &Self::objectPrefab);
   type.field("poolObjects", &Self::poolObjects);
@@ -139,10 +140,11 @@ VUSK_CLASS(ObjectPool, reflect::Object) {
   type.field("poolBehaviour", &Self::poolBehaviour);
   type.method("CreateObject", &Self::CreateObject);
   type.method("GetObject", static_cast<reflect::Ref<engine::SceneObject> (Self::*)(bool&)>(&Self::GetObject));
-  type.method("GetObject",
-              static_cast<reflect::Ref<engine::SceneObject> (Self::*)(engine::Transform*, bool&)>(&Self::GetObject));
-  type.method("ReturnObjectToPool",
-              static_cast<void (Self::*)(const reflect::Ref<engine::SceneObject>&)>(&Self::ReturnObjectToPool));
+  type.method(
+      "GetObject",
+      static_cast<reflect::Ref<engine::SceneObject> (Self::*)(engine::Transform*, bool&)>(&Self::GetObject));
+  type.method("ReturnObjectToPool", static_cast<void (Self::*)(const reflect::Ref<engine::SceneObject>&)>(
+                                        &Self::ReturnObjectToPool));
   type.method("ReturnAllObjectsToPool", &Self::ReturnAllObjectsToPool);
   type.method("DestroyAllObjects", &Self::DestroyAllObjects);
 }

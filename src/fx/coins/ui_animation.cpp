@@ -71,17 +71,21 @@ bool UIAnimation::resolve() {
   const char* missing = nullptr;
   if (needs_rect(type)) {
     rectT = reflect::Ref<Rect>(transform().as_rect());
-    if (!rectT) missing = "RectTransform";
+    if (!rectT)
+      missing =
+          "[UIAnimation] Cannot play {0} animation on GameObject {1}: There is no RectTransform component.";
   } else if (type == Type::Color) {
     graphic = object()->GetComponent<engine::Graphic>();
-    if (!graphic) missing = "Graphic";
+    if (!graphic)
+      missing = "[UIAnimation] Cannot play {0} animation on GameObject {1}: There is no Graphic component.";
   } else if (type == Type::Alpha) {
     canvasGroup = object()->GetComponent<engine::CanvasGroup>();
-    if (!canvasGroup) missing = "CanvasGroup";
+    if (!canvasGroup)
+      missing =
+          "[UIAnimation] Cannot play {0} animation on GameObject {1}: There is no CanvasGroup component.";
   }
   if (!missing) return true;
-  D::LogErrorFormat(std::string("[UIAnimation] Cannot play {0} animation on GameObject {1}: There is no ") +
-                        missing + " component.",
+  D::LogErrorFormat(missing,
                     {reflect::Value(std::string(type_name(type))), reflect::Value(object()->name())});
   return false;
 }
@@ -230,7 +234,8 @@ UIAnimation::Anim UIAnimation::GetUIAnimation(const Go& go, Type type) {
   return added;
 }
 
-UIAnimation::Anim UIAnimation::CreateUIAnimation(const Go& go, Type type, float duration, bool useCurrentFrom) {
+UIAnimation::Anim UIAnimation::CreateUIAnimation(const Go& go, Type type, float duration,
+                                                 bool useCurrentFrom) {
   auto animation = GetUIAnimation(go, type);
   animation->duration = duration;
   animation->useCurrentFrom = useCurrentFrom;
@@ -250,8 +255,8 @@ UIAnimation::Anim UIAnimation::CreateAnimation(engine::Component* element, Type 
 UIAnimation::Anim UIAnimation::CreateBezierAnimation(Rect* rect, engine::Vector3 from, engine::Vector3 to,
                                                      engine::Vector3 center, float duration,
                                                      bool useCurrentFrom) {
-  auto animation = CreateUIAnimation(reflect::Ref<Rect>(rect).live().gameObject(), Type::Bezier, duration,
-                                     useCurrentFrom);
+  auto animation =
+      CreateUIAnimation(reflect::Ref<Rect>(rect).live().gameObject(), Type::Bezier, duration, useCurrentFrom);
   animation->bezierFromPos = from;
   animation->bezierToPos = to;
   animation->bezierCenterPos = center;
@@ -267,12 +272,12 @@ UIAnimation::Anim UIAnimation::CreateColorAnimation(engine::Graphic* graphic, en
   return animation;
 }
 
-#define VUSK_UI_ANIMATION_FLOAT_FACTORIES(Name)                                              \
-  UIAnimation::Anim UIAnimation::Name(Rect* rect, float to, float duration) {                \
-    return CreateAnimation(rect, Type::Name, 0, to, duration, true);                         \
-  }                                                                                          \
-  UIAnimation::Anim UIAnimation::Name(Rect* rect, float from, float to, float duration) {    \
-    return CreateAnimation(rect, Type::Name, from, to, duration, false);                     \
+#define VUSK_UI_ANIMATION_FLOAT_FACTORIES(Name)                                           \
+  UIAnimation::Anim UIAnimation::Name(Rect* rect, float to, float duration) {             \
+    return CreateAnimation(rect, Type::Name, 0, to, duration, true);                      \
+  }                                                                                       \
+  UIAnimation::Anim UIAnimation::Name(Rect* rect, float from, float to, float duration) { \
+    return CreateAnimation(rect, Type::Name, from, to, duration, false);                  \
   }
 VUSK_UI_ANIMATION_FLOAT_FACTORIES(PositionX)
 VUSK_UI_ANIMATION_FLOAT_FACTORIES(PositionY)
@@ -350,13 +355,14 @@ void UIAnimation::SwapText(engine::Text* uiText, const std::string& text, float 
   hidden.a = 0;
   auto out = CreateColorAnimation(uiText, shown, hidden, duration / 2, false);
   out->style = UIAnimationStyle::EaseOut;
-  out->OnAnimationFinished.add(reflect::Multicast<Go>::Handler::from([target, text, shown, hidden, duration](const Go&) {
-    if (!target) return;
-    target->set_text(text);
-    auto in = CreateColorAnimation(target.get(), hidden, shown, duration / 2, false);
-    in->style = UIAnimationStyle::EaseOut;
-    in->Play();
-  }));
+  out->OnAnimationFinished.add(
+      reflect::Multicast<Go>::Handler::from([target, text, shown, hidden, duration](const Go&) {
+        if (!target) return;
+        target->set_text(text);
+        auto in = CreateColorAnimation(target.get(), hidden, shown, duration / 2, false);
+        in->style = UIAnimationStyle::EaseOut;
+        in->Play();
+      }));
   out->Play();
 }
 
@@ -422,7 +428,7 @@ VUSK_CLASS(UIAnimation, engine::Component) {
   type.method("Stop", &Self::Stop);
   type.method("Start", &Self::Start).hidden();
   type.method("Update", &Self::Update).hidden();
-#define VUSK_UI_ANIMATION_FLOAT_FACTORIES(Name)      \
+#define VUSK_UI_ANIMATION_FLOAT_FACTORIES(Name)     \
   type.method(#Name, static_cast<F3>(&Self::Name)); \
   type.method(#Name, static_cast<F4>(&Self::Name));
   VUSK_UI_ANIMATION_FLOAT_FACTORIES(PositionX)

@@ -169,10 +169,11 @@ void UIManagerEffects::Vello_PlayCoinFlyEffect(int32_t coinNum, const Rect& from
                                                int32_t flyStyle, float startDelay) {
   VUSK_HOTFIX_STATIC(&UIManagerEffects::Vello_PlayCoinFlyEffect, coinNum, fromRect, targetRect, coinPrefab,
                      oneFinishCallback, allFinishCallback, initialSize, flyStyle, startDelay);
-  if (!UIManager::instance || !UIManager::instance->CoinFlyManagerRoot) return error("CoinFlyManagerRoot is null");
+  if (!UIManager::instance || !UIManager::instance->CoinFlyManagerRoot)
+    return error("CoinFlyManagerRoot is null");
   if (CoinFlyManager* manager = CoinFlyManager::Instance())
-    manager->Play(coinNum, fromRect, targetRect, coinPrefab, oneFinishCallback, allFinishCallback, initialSize,
-                  flyStyle, startDelay);
+    manager->Play(coinNum, fromRect, targetRect, coinPrefab, oneFinishCallback, allFinishCallback,
+                  initialSize, flyStyle, startDelay);
 }
 
 void UIManagerEffects::Vello_ClearCoinFlyCoinPool() {

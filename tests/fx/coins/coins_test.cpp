@@ -6,8 +6,8 @@
 #include "../parts/parts_fixture.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
-#include "engine/text/text.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/text/text.h"
 #include "engine/tween/tween_manager.h"
 #include "fx/coins/coin_fly_effect.h"
 #include "fx/coins/coin_fly_manager.h"
@@ -23,7 +23,8 @@ struct Coins : parts_test::PartsFixture {
   engine::Current<engine::TweenManager>::Scope use_tweens{tweens};
 
   ~Coins() override { tweens.KillAll(); }
-  Ref<engine::SceneObject> rect(const char* name, engine::SceneObject* parent = nullptr, glm::vec2 size = {40, 40}) {
+  Ref<engine::SceneObject> rect(const char* name, engine::SceneObject* parent = nullptr,
+                                glm::vec2 size = {40, 40}) {
     auto o = world.create_object(name);
     o->transform().upgrade().set_size_delta(size);
     if (parent) o->transform().SetParent(&parent->transform(), false);
@@ -96,7 +97,8 @@ TEST_F(Coins, AnimationsShapeTheirValueFinishOnceAndLoopByTheirKind) {
   } shapes[] = {{"Linear", 50}, {"EaseIn", 12.5f}, {"EaseOut", 87.5f}};
   for (const auto& shape : shapes) {
     SCOPED_TRACE(shape.style);
-    run(std::string("finished = 0 a = Host.UIAnimation.PositionX(panel, 0, 100, 1) a.style = Host.UIAnimationStyle.") +
+    run(std::string("finished = 0 a = Host.UIAnimation.PositionX(panel, 0, 100, 1) a.style = "
+                    "Host.UIAnimationStyle.") +
         shape.style + " a.OnAnimationFinished = function(go) finished = finished + 1 end a:Play()");
     frames(5, 0.1);
     EXPECT_NEAR(panel->transform().as_rect()->anchored_position3d().x, shape.half, 0.01);
@@ -110,7 +112,8 @@ TEST_F(Coins, AnimationsShapeTheirValueFinishOnceAndLoopByTheirKind) {
   run("z = Host.UIAnimation.Width(panel, 10, 70, 0) z:Play()");
   frame();
   EXPECT_FLOAT_EQ(panel->transform().as_rect()->size_delta().x, 70);
-  run("finished = 0 r = Host.UIAnimation.ScaleX(panel, 1, 3, 0.5) r.loopType = Host.UIAnimationLoopType.Reverse "
+  run("finished = 0 r = Host.UIAnimation.ScaleX(panel, 1, 3, 0.5) r.loopType = "
+      "Host.UIAnimationLoopType.Reverse "
       "r.OnAnimationFinished = function() finished = finished + 1 end r:Play()");
   frames(5, 0.1);
   EXPECT_NEAR(panel->transform().local_scale().x, 3, 1e-4);
@@ -120,14 +123,17 @@ TEST_F(Coins, AnimationsShapeTheirValueFinishOnceAndLoopByTheirKind) {
   EXPECT_TRUE(run("return r.IsPlaying").at(0).as_bool());
 
   // The curved move passes its control point's pull half way.
-  run("b = Host.UIAnimation.Bezier(panel, Host.Engine.Vector3(0, 0, 0), Host.Engine.Vector3(200, 0, 0), 1) b:Play()");
+  run("b = Host.UIAnimation.Bezier(panel, Host.Engine.Vector3(0, 0, 0), Host.Engine.Vector3(200, 0, 0), 1) "
+      "b:Play()");
   frames(5, 0.1);
   EXPECT_NEAR(panel->transform().as_rect()->anchored_position3d().x, 100, 0.01);
   EXPECT_NEAR(panel->transform().as_rect()->anchored_position3d().y, -240, 0.01);
 
   run("Host.UIAnimation.Alpha(panel.gameObject:AddComponent('CanvasGroup'), 0, 1):Play()");
-  run("bad = Host.UIAnimation.CreateUIAnimation(panel.gameObject, Host.UIAnimationType.Color, 1, true) bad:Play()");
-  EXPECT_TRUE(logged("[UIAnimation] Cannot play Color animation on GameObject Panel: There is no Graphic component."));
+  run("bad = Host.UIAnimation.CreateUIAnimation(panel.gameObject, Host.UIAnimationType.Color, 1, true) "
+      "bad:Play()");
+  EXPECT_TRUE(logged(
+      "[UIAnimation] Cannot play Color animation on GameObject Panel: There is no Graphic component."));
   EXPECT_FALSE(run("return bad.IsPlaying").at(0).as_bool());
 }
 
@@ -172,14 +178,16 @@ TEST_F(Burst, CoinsLaunchLastFirstOneAFrameScatterAlikeEachTimeAndReportOnce) {
   EXPECT_GT(glm::length(scatter[0] - scatter[1]), 0.1f);
 
   // A new play completes the flights in flight: their callbacks run, and so does the report.
-  run("effect:Play(0, Host.Engine.Vector3(0, 0, 0), Host.Engine.Vector3(0, 100, 0), 5, 0, function(v) done[#done + 1] = 10 + v end)");
+  run("effect:Play(0, Host.Engine.Vector3(0, 0, 0), Host.Engine.Vector3(0, 100, 0), 5, 0, function(v) "
+      "done[#done + 1] = 10 + v end)");
   EXPECT_EQ(text("table.concat(done, ',')"), "1");
   frame(1.0 / 60);
   for (const auto& c : made) EXPECT_FALSE(c);
   frames(20, 1.0 / 60);
   const auto again = coins();
   ASSERT_EQ(again.size(), 5u);
-  for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(glm::length(again[i]->transform().position() - scatter[i]), 0, 1e-3);
+  for (size_t i = 0; i < 5; ++i)
+    EXPECT_NEAR(glm::length(again[i]->transform().position() - scatter[i]), 0, 1e-3);
   // 0.2 + 0.8 + (1 + 0.3 - 0.2) + 0.2 + 0.09 s after its launch.
   frames(60 * 2 + 20, 1.0 / 60);
   EXPECT_EQ(text("table.concat(done, ',')"), "1,11");
@@ -266,7 +274,7 @@ TEST_F(Flights, CoinsStartOneDelayApartAfterTheStartDelayAndTheLastReportsForAll
   EXPECT_EQ(number("alls"), 2);
   run("manager:Play(2, from, to, Other, nil, all, 1)");
   EXPECT_NE(manager->coinPool, pool);
-  frames(4, 0.05);
+  frames(5, 0.05);
   EXPECT_EQ(flying("Other(Clone)"), 2);
   EXPECT_EQ(flying("Coin(Clone)"), 0);
   frames(30, 0.05);
