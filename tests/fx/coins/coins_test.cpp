@@ -30,6 +30,9 @@ struct Coins : parts_test::PartsFixture {
     if (parent) o->transform().SetParent(&parent->transform(), false);
     return o;
   }
+  static reflect::Value place(const Ref<engine::SceneObject>& o) {
+    return reflect::Value(Ref<engine::Transform>(&o->transform()));
+  }
   void global(const char* name, reflect::Value value) {
     VUSK::Engine::Common::LumoManager::m_LuaEnv->state().set_global(name, std::move(value));
   }
@@ -46,7 +49,7 @@ struct Coins : parts_test::PartsFixture {
 TEST_F(Coins, ThePoolHandsOutInCreationOrderGrowsWhenEmptyAndKeepsEachObjectOnce) {
   auto holder = rect("Holder");
   auto coin = rect("Coin");
-  global("holder", reflect::Value(holder->transform().get_transform()));
+  global("holder", place(holder));
   global("coin", reflect::Value(coin));
   run("pool = Host.ObjectPool(coin, 2, holder)");
   const auto pool = run("return pool").at(0).as_object().as<ObjectPool>();
@@ -90,7 +93,7 @@ TEST_F(Coins, ThePoolHandsOutInCreationOrderGrowsWhenEmptyAndKeepsEachObjectOnce
 
 TEST_F(Coins, AnimationsShapeTheirValueFinishOnceAndLoopByTheirKind) {
   auto panel = rect("Panel");
-  global("panel", reflect::Value(panel->transform().get_transform()));
+  global("panel", place(panel));
   const struct {
     const char* style;
     float half;  // the value half way from 0 to 100
@@ -204,8 +207,8 @@ TEST_F(Burst, TheManagerCallsItsScriptOnceAndItsTextFloatsAwayInTwoSeconds) {
   mgr->GameObjectPool = Ref<engine::Transform>(&pool->transform());
   mgr->TextObj = label;
   global("mgr", reflect::Value(mgr));
-  global("from", reflect::Value(rect("From", window.get())->transform().get_transform()));
-  global("to", reflect::Value(rect("To", window.get())->transform().get_transform()));
+  global("from", place(rect("From", window.get())));
+  global("to", place(rect("To", window.get())));
   run("to.position = Host.Engine.Vector3(0, 100, 0)");
   run("calls = 0 mgr:PlayEffect(0) mgr:PlayEffect(3)");
   EXPECT_TRUE(logged("Wrong param. Please check"));
@@ -228,14 +231,14 @@ struct Flights : Coins {
     manager->explodeAnimationDuration = 0.2f;
     manager->animationDuration = 0.5f;
     global("manager", reflect::Value(manager));
-    global("from", reflect::Value(rect("From", layer.get())->transform().get_transform()));
+    global("from", place(rect("From", layer.get())));
     auto target = rect("To", layer.get(), {20, 20});
     target->transform().as_rect()->set_anchored_position({400, 300});
-    global("to", reflect::Value(target->transform().get_transform()));
+    global("to", place(target));
     for (const char* name : {"Coin", "Other"}) {
       auto coin = rect(name);
       coin->SetActive(false);
-      global(name, reflect::Value(coin->transform().get_transform()));
+      global(name, place(coin));
     }
     run("ones, alls = 0, 0 one = function() ones = ones + 1 end all = function() alls = alls + 1 end");
   }
