@@ -54,7 +54,8 @@ function StartUp()
   local UI = Host.VUSK.UI.UIManager
   local Time = Host.Engine.Time
   Host.UIDefine.GenerateUIData(1, "Assets/Res/UI/Prefab/CoinTest/Coins.prefab", "", true, 0, 0, 0)
-  UI.LoadWidget(1, 1, "", 0, false, false)
+  Host.UIDefine.GenerateUIData(2, "Assets/Res/UI/Prefab/CoinTest/Empty.prefab", "", true, 0, 0, 0)
+  for id = 1, 2 do UI.LoadWidget(id, id, "", 0, false, false) end  -- the launch waits for two windows
   local wnd, burst, effect, layer, t0, f0, phase, textSeen, textGone
   local ones, alls, done = 0, 0, false
   local function at() return string.format("%.2f", Time.time - t0) end
@@ -113,6 +114,7 @@ TEST(CoinFlightShot, PooledCoinsAndABurstFlyReportOnceAndANewTemplateFliesNewCoi
   const fs::path dir = package.content / "assets/Res/UI/Prefab/CoinTest";
   fs::create_directories(dir);
   base::write_file_atomic(dir / "Coins.prefab", kCoins);
+  base::write_file_atomic(dir / "Empty.prefab", R"({"name": "Empty", "rect": {}})");
   package.lua(kFly);
   const auto [outcome, picture] = package.photograph("coins.png", kWidth, kHeight);
   ASSERT_EQ(outcome.status, 7) << outcome.output;
