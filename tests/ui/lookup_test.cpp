@@ -62,6 +62,7 @@ const std::vector<std::pair<std::string, std::string>> kGetters = {
     {"Vello_GetKAGUSimpleTextTyper", "SimpleTextTyper"},
     {"Vello_GetKAGUParticleMask", "ParticleMask"},
     {"Vello_GetRectClipSync", "RectClipSync"},
+    {"Vello_GetCoinFlyEffectMgr", "CoinFlyEffectMgr"},
     {"Vello_GetKAGUSpriteAnimation", "KAGUSpriteAnimation"},
     {"Vello_GetKAGUMaterialAnimation", "KAGUMaterialAnimation"},
     {"Vello_GetKAGURawImageInChildren", "RawImage"},

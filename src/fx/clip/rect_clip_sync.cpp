@@ -195,6 +195,8 @@ void RectClipTracker::OnDestroy() {
 
 void RectClipTracker::SetClipSync(const reflect::Ref<RectClipSync>& clipSync, ClipType clipType) {
   VUSK_HOTFIX(&RectClipTracker::SetClipSync, clipSync, clipType);
+  // Copies go back to the sync that made them, before another takes over.
+  if (_clipSync != clipSync) CleanupMaterials();
   _clipSync = clipSync;
   _clipType = clipType;
   TryInitialize();

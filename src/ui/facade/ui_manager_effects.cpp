@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "fx/c_fx.h"
 #include "fx/clip/c_fx_active_ref.h"
+#include "fx/coins/coin_fly_manager.h"
 #include "fx/components/fx_alpha_component.h"
 #include "fx/components/fx_component_launch.h"
 #include "fx/components/fx_delay_active_component.h"
@@ -162,6 +163,26 @@ bool UIManagerEffects::Vello_GetUIFxVisible(const reflect::Value& ifx) {
   return fx && fx->IsVisible();
 }
 
+void UIManagerEffects::Vello_PlayCoinFlyEffect(int32_t coinNum, const Rect& fromRect, const Rect& targetRect,
+                                               const Rect& coinPrefab, const Script& oneFinishCallback,
+                                               const Script& allFinishCallback, int32_t initialSize,
+                                               int32_t flyStyle, float startDelay) {
+  VUSK_HOTFIX_STATIC(&UIManagerEffects::Vello_PlayCoinFlyEffect, coinNum, fromRect, targetRect, coinPrefab,
+                     oneFinishCallback, allFinishCallback, initialSize, flyStyle, startDelay);
+  if (!UIManager::instance || !UIManager::instance->CoinFlyManagerRoot)
+    return error("CoinFlyManagerRoot is null");
+  if (CoinFlyManager* manager = CoinFlyManager::Instance())
+    manager->Play(coinNum, fromRect, targetRect, coinPrefab, oneFinishCallback, allFinishCallback,
+                  initialSize, flyStyle, startDelay);
+}
+
+void UIManagerEffects::Vello_ClearCoinFlyCoinPool() {
+  VUSK_HOTFIX_STATIC(&UIManagerEffects::Vello_ClearCoinFlyCoinPool);
+  if (!UIManager::instance || !UIManager::instance->CoinFlyManagerRoot)
+    return error("Vello_ClearCoinFlyCoinPool. CoinFlyManagerRoot is null");
+  if (CoinFlyManager* manager = CoinFlyManager::Instance()) manager->ClearPool();
+}
+
 void UIManagerEffects::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_SetFxMovePosition", &Vello_SetFxMovePosition);
   type.method("Vello_SetFxLookAtPosition", &Vello_SetFxLookAtPosition);
@@ -175,6 +196,9 @@ void UIManagerEffects::describe(reflect::TypeBuilder<UIManager>& type) {
   type.method("Vello_SetUIFxPosition", &Vello_SetUIFxPosition);
   type.method("Vello_SetUIFxVisible", &Vello_SetUIFxVisible);
   type.method("Vello_GetUIFxVisible", &Vello_GetUIFxVisible);
+  type.method("Vello_PlayCoinFlyEffect", &Vello_PlayCoinFlyEffect)
+      .defaults(nullptr, nullptr, int32_t{20}, int32_t{0}, 0.0f);
+  type.method("Vello_ClearCoinFlyCoinPool", &Vello_ClearCoinFlyCoinPool);
 }
 
 }  // namespace VUSK::UI

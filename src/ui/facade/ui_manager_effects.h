@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/scene/maths.h"
+#include "engine/scene/rect_transform.h"
+#include "reflect/delegate.h"
 #include "reflect/value.h"
 
 namespace reflect {
@@ -53,6 +55,15 @@ struct UIManagerEffects {
   static void Vello_SetUIFxVisible(const reflect::Value& ifx, bool bVisible);
   /// The instance's own flag, or before it is there whether it will arrive shown; false when missing.
   static bool Vello_GetUIFxVisible(const reflect::Value& ifx);
+
+  // Coin flights on the canvas's coin layer, which the facade's CoinFlyManagerRoot names.
+  using Rect = reflect::Ref<engine::RectTransform>;
+  using Script = reflect::Delegate<void()>;
+  static void Vello_PlayCoinFlyEffect(int32_t coinNum, const Rect& fromRect, const Rect& targetRect,
+                                      const Rect& coinPrefab, const Script& oneFinishCallback,
+                                      const Script& allFinishCallback, int32_t initialSize, int32_t flyStyle,
+                                      float startDelay);
+  static void Vello_ClearCoinFlyCoinPool();
 
   static void describe(reflect::TypeBuilder<UIManager>& type);
 };

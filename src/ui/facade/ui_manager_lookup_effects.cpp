@@ -9,6 +9,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/text/text.h"
 #include "fx/clip/rect_clip_sync.h"
+#include "fx/coins/coin_fly_effect.h"
 #include "fx/particles/particle_helpers.h"
 #include "fx/particles/particle_mask.h"
 #include "reflect/builder.h"
@@ -38,6 +39,7 @@ void UIManagerLookup::describe_typed_effects(reflect::TypeBuilder<UIManager>& ty
   type.method("Vello_GetKAGUSimpleTextTyper", &GetTyped<SimpleTextTyper>);
   type.method("Vello_GetKAGUParticleMask", &GetTyped<ParticleMask>);
   type.method("Vello_GetRectClipSync", &GetTyped<RectClipSync>);
+  type.method("Vello_GetCoinFlyEffectMgr", &GetTyped<CoinFlyEffectMgr>);
   type.method("Vello_GetSkeletonAnimation", &GetTyped<engine::SkeletonAnimation>);
   type.method("Vello_SetOutlineOptShadowEnable", &Vello_SetOutlineOptShadowEnable);
   type.method("Vello_GetParticleCollisionNotify", &GetTypedInChildren<ParticleCollisionNotify>);

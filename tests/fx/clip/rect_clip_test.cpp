@@ -90,6 +90,33 @@ TEST_F(RectClip, ParticlesAndCustomGraphicsGetClippedCopiesOnceHoweverOftenAttac
   EXPECT_EQ(sync->_materialSet.size(), 1u);
 }
 
+TEST_F(RectClip, AnElementClippedAgainByASecondSyncLeavesNoCopyWithTheFirst) {
+  auto renderer = sparks(list.get(), {material("Glow", "Vyk/Particle/Add")});
+  sync->SetRectClip(list);
+  const auto first_copy = renderer->sharedMaterials[0];
+  ASSERT_EQ(sync->_materialSet.size(), 1u);
+
+  // A pooled effect reused under another list.
+  auto other_list = rect("Other", nullptr, {50, 50});
+  auto other = other_list->AddComponent<RectClipSync>();
+  global("other", reflect::Value(other));
+  global("sparks", reflect::Value(renderer->gameObject()));
+  run("other:SetRectClip(sparks)");
+  EXPECT_TRUE(sync->_materialSet.empty());
+  ASSERT_EQ(other->_materialSet.size(), 1u);
+  EXPECT_TRUE(other->_materialSet.count(renderer->sharedMaterials[0]));
+  frame();
+  EXPECT_TRUE(first_copy->destroyed());
+  EXPECT_FALSE(renderer->sharedMaterials[0]->destroyed());
+
+  // Moving the first list writes nothing into the second's copy.
+  frame();
+  const engine::Vector4 clipped = clip_rect(*renderer->sharedMaterials[0]);
+  list->transform().set_position({40, 0, 0});
+  frame();
+  EXPECT_EQ(clip_rect(*renderer->sharedMaterials[0]), clipped);
+}
+
 TEST_F(RectClip, CacheModeSharesOneCopyPerNameAndDestroysItWithTheLastHolder) {
   RectClipSync::useCache = true;
   auto glow = material("Glow", "Vyk/Particle/Add");

@@ -6,7 +6,9 @@
 #include "../../engine_canvas/canvas_fixture.h"
 #include "../facade_fixture.h"
 #include "engine/canvas/scroll_rect.h"
+#include "engine/render/renderer.h"
 #include "engine/render/shader.h"
+#include "fx/clip/render_material_variant.h"
 #include "resource/game_object_asset.h"
 #include "support/picture.h"
 #include "support/render_fixture.h"
@@ -133,6 +135,13 @@ struct Holders : facade_test::Facade {
                      {"type": "ImageSpriteVariant", "fields": {"_variantDataList": [
                        {"channelName": "CN", "path": "Assets/Res/UI/Holders/Pic.png"},
                        {"channelName": "", "path": "Assets/Res/UI/Holders/Pic.png"}]}}]})");
+    content.put("assets/Res/UI/Holders/Own.mat", R"({"shader": "Vyk/Own"})");
+    content.put("assets/Res/UI/Holders/Region.mat", R"({"shader": "Vyk/Region"})");
+    content.put("assets/Res/UI/Holders/MaterialVariant.prefab", R"({"name": "MaterialVariant",
+      "components": [{"type": "MeshRenderer", "fields": {"sharedMaterials": [
+                       {"asset": "Assets/Res/UI/Holders/Own.mat", "kind": "Material"}]}},
+                     {"type": "RenderMaterialVariant", "fields": {"_variantDataList": [
+                       {"channelName": "CN", "path": "Assets/Res/UI/Holders/Region.mat"}]}}]})");
     start();
     run("UI = Host.VUSK.UI.UIManager");
   }
@@ -179,6 +188,20 @@ TEST_F(Holders, ASpriteVariantWithoutOneForTheRegionLoadsAndReleasesNothing) {
   frames(2);
   EXPECT_FALSE(variant);
   EXPECT_EQ(references(), before);
+  EXPECT_EQ(log.count(engine::LogType::Error), 0u);
+}
+
+TEST_F(Holders, AMaterialVariantWithoutOneForTheRegionKeepsTheRenderersMaterial) {
+  run(R"(UI.LoadAssetPrefab("Assets/Res/UI/Holders/MaterialVariant.prefab", "t", function(go) variant = go end))");
+  frames(10);
+  const auto object = lua().global("variant").as_object().as<engine::SceneObject>();
+  ASSERT_TRUE(object);
+  const auto variant = object->GetComponent<RenderMaterialVariant>();
+  ASSERT_TRUE(variant);
+  EXPECT_EQ(variant->_renderer, object->GetComponent<engine::Renderer>());
+  EXPECT_TRUE(variant->IsFinish());
+  EXPECT_FALSE(variant->IsLoadFinish());
+  EXPECT_TRUE(variant->_renderer->sharedMaterial());  // its own, from the template
   EXPECT_EQ(log.count(engine::LogType::Error), 0u);
 }
 
