@@ -8,6 +8,10 @@ namespace engine {
 
 reflect::Ref<AudioMixer> AudioMixerGroup::audioMixer() const { return reflect::Ref<AudioMixer>(mixer_); }
 
+// The engine is made first so that it outlives every mixer, one held by a static too: a mixer gives
+// its buses back when it goes.
+AudioMixer::AudioMixer() { AudioEngine::instance(); }
+
 AudioMixer::~AudioMixer() { drop_buses(); }
 
 void AudioMixer::on_destroyed() {

@@ -49,6 +49,7 @@ class AudioMixerGroup : public reflect::Object {
 /// The buses are made on first use, so that the fields are read first.
 class AudioMixer : public reflect::Object {
  public:
+  AudioMixer();
   ~AudioMixer() override;
 
   std::string name;
