@@ -97,4 +97,11 @@ uint32_t target_framebuffer(const RenderTexture& texture, RenderStats& stats) {
   return gpu.framebuffer;
 }
 
+void write_target_pixels(const RenderTexture& texture, const uint8_t* pixels, RenderStats& stats) {
+  upload_texture(texture, stats);  // the storage, made once
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width(), texture.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  ++stats.texture_uploads;
+}
+
 }  // namespace engine::gl
