@@ -33,6 +33,7 @@ class VideoOverlay : public engine::Component {
   void ended(reflect::Ref<engine::VideoPlayer>) { close(); }
   void failed(reflect::Ref<engine::VideoPlayer>, std::string) { close(); }
   void OnDestroy() override {
+    if (shown.get() == object()) shown = nullptr;
     if (picture) engine::RenderTexture::ReleaseTemporary(picture);
     picture = nullptr;
   }

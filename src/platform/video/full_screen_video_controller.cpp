@@ -29,6 +29,11 @@ void FullScreenVideoController::Awake() {
   _videoPlayer = object()->GetComponent<engine::VideoPlayer>();
 }
 
+void FullScreenVideoController::OnDestroy() {
+  DestroyVideo();
+  if (_instance.get() == this) _instance = nullptr;
+}
+
 void FullScreenVideoController::Initialize(const reflect::Ref<engine::RawImage>& rawImage, const std::string& path,
                                            int32_t width, int32_t height,
                                            const reflect::Delegate<void()>& startAction,

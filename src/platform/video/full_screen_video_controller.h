@@ -35,6 +35,7 @@ class FullScreenVideoController : public engine::Component {
   void DestroyVideo();
 
   void Awake() override;
+  void OnDestroy() override;
   void OnApplicationFocus(bool focus) override;
   /// Initialize's second half: the render texture, the player's address and target, the events.
   void SetUp(const std::string& path, int32_t width, int32_t height);
