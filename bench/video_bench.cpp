@@ -76,9 +76,12 @@ struct VideoFrame {
     }
     for (int i = 0; i < 10; ++i) frame();  // prepared and playing
   }
+  /// One frame, drawn to its end as presenting it would wait for.
   void frame() {
     world.frame(1.0 / 30);  // a new picture is due every frame
     renderer.render_frame();
+    uint8_t pixel[4];
+    display->device().read_pixels(0, 0, 1, 1, pixel);
   }
 };
 
