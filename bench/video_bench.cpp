@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "../tests/support/movie_file.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_update_registry.h"
 #include "engine/canvas/image.h"
@@ -18,7 +19,6 @@
 #include "engine/scene/world.h"
 #include "engine/video/video_decoder.h"
 #include "engine/video/video_player.h"
-#include "../tests/support/movie_file.h"
 
 namespace {
 
@@ -41,7 +41,9 @@ const fs::path& movie() {
   return path;
 }
 
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 /// A canvas whose one image shows a 640x360 render texture, with or without a player filling it.
 struct VideoFrame {

@@ -37,7 +37,8 @@ std::vector<base::Json> play_video_events(const Package& package) {
   std::istringstream lines(base::read_file_text(reports));
   for (std::string line; std::getline(lines, line);) {
     const base::Json report = base::Json::parse(line, nullptr, false);
-    if (report.is_object() && report.value("eventName", "") == "client_app_play_video") events.push_back(report);
+    if (report.is_object() && report.value("eventName", "") == "client_app_play_video")
+      events.push_back(report);
   }
   return events;
 }
@@ -162,8 +163,8 @@ TEST(Video, FullScreenShowsItsColoursPlaysItsToneAndCallsBackOnceEach) {
 TEST(Video, BadAddressesFailAndALossOfFocusPostsTheTimePlayed) {
   VideoPackage package;
   // A playlist named as a movie, pointing at the real one: the player must not follow it.
-  base::write_file_atomic(package.media / "list.mp4",
-                          "#EXTM3U\n#EXT-X-TARGETDURATION:3\n#EXTINF:3,\n" + package.clip.string() + "\n#EXT-X-ENDLIST\n");
+  base::write_file_atomic(package.media / "list.mp4", "#EXTM3U\n#EXT-X-TARGETDURATION:3\n#EXTINF:3,\n" +
+                                                          package.clip.string() + "\n#EXT-X-ENDLIST\n");
   package.script(R"(
     local function try(path, label)
       video:Initialize(screen:GetComponent("RawImage"), path, 32, 32, function() print(label .. " started") end,
@@ -199,7 +200,8 @@ TEST(Video, BadAddressesFailAndALossOfFocusPostsTheTimePlayed) {
   EXPECT_EQ(count(out, "focus started"), 1) << out;
   EXPECT_NE(out.find("paused true"), std::string::npos) << out;
   EXPECT_NE(out.find("playing true"), std::string::npos) << out;
-  EXPECT_NE(out.find("still paused true"), std::string::npos) << "only a pause by the loss of focus ends with it";
+  EXPECT_NE(out.find("still paused true"), std::string::npos)
+      << "only a pause by the loss of focus ends with it";
   // Initialised at frame 40, the focus went at frame 103: a second and a bit, rounded up. Two losses
   // of focus while the video was valid post; the one after DestroyVideo does not.
   const auto events = play_video_events(package);
@@ -342,11 +344,15 @@ end
   const auto outcome = package.run(" --frames 1200");
   ASSERT_EQ(outcome.status, 0) << outcome.output;
   const std::string& out = outcome.output;
-  EXPECT_NE(out.find(R"(data answer at +1 {"callType":"GetJsonDataCallback","code":-1,"message":"voice room not available on this desktop client"})"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find(
+          R"(data answer at +1 {"callType":"GetJsonDataCallback","code":-1,"message":"voice room not available on this desktop client"})"),
+      std::string::npos)
       << out;
-  EXPECT_NE(out.find(R"(control answer at +1 {"callType":"ControlCallback","code":-1,"message":"voice room not available on this desktop client"})"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find(
+          R"(control answer at +1 {"callType":"ControlCallback","code":-1,"message":"voice room not available on this desktop client"})"),
+      std::string::npos)
       << out;
 }
 

@@ -40,8 +40,8 @@ bool encode(AVFormatContext* file, Track& track, const AVFrame* frame) {
   return ok;
 }
 
-bool open_track(AVFormatContext* file, Track& track, AVCodecID id, void (*setup)(AVCodecContext*, const Movie&),
-                const Movie& movie) {
+bool open_track(AVFormatContext* file, Track& track, AVCodecID id,
+                void (*setup)(AVCodecContext*, const Movie&), const Movie& movie) {
   const AVCodec* encoder = avcodec_find_encoder(id);
   if (!encoder) return false;
   track.stream = avformat_new_stream(file, nullptr);
@@ -96,13 +96,15 @@ bool write_movie(const std::filesystem::path& path, const Movie& movie) {
   const int64_t pictures = std::llround(seconds * movie.fps);
   for (int64_t i = 0; ok && i < pictures; ++i) {
     const auto& rgb = movie.colours[std::min<size_t>(
-        static_cast<size_t>(static_cast<double>(i) / movie.fps / movie.seconds_per_colour), movie.colours.size() - 1)];
+        static_cast<size_t>(static_cast<double>(i) / movie.fps / movie.seconds_per_colour),
+        movie.colours.size() - 1)];
     const double r = rgb[0], g = rgb[1], b = rgb[2];  // studio-range BT.601
     const auto y = static_cast<uint8_t>(std::lround(16 + (65.481 * r + 128.553 * g + 24.966 * b) / 255));
     const auto u = static_cast<uint8_t>(std::lround(128 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255));
     const auto v = static_cast<uint8_t>(std::lround(128 + (112.0 * r - 93.786 * g - 18.214 * b) / 255));
     ok = av_frame_make_writable(frame) >= 0;
-    for (int row = 0; row < movie.height; ++row) std::fill_n(frame->data[0] + row * frame->linesize[0], movie.width, y);
+    for (int row = 0; row < movie.height; ++row)
+      std::fill_n(frame->data[0] + row * frame->linesize[0], movie.width, y);
     for (int row = 0; row < movie.height / 2; ++row) {
       std::fill_n(frame->data[1] + row * frame->linesize[1], movie.width / 2, u);
       std::fill_n(frame->data[2] + row * frame->linesize[2], movie.width / 2, v);
@@ -125,10 +127,10 @@ bool write_movie(const std::filesystem::path& path, const Movie& movie) {
       for (int channel = 0; ok && channel < 2; ++channel) {
         auto* out = reinterpret_cast<float*>(block->data[channel]);
         for (int i = 0; i < block->nb_samples; ++i)
-          out[i] = at + i < samples ? movie.amplitude * static_cast<float>(std::sin(
-                                                            2 * std::numbers::pi * movie.tone_hz *
-                                                            static_cast<double>(at + i) / 48000))
-                                    : 0.f;
+          out[i] = at + i < samples
+                       ? movie.amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * movie.tone_hz *
+                                                                       static_cast<double>(at + i) / 48000))
+                       : 0.f;
       }
       block->pts = at;
       ok = ok && encode(file, sound, block);

@@ -92,7 +92,8 @@ std::shared_ptr<Plugin> make_video_plugin() {
   auto table = std::make_shared<MethodTable>(kVideoClass);
   table->on("PlayVideo", [](const Arguments& args) {
     if (args.size() != 1)
-      base::fail(base::FailureKind::Argument, "{}.PlayVideo takes 1 argument, not {}", kVideoClass, args.size());
+      base::fail(base::FailureKind::Argument, "{}.PlayVideo takes 1 argument, not {}", kVideoClass,
+                 args.size());
     const auto path = unbox<std::string>(args[0], "PlayVideo");
     engine::World::get().post([path] { open(path); });
     return reflect::Value();

@@ -164,7 +164,9 @@ bool VideoDecoder::first_frame_ready() const {
 
 void VideoDecoder::wait_ready() {
   std::unique_lock guard(lock_);
-  changed_.wait(guard, [&] { return state_ == State::Failed || (state_ == State::Ready && (!ready_.empty() || ended_)); });
+  changed_.wait(guard, [&] {
+    return state_ == State::Failed || (state_ == State::Ready && (!ready_.empty() || ended_));
+  });
 }
 
 bool VideoDecoder::take(double time, bool wait, Frame& out) {
@@ -210,7 +212,8 @@ void VideoDecoder::run() {
   Codec codec;
   std::string failed = open_file(options_.path, demuxer);
   if (failed.empty())
-    failed = open_codec(demuxer.context, AVMEDIA_TYPE_VIDEO, codec, "\"" + options_.path + "\" has no picture track");
+    failed = open_codec(demuxer.context, AVMEDIA_TYPE_VIDEO, codec,
+                        "\"" + options_.path + "\" has no picture track");
   std::vector<float> sound;
   if (failed.empty() && options_.sound) failed = decode_sound(options_.path, sound);
   if (!failed.empty()) {
@@ -228,8 +231,9 @@ void VideoDecoder::run() {
     std::lock_guard guard(lock_);
     sound_ = std::move(sound);
     frame_rate_ = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
-    length_ = stream->duration != AV_NOPTS_VALUE ? static_cast<double>(stream->duration) * base
-                                                 : static_cast<double>(demuxer.context->duration) / AV_TIME_BASE;
+    length_ = stream->duration != AV_NOPTS_VALUE
+                  ? static_cast<double>(stream->duration) * base
+                  : static_cast<double>(demuxer.context->duration) / AV_TIME_BASE;
     frame_count_ = stream->nb_frames > 0 ? stream->nb_frames : std::llround(length_ * frame_rate_);
     picture_width_ = codec.context->width;
     picture_height_ = codec.context->height;
@@ -285,8 +289,9 @@ void VideoDecoder::run() {
       changed_.notify_all();
       continue;
     }
-    const int64_t stamp = frame.frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame.frame->best_effort_timestamp
-                                                                                : frame.frame->pts;
+    const int64_t stamp = frame.frame->best_effort_timestamp != AV_NOPTS_VALUE
+                              ? frame.frame->best_effort_timestamp
+                              : frame.frame->pts;
     Frame out;
     out.time = stamp == AV_NOPTS_VALUE ? last : std::max(0.0, static_cast<double>(stamp - start) * base);
     last = out.time;
@@ -299,11 +304,12 @@ void VideoDecoder::run() {
     }
     out.pixels.resize(bytes);
     scaler = sws_getCachedContext(scaler, frame.frame->width, frame.frame->height,
-                                  static_cast<AVPixelFormat>(frame.frame->format), width, height, AV_PIX_FMT_RGBA,
-                                  SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                  static_cast<AVPixelFormat>(frame.frame->format), width, height,
+                                  AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (scaler) {
       // Textures keep their rows bottom first: write the picture upside down.
-      uint8_t* rows[4] = {out.pixels.data() + (bytes - static_cast<size_t>(width) * 4), nullptr, nullptr, nullptr};
+      uint8_t* rows[4] = {out.pixels.data() + (bytes - static_cast<size_t>(width) * 4), nullptr, nullptr,
+                          nullptr};
       const int strides[4] = {-width * 4, 0, 0, 0};
       sws_scale(scaler, frame.frame->data, frame.frame->linesize, 0, frame.frame->height, rows, strides);
     }

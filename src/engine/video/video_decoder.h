@@ -15,7 +15,7 @@ namespace engine {
 class VideoDecoder {
  public:
   struct Options {
-    std::string path;  ///< a local file
+    std::string path;               ///< a local file
     int32_t width = 0, height = 0;  ///< of the pictures handed out
     bool sound = false;             ///< decode the first sound track
   };
@@ -67,10 +67,10 @@ class VideoDecoder {
   std::string error_;
   std::deque<Frame> ready_;
   std::vector<std::vector<uint8_t>> spare_;  ///< buffers handed back, reused by the worker
-  bool ended_ = false;       ///< the worker decoded the last picture
-  bool rewind_ = false;      ///< asked to start over
+  bool ended_ = false;                       ///< the worker decoded the last picture
+  bool rewind_ = false;                      ///< asked to start over
   bool stopping_ = false;
-  double end_time_ = 0;      ///< where the last picture stops showing
+  double end_time_ = 0;  ///< where the last picture stops showing
   double length_ = 0, frame_rate_ = 0;
   int64_t frame_count_ = 0;
   int32_t picture_width_ = 0, picture_height_ = 0;

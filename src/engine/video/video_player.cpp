@@ -43,7 +43,9 @@ std::string local_path(const std::string& url, std::string& why) {
 VideoPlayer::VideoPlayer() = default;
 VideoPlayer::~VideoPlayer() { close(); }
 
-void VideoPlayer::set_playbackSpeed(float speed) { speed_ = std::isfinite(speed) ? std::max(speed, 0.f) : 1.f; }
+void VideoPlayer::set_playbackSpeed(float speed) {
+  speed_ = std::isfinite(speed) ? std::max(speed, 0.f) : 1.f;
+}
 
 void VideoPlayer::SetDirectAudioMute(int32_t track, bool mute) {
   if (track != 0) return;
@@ -61,8 +63,12 @@ uint64_t VideoPlayer::get_frameCount() const {
   return prepared_ ? static_cast<uint64_t>(decoder_->frame_count()) : 0;
 }
 double VideoPlayer::get_length() const { return prepared_ ? decoder_->length() : 0; }
-float VideoPlayer::get_frameRate() const { return prepared_ ? static_cast<float>(decoder_->frame_rate()) : 0.f; }
-uint32_t VideoPlayer::get_width() const { return prepared_ ? static_cast<uint32_t>(decoder_->picture_width()) : 0; }
+float VideoPlayer::get_frameRate() const {
+  return prepared_ ? static_cast<float>(decoder_->frame_rate()) : 0.f;
+}
+uint32_t VideoPlayer::get_width() const {
+  return prepared_ ? static_cast<uint32_t>(decoder_->picture_width()) : 0;
+}
 uint32_t VideoPlayer::get_height() const {
   return prepared_ ? static_cast<uint32_t>(decoder_->picture_height()) : 0;
 }
@@ -140,7 +146,8 @@ void VideoPlayer::Update() {
   if (preparing_) {
     if (lockstep_) decoder_->wait_ready();
     if (decoder_->state() == VideoDecoder::State::Failed) return fail(decoder_->error());
-    if (!decoder_->first_frame_ready() && (waitForFirstFrame || decoder_->state() != VideoDecoder::State::Ready))
+    if (!decoder_->first_frame_ready() &&
+        (waitForFirstFrame || decoder_->state() != VideoDecoder::State::Ready))
       return;
     preparing_ = false;
     prepared_ = true;
@@ -180,7 +187,8 @@ void VideoPlayer::show(double time, bool wait) {
   frame_ = std::llround(frame.time * decoder_->frame_rate());
   if (renderMode != VideoRenderMode::RenderTexture || !targetTexture || targetTexture->destroyed()) return;
   gl::Device* device = gl::Device::current();
-  const size_t bytes = static_cast<size_t>(targetTexture->width()) * static_cast<size_t>(targetTexture->height()) * 4;
+  const size_t bytes =
+      static_cast<size_t>(targetTexture->width()) * static_cast<size_t>(targetTexture->height()) * 4;
   if (!device || shown_.size() != bytes) return;  // a target resized since Prepare keeps its picture
   RenderStats ignored;
   device->write_pixels(*targetTexture, shown_.data(),

@@ -48,8 +48,8 @@ reflect::Ref<engine::StepHandle> ChinaIntroManager::ShowIntro(
 }
 
 engine::Step ChinaIntroManager::Intro(reflect::Ref<engine::SceneObject> containerGo,
-                                      reflect::Ref<engine::RawImage> rawImage, std::string path, int32_t width,
-                                      int32_t height, reflect::Ref<engine::Text> txtSkip,
+                                      reflect::Ref<engine::RawImage> rawImage, std::string path,
+                                      int32_t width, int32_t height, reflect::Ref<engine::Text> txtSkip,
                                       reflect::Ref<engine::Button> btnSkip) {
   if (!NeedPlayIntro()) co_return;
   // Shared with the button's listener and the finish action, which may outlive the step.

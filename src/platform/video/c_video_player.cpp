@@ -8,7 +8,9 @@ void CAndroidVideoPlayer::PlayVideo_Android(const std::string& path) {
   device::Gateway::current().call(PLUGIN_CLASS, "PlayVideo", {reflect::Value(path)});
 }
 
-void CAndroidVideoPlayer::StopVideo_Android() { device::Gateway::current().call(PLUGIN_CLASS, "StopVideo", {}); }
+void CAndroidVideoPlayer::StopVideo_Android() {
+  device::Gateway::current().call(PLUGIN_CLASS, "StopVideo", {});
+}
 
 void CVideoPlayer::PlayVideo(const std::string& path) { CAndroidVideoPlayer::PlayVideo_Android(path); }
 

@@ -34,13 +34,13 @@ void FullScreenVideoController::OnDestroy() {
   if (_instance.get() == this) _instance = nullptr;
 }
 
-void FullScreenVideoController::Initialize(const reflect::Ref<engine::RawImage>& rawImage, const std::string& path,
-                                           int32_t width, int32_t height,
+void FullScreenVideoController::Initialize(const reflect::Ref<engine::RawImage>& rawImage,
+                                           const std::string& path, int32_t width, int32_t height,
                                            const reflect::Delegate<void()>& startAction,
                                            const reflect::Delegate<void(bool)>& finishAction,
                                            const std::string& eventType) {
-  VUSK_HOTFIX(&FullScreenVideoController::Initialize, rawImage, path, width, height, startAction, finishAction,
-              eventType);
+  VUSK_HOTFIX(&FullScreenVideoController::Initialize, rawImage, path, width, height, startAction,
+              finishAction, eventType);
   _rawImage = rawImage;
   _startAction = startAction;
   _finishAction = finishAction;
@@ -51,7 +51,8 @@ void FullScreenVideoController::Initialize(const reflect::Ref<engine::RawImage>&
 
 void FullScreenVideoController::SetUp(const std::string& path, int32_t width, int32_t height) {
   VUSK_HOTFIX(&FullScreenVideoController::SetUp, path, width, height);
-  _renderTexture = engine::RenderTexture::GetTemporary(width, height, 0, engine::RenderTextureFormat::Default);
+  _renderTexture =
+      engine::RenderTexture::GetTemporary(width, height, 0, engine::RenderTextureFormat::Default);
   _videoPlayer->source = engine::VideoSource::Url;
   _videoPlayer->url = path;
   _videoPlayer->renderMode = engine::VideoRenderMode::RenderTexture;
@@ -145,7 +146,8 @@ void FullScreenVideoController::WritePlayfabOnNotFocus() {
   D::Log(reflect::Value("!!! WritePlayfabOnNotFocus video begin"));
   const std::string& url = _videoPlayer->url;
   const size_t slash = url.rfind('/');
-  const double seconds = static_cast<double>(engine::Time::current().time()) - static_cast<double>(_startTime);
+  const double seconds =
+      static_cast<double>(engine::Time::current().time()) - static_cast<double>(_startTime);
   auto& body = EventPostManager::Inst().GetCacheDict();
   body["path"] = reflect::Value(slash == std::string::npos ? url : url.substr(slash + 1));
   body["event_type"] = reflect::Value(_eventType);

@@ -16,8 +16,9 @@ int32_t main_texture() {
 
 }  // namespace
 
-void VideoEntity::Load(const reflect::Ref<engine::Image>& image, const reflect::Ref<engine::Material>& material,
-                       const std::string& url, int32_t width, int32_t height) {
+void VideoEntity::Load(const reflect::Ref<engine::Image>& image,
+                       const reflect::Ref<engine::Material>& material, const std::string& url, int32_t width,
+                       int32_t height) {
   _img = image;
   if (!rt) {
     rt = engine::RenderTexture::GetTemporary(width, height, 24, engine::RenderTextureFormat::ARGB32);
@@ -37,9 +38,8 @@ void VideoEntity::Load(const reflect::Ref<engine::Image>& image, const reflect::
   videoPlayer->targetTexture = rt;
   videoPlayer->set_playbackSpeed(1);
   image->set_material(nullptr);
-  VUSK::UI::UIManagerAssets::Vello_KAGUImageLoadSpriteNew(reflect::Value(image), "empty",
-                                                          VUSK::UI::UIManager::LOADSPRITE_OWNER_NAME,
-                                                nullptr);
+  VUSK::UI::UIManagerAssets::Vello_KAGUImageLoadSpriteNew(
+      reflect::Value(image), "empty", VUSK::UI::UIManager::LOADSPRITE_OWNER_NAME, nullptr);
   // A load still waiting goes on and ends the same way.
   loadStep = StartCoroutine(LoadStep(url));
 }

@@ -37,8 +37,9 @@ class VideoPlayManager : public engine::Component {
 
   void LoadVideo(const reflect::Ref<engine::Image>& image, const std::string& videoPath, int32_t width,
                  int32_t height);
-  void LoadVideoByMaterial(const reflect::Ref<engine::Image>& image, const reflect::Ref<engine::Material>& material,
-                           const std::string& videoPath, int32_t width, int32_t height);
+  void LoadVideoByMaterial(const reflect::Ref<engine::Image>& image,
+                           const reflect::Ref<engine::Material>& material, const std::string& videoPath,
+                           int32_t width, int32_t height);
   void DestroyVideo(const reflect::Ref<engine::SceneObject>& sceneObject);
 
   void Start() override;
