@@ -230,6 +230,14 @@ TEST(Video, LoadVideoLoopsOnAnImageWithOnePlayerAndDestroyVideoClearsIt) {
       local entity = decor.gameObject:GetComponent("VideoEntity")
       print("same texture " .. tostring(entity.rt == RT) .. ", looping " .. tostring(entity.videoPlayer.isLooping))
     end
+    -- The device's own player covers the screen until told to stop.
+    local function overlay() return Host.Engine.SceneObject.Find("VideoPlayerOverlay") end
+    if frame == 100 then Host.CVideoPlayer.PlayVideo(CLIP) end
+    if frame == 110 then
+      print("overlay playing " .. tostring(overlay() ~= nil and overlay():GetComponent("VideoPlayer").isPlaying))
+      Host.CVideoPlayer.StopVideo()
+    end
+    if frame == 115 then print("overlay gone " .. tostring(overlay() == nil)) end
     if frame == 224 then Host.Engine.Application.Quit(0) end
 )");
   // 224 frames of 16 ms: 3.6 s, past the clip's three seconds, so it shows its first colour again.
@@ -237,6 +245,8 @@ TEST(Video, LoadVideoLoopsOnAnImageWithOnePlayerAndDestroyVideoClearsIt) {
   ASSERT_EQ(outcome.status, 0) << outcome.output;
   EXPECT_NE(outcome.output.find("same entity true, same player true"), std::string::npos) << outcome.output;
   EXPECT_NE(outcome.output.find("same texture true, looping true"), std::string::npos) << outcome.output;
+  EXPECT_NE(outcome.output.find("overlay playing true"), std::string::npos) << outcome.output;
+  EXPECT_NE(outcome.output.find("overlay gone true"), std::string::npos) << outcome.output;
   ASSERT_TRUE(picture) << outcome.output;
   EXPECT_EQ(hue(*picture, 240, 90), Hue::Red) << "the video on the image started over";
 
