@@ -4,8 +4,10 @@
 // so that a busy machine slows both alike.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "../tests/support/movie_file.h"
 #include "engine/canvas/canvas.h"
@@ -43,6 +45,13 @@ const fs::path& movie() {
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+/// The middle value: a loaded machine's stalls land in single samples, not in the median.
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+  return values[values.size() / 2];
 }
 
 /// A canvas whose one image shows a 640x360 render texture, with or without a player filling it.
@@ -90,22 +99,22 @@ struct VideoFrame {
 // The same frame without the video: the player paused, so that nothing else differs.
 void BM_VideoFrameOverFrameWithout(benchmark::State& state) {
   VideoFrame scene(true);
-  double video = 0, plain = 0;
+  std::vector<double> video, plain;
   int64_t moved = 0;
   for (auto _ : state) {
     scene.player->Pause();
     auto start = Clock::now();
     for (int i = 0; i < 8; ++i) scene.frame();
-    plain += seconds_since(start);
+    plain.push_back(seconds_since(start));
     scene.player->Play();
     const int64_t before = scene.player->get_frame();
     start = Clock::now();
     for (int i = 0; i < 8; ++i) scene.frame();
-    video += seconds_since(start);
+    video.push_back(seconds_since(start));
     moved += scene.player->get_frame() != before;
   }
-  state.counters["video over plain"] = video / plain;
-  state.counters["ms/frame"] = video / static_cast<double>(state.iterations()) / 8 * 1000;
+  state.counters["video over plain"] = median(video) / median(plain);
+  state.counters["ms/frame"] = median(video) / 8 * 1000;
   state.counters["pictures moved"] = static_cast<double>(moved) / static_cast<double>(state.iterations());
 }
 
@@ -117,7 +126,8 @@ void BM_VideoPresentOverRgbaUpload(benchmark::State& state) {
   auto upload = reflect::make<engine::Texture2D>(kWidth, kHeight);
   engine::RenderStats stats;
   engine::VideoDecoder::Frame frame;
-  double presented = 0, uploaded = 0, time = 0;
+  std::vector<double> presented, uploaded;
+  double time = 0;
   for (auto _ : state) {
     // The picture due, decoded ahead as the worker has it; its decoding is not the main thread's.
     if (!decoder.take(time, true, frame)) {
@@ -127,19 +137,21 @@ void BM_VideoPresentOverRgbaUpload(benchmark::State& state) {
     }
     time += 1.0 / 30;
     if (decoder.finished(time)) decoder.rewind(), time = 0;
+    // The same picture for both, read once beforehand, so that both copy from a warm cache.
+    std::copy(frame.pixels.begin(), frame.pixels.end(), upload->mutable_pixels().begin());
+    uint8_t pixel[4];
     auto start = Clock::now();
     device.write_pixels(*scene.picture, frame.pixels.data(), stats);
-    device.read_pixels(0, 0, 1, 1, frame.pixels.data());  // the copy has happened
-    presented += seconds_since(start);
-    std::copy(frame.pixels.begin(), frame.pixels.end(), upload->mutable_pixels().begin());
+    device.read_pixels(0, 0, 1, 1, pixel);  // the copy has happened
+    presented.push_back(seconds_since(start));
     start = Clock::now();
     upload->Apply();
     device.texture(upload.get(), stats);
-    device.read_pixels(0, 0, 1, 1, frame.pixels.data());
-    uploaded += seconds_since(start);
+    device.read_pixels(0, 0, 1, 1, pixel);
+    uploaded.push_back(seconds_since(start));
   }
-  state.counters["present over upload"] = presented / uploaded;
-  state.counters["present us"] = presented / static_cast<double>(state.iterations()) * 1e6;
+  state.counters["present over upload"] = median(presented) / median(uploaded);
+  state.counters["present us"] = median(presented) * 1e6;
 }
 
 }  // namespace
