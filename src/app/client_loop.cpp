@@ -21,6 +21,7 @@
 #include "engine/storage/folders.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
+#include "engine/video/video_player.h"
 
 namespace app {
 
@@ -64,6 +65,8 @@ int run_frames(const Options& options) {
     }
     audio.set_listener([&](const float* frames, int count) { audio_file->write(frames, count); });
   }
+  // On a fixed clock, videos wait for each picture due, so that runs repeat.
+  engine::VideoPlayer::set_lockstep(options.fixed_step_ms.has_value());
   if (audio_file || options.fixed_step_ms)
     audio.use_frame_clock();
   else

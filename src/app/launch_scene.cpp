@@ -8,6 +8,7 @@
 #include "base/json.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/canvas/image.h"
+#include "engine/render/shader.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template_loader.h"
 #include "engine/scene/world.h"
@@ -35,9 +36,11 @@ void dress(const std::vector<reflect::Ref<engine::SceneObject>>& roots) {
   }
 }
 
-/// The one asset the scene names: the mixer its sound manager plays through, built in as the scene is.
+/// The assets the scene names, built in as the scene is: the mixer its sound manager plays through,
+/// and stock shaders by name.
 reflect::Ref<reflect::Object> built_in_asset(std::string_view path, std::string_view,
                                              const reflect::TypeInfo& type) {
+  if (type.is_a(reflect::type_of<engine::Shader>())) return engine::Shader::Find(std::string(path));
   static const reflect::Ref<engine::AudioMixer> mixer = [] {
     auto made = engine::load_object(kMainMixer, reflect::type_of<engine::AudioMixer>(), "Main.mixer")
                     .as<engine::AudioMixer>();

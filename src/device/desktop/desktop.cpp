@@ -4,6 +4,8 @@
 #include "device/desktop/crash_log_plugin.h"
 #include "device/desktop/permission_plugin.h"
 #include "device/desktop/tools_utility.h"
+#include "device/desktop/video_plugin.h"
+#include "device/desktop/vq_sdk_plugin.h"
 #include "device/gateway.h"
 #include "device/sdk/sdk_stand_in.h"
 
@@ -16,6 +18,8 @@ void install_desktop_plugins() {
   gateway.install("com.corvane.tools.PermissionProvider", make_permission_plugin());
   gateway.install("com.belkor808.vyk.crashlog.Utils", make_crash_log_plugin());
   gateway.install(bootstrap::kClass, bootstrap::make_plugin());
+  gateway.install("com.corvane.tools.VideoPlayer", make_video_plugin());
+  gateway.install("com.corvane.toolsdk.vqsdk.VQSdkWrapper", make_vq_sdk_plugin());
   install_sdk_stand_in();
 }
 

@@ -163,6 +163,10 @@ Program& Device::program(const Shader* shader) {
   return it->second->ok ? *it->second : *error_program_;
 }
 
+void Device::write_pixels(const RenderTexture& target, const uint8_t* pixels, RenderStats& stats) {
+  write_target_pixels(target, pixels, stats);
+}
+
 uint32_t Device::texture(const Texture* texture, RenderStats& stats) {
   return texture && !texture->destroyed() ? upload_texture(*texture, stats) : 0;
 }

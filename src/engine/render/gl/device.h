@@ -52,6 +52,10 @@ class Device {
   /// Copies the screen buffer into framebuffer `window` of that size (a window's back buffer).
   void present(uint32_t window, int32_t width, int32_t height);
 
+  /// Replaces all of a render texture's colour with RGBA pixels of its size, bottom row first: a
+  /// picture made on the CPU shown without a draw.
+  void write_pixels(const RenderTexture& target, const uint8_t* pixels, RenderStats& stats);
+
   /// The GL name of the texture, uploaded if its pixels changed; 0 for none or destroyed.
   uint32_t texture(const Texture* texture, RenderStats& stats);
   /// The program of a shader, built on first use; the error program when it fails or is none.

@@ -14,6 +14,8 @@ namespace engine::gl {
 uint32_t upload_texture(const Texture& texture, RenderStats& stats);
 /// The framebuffer that draws into a render texture (colour, and depth 24 with stencil 8).
 uint32_t target_framebuffer(const RenderTexture& texture, RenderStats& stats);
+/// Replaces a render texture's colour with RGBA pixels of its own size, bottom row first.
+void write_target_pixels(const RenderTexture& texture, const uint8_t* pixels, RenderStats& stats);
 
 struct MeshBuffers {
   uint32_t vao = 0;

@@ -97,4 +97,14 @@ uint32_t target_framebuffer(const RenderTexture& texture, RenderStats& stats) {
   return gpu.framebuffer;
 }
 
+void write_target_pixels(const RenderTexture& texture, const uint8_t* pixels, RenderStats& stats) {
+  upload_texture(texture, stats);  // binds it, and makes its framebuffer's storage the first time
+  // New storage rather than a write into the old: a driver need not wait for draws that still read
+  // the last picture. The framebuffer keeps the texture attached.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixels);
+  ++stats.texture_uploads;
+}
+
 }  // namespace engine::gl
