@@ -76,7 +76,8 @@ struct Stage {
       director->extrapolationMode = engine::DirectorWrapMode::Loop;
       director->set_playableAsset(timeline);
       for (int a = 0; a < kAnimated; ++a)
-        director->SetGenericBinding(timeline->tracks[static_cast<size_t>(a)], targets[static_cast<size_t>(a)]);
+        director->SetGenericBinding(timeline->tracks[static_cast<size_t>(a)],
+                                    targets[static_cast<size_t>(a)]);
       director->Play();
       directors.push_back(director);
     }

@@ -172,10 +172,9 @@ function StartUp()
 end
 )");
   const fs::path file = package.data / "timeline.wav";
-  const auto outcome = apptest::run_client("--package " + package.root.string() + " --data " +
-                                           package.data.string() +
-                                           " --headless --development --fixed-step 33 --frames 3000 --audio-file " +
-                                           file.string());
+  const auto outcome = apptest::run_client(
+      "--package " + package.root.string() + " --data " + package.data.string() +
+      " --headless --development --fixed-step 33 --frames 3000 --audio-file " + file.string());
   ASSERT_EQ(outcome.status, 0) << outcome.output;
   const std::string& out = outcome.output;
   // B started its clips; A over it stopped it without its end and called A's cancel once.

@@ -75,9 +75,7 @@ class PlayableBehaviour : public reflect::Object {
   virtual void OnBehaviourPause(Playable&, const FrameData&) {}
   virtual void PrepareFrame(Playable&, const FrameData&) {}
   /// `bound` is the track's bound object, or null.
-  virtual void ProcessFrame(Playable&, const FrameData&, SceneObject* bound) {
-    (void)bound;
-  }
+  virtual void ProcessFrame(Playable&, const FrameData&, SceneObject* bound) { (void)bound; }
 };
 
 /// A registered clip asset of a playable track; its fields are written in the timeline file.

@@ -88,17 +88,16 @@ void PlayableGraph::process(TrackSlot& track, int32_t output, float delta, uint6
       track.posed = reflect::Ref<SceneObject>(bound);
       track.pose.set_root(bound);
     }
-    bool any = false;
-    for (const ClipSlot& c : track.clips) {
-      if (!c.active || !c.clip->animationClip) continue;
-      if (!any) {
-        track.pose.begin_frame();
-        track.pose.begin_layer(1);
-        any = true;
-      }
-      track.pose.add(*c.clip->animationClip, static_cast<float>(c.playable->GetTime()), 1);
-    }
-    if (!any) return;
+    int active = 0;
+    for (const ClipSlot& c : track.clips) active += c.active && c.clip->animationClip ? 1 : 0;
+    if (active == 0) return;
+    // Clips that overlap share the track equally.
+    const float weight = 1.0f / static_cast<float>(active);
+    track.pose.begin_frame();
+    track.pose.begin_layer(1);
+    for (const ClipSlot& c : track.clips)
+      if (c.active && c.clip->animationClip)
+        track.pose.add(*c.clip->animationClip, static_cast<float>(c.playable->GetTime()), weight);
     track.pose.end_layer();
     track.pose.apply();
     return;
@@ -122,7 +121,8 @@ void PlayableGraph::evaluate(double time, float delta, uint64_t frame) {
   if (torn_) return;
   ++busy_;
   const int32_t count = static_cast<int32_t>(tracks_.size());
-  for (int32_t i = 0; i < count && !torn_; ++i) enter_and_leave(tracks_[static_cast<size_t>(i)], i, time, delta, frame);
+  for (int32_t i = 0; i < count && !torn_; ++i)
+    enter_and_leave(tracks_[static_cast<size_t>(i)], i, time, delta, frame);
   for (int32_t i = 0; i < count && !torn_; ++i) {
     const FrameData info{delta, PlayState::Playing, frame, i};
     for (ClipSlot& c : tracks_[static_cast<size_t>(i)].clips) {
@@ -289,7 +289,8 @@ void PlayableDirector::SetGenericBinding(const reflect::Ref<reflect::Object>& ke
   bindings_[key.get()] = {key, value};
 }
 
-reflect::Ref<reflect::Object> PlayableDirector::GetGenericBinding(const reflect::Ref<reflect::Object>& key) const {
+reflect::Ref<reflect::Object> PlayableDirector::GetGenericBinding(
+    const reflect::Ref<reflect::Object>& key) const {
   if (!key) return {};
   const auto it = bindings_.find(key.get());
   return it == bindings_.end() ? reflect::Ref<reflect::Object>() : it->second.second;

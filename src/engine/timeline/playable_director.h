@@ -54,9 +54,9 @@ class PlayableGraph {
   struct TrackSlot {
     reflect::Ref<TrackAsset> track;
     std::vector<ClipSlot> clips;
-    Pose pose;                           // animation tracks
-    reflect::Ref<SceneObject> posed;     // the object the pose was found on
-    int8_t shown = -1;                   // activation tracks: the state last set, -1 none yet
+    Pose pose;                        // animation tracks
+    reflect::Ref<SceneObject> posed;  // the object the pose was found on
+    int8_t shown = -1;                // activation tracks: the state last set, -1 none yet
   };
   void enter_and_leave(TrackSlot& track, int32_t output, double time, float delta, uint64_t frame);
   void process(TrackSlot& track, int32_t output, float delta, uint64_t frame);
@@ -101,7 +101,8 @@ class PlayableDirector : public Component {
   void Evaluate();
 
   /// A track's object; keyed by the track.
-  void SetGenericBinding(const reflect::Ref<reflect::Object>& key, const reflect::Ref<reflect::Object>& value);
+  void SetGenericBinding(const reflect::Ref<reflect::Object>& key,
+                         const reflect::Ref<reflect::Object>& value);
   reflect::Ref<reflect::Object> GetGenericBinding(const reflect::Ref<reflect::Object>& key) const;
   SceneObject* bound_object(const TrackAsset& track) const;
   void SetReferenceValue(const std::string& name, const reflect::Ref<SceneObject>& value);
@@ -135,7 +136,8 @@ class PlayableDirector : public Component {
   bool fresh_ = false;  // played since the last frame: the next one evaluates without moving
   float last_delta_ = 0;
   uint64_t frame_ = 0;
-  std::unordered_map<const reflect::Object*, std::pair<reflect::Ref<reflect::Object>, reflect::Ref<reflect::Object>>>
+  std::unordered_map<const reflect::Object*,
+                     std::pair<reflect::Ref<reflect::Object>, reflect::Ref<reflect::Object>>>
       bindings_;
   std::unordered_map<std::string, reflect::Ref<SceneObject>> references_;
 };

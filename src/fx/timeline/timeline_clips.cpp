@@ -43,8 +43,8 @@ float progress(double time, double duration) {
 }
 
 bool nearly_equal(float a, float b) {
-  const float bound = std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)),
-                               8 * std::numeric_limits<float>::min());
+  const float bound =
+      std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)), 8 * std::numeric_limits<float>::min());
   return std::fabs(a - b) < bound;
 }
 
@@ -111,9 +111,9 @@ void EventTriggerBehaviour::OnBehaviourPause(Playable& playable, const FrameData
 
 // Bezier move.
 
-reflect::Ref<Playable> BezierMoveBehaviour::made(PlayableGraph& graph,
-                                                 std::initializer_list<const engine::ExposedReference*> points,
-                                                 const engine::ExposedReference& target) {
+reflect::Ref<Playable> BezierMoveBehaviour::made(
+    PlayableGraph& graph, std::initializer_list<const engine::ExposedReference*> points,
+    const engine::ExposedReference& target) {
   auto b = reflect::make<BezierMoveBehaviour>();
   for (const engine::ExposedReference* point : points)
     if (const auto found = point->Resolve(graph)) b->m_PosLst.emplace_back(found->transform().position());
@@ -185,14 +185,16 @@ void ParticlePlayBehaviour::OnBehaviourPlay(Playable&, const FrameData&) {
 
 void ParticlePlayBehaviour::ActiveParticle(const SceneRef& go) {
   if (!go) return;
-  static constexpr std::array<std::string_view, 5> kResorted = {"shengji_jiemian_cibang", "pws_duanwei_chuxian",
-                                                                "ganen_choujiang_chuxian", "pws_aixin_fei",
-                                                                "dashi_chuxian"};
-  const bool resorted = std::any_of(kResorted.begin(), kResorted.end(),
-                                    [&](std::string_view part) { return m_path.find(part) != std::string::npos; });
+  static constexpr std::array<std::string_view, 5> kResorted = {
+      "shengji_jiemian_cibang", "pws_duanwei_chuxian", "ganen_choujiang_chuxian", "pws_aixin_fei",
+      "dashi_chuxian"};
+  const bool resorted = std::any_of(kResorted.begin(), kResorted.end(), [&](std::string_view part) {
+    return m_path.find(part) != std::string::npos;
+  });
   if (resorted || m_bRelativeLayer) UIManager::Vello_SetParticleLayerOffsetFromOrigin(go, 0);
   if (m_NeedClip) UIManager::Vello_SetRectCliping(go);
-  if (const auto& n = notify(); n && n->TimelineParticlePlay_OnLoadFinish) n->TimelineParticlePlay_OnLoadFinish(go, m_path);
+  if (const auto& n = notify(); n && n->TimelineParticlePlay_OnLoadFinish)
+    n->TimelineParticlePlay_OnLoadFinish(go, m_path);
 }
 
 void ParticlePlayBehaviour::OnBehaviourPause(Playable&, const FrameData&) {
@@ -219,11 +221,11 @@ void PlayTimelineBehaviour::OnBehaviourPlay(Playable&, const FrameData&) {
   if (!m_Target || m_Path.empty() || !CoroutineStarter::IsExist()) return;
   m_Target->SetActive(false);
   const SceneRef target = m_Target;
-  TimelineLoadManager::LoadPlayableDirector(
-      _guid, m_Target, m_Path, TimelineLoadManager::Action::from([target] {
-        if (target.alive()) target->SetActive(true);
-      }),
-      TimelineLoadManager::Action::from([] {}));
+  TimelineLoadManager::LoadPlayableDirector(_guid, m_Target, m_Path,
+                                            TimelineLoadManager::Action::from([target] {
+                                              if (target.alive()) target->SetActive(true);
+                                            }),
+                                            TimelineLoadManager::Action::from([] {}));
 }
 
 void PlayTimelineBehaviour::OnPlayableDestroy(Playable&) {
@@ -258,7 +260,8 @@ void RelativeMoveBehaviour::PrepareFrame(Playable& playable, const FrameData&) {
 
 void RelativeMoveBehaviour::OnBehaviourPause(Playable& playable, const FrameData&) {
   if (!m_TargetObj) return;
-  place(curve_at(m_MoveCurve, timeline_clip::nearly_equal(static_cast<float>(playable.GetTime()), 0) ? 0 : 1));
+  place(
+      curve_at(m_MoveCurve, timeline_clip::nearly_equal(static_cast<float>(playable.GetTime()), 0) ? 0 : 1));
 }
 
 // Skeletal action switch.
@@ -282,8 +285,8 @@ void SpineActionSwitchBehaviour::OnBehaviourPlay(Playable&, const FrameData&) {
 }
 
 void SpineActionSwitchBehaviour::OnBehaviourPause(Playable& playable, const FrameData& info) {
-  D::Log(fmt::format("SpineActionSwitchBehaviour OnBehaviourPause,{},{},{},{}", playable.text(), info.deltaTime,
-                     info.frameId, info.output));
+  D::Log(fmt::format("SpineActionSwitchBehaviour OnBehaviourPause,{},{},{},{}", playable.text(),
+                     info.deltaTime, info.frameId, info.output));
   if (timeline_clip::ended(playable, info) || m_LeaveAction.empty()) return;
   VUSK::Engine::SpineManager::SetAnimationName_Child(m_FromObject, m_LeaveAction, false, m_LeaveMix);
   VUSK::Engine::SpineManager::AddAnimationName_Child(m_FromObject, m_IdleAction, true, m_LeaveMix);
@@ -325,14 +328,16 @@ void TranMoveBehaviour::land_on_end() const {
 }
 
 void TranMoveBehaviour::OnPlayableCreate(Playable&) {
-  if (m_FromObject && m_MySceneObject) m_MySceneObject->transform().set_local_position(parent_local(*m_FromObject));
+  if (m_FromObject && m_MySceneObject)
+    m_MySceneObject->transform().set_local_position(parent_local(*m_FromObject));
 }
 
 void TranMoveBehaviour::ProcessFrame(Playable& playable, const FrameData&, SceneObject*) {
   if (!m_MySceneObject || !m_FromObject || !m_ToObject) return;
   m_ElapsedTime = static_cast<float>(playable.GetTime());
   m_Duration = static_cast<float>(playable.GetDuration());
-  const float k = curve_at(m_HorizontalCurve, timeline_clip::progress(playable.GetTime(), playable.GetDuration()));
+  const float k =
+      curve_at(m_HorizontalCurve, timeline_clip::progress(playable.GetTime(), playable.GetDuration()));
   const glm::vec3 from = parent_local(*m_FromObject), to = parent_local(*m_ToObject);
   m_MySceneObject->transform().set_local_position(from + (to - from) * k);
 }
@@ -340,8 +345,8 @@ void TranMoveBehaviour::ProcessFrame(Playable& playable, const FrameData&, Scene
 void TranMoveBehaviour::OnBehaviourPause(Playable& playable, const FrameData& info) {
   if (!m_ToObject || !m_MySceneObject) return;
   const double t = playable.GetTime(), d = playable.GetDuration();
-  const bool past = info.effectivePlayState == engine::PlayState::Paused &&
-                    t + static_cast<double>(info.deltaTime) > d;
+  const bool past =
+      info.effectivePlayState == engine::PlayState::Paused && t + static_cast<double>(info.deltaTime) > d;
   if (past || timeline_clip::nearly_equal(static_cast<float>(t), static_cast<float>(d))) land_on_end();
 }
 

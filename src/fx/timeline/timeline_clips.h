@@ -36,7 +36,8 @@ class EventTriggerBehaviour : public engine::PlayableBehaviour {
 class EventTriggerAsset : public engine::PlayableAsset {
  public:
   std::string EventName;
-  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&, const reflect::Ref<engine::SceneObject>&) override;
+  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&,
+                                                const reflect::Ref<engine::SceneObject>&) override;
 };
 
 class BezierMoveBehaviour : public engine::PlayableBehaviour {
@@ -58,19 +59,22 @@ class BezierMoveBehaviour : public engine::PlayableBehaviour {
 class BezierMoveAsset3 : public engine::PlayableAsset {
  public:
   engine::ExposedReference m_Pos1, m_Pos2, m_Pos3, m_TargetObject;
-  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&, const reflect::Ref<engine::SceneObject>&) override;
+  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&,
+                                                const reflect::Ref<engine::SceneObject>&) override;
 };
 
 class BezierMoveAsset4 : public engine::PlayableAsset {
  public:
   engine::ExposedReference m_Pos1, m_Pos2, m_Pos3, m_Pos4, m_TargetObject;
-  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&, const reflect::Ref<engine::SceneObject>&) override;
+  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&,
+                                                const reflect::Ref<engine::SceneObject>&) override;
 };
 
 class BezierMoveAsset5 : public engine::PlayableAsset {
  public:
   engine::ExposedReference m_Pos1, m_Pos2, m_Pos3, m_Pos4, m_Pos5, m_TargetObject;
-  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&, const reflect::Ref<engine::SceneObject>&) override;
+  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&,
+                                                const reflect::Ref<engine::SceneObject>&) override;
 };
 
 class ParticlePlayBehaviour : public engine::PlayableBehaviour {
@@ -95,7 +99,8 @@ class ParticlePlayAsset : public engine::PlayableAsset {
   bool m_NeedClip = false;
   bool m_bRelativeLayer = false;
   std::string m_path;
-  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&, const reflect::Ref<engine::SceneObject>&) override;
+  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&,
+                                                const reflect::Ref<engine::SceneObject>&) override;
 };
 
 class PlayTimelineBehaviour : public engine::PlayableBehaviour {
@@ -115,7 +120,8 @@ class PlayTimelineAsset : public engine::PlayableAsset {
  public:
   engine::ExposedReference m_Target;
   std::string m_Path;
-  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&, const reflect::Ref<engine::SceneObject>&) override;
+  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&,
+                                                const reflect::Ref<engine::SceneObject>&) override;
 };
 
 class RelativeMoveBehaviour : public engine::PlayableBehaviour {
@@ -140,7 +146,8 @@ class RelativeMoveAsset : public engine::PlayableAsset {
   engine::Vector3 m_EndPos;
   reflect::Ref<engine::AnimationCurve> m_MoveCurve;
   engine::ExposedReference m_TargetObj;
-  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&, const reflect::Ref<engine::SceneObject>&) override;
+  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&,
+                                                const reflect::Ref<engine::SceneObject>&) override;
 };
 
 class SpineActionSwitchBehaviour : public engine::PlayableBehaviour {
@@ -158,7 +165,8 @@ class SpineActionSwtichAsset : public engine::PlayableAsset {
   engine::ExposedReference m_FromObject;
   std::string m_EnterAction, m_LeaveAction, m_IdleAction;
   float m_EnterMix = 0, m_LeaveMix = 0;
-  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&, const reflect::Ref<engine::SceneObject>&) override;
+  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&,
+                                                const reflect::Ref<engine::SceneObject>&) override;
 };
 
 class SpriteSwitchBehaviour : public engine::PlayableBehaviour {
@@ -172,7 +180,8 @@ class SpriteSwitchAsset : public engine::PlayableAsset {
  public:
   engine::ExposedReference m_FromObject;
   std::string m_SpritePath;
-  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&, const reflect::Ref<engine::SceneObject>&) override;
+  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&,
+                                                const reflect::Ref<engine::SceneObject>&) override;
 };
 
 class TranMoveBehaviour : public engine::PlayableBehaviour {
@@ -197,5 +206,6 @@ class TranMoveAsset : public engine::PlayableAsset {
  public:
   engine::ExposedReference m_FromObject, m_ToObject, m_MyObject;
   reflect::Ref<engine::AnimationCurve> m_MoveCurve;
-  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&, const reflect::Ref<engine::SceneObject>&) override;
+  reflect::Ref<engine::Playable> CreatePlayable(engine::PlayableGraph&,
+                                                const reflect::Ref<engine::SceneObject>&) override;
 };

@@ -269,7 +269,8 @@ reflect::Ref<engine::TrackAsset> TimelineLoadManager::GetTimelineTrackAssetByNam
   }
   if (!director->playableAsset()) {
     if (printErrorLog)
-      D::LogErrorFormat("Get TimelineAsset error, go = {0}, trackName = {1}", {directorGo->name(), trackName});
+      D::LogErrorFormat("Get TimelineAsset error, go = {0}, trackName = {1}",
+                        {directorGo->name(), trackName});
     return {};
   }
   return director->playableAsset()->FindTrack(trackName);

@@ -103,9 +103,11 @@ class TimelineLoadManager : public reflect::Object {
   static reflect::Ref<TimelineInfo> LoadPlayableDirector(const std::string& ownerId,
                                                          const reflect::Ref<engine::SceneObject>& obj,
                                                          const std::string& path, const Action& afterLoadCb,
-                                                         const Action& endCb, const Action& afterRestoreCb = {},
+                                                         const Action& endCb,
+                                                         const Action& afterRestoreCb = {},
                                                          const Action& cancelCb = {});
-  reflect::Ref<TimelineInfo> LoadPlayable(const std::string& ownerId, const reflect::Ref<engine::SceneObject>& obj,
+  reflect::Ref<TimelineInfo> LoadPlayable(const std::string& ownerId,
+                                          const reflect::Ref<engine::SceneObject>& obj,
                                           const std::string& path, const Action& afterLoadCb,
                                           const Action& endCb, const Action& afterRestoreCb = {},
                                           const Action& cancelCb = {});
@@ -113,7 +115,8 @@ class TimelineLoadManager : public reflect::Object {
   static void RePlayTimeline(const reflect::Ref<engine::SceneObject>& obj);
   static void ClearTimeline(const reflect::Ref<engine::SceneObject>& obj, bool firstFrame = false);
   static reflect::Ref<engine::TrackAsset> GetTimelineTrackAssetByName(
-      const reflect::Ref<engine::SceneObject>& directorGo, const std::string& trackName, bool printErrorLog = true);
+      const reflect::Ref<engine::SceneObject>& directorGo, const std::string& trackName,
+      bool printErrorLog = true);
   static reflect::Ref<engine::PlayableDirector> Vello_GetPlayableDirector(
       const reflect::Ref<engine::SceneObject>& directorGo, const std::optional<std::string>& path,
       bool printErrorLog = true);

@@ -6,8 +6,8 @@
 #include "engine/canvas/mask.h"
 #include "engine/timeline/playable_director.h"
 #include "fx/timeline/timeline_load_manager.h"
-#include "host/logging/d.h"
 #include "host/app/app_client.h"
+#include "host/logging/d.h"
 #include "host/lua/lumo_manager.h"
 #include "host/pools/scratch.h"
 #include "net/http_helper.h"
@@ -162,8 +162,10 @@ void UIManager::CleanupRef(const reflect::Value& go) {
 }
 
 void UIManager::Vello_ModifyTimeLineTimeScale(const reflect::Value& obj, const std::string& trackName,
-                                              const std::string& clipName, double initialTime, double timeScale) {
-  VUSK_HOTFIX_STATIC(&UIManager::Vello_ModifyTimeLineTimeScale, obj, trackName, clipName, initialTime, timeScale);
+                                              const std::string& clipName, double initialTime,
+                                              double timeScale) {
+  VUSK_HOTFIX_STATIC(&UIManager::Vello_ModifyTimeLineTimeScale, obj, trackName, clipName, initialTime,
+                     timeScale);
   const auto object = facade::scene_object(obj);
   if (!object) {
     D::Log(std::string("Vello_ModifyTimeLineTimeScale failed, obj is nil"));

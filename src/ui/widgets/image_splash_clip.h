@@ -1,7 +1,7 @@
 #pragma once
 // The timeline clip that flashes a UI image white while it plays, through the image's toggle.
-#include "engine/timeline/playable.h"
 #include "engine/scene/scene_object.h"
+#include "engine/timeline/playable.h"
 
 class ImageSplashBehaviour : public engine::PlayableBehaviour {
  public:
