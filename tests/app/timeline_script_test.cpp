@@ -65,7 +65,7 @@ TEST(TimelineScript, LoadsBindPlayAndEndAsTheirClipsAndWrapModesSay) {
       {"start": 0, "duration": 0.5, "asset": {"type": "PlayTimelineAsset", "fields": {
         "m_Target": {"exposed": "sub"}, "m_Path": "Assets/Res/Timeline/Test/C.asset"}}}]}]})");
   write(tl / "A.asset", R"({"type": "TimelineScriptObject", "fields": {
-    "m_Playable": {"asset": "Assets/Res/Timeline/Test/A.playable"}, "m_WrapMode": "Hold",
+    "m_Playable": {"asset": "Assets/Res/Timeline/Test/A.playable"}, "m_WrapMode": 0,
     "m_ObjLst": [{"Track": "Move", "NodePath": "Card"}, {"Track": "Show", "NodePath": "Flag"},
                  {"Track": "Unbound", "NodePath": "-"}],
     "m_ExpLst": [{"Name": "hero", "NodePath": "Hero"}, {"Name": "self", "NodePath": ""},
@@ -76,7 +76,7 @@ TEST(TimelineScript, LoadsBindPlayAndEndAsTheirClipsAndWrapModesSay) {
     {"start": 0, "duration": 2, "asset": {"type": "SpineActionSwtichAsset", "fields": {
       "m_FromObject": {"exposed": "hero"}, "m_EnterAction": "enter", "m_LeaveAction": "leave", "m_IdleAction": "idle"}}}]}]})");
   write(tl / "B.asset", R"({"type": "TimelineScriptObject", "fields": {
-    "m_Playable": {"asset": "Assets/Res/Timeline/Test/B.playable"}, "m_WrapMode": "Hold",
+    "m_Playable": {"asset": "Assets/Res/Timeline/Test/B.playable"}, "m_WrapMode": 0,
     "m_ExpLst": [{"Name": "hero", "NodePath": "Hero"}]}})");
   // C: what the nested clip plays on Sub.
   write(tl / "C.playable", R"({"duration": 2, "tracks": [{"name": "On", "type": "Activation",
@@ -87,7 +87,7 @@ TEST(TimelineScript, LoadsBindPlayAndEndAsTheirClipsAndWrapModesSay) {
   write(other / "D.playable", R"({"duration": 1, "tracks": [{"name": "Cues", "clips": [
     {"start": 0, "duration": 1, "asset": {"type": "EventTriggerAsset", "fields": {"EventName": "dee"}}}]}]})");
   write(other / "D.asset", R"({"type": "TimelineScriptObject", "fields": {
-    "m_Playable": {"asset": "Assets/Res/Timeline/Other/D.playable"}, "m_WrapMode": "None"}})");
+    "m_Playable": {"asset": "Assets/Res/Timeline/Other/D.playable"}, "m_WrapMode": 2}})");
   write(package.content / "assets/Res/UI/Prefab/TimelineTest/Stage.prefab", R"({
     "name": "Stage", "layer": "UI", "rect": {},
     "children": [{"name": "Card", "layer": "UI", "rect": {}}, {"name": "Flag", "layer": "UI", "rect": {}},

@@ -52,10 +52,8 @@ bool nearly_equal(float a, float b) {
 
 namespace {
 
-const reflect::Ref<VUSK::Engine::Common::LuaNotifyHandler>& notify() {
-  static reflect::Ref<VUSK::Engine::Common::LuaNotifyHandler> none;
-  const auto& handler = VUSK::Engine::Common::LumoManager::get_notifyCallback();
-  return handler ? handler : none;
+reflect::Ref<VUSK::Engine::Common::LuaNotifyHandler> notify() {
+  return VUSK::Engine::Common::LumoManager::get_notifyCallback();
 }
 
 /// A new id in the 36-character hyphenated lower-case form.
@@ -99,13 +97,13 @@ reflect::Ref<Playable> EventTriggerAsset::CreatePlayable(PlayableGraph&, const S
 }
 
 void EventTriggerBehaviour::OnBehaviourPlay(Playable&, const FrameData&) {
-  if (const auto& n = notify(); n && n->TimelinePlayableEvent_OnTriggerEvent)
+  if (const auto n = notify(); n && n->TimelinePlayableEvent_OnTriggerEvent)
     n->TimelinePlayableEvent_OnTriggerEvent(m_EventName, true, m_TargetObject);
 }
 
 void EventTriggerBehaviour::OnBehaviourPause(Playable& playable, const FrameData& info) {
   if (!timeline_clip::ended(playable, info)) return;
-  if (const auto& n = notify(); n && n->TimelinePlayableEvent_OnTriggerEvent)
+  if (const auto n = notify(); n && n->TimelinePlayableEvent_OnTriggerEvent)
     n->TimelinePlayableEvent_OnTriggerEvent(m_EventName, false, m_TargetObject);
 }
 
@@ -193,7 +191,7 @@ void ParticlePlayBehaviour::ActiveParticle(const SceneRef& go) {
   });
   if (resorted || m_bRelativeLayer) UIManager::Vello_SetParticleLayerOffsetFromOrigin(go, 0);
   if (m_NeedClip) UIManager::Vello_SetRectCliping(go);
-  if (const auto& n = notify(); n && n->TimelineParticlePlay_OnLoadFinish)
+  if (const auto n = notify(); n && n->TimelineParticlePlay_OnLoadFinish)
     n->TimelineParticlePlay_OnLoadFinish(go, m_path);
 }
 
