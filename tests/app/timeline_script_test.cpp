@@ -102,7 +102,7 @@ function LoadWidgetOkCallback(wnd, id) stage = wnd; wnd:SetActive(true) end
 
 local function nested_refs()
   local n = 0
-  for _, list in pairs(Host.RoviraDezeri.Engine.ResourceManager.Instance():GetReferenceDict()) do
+  for _, list in pairs(Host.RoviraDezeri.Engine.ResourceManager.Instance:GetReferenceDict()) do
     for _, ref in ipairs(list) do
       if tostring(ref.owner):find("PlayTimelineBehaviour_", 1, true) then n = n + 1 end
     end
@@ -187,7 +187,7 @@ end
   EXPECT_EQ(count(out, "event mid true"), 1) << out;
   EXPECT_EQ(count(out, "event mid false"), 1) << out;
   EXPECT_EQ(count(out, "event last false"), 1) << out;
-  EXPECT_NE(out.find("on Stage flag true"), std::string::npos) << out;
+  EXPECT_NE(out.find("on Stage(Clone) flag true"), std::string::npos) << out;
   const double mid_on = number_after(out, "event mid true "), mid_off = number_after(out, "event mid false ");
   EXPECT_GE(mid_on, 0.2);
   EXPECT_LT(mid_on, 0.2 + 0.034);

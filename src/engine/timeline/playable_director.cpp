@@ -61,7 +61,10 @@ void PlayableGraph::enter_and_leave(TrackSlot& track, int32_t output, double tim
     if (c.active && !now) {
       c.active = false;
       // A clip the head ran past has run to its end, whatever the frame's rounding.
-      if (time >= clip.end()) p.set_time(p.GetDuration());
+      if (time >= clip.end()) {
+        p.set_time(p.GetDuration());
+        c.landing = true;
+      }
       if (const auto& b = p.GetBehaviour()) b->OnBehaviourPause(p, {delta, PlayState::Paused, frame, output});
     } else if (!c.active && now) {
       c.active = true;
@@ -89,15 +92,17 @@ void PlayableGraph::process(TrackSlot& track, int32_t output, float delta, uint6
       track.pose.set_root(bound);
     }
     int active = 0;
-    for (const ClipSlot& c : track.clips) active += c.active && c.clip->animationClip ? 1 : 0;
+    for (const ClipSlot& c : track.clips) active += (c.active || c.landing) && c.clip->animationClip ? 1 : 0;
     if (active == 0) return;
     // Clips that overlap share the track equally.
     const float weight = 1.0f / static_cast<float>(active);
     track.pose.begin_frame();
     track.pose.begin_layer(1);
-    for (const ClipSlot& c : track.clips)
-      if (c.active && c.clip->animationClip)
+    for (ClipSlot& c : track.clips) {
+      if ((c.active || c.landing) && c.clip->animationClip)
         track.pose.add(*c.clip->animationClip, static_cast<float>(c.playable->GetTime()), weight);
+      c.landing = false;
+    }
     track.pose.end_layer();
     track.pose.apply();
     return;

@@ -50,6 +50,7 @@ class PlayableGraph {
     reflect::Ref<TimelineClip> clip;
     reflect::Ref<Playable> playable;
     bool active = false;
+    bool landing = false;  // left past its end this frame: an animation shows its last values
   };
   struct TrackSlot {
     reflect::Ref<TrackAsset> track;

@@ -32,13 +32,21 @@ Json with_exposed_references(const Json& j) {
   return j;
 }
 
+/// Seconds as the file writes them: a clip that ends at the timeline's end must end there exactly.
+double seconds(const JsonFields& c, std::string_view name, double fallback) {
+  if (!c.has(name)) return fallback;
+  const Json& value = c.field(name);
+  if (!value.is_number()) c.at(name).bad("a number is expected");
+  return value.get<double>();
+}
+
 reflect::Ref<TimelineClip> read_clip(const JsonFields& c, TrackType type, std::string_view file,
                                      const AssetResolver& assets) {
   auto clip = reflect::make<TimelineClip>();
-  clip->start = c.number("start", 0);
-  clip->duration = c.number("duration", 0);
-  clip->clipIn = c.number("clipIn", 0);
-  clip->timeScale = c.number("timeScale", 1);
+  clip->start = seconds(c, "start", 0);
+  clip->duration = seconds(c, "duration", 0);
+  clip->clipIn = seconds(c, "clipIn", 0);
+  clip->timeScale = seconds(c, "timeScale", 1);
   if (clip->start < 0) c.at("start").bad("a clip cannot start before 0");
   if (clip->duration < 0) c.at("duration").bad("a duration cannot be negative");
   switch (type) {
@@ -96,7 +104,7 @@ reflect::Ref<TimelineAsset> load_timeline_asset(const Json& json, std::string_vi
     t.only({"name", "type", "clips"});
     timeline->tracks.push_back(track);
   });
-  timeline->duration = root.has("duration") ? root.number("duration", 0) : end;
+  timeline->duration = seconds(root, "duration", end);
   root.only({"name", "duration", "tracks"});
   return timeline;
 }
