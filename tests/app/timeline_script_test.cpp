@@ -132,7 +132,7 @@ function StartUp()
     S.limitSoundGroup:StopSound(handle)
   end
   Host.CTickMgr.RegisterUpdateTick_lua(function()
-    if not stage or Host.Engine.SceneObject.Find("LaunchCanvas") then return end
+    if not stage then return end
     step = step + 1
     local hero = stage.transform:Find("Hero").gameObject:GetComponent("SkeletonAnimation")
     if hero.AnimationName ~= shown then
