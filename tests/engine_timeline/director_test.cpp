@@ -157,6 +157,8 @@ struct BadTimeline {
   const char* names;
 };
 
+void PrintTo(const BadTimeline& bad, std::ostream* out) { *out << bad.names; }
+
 class TimelineFileErrors : public ::testing::TestWithParam<BadTimeline> {};
 
 TEST_P(TimelineFileErrors, NameTheFieldAtFault) {
@@ -172,11 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TimelineFileErrors,
     ::testing::Values(
         BadTimeline{R"({"tracks": [{"name": "a", "type": "Sideways"}]})", "tracks[0].type"},
-        BadTimeline{R"({"tracks": [{"clips": [{"start": -1}]}]})", "tracks[0].clips[0].start"},
-        BadTimeline{R"({"tracks": [{"clips": [{"asset": {"type": "NoSuchAsset"}}]}]})",
+        BadTimeline{R"({"tracks": [{"name": "a", "clips": [{"start": -1}]}]})", "tracks[0].clips[0].start"},
+        BadTimeline{R"({"tracks": [{"name": "a", "clips": [{"asset": {"type": "NoSuchAsset"}}]}]})",
                     "tracks[0].clips[0].asset"},
         BadTimeline{
-            R"({"tracks": [{"clips": [{"duration": 1, "asset": {"type": "PlayableAsset"}, "speed": 2}]}]})",
+            R"({"tracks": [{"name": "a", "clips": [{"duration": 1, "asset": {"type": "PlayableAsset"}, "speed": 2}]}]})",
             "speed"}));
 
 TEST(TimelineFile, ReadsTracksClipsAndExposedReferences) {
