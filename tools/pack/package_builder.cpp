@@ -24,6 +24,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/template_loader.h"
 #include "engine/skeleton/skeleton_data.h"
+#include "engine/timeline/playable.h"
 #include "host/timing/client_version.h"
 #include "script/runtime.h"
 
@@ -128,6 +129,8 @@ void check(Asset& asset, const std::map<std::string, Asset*>& by_path) {
       engine::load_animator_controller(std::string_view(text), asset.path, resolver);
     if (asset.entry.kind == AssetKind::Skeleton)
       engine::load_skeleton_data(std::string_view(text), asset.path, resolver);
+    if (asset.entry.kind == AssetKind::Timeline)
+      engine::load_timeline_asset(std::string_view(text), asset.path, resolver);
   } catch (const std::exception& e) {
     engine::Log::set_handler(previous);
     base::fail(base::FailureKind::Parse, "{}: {}", asset.file.string(), e.what());

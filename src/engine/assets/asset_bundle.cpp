@@ -24,6 +24,7 @@
 #include "engine/scene/template_loader.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/step/step_runner.h"
+#include "engine/timeline/playable.h"
 #include "reflect/builder.h"
 
 namespace engine {
@@ -222,6 +223,8 @@ Ref<reflect::Object> AssetBundle::build(const std::string& path, const bundle_fo
       return load_animator_controller(*prepared.json, path, resolver);
     case AssetKind::Skeleton:
       return load_skeleton_data(*prepared.json, path, resolver);
+    case AssetKind::Timeline:
+      return load_timeline_asset(*prepared.json, path, resolver);
     case AssetKind::SpriteAtlas: {
       // The packer lists the atlas's pictures as its dependencies; a folder packs those below it.
       const auto source = sprite_atlas_format::parse(base::as_text(entry.bytes));

@@ -31,6 +31,7 @@ constexpr std::pair<AssetKind, std::string_view> kKindNames[] = {
     {AssetKind::VideoClip, "video"},
     {AssetKind::Font, "font"},
     {AssetKind::Skeleton, "skeleton"},
+    {AssetKind::Timeline, "timeline"},
 };
 
 bool ends_with(std::string_view text, std::string_view tail) {
@@ -57,6 +58,7 @@ AssetKind kind_for_path(std::string_view path) {
     return AssetKind::AudioClip;
   if (ends_with(path, ".mixer")) return AssetKind::AudioMixer;
   if (ends_with(path, ".skeleton")) return AssetKind::Skeleton;
+  if (ends_with(path, ".playable")) return AssetKind::Timeline;
   if (ends_with(path, ".physicmaterial")) return AssetKind::PhysicMaterial;
   if (ends_with(path, ".mp4")) return AssetKind::VideoClip;
   if (ends_with(path, ".ttf") || ends_with(path, ".otf") || ends_with(path, ".ttc")) return AssetKind::Font;

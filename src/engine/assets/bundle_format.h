@@ -28,7 +28,8 @@ enum class AssetKind {
   PhysicMaterial,
   VideoClip,
   Font,
-  Skeleton
+  Skeleton,
+  Timeline
 };
 
 namespace bundle_format {
@@ -39,8 +40,8 @@ inline constexpr int kVersion = 1;
 inline constexpr std::string_view kManifestAsset = "assetbundlemanifest";
 
 /// By file name: .prefab, .mat, .asset, .png/.jpg, .vello, .spriteatlas, .gltf/.glb, .anim, .controller,
-/// .wav/.ogg/.opus, .mixer, .skeleton, .physicmaterial, .mp4, .ttf/.otf/.ttc, the manifest; anything else is
-/// text or bytes.
+/// .wav/.ogg/.opus, .mixer, .skeleton, .playable, .physicmaterial, .mp4, .ttf/.otf/.ttc, the manifest;
+/// anything else is text or bytes.
 AssetKind kind_for_path(std::string_view lower_path);
 std::string_view kind_name(AssetKind kind);
 std::optional<AssetKind> kind_from_name(std::string_view name);

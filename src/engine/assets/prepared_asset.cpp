@@ -29,6 +29,7 @@ PreparedAsset prepare_asset(std::string_view path, const bundle_format::Entry& e
       case AssetKind::AnimationClip:
       case AssetKind::AnimatorController:
       case AssetKind::Skeleton:
+      case AssetKind::Timeline:
       case AssetKind::AudioMixer:
       case AssetKind::PhysicMaterial:
         prepared.json = std::make_shared<const base::Json>(base::parse_json(text));

@@ -4,7 +4,10 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/mask.h"
+#include "engine/timeline/playable_director.h"
+#include "fx/timeline/timeline_load_manager.h"
 #include "host/app/app_client.h"
+#include "host/logging/d.h"
 #include "host/lua/lumo_manager.h"
 #include "host/pools/scratch.h"
 #include "net/http_helper.h"
@@ -154,6 +157,33 @@ void UIManager::CleanupRef(const reflect::Value& go) {
   for (const auto& raw : raws) {
     raw->set_texture(nullptr);
     raw->set_material(nullptr);
+  }
+  TimelineLoadManager::ClearTimeline(object, false);
+}
+
+void UIManager::Vello_ModifyTimeLineTimeScale(const reflect::Value& obj, const std::string& trackName,
+                                              const std::string& clipName, double initialTime,
+                                              double timeScale) {
+  VUSK_HOTFIX_STATIC(&UIManager::Vello_ModifyTimeLineTimeScale, obj, trackName, clipName, initialTime,
+                     timeScale);
+  const auto object = facade::scene_object(obj);
+  if (!object) {
+    D::Log(std::string("Vello_ModifyTimeLineTimeScale failed, obj is nil"));
+    return;
+  }
+  const auto director = object->GetComponent<engine::PlayableDirector>();
+  if (!director) {
+    D::Log(std::string("Vello_ModifyTimeLineTimeScale failed, director is nil"));
+    return;
+  }
+  director->initialTime = initialTime;
+  director->set_time(initialTime);
+  const auto& timeline = director->playableAsset();
+  if (!timeline) return;
+  for (const auto& track : timeline->tracks) {
+    if (!track || track->name != trackName || track->type != engine::TrackType::Animation) continue;
+    for (const auto& clip : track->clips)
+      if (clip && clip->animationClip && clip->animationClip->name == clipName) clip->timeScale = timeScale;
   }
 }
 

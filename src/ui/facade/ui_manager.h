@@ -155,6 +155,11 @@ class UIManager : public engine::Component,
   static void Vello_SetCanvasEnable(const reflect::Value& go, bool enabled);
   static void Vello_SetRectMask2DEnable(const reflect::Value& go, bool enabled);
   void CleanupRef(const reflect::Value& go);
+  /// Starts the timeline player on `obj` at `initialTime` and scales the named animation clips of the
+  /// named tracks.
+  static void Vello_ModifyTimeLineTimeScale(const reflect::Value& obj, const std::string& trackName,
+                                            const std::string& clipName, double initialTime,
+                                            double timeScale);
   static void ShowUICameraLayer(int32_t layer, bool bShow);
   void DoShowUICameraLayer(int32_t layer, bool bShow);
   bool IsCameraShowLayer(int32_t layer);

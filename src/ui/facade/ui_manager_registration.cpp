@@ -99,6 +99,7 @@ VUSK_CLASS(VUSK::UI::UIManager, engine::Component) {
   type.method("Vello_SetCanvasEnable", &Self::Vello_SetCanvasEnable);
   type.method("Vello_SetRectMask2DEnable", &Self::Vello_SetRectMask2DEnable);
   type.method("CleanupRef", &Self::CleanupRef);
+  type.method("Vello_ModifyTimeLineTimeScale", &Self::Vello_ModifyTimeLineTimeScale);
   type.method("ShowUICameraLayer", &Self::ShowUICameraLayer);
   type.method("DoShowUICameraLayer", &Self::DoShowUICameraLayer);
   type.method("IsCameraShowLayer", &Self::IsCameraShowLayer);
