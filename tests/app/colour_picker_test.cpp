@@ -35,13 +35,14 @@ void write_picker(const fs::path& content) {
   nlohmann::json roots = nlohmann::json::array();
   for (int i = 0; i < 4; ++i) {
     const std::string colour = kColours[i];
-    base::write_file_atomic(dir / (colour + ".mat"),
-                            nlohmann::json({{"shader", "Unlit/Texture"},
-                                            {"fields",
-                                             {{"color", {{"r", kRgb[i][0]}, {"g", kRgb[i][1]}, {"b", kRgb[i][2]}, {"a", 1}}}}}})
-                                .dump());
-    const nlohmann::json clips = {{{"asset", at + "born.anim"}}, {{"asset", at + "click01.anim"}},
-                                  {{"asset", at + "click02.anim"}}};
+    base::write_file_atomic(
+        dir / (colour + ".mat"),
+        nlohmann::json(
+            {{"shader", "Unlit/Texture"},
+             {"fields", {{"color", {{"r", kRgb[i][0]}, {"g", kRgb[i][1]}, {"b", kRgb[i][2]}, {"a", 1}}}}}})
+            .dump());
+    const nlohmann::json clips = {
+        {{"asset", at + "born.anim"}}, {{"asset", at + "click01.anim"}}, {{"asset", at + "click02.anim"}}};
     roots.push_back(
         {{"name", colour + "Root"},
          {"transform", {{"position", {-4.5 + 3 * i, 0, 0}}}},
@@ -203,8 +204,11 @@ TEST(ColourPicker, ATapSpreadsTheGreenModelAndTheResetKeepsTheFirstColours) {
   const struct {
     const char* line;
     int expected;
-  } times[] = {{"green Blue after ", 300}, {"green Red after ", 500}, {"green Yellow after ", 700},
-               {"removed after ", 1300}, {"reset after ", 300}};
+  } times[] = {{"green Blue after ", 300},
+               {"green Red after ", 500},
+               {"green Yellow after ", 700},
+               {"removed after ", 1300},
+               {"reset after ", 300}};
   for (const auto& [line, expected] : times) {
     const int ms = ms_after(out, line);
     EXPECT_GE(ms, expected) << line << "\n" << out;

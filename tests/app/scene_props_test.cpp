@@ -24,14 +24,16 @@ void write_table(const fs::path& content) {
   const std::string at = "Assets/Res/Scene/Props/";
   base::write_file_atomic(dir / "Quad.gltf", models_test::unit_quad_gltf());
   base::write_file_atomic(dir / "Board.mat", R"({"shader": "Unlit/Texture"})");
-  for (const char* name : {"a", "b", "c", "r1", "r2"}) base::write_file_atomic(dir / (std::string(name) + ".png"), test_support::png(2, 2));
+  for (const char* name : {"a", "b", "c", "r1", "r2"})
+    base::write_file_atomic(dir / (std::string(name) + ".png"), test_support::png(2, 2));
   base::write_file_atomic(dir / "idle.anim", R"({"wrapMode": "Loop", "length": 1})");
   base::write_file_atomic(dir / "fly.anim", R"({"length": 0.5, "events": [
     {"time": 0.02, "functionName": "Before_Fly"}, {"time": 0.5, "functionName": "After_Fly"}]})");
   base::write_file_atomic(dir / "boom.anim", R"({"length": 0.4, "events": [
     {"time": 0.1, "functionName": "On_Boom"}, {"time": 0.1, "functionName": "PlayFx_Boom"},
     {"time": 0.3, "functionName": "After_Boom"}]})");
-  base::write_file_atomic(dir / "born.anim", R"({"length": 0.3, "events": [{"time": 0.02, "functionName": "Before_Born"}]})");
+  base::write_file_atomic(dir / "born.anim",
+                          R"({"length": 0.3, "events": [{"time": 0.02, "functionName": "Before_Born"}]})");
   nlohmann::json states = nlohmann::json::array();
   for (int grade = 1; grade <= 5; ++grade) {
     const std::string g = std::to_string(grade);
@@ -185,14 +187,14 @@ TEST(SceneProps, TheBalloonFollowsItsGradesAndTheBillboardCycles) {
   ASSERT_EQ(outcome.status, 0) << outcome.output;
   const std::string& out = outcome.output;
   // Grades: up to 20 percent is 1, 21..40 is 2, ...; the share is floored in 32 bits (0.29 is 29).
-  for (const char* line : {"percent 0.20: StandIdle1 iPercent 20 badge1 true '3' badge2 false ''",
-                           "percent 0.25: StandIdle2 iPercent 25", "percent 0.29: StandIdle2 iPercent 29",
-                           "percent 0.50: StandIdle3 iPercent 50", "percent 1.00: StandIdle5 iPercent 100",
-                           "left: badge1 false '3' badge2 true '7'", "Vello_ResetBalloon error, 2,3",
-                           // The seat lies right of the balloon; the first grade is crossed from 0.
-                           "flying: FlyRight3 cross true next true badge1 false",
-                           "fly end at x 5.0, badge1 true '4'", "fly ends 1, next false", "exploding: Boom",
-                           "booms 1, balloon shown false", "round r2"})
+  for (const char* line :
+       {"percent 0.20: StandIdle1 iPercent 20 badge1 true '3' badge2 false ''",
+        "percent 0.25: StandIdle2 iPercent 25", "percent 0.29: StandIdle2 iPercent 29",
+        "percent 0.50: StandIdle3 iPercent 50", "percent 1.00: StandIdle5 iPercent 100",
+        "left: badge1 false '3' badge2 true '7'", "Vello_ResetBalloon error, 2,3",
+        // The seat lies right of the balloon; the first grade is crossed from 0.
+        "flying: FlyRight3 cross true next true badge1 false", "fly end at x 5.0, badge1 true '4'",
+        "fly ends 1, next false", "exploding: Boom", "booms 1, balloon shown false", "round r2"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   EXPECT_EQ(count(out, "fly end at"), 1) << out;
   // Every half second the next texture, round and round, each step starting in the frame after the
@@ -201,7 +203,8 @@ TEST(SceneProps, TheBalloonFollowsItsGradesAndTheBillboardCycles) {
   for (size_t at = out.find("billboard "); at != std::string::npos; at = out.find("billboard ", at + 1)) {
     char name[8] = {};
     int ms = -1;
-    if (std::sscanf(out.c_str() + at, "billboard %7s after %d ms", name, &ms) == 2) shown.emplace_back(name, ms);
+    if (std::sscanf(out.c_str() + at, "billboard %7s after %d ms", name, &ms) == 2)
+      shown.emplace_back(name, ms);
   }
   const std::vector<std::string> names = {"a", "b", "c", "a", "b"};
   ASSERT_GE(shown.size(), names.size()) << out;

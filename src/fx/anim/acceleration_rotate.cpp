@@ -81,7 +81,9 @@ void AccelerationRotate::ForceUpdatePos() {
   if (canvasTran) canvasTran->set_local_position(GetProcessPos(avg, originCanvasPos).glm());
 }
 
-void AccelerationRotate::ApplyAcceleration(float x, float y, float z) { MoveTowards(engine::Vector3(x, y, z)); }
+void AccelerationRotate::ApplyAcceleration(float x, float y, float z) {
+  MoveTowards(engine::Vector3(x, y, z));
+}
 
 VUSK_CLASS(AccelerationRotate, engine::Component) {
   type.constructor<>();

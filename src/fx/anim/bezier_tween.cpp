@@ -23,19 +23,22 @@ void BezierTween::OnEnable() {
   if (m_AutoPlay) Play(curve, true);
 }
 
-reflect::Ref<engine::Tween> BezierTween::Play(const reflect::Ref<engine::AnimationCurve>& shape, bool autoPlay) {
+reflect::Ref<engine::Tween> BezierTween::Play(const reflect::Ref<engine::AnimationCurve>& shape,
+                                              bool autoPlay) {
   reflect::Ref<BezierTween> self(this);
   const auto step = reflect::Delegate<void(float)>::from([self](float t) {
     if (self && self->object()) self->DoMove(t);
   });
-  return VUSK::UI::UIManagerTween::Vello_DoTweenFloat2(step, 0, 1, duration, shape, engine::Ease::Linear, 1, true,
-                                                       autoPlay);
+  return VUSK::UI::UIManagerTween::Vello_DoTweenFloat2(step, 0, 1, duration, shape, engine::Ease::Linear, 1,
+                                                       true, autoPlay);
 }
 
-void BezierTween::DoMove(float t) { transform().set_local_position(CalculateCubicBezierPoint(t, p0, p1, p2).glm()); }
+void BezierTween::DoMove(float t) {
+  transform().set_local_position(CalculateCubicBezierPoint(t, p0, p1, p2).glm());
+}
 
-engine::Vector3 BezierTween::CalculateCubicBezierPoint(float t, const engine::Vector3& a, const engine::Vector3& b,
-                                                       const engine::Vector3& c) {
+engine::Vector3 BezierTween::CalculateCubicBezierPoint(float t, const engine::Vector3& a,
+                                                       const engine::Vector3& b, const engine::Vector3& c) {
   const float u = 1 - t;
   return engine::Vector3(u * u * a.glm() + 2 * u * t * b.glm() + t * t * c.glm());
 }

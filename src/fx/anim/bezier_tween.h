@@ -16,8 +16,8 @@ class BezierTween final : public engine::Component {
                                        bool autoPlay = true);
   /// Local position = the curve's point at t.
   void DoMove(float t);
-  static engine::Vector3 CalculateCubicBezierPoint(float t, const engine::Vector3& p0, const engine::Vector3& p1,
-                                                   const engine::Vector3& p2);
+  static engine::Vector3 CalculateCubicBezierPoint(float t, const engine::Vector3& p0,
+                                                   const engine::Vector3& p1, const engine::Vector3& p2);
 
   engine::Vector3 p0, p1, p2;
   float duration = 0;  ///< seconds

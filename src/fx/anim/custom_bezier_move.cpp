@@ -10,8 +10,9 @@
 #include "ui/facade/ui_manager_tween.h"
 
 void CustomBezierMove::Vello_Bezier(const reflect::Ref<engine::SceneObject>& begin,
-                                    const reflect::Ref<engine::SceneObject>& end, const std::vector<std::vector<float>>& pathLst,
-                                    float duration, const Callback& callback) {
+                                    const reflect::Ref<engine::SceneObject>& end,
+                                    const std::vector<std::vector<float>>& pathLst, float duration,
+                                    const Callback& callback) {
   if (!begin || !end) return;
   const glm::vec3 p = begin->transform().position();
   const glm::vec3 q = end->transform().position();

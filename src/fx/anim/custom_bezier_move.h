@@ -20,13 +20,15 @@ class CustomBezierMove : public engine::Component {
 
   /// Each entry {a, b} of `pathLst` is a point a of the way from begin to end and b of that length
   /// across it, in the x-y plane; the move takes `duration` seconds, then calls `callback`.
-  void Vello_Bezier(const reflect::Ref<engine::SceneObject>& begin, const reflect::Ref<engine::SceneObject>& end,
+  void Vello_Bezier(const reflect::Ref<engine::SceneObject>& begin,
+                    const reflect::Ref<engine::SceneObject>& end,
                     const std::vector<std::vector<float>>& pathLst, float duration, const Callback& callback);
   /// The test move through `m_ObjLst`, without a callback.
   void Bezier();
   static engine::Vector3 BezierCore(const std::vector<engine::Vector3>& posLst, float progress);
   static bool LineLineIntersection(engine::Vector3& intersection, engine::Vector3 linePoint1,
-                                   engine::Vector3 lineVec1, engine::Vector3 linePoint2, engine::Vector3 lineVec2);
+                                   engine::Vector3 lineVec1, engine::Vector3 linePoint2,
+                                   engine::Vector3 lineVec2);
 
   /// Test key, in development runs: F2 runs Bezier().
   void Update() override;

@@ -24,12 +24,18 @@ glm::vec3 AutoSwing::Axis() const {
   if (!m_CylinderCenter) return glm::vec3(0);
   const engine::Transform& centre = m_CylinderCenter->transform();
   switch (m_CylinderHorizontalAxis) {
-    case EAxis::X: return centre.TransformDirection({1, 0, 0});
-    case EAxis::nX: return -centre.TransformDirection({1, 0, 0});
-    case EAxis::Y: return centre.TransformDirection({0, 1, 0});
-    case EAxis::nY: return -centre.TransformDirection({0, 1, 0});
-    case EAxis::Z: return centre.TransformDirection({0, 0, 1});
-    case EAxis::nZ: return -centre.TransformDirection({0, 0, 1});
+    case EAxis::X:
+      return centre.TransformDirection({1, 0, 0});
+    case EAxis::nX:
+      return -centre.TransformDirection({1, 0, 0});
+    case EAxis::Y:
+      return centre.TransformDirection({0, 1, 0});
+    case EAxis::nY:
+      return -centre.TransformDirection({0, 1, 0});
+    case EAxis::Z:
+      return centre.TransformDirection({0, 0, 1});
+    case EAxis::nZ:
+      return -centre.TransformDirection({0, 0, 1});
   }
   return glm::vec3(0);
 }
@@ -49,13 +55,15 @@ void AutoSwing::ForceUpdate() {
     points.push_back(point ? engine::Vector3(point->transform().position()) : engine::Vector3());
   FindNeareastPoint(a, b, points, h);
   engine::Vector3 i1, i2;
-  if (!LinePlaneIntersection(i1, a, engine::Vector3(b.glm() - a.glm()), engine::Vector3(glm::cross(d.glm(), axis)), h))
+  if (!LinePlaneIntersection(i1, a, engine::Vector3(b.glm() - a.glm()),
+                             engine::Vector3(glm::cross(d.glm(), axis)), h))
     return;
   if (!LineLineIntersection(i2, i1, engine::Vector3(axis), h, d)) return;
   m_CylinderCenter->transform().Translate(i2.glm() - i1.glm(), true);
 }
 
-void AutoSwing::FindNeareastPoint(engine::Vector3& a, engine::Vector3& b, const std::vector<engine::Vector3>& points,
+void AutoSwing::FindNeareastPoint(engine::Vector3& a, engine::Vector3& b,
+                                  const std::vector<engine::Vector3>& points,
                                   engine::Vector3 rayPoint) const {
   if (points.size() < 2) return;
   std::vector<size_t> order(points.size());
@@ -80,7 +88,8 @@ bool AutoSwing::LinePlaneIntersection(engine::Vector3& intersection, engine::Vec
                                       engine::Vector3 lineVec, engine::Vector3 planeNormal,
                                       engine::Vector3 planePoint) {
   const glm::vec3 line = glm::length(lineVec.glm()) > 0 ? glm::normalize(lineVec.glm()) : glm::vec3(0);
-  const glm::vec3 normal = glm::length(planeNormal.glm()) > 0 ? glm::normalize(planeNormal.glm()) : glm::vec3(0);
+  const glm::vec3 normal =
+      glm::length(planeNormal.glm()) > 0 ? glm::normalize(planeNormal.glm()) : glm::vec3(0);
   const float n = glm::dot(planePoint.glm() - linePoint.glm(), normal);
   const float m = glm::dot(line, normal);
   if (m == 0) {
@@ -116,7 +125,9 @@ void RandomRotate::Update() {
     Idle();
 }
 
-void RandomRotate::StopRotate() { engine::TweenManager::current().Kill(reflect::Ref<reflect::Object>(&transform())); }
+void RandomRotate::StopRotate() {
+  engine::TweenManager::current().Kill(reflect::Ref<reflect::Object>(&transform()));
+}
 
 void RandomRotate::Idle() {
   StopRotate();
@@ -154,7 +165,8 @@ void DoTweenPathRotationLocker::Start() {
 void DoTweenPathRotationLocker::LateUpdate() {
   if (!bInited || !t) return;
   temp1 = engine::Vector3(t->local_euler());
-  temp2 = engine::Vector3(LockXRotation ? 0 : temp1.x, LockYRotation ? 0 : temp1.y, LockZRotation ? 0 : temp1.z);
+  temp2 =
+      engine::Vector3(LockXRotation ? 0 : temp1.x, LockYRotation ? 0 : temp1.y, LockZRotation ? 0 : temp1.z);
   t->set_local_euler(temp2.glm());
 }
 
@@ -172,7 +184,8 @@ void DotweenDemo::Start() {
   if (!material) return;
   colorTween = engine::Tweens::MaterialColor(material.get(), "_Color", toColorMat, 5);
   colorTween->SetLoops(-1, engine::LoopType::Yoyo);
-  emissionTween = engine::Tweens::MaterialColor(material.get(), "_EmissionColor", engine::Color(0, 0, 0, 0), 5);
+  emissionTween =
+      engine::Tweens::MaterialColor(material.get(), "_EmissionColor", engine::Color(0, 0, 0, 0), 5);
   emissionTween->SetLoops(-1, engine::LoopType::Yoyo);
   offsetTween = engine::Tweens::MaterialOffset(material.get(), "_MainTex", {1, 1}, 5);
   offsetTween->SetEase(engine::Ease::Linear)->SetLoops(-1, engine::LoopType::Incremental);

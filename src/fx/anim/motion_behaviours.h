@@ -31,7 +31,8 @@ class AutoSwing : public engine::Component {
                                     engine::Vector3 lineVec, engine::Vector3 planeNormal,
                                     engine::Vector3 planePoint);
   static bool LineLineIntersection(engine::Vector3& intersection, engine::Vector3 linePoint1,
-                                   engine::Vector3 lineVec1, engine::Vector3 linePoint2, engine::Vector3 lineVec2);
+                                   engine::Vector3 lineVec1, engine::Vector3 linePoint2,
+                                   engine::Vector3 lineVec2);
 
   void Start() override;
   void LateUpdate() override { ForceUpdate(); }
@@ -82,8 +83,9 @@ class DotweenDemo : public engine::Component {
   reflect::Ref<engine::Transform> target;
   engine::PathType pathType = engine::PathType::CatmullRom;
   std::vector<engine::Vector3> waypoints = {
-      {-0.1600456f, 6.08342f, 4.091033f}, {-0.601099f, 3.62583f, 4.585644f}, {-0.7716999f, 3.670125f, 5.471245f},
-      {-0.1890011f, 4.928549f, 5.897391f}, {1.823636f, 6.629008f, 4.50497f}, {1.076195f, 5.754259f, 4.593299f},
+      {-0.1600456f, 6.08342f, 4.091033f},  {-0.601099f, 3.62583f, 4.585644f},
+      {-0.7716999f, 3.670125f, 5.471245f}, {-0.1890011f, 4.928549f, 5.897391f},
+      {1.823636f, 6.629008f, 4.50497f},    {1.076195f, 5.754259f, 4.593299f},
       {0.417979f, 5.10138f, 4.898045f}};
 
   void Start() override;

@@ -73,7 +73,8 @@ void BalloonState::Vello_ResetBalloon(const std::vector<reflect::Ref<engine::Sce
   gameObject()->SetActive(true);
   Init();
   if (targetIdx < 1 || targetIdx > int32_t(targets.size())) {
-    D::LogError(reflect::Value(base::compose("Vello_ResetBalloon error, {0},{1}", int32_t(targets.size()), targetIdx)));
+    D::LogError(reflect::Value(
+        base::compose("Vello_ResetBalloon error, {0},{1}", int32_t(targets.size()), targetIdx)));
     return;
   }
   m_CurActIdx = 0;
@@ -123,7 +124,8 @@ void BalloonState::Vello_RefreshBalloonStatus(float percent, int32_t remainCount
 void BalloonState::ShowRemainCount(bool uiLeft, int32_t count) {
   if (m_RemainCount1) m_RemainCount1->SetActive(!uiLeft);
   if (m_RemainCount2) m_RemainCount2->SetActive(uiLeft);
-  if (const auto& text = uiLeft ? m_RemainCountTxt2 : m_RemainCountTxt1) text->set_text(std::to_string(count));
+  if (const auto& text = uiLeft ? m_RemainCountTxt2 : m_RemainCountTxt1)
+    text->set_text(std::to_string(count));
 }
 
 void BalloonState::PlayState(const std::string& state) {
@@ -144,7 +146,8 @@ const BalloonState::ActInfo* BalloonState::Current() const {
 
 void BalloonState::Before_Fly() {
   const ActInfo* act = Current();
-  if (!act || act->TargetIdx < 1 || act->TargetIdx > int32_t(m_Targets.size()) || !m_Targets[act->TargetIdx - 1])
+  if (!act || act->TargetIdx < 1 || act->TargetIdx > int32_t(m_Targets.size()) ||
+      !m_Targets[act->TargetIdx - 1])
     return;
   if (!ani) return;
   const auto clips = ani->GetCurrentAnimatorClipInfo(ani->GetLayerIndex(kBaseLayer));
@@ -183,8 +186,8 @@ void BalloonState::LoadEffect(const std::string& name, const reflect::Ref<engine
       [name](const reflect::Ref<engine::SceneObject>& effect) {
         if (effect) effect->set_name(name);
       });
-  VUSK::Engine::CEffectMgr::Inst().AddUIFXByPathWithCallBack(base::compose("Fx/UI/Prefab/{0}.prefab", name), root,
-                                                             true, 0, 2000, 1, -1, 1, 1, 1, false, named);
+  VUSK::Engine::CEffectMgr::Inst().AddUIFXByPathWithCallBack(
+      base::compose("Fx/UI/Prefab/{0}.prefab", name), root, true, 0, 2000, 1, -1, 1, 1, 1, false, named);
 }
 
 VUSK_CLASS(BalloonState::ActInfo, void) {

@@ -5,12 +5,15 @@
 #include "host/logging/d.h"
 #include "reflect/builder.h"
 
-void CommunityCupRoundInfoChange::Awake() { meshRenderer = gameObject()->GetComponent<engine::MeshRenderer>(); }
+void CommunityCupRoundInfoChange::Awake() {
+  meshRenderer = gameObject()->GetComponent<engine::MeshRenderer>();
+}
 
 void CommunityCupRoundInfoChange::ShowTexture(const std::vector<reflect::Ref<engine::Texture>>& list,
                                               int32_t index, const char* what) {
   if (!meshRenderer) {
-    D::LogError(reflect::Value(base::compose("CommunityCupRoundInfoChange {0} fail! meshRenderer is null", what)));
+    D::LogError(
+        reflect::Value(base::compose("CommunityCupRoundInfoChange {0} fail! meshRenderer is null", what)));
     return;
   }
   if (index < 0 || index >= int32_t(list.size())) {

@@ -40,5 +40,7 @@ class LightMapRestore : public engine::Component {
   engine::Vector4 LightMapoffsetAndScale;
   reflect::Ref<engine::MeshRenderer> _meshRenderer;
 
-  void SetRestoreMeshRender(const reflect::Ref<engine::MeshRenderer>& meshRenderer) { _meshRenderer = meshRenderer; }
+  void SetRestoreMeshRender(const reflect::Ref<engine::MeshRenderer>& meshRenderer) {
+    _meshRenderer = meshRenderer;
+  }
 };

@@ -124,7 +124,9 @@ class TouchGestures : public engine::Component {
   }
 
   /// The touch's movement scaled to this frame's length.
-  static engine::Vector2 FixTouchDelta(const engine::Touch& touch) { return ui_hits::fixed_touch_delta(touch); }
+  static engine::Vector2 FixTouchDelta(const engine::Touch& touch) {
+    return ui_hits::fixed_touch_delta(touch);
+  }
 
  protected:
   using Notify = VUSK::Engine::Common::LuaNotifyHandler;
@@ -168,6 +170,7 @@ class TouchGestures : public engine::Component {
  private:
   Handler& self() { return static_cast<Handler&>(*this); }
   static void trace(const char* phase) {
-    if (Handler::kTracesTouches && BugLogRecorder::DebugCardDetailInfo) BugLogRecorder::LogDebugInfo(101, phase);
+    if (Handler::kTracesTouches && BugLogRecorder::DebugCardDetailInfo)
+      BugLogRecorder::LogDebugInfo(101, phase);
   }
 };

@@ -67,8 +67,7 @@ void ChooseColorModelClick::Start() {
 }
 
 void ChooseColorModelClick::OnEnable() {
-  dispatch_callback_ =
-      engine::World::get().add_render_callback([this] { Dispatch(); }, kPickerDispatchOrder);
+  dispatch_callback_ = engine::World::get().add_render_callback([this] { Dispatch(); }, kPickerDispatchOrder);
 }
 
 void ChooseColorModelClick::OnDisable() {
@@ -157,7 +156,8 @@ void ChooseColorModelClick::PlayChangeColorAnim(VYKColorIndex colour) {
   });
 }
 
-void ChooseColorModelClick::Spread(VYKColorIndex colour, int32_t slot, reflect::Ref<engine::Material> source) {
+void ChooseColorModelClick::Spread(VYKColorIndex colour, int32_t slot,
+                                   reflect::Ref<engine::Material> source) {
   m_ChangeColorTick[slot] = nullptr;  // this step ends with its action
   const auto render_object = renderObjects[int32_t(colour) - 1];
   if (!render_object) return;
@@ -239,7 +239,8 @@ engine::Step ChooseColorModelClick::CountDown(float seconds, std::function<void(
   action();
 }
 
-ChooseColorModelClick::Tick ChooseColorModelClick::BeginCountDown(float seconds, std::function<void()> action) {
+ChooseColorModelClick::Tick ChooseColorModelClick::BeginCountDown(float seconds,
+                                                                  std::function<void()> action) {
   return StartCoroutine(CountDown(seconds, std::move(action)));
 }
 
@@ -255,8 +256,9 @@ bool ChooseColorModelClick::IsTouchModel(engine::Vector2 position, std::string& 
   const engine::Ray ray = m_Camera->ScreenPointToRay({position.x, position.y, 0});
   auto hits = engine::Physics::RaycastAll(ray, m_Camera->farClipPlane - m_Camera->nearClipPlane,
                                           m_Camera->cullingMask);
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const engine::RaycastHit& a, const engine::RaycastHit& b) { return a.distance < b.distance; });
+  std::stable_sort(hits.begin(), hits.end(), [](const engine::RaycastHit& a, const engine::RaycastHit& b) {
+    return a.distance < b.distance;
+  });
   for (const engine::RaycastHit& hit : hits) {
     engine::SceneObject* object = hit.collider->object();
     if (index_of_suffix(object->name()) < 0 || !object->activeInHierarchy()) continue;
