@@ -1,6 +1,5 @@
 #include "fx/scene_props/community_cup_round_info_change.h"
 
-#include "base/format.h"
 #include "engine/scene/scene_object.h"
 #include "host/logging/d.h"
 #include "reflect/builder.h"
@@ -10,25 +9,24 @@ void CommunityCupRoundInfoChange::Awake() {
 }
 
 void CommunityCupRoundInfoChange::ShowTexture(const std::vector<reflect::Ref<engine::Texture>>& list,
-                                              int32_t index, const char* what) {
-  if (!meshRenderer) {
-    D::LogError(
-        reflect::Value(base::compose("CommunityCupRoundInfoChange {0} fail! meshRenderer is null", what)));
-    return;
-  }
-  if (index < 0 || index >= int32_t(list.size())) {
-    D::LogError(reflect::Value(base::compose("CommunityCupRoundInfoChange {0} fail! Out of index!", what)));
-    return;
-  }
+                                              int32_t index, const char* no_renderer,
+                                              const char* out_of_range) {
+  if (!meshRenderer) return D::LogError(reflect::Value(std::string(no_renderer)));
+  if (index < 0 || index >= int32_t(list.size()))
+    return D::LogError(reflect::Value(std::string(out_of_range)));
   meshRenderer->material()->SetTexture("_MainTex", list[index]);
 }
 
 void CommunityCupRoundInfoChange::SetRoundInfo(int32_t index) {
-  ShowTexture(roundInfoTextureList, index, "SetRoundInfo");
+  ShowTexture(roundInfoTextureList, index,
+              "CommunityCupRoundInfoChange SetRoundInfo fail! meshRenderer is null",
+              "CommunityCupRoundInfoChange SetRoundInfo fail! Out of index!");
 }
 
 void CommunityCupRoundInfoChange::SetBillboardInfo(int32_t index) {
-  ShowTexture(billboardTextureList, index, "SetBillboardInfo");
+  ShowTexture(billboardTextureList, index,
+              "CommunityCupRoundInfoChange SetBillboardInfo fail! meshRenderer is null",
+              "CommunityCupRoundInfoChange SetBillboardInfo fail! Out of index!");
 }
 
 void CommunityCupRoundInfoChange::StartPlayBillboard(float time) {

@@ -26,6 +26,7 @@ class CommunityCupRoundInfoChange : public engine::Component {
   void Awake() override;
 
  private:
-  void ShowTexture(const std::vector<reflect::Ref<engine::Texture>>& list, int32_t index, const char* what);
+  void ShowTexture(const std::vector<reflect::Ref<engine::Texture>>& list, int32_t index,
+                   const char* no_renderer, const char* out_of_range);
   engine::Step Billboard();
 };
