@@ -359,10 +359,10 @@ TEST_F(StoryMap, TheLightsFollowTheProgressAndDiffuseOnlyWithAPointManager) {
   auto material = reflect::make<engine::Material>(std::string("sky"));
   material->SetColor("_Color", {0.5f, 0.5f, 0.5f, 1});
   auto lights = world.create_object("Lights");
-  auto group = lights->AddComponent<DiffuseLightGroup>();
-  group->mats = {material};
-  group->triggerPointStart = 0;
-  group->triggerPointEnd = 1;
+  DiffuseLightGroup group;
+  group.mats = {material};
+  group.triggerPointStart = 0;
+  group.triggerPointEnd = 1;
   auto diffuse = lights->AddComponent<DiffuseLightMgr>();
   diffuse->lights = {group};
   auto points = lights->AddComponent<PointLightMgr>();

@@ -1,5 +1,6 @@
 #pragma once
-// Moves its object along a quadratic Bezier curve in its parent's space, driven by one 0-to-1 tween.
+// Moves its object along a quadratic Bezier curve in its parent's space, driven by one 0-to-1 float
+// tween; with `m_AutoPlay` it starts that tween again whenever it is enabled.
 #include "engine/animation/animation_curve.h"
 #include "engine/scene/component.h"
 #include "engine/scene/maths.h"
@@ -7,17 +8,24 @@
 
 class BezierTween final : public engine::Component {
  public:
-  /// Keeps the curve's points and settings and returns the tween that moves the object's local
-  /// position from `p0` through `p1`'s pull to `p2`; a missing `curve` paces it evenly.
-  reflect::Ref<engine::Tween> AddTween(const engine::Vector3& p0, const engine::Vector3& p1,
-                                       const engine::Vector3& p2, float duration,
-                                       const reflect::Ref<engine::AnimationCurve>& curve, bool autoPlay);
+  /// Keeps the points and settings and returns the tween that moves the object's local position
+  /// from `_p0` through `_p1`'s pull to `_p2`; a missing `curve` paces it evenly.
+  reflect::Ref<engine::Tween> AddTween(const engine::Vector3& _p0, const engine::Vector3& _p1,
+                                       const engine::Vector3& _p2, float _duration,
+                                       const reflect::Ref<engine::AnimationCurve>& curve = nullptr,
+                                       bool autoPlay = true);
+  /// Local position = the curve's point at t.
+  void DoMove(float t);
+  static engine::Vector3 CalculateCubicBezierPoint(float t, const engine::Vector3& p0,
+                                                   const engine::Vector3& p1, const engine::Vector3& p2);
 
-  engine::Vector3 m_P0, m_P1, m_P2;
-  float m_Duration = 0;
-  reflect::Ref<engine::AnimationCurve> m_Curve;
-  bool m_AutoPlay = true;
+  engine::Vector3 p0, p1, p2;
+  float duration = 0;  ///< seconds
+  reflect::Ref<engine::AnimationCurve> curve;
+  bool m_AutoPlay = false;
+
+  void OnEnable() override;
 
  private:
-  void Move(float t);
+  reflect::Ref<engine::Tween> Play(const reflect::Ref<engine::AnimationCurve>& shape, bool autoPlay);
 };

@@ -26,13 +26,19 @@ void DiffuseLightGroup::OnDestroy() {
     if (mats[i]) mats[i]->SetColor("_Color", sourceCol[i]);
 }
 
-void DiffuseLightMgr::UpdateDiffuseLight(float proccess) {
-  for (const auto& group : lights)
-    if (group) group->LightTrigger(proccess);
+void DiffuseLightMgr::Start() {
+  for (auto& group : lights) group.Start();
 }
 
-VUSK_CLASS(DiffuseLightGroup, engine::Component) {
-  type.constructor<>();
+void DiffuseLightMgr::UpdateDiffuseLight(float proccess) {
+  for (auto& group : lights) group.LightTrigger(proccess);
+}
+
+void DiffuseLightMgr::OnDestroy() {
+  for (auto& group : lights) group.OnDestroy();
+}
+
+VUSK_CLASS(DiffuseLightGroup, void) {
   type.field("mats", &Self::mats);
   type.field("sourceCol", &Self::sourceCol);
   type.field("c1", &Self::c1);
@@ -40,7 +46,6 @@ VUSK_CLASS(DiffuseLightGroup, engine::Component) {
   type.field("triggerPointStart", &Self::triggerPointStart);
   type.field("triggerPointEnd", &Self::triggerPointEnd);
   type.field("m_Proccess", &Self::m_Proccess);
-  type.method("LightTrigger", &Self::LightTrigger);
 }
 
 VUSK_CLASS(DiffuseLightMgr, engine::Component) {

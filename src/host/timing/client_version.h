@@ -20,6 +20,8 @@ class CClientVersion {
   static std::string build_version_of(std::string_view version);
   /// Set by the command line's --development.
   static void set_development(bool development) { development_ = development; }
+  /// A development run: test keys act only then.
+  static bool development() { return development_; }
 
  private:
   static inline bool development_ = false;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/canvas/selectable.h"
-#include "engine/input/event_system.h"
 #include "engine/physics/physics.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
@@ -12,23 +10,15 @@
 #include "engine/time/time.h"
 #include "fx/cards/card_effect_manager.h"
 #include "host/config/global_switch_manager.h"
-#include "host/helpers/bug_log_recorder.h"
-#include "host/lua/lumo_manager.h"
 #include "host/utilities/utilities.h"
 #include "reflect/builder.h"
-#include "scene/input/input_helper.h"
 #include "scene/input/ui_hits.h"
 #include "scene/render_object.h"
 
 namespace {
 
-using VUSK::Engine::Common::LuaNotifyHandler;
-using VUSK::Engine::Common::LumoManager;
-
 // After every update and before the UI rebuild, so that what the scripts change shows this frame.
 constexpr int kDispatchOrder = -200;
-
-LuaNotifyHandler* slots() { return LumoManager::m_notifyCallback.get(); }
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
@@ -73,101 +63,35 @@ void FingerGestureHandler::OnDestroy() {
 void FingerGestureHandler::Dispatch() {
   VUSK_HOTFIX(&FingerGestureHandler::Dispatch);
   if (!GlobalSwitchManager::TURN_ON_MODULE_FINGERGESTURE_SWITCHER || !m_Camera) return;
-  CurFrameTouches = &InputHelper::GetTouches();
-  // Callbacks may read the shared list again; walk this frame's copy.
-  const std::vector<engine::Touch> touches = *CurFrameTouches;
-  for (const engine::Touch& touch : touches) {
-    switch (touch.phase) {
-      case engine::TouchPhase::Began:
-        if (BugLogRecorder::DebugCardDetailInfo) BugLogRecorder::LogDebugInfo(101, "TouchPhase.Began");
-        OnFingerDown(touch.fingerId, touch.position);
-        break;
-      case engine::TouchPhase::Moved:
-        if (touch.deltaPosition.magnitude() >= fMoveDeltaMagValue) OnFingerMove(touch);
-        break;
-      case engine::TouchPhase::Ended:
-        if (BugLogRecorder::DebugCardDetailInfo) BugLogRecorder::LogDebugInfo(101, "TouchPhase.Ended");
-        OnFingerUp(touch.fingerId, touch.position);
-        break;
-      case engine::TouchPhase::Canceled:
-        OnFingerCancel(touch.fingerId);
-        break;
-      case engine::TouchPhase::Stationary:
-        break;
-    }
-  }
+  DispatchTouches();
   CheckClickNavigationBack();
 }
 
 void FingerGestureHandler::OnFingerDown(int32_t fingerIdx, engine::Vector2 position) {
   VUSK_HOTFIX(&FingerGestureHandler::OnFingerDown, fingerIdx, position);
-  if (!engine::EventSystem::current()) return;
-  reflect::Ref<engine::SceneObject> button;
-  const std::string canvas = Cacl_FirstTouchCanvasAndButton(position, button);
-  const bool over_ui = !canvas.empty();
-  FingerInfo& info = GetFingerInfo(fingerIdx);
-  info.bFingerStartInUI = over_ui;
-  info.startPos = position;
-  LuaNotifyHandler* notify = slots();
-  auto& list = over_ui ? yesFromUITouchFingerId : nonFromUITouchFingerId;
-  if (std::find(list.begin(), list.end(), fingerIdx) == list.end()) list.push_back(fingerIdx);
-  if (over_ui) {
-    if (notify && notify->InputHandler_OnTouchOnScreen) {
-      notify->InputHandler_OnTouchOnScreen(true, position, canvas, button);
-      return;
-    }
-  } else if (notify && notify->InputHandler_OnTouchOnScreen) {
-    notify->InputHandler_OnTouchOnScreen(false, position, canvas, button);
-  }
-  std::string model;
-  if (IsTouchModel(position, model) && (notify = slots()) && notify->InputHandler_OnTouchOnObject)
-    notify->InputHandler_OnTouchOnObject(model);
+  TouchGestures::OnFingerDown(fingerIdx, position);
 }
 
 void FingerGestureHandler::OnFingerMove(const engine::Touch& touch) {
   VUSK_HOTFIX(&FingerGestureHandler::OnFingerMove, touch);
-  GetFingerInfo(touch.fingerId).bHasMoved = true;
-  if (std::find(nonFromUITouchFingerId.begin(), nonFromUITouchFingerId.end(), touch.fingerId) ==
-      nonFromUITouchFingerId.end())
-    return;
-  const engine::Vector2 delta = FixTouchDelta(touch);
-  LuaNotifyHandler* notify = slots();
-  if (notify && notify->InputHandler_OnTouchMoveOnNonUI)
-    notify->InputHandler_OnTouchMoveOnNonUI(delta.x * m_DragXFactor, delta.y * m_DragZFactor * 0.5f,
-                                            touch.position.x, touch.position.y);
+  TouchGestures::OnFingerMove(touch);
 }
 
 void FingerGestureHandler::OnFingerUp(int32_t fingerIdx, engine::Vector2 position) {
   VUSK_HOTFIX(&FingerGestureHandler::OnFingerUp, fingerIdx, position);
-  const FingerInfo info = GetFingerInfo(fingerIdx);
-  if (!info.bFingerStartInUI && !info.bHasMoved) {
-    std::string model;
-    LuaNotifyHandler* notify = slots();
-    if (IsTouchModel(position, model) && notify && notify->InputHandler_OnTapOnObject)
-      notify->InputHandler_OnTapOnObject(model);
-    engine::RaycastHit card;
-    if (touch_count() == 1 && !(IsTouchCardModel(card) && contains(collider_name(card), "CardBend")))
-      VUSK::Engine::CardEffectManager::OnClickExceptMyCard();
-  }
-  OnFingerCancel(fingerIdx);
-  LuaNotifyHandler* notify = slots();
-  if (notify && notify->InputHandler_OnTapOnScreen && engine::EventSystem::current()) {
-    reflect::Ref<engine::SceneObject> button;
-    const std::string canvas = Cacl_FirstTouchCanvasAndButton(position, button);
-    notify->InputHandler_OnTapOnScreen(canvas, position, button);
-  }
+  TouchGestures::OnFingerUp(fingerIdx, position);
 }
 
-void FingerGestureHandler::OnFingerCancel(int32_t fingerIdx) {
-  fingerInfos.erase(fingerIdx);
-  std::erase(nonFromUITouchFingerId, fingerIdx);
-  std::erase(yesFromUITouchFingerId, fingerIdx);
+void FingerGestureHandler::AfterTap() {
+  engine::RaycastHit card;
+  if (touch_count() == 1 && !(IsTouchCardModel(card) && contains(collider_name(card), "CardBend")))
+    VUSK::Engine::CardEffectManager::OnClickExceptMyCard();
 }
 
 void FingerGestureHandler::CheckClickNavigationBack() {
   VUSK_HOTFIX(&FingerGestureHandler::CheckClickNavigationBack);
   if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-  LuaNotifyHandler* notify = slots();
+  Notify* notify = slots();
   if (notify && notify->InputHandler_OnClickNavigationBack) notify->InputHandler_OnClickNavigationBack();
 }
 
@@ -177,19 +101,13 @@ FingerInfo& FingerGestureHandler::GetFingerInfo(int32_t fingerIdx) {
       [[unlikely]]
     return fingerInfos[fingerIdx] =
                reflect::call_hotfix<FingerInfo, std::tuple<int32_t>>(slot, this, fingerIdx);
-  return fingerInfos[fingerIdx];
+  return TouchGestures::GetFingerInfo(fingerIdx);
 }
 
 std::string FingerGestureHandler::Cacl_FirstTouchCanvasAndButton(
     engine::Vector2 position, reflect::Ref<engine::SceneObject>& firstUIButton) {
   VUSK_HOTFIX(&FingerGestureHandler::Cacl_FirstTouchCanvasAndButton, position, firstUIButton);
-  firstUIButton = nullptr;
-  if (!ui_hits::raycast(position, _castResult) || _castResult.empty()) return {};
-  if (const auto& first = _castResult.front().gameObject) {
-    if (const auto button = first->GetComponentInParent<engine::Button>())
-      firstUIButton = button->gameObject();
-  }
-  return ui_hits::top_canvas_name(_castResult, _canvasList);
+  return TouchGestures::Cacl_FirstTouchCanvasAndButton(position, firstUIButton);
 }
 
 reflect::Ref<engine::Canvas> FingerGestureHandler::GetNearestCanvas(engine::Transform* t) {
@@ -199,7 +117,7 @@ reflect::Ref<engine::Canvas> FingerGestureHandler::GetNearestCanvas(engine::Tran
 
 engine::Vector2 FingerGestureHandler::FixTouchDelta(const engine::Touch& touch) {
   VUSK_HOTFIX_STATIC(&FingerGestureHandler::FixTouchDelta, touch);
-  return ui_hits::fixed_touch_delta(touch);
+  return TouchGestures::FixTouchDelta(touch);
 }
 
 bool FingerGestureHandler::GetTarget(engine::Vector2 position, engine::RaycastHit& target) const {
@@ -246,12 +164,6 @@ bool FingerGestureHandler::IsTouchModel(engine::Vector2 position, std::string& n
 bool FingerGestureHandler::IsTouchCardModel(engine::RaycastHit& target) const {
   const engine::Vector3 pointer = engine::Input::mousePosition();
   return GetTarget({pointer.x, pointer.y}, target);
-}
-
-VUSK_CLASS(FingerInfo, void) {
-  type.field("bFingerStartInUI", &Self::bFingerStartInUI);
-  type.field("startPos", &Self::startPos);
-  type.field("bHasMoved", &Self::bHasMoved);
 }
 
 VUSK_CLASS(FingerGestureHandler, engine::Component) {

@@ -25,6 +25,7 @@
 #include "ui/facade/ui_manager_lookup.h"
 #include "ui/facade/ui_manager_model_views.h"
 #include "ui/facade/ui_manager_resources.h"
+#include "ui/facade/ui_manager_scene_pieces.h"
 #include "ui/facade/ui_manager_sorting.h"
 #include "ui/facade/ui_manager_styling.h"
 #include "ui/facade/ui_manager_tween.h"
@@ -65,6 +66,7 @@ class UIManager : public engine::Component,
                   public UIManagerEffects,
                   public UIManagerLookup,
                   public UIManagerModelViews,
+                  public UIManagerScenePieces,
                   public UIManagerSorting,
                   public UIManagerStyling,
                   public UIManagerTween {

@@ -8,10 +8,13 @@
 #include "engine/canvas/image.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/text/text.h"
+#include "fx/anim/acceleration_rotate.h"
+#include "fx/anim/custom_bezier_move.h"
 #include "fx/clip/rect_clip_sync.h"
 #include "fx/coins/coin_fly_effect.h"
 #include "fx/particles/particle_helpers.h"
 #include "fx/particles/particle_mask.h"
+#include "fx/scene_props/balloon_state.h"
 #include "reflect/builder.h"
 #include "scene/story/story_camera_control.h"
 #include "ui/facade/ui_manager.h"
@@ -51,6 +54,9 @@ void UIManagerLookup::describe_typed_effects(reflect::TypeBuilder<UIManager>& ty
   type.method("Vello_GetKAGUStoryCameraControl", &GetTyped<StoryCameraControl>);
   type.method("Vello_GetKAGUSpriteAnimation", &GetTyped<KAGUSpriteAnimation>);
   type.method("Vello_GetKAGUMaterialAnimation", &GetTyped<KAGUMaterialAnimation>);
+  type.method("Vello_GetAccelerationRotate", &GetTyped<AccelerationRotate>);
+  type.method("Vello_GetKAGUBezierMove", &GetTyped<CustomBezierMove>);
+  type.method("Vello_GetKAGUBalloonState", &GetTyped<BalloonState>);
 }
 
 }  // namespace VUSK::UI

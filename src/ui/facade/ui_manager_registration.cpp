@@ -127,6 +127,7 @@ VUSK_CLASS(VUSK::UI::UIManager, engine::Component) {
   Self::UIManagerEffects::describe(type);
   Self::UIManagerLookup::describe(type);
   Self::UIManagerModelViews::describe(type);
+  Self::UIManagerScenePieces::describe(type);
   Self::UIManagerSorting::describe(type);
   Self::UIManagerStyling::describe(type);
   Self::UIManagerTween::describe(type);
