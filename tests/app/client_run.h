@@ -24,6 +24,13 @@ struct Outcome {
   std::string output;  ///< standard error and standard output together
 };
 
+/// How many times `what` stands in a run's output, overlapping ones too.
+inline int occurrences(std::string_view text, std::string_view what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 inline int status_of(int wait_status) {
   if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
   return WIFSIGNALED(wait_status) ? -WTERMSIG(wait_status) : -1;

@@ -164,12 +164,6 @@ function StartUp()
 end
 )";
 
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 /// The milliseconds printed after `what`, or -1.
 int ms_after(const std::string& out, const std::string& what) {
   const size_t at = out.find(what);
@@ -196,9 +190,9 @@ TEST(ColourPicker, ATapSpreadsTheGreenModelAndTheResetKeepsTheFirstColours) {
   ASSERT_EQ(outcome.status, 0) << outcome.output;
   const std::string& out = outcome.output;
   // Only the tagged model counts; the untagged "_Blue" collider gives nothing.
-  EXPECT_EQ(count(out, "tap Model_Green in round 1"), 1) << out;
-  EXPECT_EQ(count(out, "tap Model_Green in round 2"), 1) << out;
-  EXPECT_EQ(count(out, "tap "), 2) << out;
+  EXPECT_EQ(apptest::occurrences(out, "tap Model_Green in round 1"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "tap Model_Green in round 2"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "tap "), 2) << out;
   // The click clip lasts 300 ms, one spread step 200 ms, the whole loop 1000 ms; a countdown acts in
   // the first frame after its time has run out, a frame (16 ms) or two late.
   const struct {
@@ -214,7 +208,7 @@ TEST(ColourPicker, ATapSpreadsTheGreenModelAndTheResetKeepsTheFirstColours) {
     EXPECT_GE(ms, expected) << line << "\n" << out;
     EXPECT_LE(ms, expected + 48) << line << "\n" << out;
   }
-  EXPECT_EQ(count(out, "green Green after "), 1) << out;  // the chosen model is never changed
+  EXPECT_EQ(apptest::occurrences(out, "green Green after "), 1) << out;  // the chosen model is never changed
   for (const char* line : {"Red is 1.0 0.0 0.0", "Yellow is 1.0 1.0 0.0", "Green is 0.0 1.0 0.0",
                            "Blue is 0.0 0.0 1.0", "picker stays true, changing false"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;

@@ -173,12 +173,6 @@ function StartUp()
 end
 )";
 
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 TEST(SceneProps, TheBalloonFollowsItsGradesAndTheBillboardCycles) {
   Package package;
   write_table(package.content);
@@ -196,7 +190,7 @@ TEST(SceneProps, TheBalloonFollowsItsGradesAndTheBillboardCycles) {
         "flying: FlyRight3 cross true next true badge1 false", "fly end at x 5.0, badge1 true '4'",
         "fly ends 1, next false", "exploding: Boom", "booms 1, balloon shown false", "round r2"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
-  EXPECT_EQ(count(out, "fly end at"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "fly end at"), 1) << out;
   // Every half second the next texture, round and round, each step starting in the frame after the
   // last one's wait (the name is read a frame after it shows); a display time of 0 changes nothing.
   std::vector<std::pair<std::string, int>> shown;

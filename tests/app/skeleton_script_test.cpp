@@ -14,12 +14,6 @@ namespace {
 using apptest::Package;
 namespace fs = std::filesystem;
 
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 TEST(SkeletonScript, CallbacksComeFromTheFrameAndListsCallBackAtTheirEnd) {
   Package package;
   const auto fx = package.content / "assets/Res/Fx/Hero";
@@ -100,10 +94,10 @@ end
   EXPECT_NE(out.find("first 1.00"), std::string::npos) << out;
   EXPECT_NE(out.find("current a 0.20"), std::string::npos) << out;
   // The event is keyed three times; the callback is told of the first only.
-  EXPECT_EQ(count(out, "hit called"), 1) << out;
-  EXPECT_EQ(count(out, "attack done"), 1) << out;
-  EXPECT_EQ(count(out, "list done on c"), 1) << out;
-  EXPECT_EQ(count(out, " inside"), 0) << out;
+  EXPECT_EQ(apptest::occurrences(out, "hit called"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "attack done"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "list done on c"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, " inside"), 0) << out;
   ASSERT_TRUE(picture) << out;
   if (const char* shots = std::getenv("VUSK_SKELETON_SHOTS"))
     fs::copy_file(package.data / "skeleton.png", fs::path(shots) / "skeleton_script.png",

@@ -17,12 +17,6 @@ namespace {
 using apptest::Package;
 namespace fs = std::filesystem;
 
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 /// The number printed after `label` in the first line that has it, or -1.
 double number_after(const std::string& text, const std::string& label) {
   const size_t at = text.find(label);
@@ -178,15 +172,15 @@ end
   ASSERT_EQ(outcome.status, 0) << outcome.output;
   const std::string& out = outcome.output;
   // B started its clips; A over it stopped it without its end and called A's cancel once.
-  EXPECT_EQ(count(out, "B arrived"), 1) << out;
-  EXPECT_EQ(count(out, "event long true"), 1) << out;
-  EXPECT_EQ(count(out, "event long false"), 0) << out;
-  EXPECT_EQ(count(out, "B ended"), 0) << out;
-  EXPECT_EQ(count(out, "A cancelled B"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "B arrived"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "event long true"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "event long false"), 0) << out;
+  EXPECT_EQ(apptest::occurrences(out, "B ended"), 0) << out;
+  EXPECT_EQ(apptest::occurrences(out, "A cancelled B"), 1) << out;
   // Event clips tell start and end with the time, on the director's object, the flag shown by then.
-  EXPECT_EQ(count(out, "event mid true"), 1) << out;
-  EXPECT_EQ(count(out, "event mid false"), 1) << out;
-  EXPECT_EQ(count(out, "event last false"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "event mid true"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "event mid false"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "event last false"), 1) << out;
   EXPECT_NE(out.find("on Stage(Clone) flag true"), std::string::npos) << out;
   const double mid_on = number_after(out, "event mid true "), mid_off = number_after(out, "event mid false ");
   EXPECT_GE(mid_on, 0.2);
@@ -196,24 +190,24 @@ end
   EXPECT_NEAR(number_after(out, "event last false "), 1.0, 1e-6) << "the last clip ends in the held frame";
   // Hold: the end comes once, in the first frame at the duration, with the card moved through its
   // curve; the unbound track stays unbound; the nested clip's owner held its timeline until cleared.
-  EXPECT_EQ(count(out, "A ended at 1.000 x 100.0 unbound nil nested "), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "A ended at 1.000 x 100.0 unbound nil nested "), 1) << out;
   EXPECT_GT(number_after(out, "unbound nil nested "), 0) << out;
-  EXPECT_EQ(count(out, "after clear nested 0 bound nil"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "after clear nested 0 bound nil"), 1) << out;
   // Cleared while it loaded: nothing bound, nothing called.
-  EXPECT_EQ(count(out, "D arrived"), 0) << out;
-  EXPECT_EQ(count(out, "D playing"), 0) << out;
-  EXPECT_EQ(count(out, "D ended"), 0) << out;
-  EXPECT_EQ(count(out, "event dee"), 0) << out;
+  EXPECT_EQ(apptest::occurrences(out, "D arrived"), 0) << out;
+  EXPECT_EQ(apptest::occurrences(out, "D playing"), 0) << out;
+  EXPECT_EQ(apptest::occurrences(out, "D ended"), 0) << out;
+  EXPECT_EQ(apptest::occurrences(out, "event dee"), 0) << out;
   EXPECT_NE(out.find("other director nil"), std::string::npos) << out;
   // The skeletal switch: B's stopped inside its clip leaves, then idles; A's played through does not.
   const std::regex sequence(
       "hero plays enter[^]*hero plays idle[^]*hero plays leave[^]*hero plays idle[^]*hero plays enter[^]*"
       "hero plays idle");
   EXPECT_TRUE(std::regex_search(out, sequence)) << out;
-  EXPECT_EQ(count(out, "hero plays leave"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "hero plays leave"), 1) << out;
   // The sound clip: asked for at its start, stopped at its end, and heard for that long.
-  EXPECT_EQ(count(out, "play sound ding"), 1) << out;
-  EXPECT_EQ(count(out, "stop sound 9"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "play sound ding"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "stop sound 9"), 1) << out;
   int rate = 0;
   const auto frames = test_support::read_sound_file(file.string(), &rate);
   ASSERT_EQ(rate, 48000);

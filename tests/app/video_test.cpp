@@ -16,12 +16,6 @@ namespace {
 using apptest::Package;
 namespace fs = std::filesystem;
 
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 std::string replaced(std::string text, const std::map<std::string, std::string>& values) {
   for (const auto& [key, value] : values)
     for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
@@ -136,7 +130,7 @@ TEST(Video, FullScreenShowsItsColoursPlaysItsToneAndCallsBackOnceEach) {
   package.script(std::string("SHOT = true\n") + kFullScreen);
   const auto [outcome, picture] = package.photograph("video.png", 320, 180);
   ASSERT_EQ(outcome.status, 0) << outcome.output;
-  EXPECT_EQ(count(outcome.output, "video started at"), 1) << outcome.output;
+  EXPECT_EQ(apptest::occurrences(outcome.output, "video started at"), 1) << outcome.output;
   EXPECT_NE(outcome.output.find("!!! OnStarted: "), std::string::npos);
   ASSERT_TRUE(picture) << outcome.output;
   EXPECT_EQ(hue(*picture, 80, 90), Hue::Green) << "the second colour shows at 1.5 s";
@@ -146,9 +140,9 @@ TEST(Video, FullScreenShowsItsColoursPlaysItsToneAndCallsBackOnceEach) {
   const auto played = package.run(" --frames 1200 --audio-file " + sound.string());
   ASSERT_EQ(played.status, 0) << played.output;
   const std::string& out = played.output;
-  EXPECT_EQ(count(out, "video started at"), 1) << out;
-  EXPECT_EQ(count(out, "video finished true"), 1) << out;
-  EXPECT_EQ(count(out, "video finished false"), 0) << out;
+  EXPECT_EQ(apptest::occurrences(out, "video started at"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "video finished true"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "video finished false"), 0) << out;
   EXPECT_NE(out.find("!!! OnLoopPointReached: "), std::string::npos) << out;
   EXPECT_NE(out.find("valid after destroy false"), std::string::npos) << out;
   const auto frames = test_support::read_sound_file(sound.string());
@@ -193,11 +187,11 @@ TEST(Video, BadAddressesFailAndALossOfFocusPostsTheTimePlayed) {
   ASSERT_EQ(outcome.status, 0) << outcome.output;
   const std::string& out = outcome.output;
   for (const char* label : {"missing", "playlist", "remote", "climbing"}) {
-    EXPECT_EQ(count(out, std::string(label) + " finished false"), 1) << label << "\n" << out;
-    EXPECT_EQ(count(out, std::string(label) + " started"), 0) << label;
+    EXPECT_EQ(apptest::occurrences(out, std::string(label) + " finished false"), 1) << label << "\n" << out;
+    EXPECT_EQ(apptest::occurrences(out, std::string(label) + " started"), 0) << label;
   }
-  EXPECT_EQ(count(out, "!!! OnErrorReceived: "), 4) << out;
-  EXPECT_EQ(count(out, "focus started"), 1) << out;
+  EXPECT_EQ(apptest::occurrences(out, "!!! OnErrorReceived: "), 4) << out;
+  EXPECT_EQ(apptest::occurrences(out, "focus started"), 1) << out;
   EXPECT_NE(out.find("paused true"), std::string::npos) << out;
   EXPECT_NE(out.find("playing true"), std::string::npos) << out;
   EXPECT_NE(out.find("still paused true"), std::string::npos)
@@ -210,7 +204,7 @@ TEST(Video, BadAddressesFailAndALossOfFocusPostsTheTimePlayed) {
   EXPECT_EQ(events[0].value("event_type", ""), "Test");
   EXPECT_EQ(events[0].value("path", ""), "colours.mp4");
   EXPECT_EQ(events[0].value("time", ""), "2");
-  EXPECT_EQ(count(out, "!!! WritePlayfabOnNotFocus video end"), 2);
+  EXPECT_EQ(apptest::occurrences(out, "!!! WritePlayfabOnNotFocus video end"), 2);
 }
 
 TEST(Video, LoadVideoLoopsOnAnImageWithOnePlayerAndDestroyVideoClearsIt) {

@@ -44,7 +44,8 @@ void CustomBezierMove::Bezier() {
 engine::Step CustomBezierMove::Move(std::vector<engine::Vector3> points, float duration) {
   float elapsed = 0;
   while (elapsed <= duration) {
-    transform().set_position(BezierCore(points, elapsed / duration).glm());
+    // A move of no length is at its end from the first frame, rather than at 0 / 0.
+    transform().set_position(BezierCore(points, duration > 0 ? elapsed / duration : 1.f).glm());
     co_await engine::NextFrame{};
     elapsed += engine::Time::current().delta_time();
   }

@@ -42,6 +42,22 @@ TEST_F(Motion, ABezierMoveArcsAcrossTheLineAndEndsAtItsEndBeforeItsCallback) {
   EXPECT_NEAR(mover->transform().position().y, 0, 1e-4);
 }
 
+TEST_F(Motion, ABezierMoveOfNoLengthStandsAtItsEndAtOnce) {
+  world.create_object("Begin")->transform().set_position({0, 0, 0});
+  world.create_object("End")->transform().set_position({8, 0, 0});
+  auto mover = world.create_object("Mover")->AddComponent<CustomBezierMove>();
+  run(R"(
+    local find = Host.Engine.SceneObject.Find
+    calls = 0
+    find("Mover"):GetComponent("CustomBezierMove"):Vello_Bezier(find("Begin"), find("End"),
+      {{0, 0}, {0.5, 0.5}, {1, 0}}, 0, function() calls = calls + 1 end)
+  )");
+  EXPECT_NEAR(mover->transform().position().x, 8, 1e-4);  // not 0 / 0
+  frame(0.1);
+  EXPECT_EQ(number("calls"), 1);
+  EXPECT_NEAR(mover->transform().position().x, 8, 1e-4);
+}
+
 TEST_F(Motion, TheParallaxAveragesItsLastSamplesMovesOnlyOnChangeAndGoesHome) {
   auto cam = world.create_object("Cam");
   auto canvas = world.create_object("Canvas");
