@@ -19,6 +19,9 @@ add_link_options($<$<CONFIG:Debug,RelWithDebInfo>:LINKER:--compress-debug-sectio
 if(VUSK_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # The checks' static records are half a gigabyte of data: at a fixed address they need no
+  # relocating, so each of the many processes a test run starts shares them instead of copying them.
+  add_link_options(-no-pie)
 elseif(VUSK_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
