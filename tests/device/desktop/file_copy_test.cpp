@@ -60,8 +60,11 @@ TEST_F(PackagedCopy, CopiesEveryFileAndReportsProgressUntilDone) {
   EXPECT_FALSE(base::path_exists(out / "small.txt.part"));
   EXPECT_EQ(NativeUtility::GetCopyFilesErrorInfo(), "");
 
-  // A new copy starts from 0 again, even right after a finished one.
-  NativeUtility::StartCopyFileProcess({"data/big.bin"}, {(out / "again.bin").string()});
+  // A new copy starts from 0 again, even right after a finished one; this one is large, so that its
+  // thread is still at work when the next line reads even on a loaded machine.
+  const std::string large(48 * 1024 * 1024, 'y');
+  base::write_file_atomic(package / "data" / "large.bin", std::string_view(large));
+  NativeUtility::StartCopyFileProcess({"data/large.bin"}, {(out / "again.bin").string()});
   EXPECT_LT(NativeUtility::GetCopyFilesProgress(), 1.f);
   EXPECT_GE(frames_until_done(), 1.f);
 
