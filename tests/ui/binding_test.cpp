@@ -48,13 +48,8 @@ struct Binding : Facade {
     lua().set_global("toggle", reflect::Value(toggle));
     lua().set_global("field", reflect::Value(field));
     lua().set_global("scroll", reflect::Value(scroll));
-    run(R"(
-      UI = Host.VUSK.UI.UIManager
-      seen = {}
-      function note(text) seen[#seen + 1] = text end
-      function taken() local text = table.concat(seen, " ") seen = {} return text end
-      function flag() return tostring(UI.InInUIClickedRecording) end
-    )");
+    use_notes();
+    run("function flag() return tostring(UI.InInUIClickedRecording) end");
   }
   ~Binding() override { engine::Input::reset(); }
 

@@ -99,6 +99,16 @@ struct Facade : ::testing::Test {
   }
   script::ScriptState& lua() { return LumoManager::m_LuaEnv->state(); }
   reflect::ValueList run(const std::string& code) { return lua().run(code); }
+  /// `UI` for the facade, and a log of what callbacks saw: `note(text)` adds, `taken()` gives the
+  /// notes so far, joined by blanks, and forgets them.
+  void use_notes() {
+    run(R"(
+      UI = Host.VUSK.UI.UIManager
+      seen = {}
+      function note(text) seen[#seen + 1] = text end
+      function taken() local text = table.concat(seen, " ") seen = {} return text end
+    )");
+  }
   /// Hands the scripts' callbacks to the facade, as the script host does after the main file ran.
   void fetch_callbacks() { UIManager::RegLuaGlobalFunctions(*LumoManager::m_LuaEnv); }
 

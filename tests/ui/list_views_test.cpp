@@ -30,12 +30,7 @@ struct Lists : Facade {
   Lists() {
     screen = tappable_screen();
     start();
-    run(R"(
-      UI = Host.VUSK.UI.UIManager
-      seen = {}
-      function note(text) seen[#seen + 1] = text end
-      function taken() local text = table.concat(seen, " ") seen = {} return text end
-    )");
+    use_notes();
   }
   ~Lists() override {
     engine::Input::reset();

@@ -34,12 +34,7 @@ struct ScrollViews : Facade {
         "states": [{"name": "Show", "clip": "Assets/Res/Anim/show.anim"}]}]})");
     screen = tappable_screen();
     start();
-    run(R"(
-      UI = Host.VUSK.UI.UIManager
-      seen = {}
-      function note(text) seen[#seen + 1] = text end
-      function taken() local text = table.concat(seen, " ") seen = {} return text end
-    )");
+    use_notes();
   }
   ~ScrollViews() override { engine::Input::reset(); }
 

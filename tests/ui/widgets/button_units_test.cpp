@@ -26,12 +26,7 @@ struct ButtonUnits : Facade {
   ButtonUnits() {
     screen = tappable_screen();
     start();
-    run(R"(
-      UI = Host.VUSK.UI.UIManager
-      seen = {}
-      function note(text) seen[#seen + 1] = text end
-      function taken() local text = table.concat(seen, " ") seen = {} return text end
-    )");
+    use_notes();
   }
   ~ButtonUnits() override { engine::Input::reset(); }
 
