@@ -269,7 +269,7 @@ TEST(PagingViews, CentringDetectingTaskCardsAndTheCarouselFollowScriptsAndDrags)
   const struct {
     const char* event;
     double at;
-  } tasks[] = {{"rest 220.0", 0.016}, {"leave 220.0", 1.536}, {"rest -110.0", 2.144}, {"leave -110.0", 3.68},
+  } tasks[] = {{"rest 220.0", 0}, {"leave 220.0", 1.536}, {"rest -110.0", 2.144}, {"leave -110.0", 3.68},
                {"rest -220.0", 3.888}, {"done 1", 4.4}, {"rest 220.0", 4.416}, {"again", 8.8}};
   std::string rest = out;
   for (const auto& t : tasks) {

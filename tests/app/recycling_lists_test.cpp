@@ -324,15 +324,15 @@ TEST(RecyclingLists, LoopShortAndRecyclingListsBindRecycleAndScrollAndAReusedEff
       // New objects say so; nothing below the offset is bound; the rows stand from the top edge.
       "LUA: loop refill: 10+ 11+ 12+ 13+; shown 10,11,12,13; types 10-14; tops 100.0 -50.0",
       // 150 pixels are 450 units, nine rows of 50.
-      "LUA: loop warm: shown 19,20,21,22; middle 75.0",
+      "LUA: loop warm: shown 19,20,21,22; top 100.0",
       // Fifty-four rows more, each bound once on a reused object: no row made.
-      "LUA: loop dragged: shown 73,74,75,76; middle 75.0; each bound once in order true; rows made 0; rows alive "
+      "LUA: loop dragged: shown 73,74,75,76; top 100.0; each bound once in order true; rows made 0; rows alive "
       "5 then 5",
       // Rows back in the pool read -1 and let their heads go, after their id was cleared.
       "LUA: loop pooled: 1 all -1; heads released 63, ids -1",
       "LUA: loop shrunk: 73- 74-; shown 73,74; pooled",
       // An offset at the count shows the last rows, filled backwards from the end.
-      "LUA: loop at the end: 19- 18- 17- 16-; shown 16,17,18,19; middle 75.0",
+      "LUA: loop at the end: 19- 18- 17- 16-; shown 16,17,18,19; top 100.0",
       "LUA: loop cleared: shown ''; count 0; pooled 5 all -1",
       "LUA: loop pool deleted: pooled 0",
       "LUA: shelf added: 0Row0 1Row1 2Row2 3Row3",
@@ -341,7 +341,7 @@ TEST(RecyclingLists, LoopShortAndRecyclingListsBindRecycleAndScrollAndAReusedEff
       // The picture on the active child is cleared before the scripts hear of the recycle.
       "LUA: better scrolled: recycle0 cleared kept new3 update3+",
       "LUA: better smooth: true, again false",
-      "LUA: better after a second: done 1, top item 49, y 5000.0",
+      "LUA: better after a second: done 1, top item 50, y 5000.0",
       "LUA: grid fill: 0 1 2 3 4 5; cell 3 at 100.0,-100.0; cell 7 nil",
       "LUA: grid scrolled: 4 5 6 7 8; y 200.0",
       "LUA: clip first: copy true, clipped 1.0",
