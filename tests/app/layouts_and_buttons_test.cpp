@@ -19,22 +19,24 @@ namespace fs = std::filesystem;
 /// A board holding a tree, and the tree's inactive parts: the item (pivot at its top-left corner),
 /// the dot 12 x 4 (or `dot` wide) and the caps 6, 8, 10 and 14 wide.
 std::string bracket(const std::string& name, float x, const std::string& tree_fields, int dot = 12) {
-  return R"({"name": ")" + name + R"(", "rect": {"anchoredPosition": [)" + std::to_string(x) +
-         R"(, 300], "sizeDelta": [800, 600]}, "children": [
+  std::string board = R"({"name": ")" + name + R"(", "rect": {"anchoredPosition": [)" + std::to_string(x) +
+                      R"(, 300], "sizeDelta": [800, 600]}, "children": [
     {"name": "Tree", "rect": {"sizeDelta": [500, 400]},
      "components": [{"type": "AutoTreeLayoutGroup", "fields": {)" +
-         tree_fields + (tree_fields.empty() ? "" : ", ") + R"(
-       "TemplateGo": {"ref": "Parts/Item"}, "Dot1": {"ref": "Parts/Dot", "component": "Image"},
-       "Dot2": {"ref": "Parts/Start"}, "Dot3": {"ref": "Parts/End"},
-       "Dot4": {"ref": "Parts/First"}, "Dot5": {"ref": "Parts/Last"}}}]},
+                      tree_fields + (tree_fields.empty() ? "" : ", ") + R"(
+       "TemplateGo": {"ref": "NAME/Parts/Item"}, "Dot1": {"ref": "NAME/Parts/Dot", "component": "Image"},
+       "Dot2": {"ref": "NAME/Parts/Start"}, "Dot3": {"ref": "NAME/Parts/End"},
+       "Dot4": {"ref": "NAME/Parts/First"}, "Dot5": {"ref": "NAME/Parts/Last"}}}]},
     {"name": "Parts", "active": false, "rect": {}, "children": [
       {"name": "Item", "rect": {"sizeDelta": [248, 154], "pivot": [0, 1]}},
       {"name": "Dot", "rect": {"sizeDelta": [)" +
-         std::to_string(dot) + R"(, 4]}, "components": [{"type": "Image"}]},
+                      std::to_string(dot) + R"(, 4]}, "components": [{"type": "Image"}]},
       {"name": "Start", "rect": {"sizeDelta": [6, 4]}},
       {"name": "End", "rect": {"sizeDelta": [8, 4]}},
       {"name": "First", "rect": {"sizeDelta": [10, 4]}},
       {"name": "Last", "rect": {"sizeDelta": [14, 4]}}]}]})";
+  for (size_t at; (at = board.find("NAME/")) != std::string::npos;) board.replace(at, 4, name);
+  return board;
 }
 
 // On the 1920 x 1080 canvas, drawn at a third of its size, below the boards: a background with
@@ -72,14 +74,14 @@ function StartUp()
   local function touch(finger, phase, x, y) later(function() Input.InjectTouch(finger, phase, x, y) end) end
 
   -- Each child of a tree: what it copies, where it sits, and for the connectors their size and turn.
-  local function drawn(board)
+  local function drawn(board, items_only)
     local tree, out = find(board .. "/Tree"), {}
     for i = 0, tree.childCount - 1 do
       local t = tree:GetChild(i)
       local name = t.name:gsub("%(.*", "")
       if name:sub(1, 4) == "Item" then
         out[#out + 1] = string.format("%s %g,%g", name, t.localPosition.x, t.localPosition.y)
-      else
+      elseif not items_only then
         out[#out + 1] = string.format("%s %g,%g %gx%g %g", name, t.anchoredPosition.x, t.anchoredPosition.y,
           t.sizeDelta.x, t.sizeDelta.y, math.floor(math.fmod(t.localEulerAngles.z + 540, 360) - 180 + 0.5))
       end
@@ -97,7 +99,7 @@ function StartUp()
     for _, id in ipairs(ids) do widths[#widths + 1] = id .. "=" .. layout.m_LayoutData[id].NeedWidth end
     local n = 0
     for _ in pairs(layout.m_LayoutData) do n = n + 1 end
-    print("tree items: " .. drawn("Eight"))
+    print("tree items: " .. drawn("Eight", true))
     print("tree widths: " .. table.concat(widths, " ") .. "; nodes " .. n)
     local three = {{Index = 1, ID = 1, NextChildId = 0}, {Index = 2, ID = 2, NextChildId = 1},
                    {Index = 3, ID = 3, NextChildId = 1}}
@@ -109,16 +111,13 @@ function StartUp()
           #bare:GetComponent("AutoTreeLayoutGroup").m_ListPath)
   end)
 
-  local a
-  later(function()
-    a = find("Back/A").position
-    print(string.format("background before: %g,%g", find("Back").sizeDelta.x, find("Back").sizeDelta.y))
-  end)
+  -- The background, where the template put it at (600, -300) with its child 30 to the left.
   later(function()
     local back, child = find("Back"), find("Back/A")
-    print(string.format("background: %g,%g at %g,%g; child at %g,%g, kept in place %s", back.sizeDelta.x,
+    local stands = wnd.transform:InverseTransformPoint(child.position)
+    print(string.format("background: %g,%g at %g,%g; child at %g,%g, standing at %g,%g", back.sizeDelta.x,
       back.sizeDelta.y, back.anchoredPosition.x, back.anchoredPosition.y, child.anchoredPosition.x,
-      child.anchoredPosition.y, tostring((child.position - a).magnitude < 1e-5)))
+      child.anchoredPosition.y, stands.x, stands.y))
   end)
 
   -- The knob, dragged by (20, 25) and (10, 15) pixels.
@@ -225,15 +224,16 @@ TEST(LayoutsAndButtons, TreesBackgroundsTheDragKnobTheGreyOutlineAndTheLastTouch
       "Item6 146.5,-388; Item7 439.5,-388",
       "LUA: tree widths: 10=1172.0 20=586.0 30=586.0 40=293.0 70=293.0; nodes 7",
       // Leaves of 70 + 2 x 15: a bar between both caps, and drops ending in the first and last caps.
-      "LUA: tree pair: Item1 0,0; Item2 -50,-194; Item3 50,-194; Start -10,-77 6x4 0; End 81,-77 8x4 0; "
-      "Dot 35,-77 84x4 0; First -14.5,-82 10x4 0; Dot -15,-145.5 108x4 90; Last 87.5,-84 14x4 0; "
-      "Dot 85,-149.5 108x4 90",
+      "LUA: tree pair: Start -10,-77 6x4 0; End 81,-77 8x4 0; Dot 35,-77 84x4 0; First -14.5,-82 10x4 0; "
+      "Dot -15,-145.5 108x4 90; Last 87.5,-84 14x4 0; Dot 85,-149.5 108x4 90; Item1 0,0; Item2 -50,-194; "
+      "Item3 50,-194",
       "LUA: tree without dots: Item1 0,0; Item2 -50,-194; Item3 50,-194; path points 6",
       // The padding differences are halved as integers: (2 - 5) / 2 moves it by -1, not -1.5.
-      "LUA: background: 140,27 at 590,-301; child at -20,1, kept in place true",
+      "LUA: background: 140,27 at 590,-301; child at -20,1, standing at 570,-300",
       // The pointer's deltas, in pixels, move the knob's local y only.
       "LUA: knob: begin true move 20 25 move 10 15 end 30 40; moved 0,40; delta 30,40; dragging false",
-      "LUA: general outline: 1.000,0.500,0.000 disabled 0.388,0.388,0.388 enabled 1.000,0.500,0.000; scale unit nil",
+      "LUA: general outline: 1.000,0.500,0.000 disabled 0.388,0.388,0.388 enabled 1.000,0.500,0.000; scale "
+      "unit nil",
       "LUA: drag ends: lift end again one other end",
   };
   for (const char* line : expected) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;

@@ -269,13 +269,15 @@ TEST(PagingViews, CentringDetectingTaskCardsAndTheCarouselFollowScriptsAndDrags)
   const struct {
     const char* event;
     double at;
-  } tasks[] = {{"rest 220.0", 0}, {"leave 220.0", 1.536}, {"rest -110.0", 2.144}, {"leave -110.0", 3.68},
-               {"rest -220.0", 3.888}, {"done 1", 4.4}, {"rest 220.0", 4.416}, {"again", 8.8}};
+  } tasks[] = {{"rest 220.0", 0},      {"leave 220.0", 1.536}, {"rest -110.0", 2.144}, {"leave -110.0", 3.68},
+               {"rest -220.0", 3.888}, {"done 1", 4.4},        {"rest 220.0", 4.416},  {"again", 8.8}};
   std::string rest = out;
   for (const auto& t : tasks) {
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(rest, m, std::regex(std::string("LUA: tasks ") + t.event + " at ([0-9.]+)")))
-        << t.event << "\n" << out;
+    ASSERT_TRUE(
+        std::regex_search(rest, m, std::regex(std::string("LUA: tasks ") + t.event + " at ([0-9.]+)")))
+        << t.event << "\n"
+        << out;
     EXPECT_NEAR(std::stod(m[1]), t.at, 0.017) << t.event;
     rest = m.suffix();
   }

@@ -326,8 +326,8 @@ TEST(RecyclingLists, LoopShortAndRecyclingListsBindRecycleAndScrollAndAReusedEff
       // 150 pixels are 450 units, nine rows of 50.
       "LUA: loop warm: shown 19,20,21,22; top 100.0",
       // Fifty-four rows more, each bound once on a reused object: no row made.
-      "LUA: loop dragged: shown 73,74,75,76; top 100.0; each bound once in order true; rows made 0; rows alive "
-      "5 then 5",
+      "LUA: loop dragged: shown 73,74,75,76; top 100.0; each bound once in order true; "
+      "rows made 0; rows alive 5 then 5",
       // Rows back in the pool read -1 and let their heads go, after their id was cleared.
       "LUA: loop pooled: 1 all -1; heads released 63, ids -1",
       "LUA: loop shrunk: 73- 74-; shown 73,74; pooled",
