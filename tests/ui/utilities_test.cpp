@@ -27,7 +27,8 @@ struct Utilities : Facade {
   Utilities() {
     fs::remove_all(root);
     auto storage = std::make_shared<device::MethodTable>(device::kToolsUtilityClass);
-    storage->on("GetAbosolutePath", [this](const device::Arguments&) { return reflect::Value(root.string()); });
+    storage->on("GetAbosolutePath",
+                [this](const device::Arguments&) { return reflect::Value(root.string()); });
     replaced = device::Gateway::current().install(device::kToolsUtilityClass, storage);
   }
   ~Utilities() override { device::Gateway::current().install(device::kToolsUtilityClass, replaced); }
@@ -115,6 +116,27 @@ TEST_F(Utilities, EveryActiveScrollViewBelowAnObjectIsListedWithItsEnabledFlag) 
     note(tostring(UI.GetAllScrollRect(nil)))
   )");
   EXPECT_EQ(run("return taken()").at(0).as_text(), "Looping=true,Off=false,On=true nil");
+}
+
+TEST_F(Utilities, ScriptsReachEveryScreenTextAndLanguageUtility) {
+  // The voice download's completion and the two game-window finders come with their subsystems.
+  run(R"(
+    local members = {}
+    for _, name in ipairs(bridge.members(Host.VUSK.UI.UIManager)) do members[name] = true end
+    missing = {}
+    for name in string.gmatch([[ScreenPosition2LocalPosition GetUIRectTransformScreenPosition
+        World2ScreenPosition SwitchToRectTransform Vello_GetUIPos GetAngleFromYAxis InverseQuaterion
+        NorimalizeRectTransform DestroyChildren GetTextContentLength SetStr4TextByIdx
+        Vello_GetTextPreferredSize ConvertUTF8CodetoString GetRandomStr GetSystemLanguage_FullLanguage
+        ApplyLanguageChange _DoApplyLanguageChange SetLocalLocalizeLayoutTextFix SetTimeScale GetTimeScale
+        s_TimeScale Vello_ModifyTimeLineTimeScale EnableBloom SetCameraBloom Vello_EnableMainCameraBlur
+        Vello_EnableUICameraMotionBlur BoxNear Vello_InRaycastScope Vello_KAGUClickGameObject
+        RegisterEnhancedDropdownListShowAction GetAllScrollRect LoadBulletinInfo Vello_OpenURLResult
+        StartWriteSmallFilesTest]], "%S+") do
+      if not members[name] then missing[#missing + 1] = name end
+    end
+  )");
+  EXPECT_EQ(run("return table.concat(missing, ' ')").at(0).as_text(), "");
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ bool UIManagerUtilities::ScreenPosition2LocalPosition(const reflect::Ref<engine:
                                                       engine::Vector2 screenPos, engine::Vector2& localPos) {
   VUSK_HOTFIX_STATIC(&UIManagerUtilities::ScreenPosition2LocalPosition, parent, screenPos, localPos);
   if (parent && engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(parent.get(), screenPos,
-                                                                                ui_camera(), localPos))
+                                                                                 ui_camera(), localPos))
     return true;
   D::LogError(fmt::format("Fail to retrive postion: {0}, {1}", parent ? parent->text() : "null",
                           fmt::format("({:.2f}, {:.2f})", screenPos.x, screenPos.y)));
@@ -107,7 +107,7 @@ engine::Vector3 UIManagerUtilities::SwitchToRectTransform(const reflect::Ref<eng
   const glm::vec2 point = glm::vec2(screen.x, screen.y) + centre_offset(*from);
   engine::Vector2 local;
   engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(to.get(), engine::Vector2(point), nullptr,
-                                                                  local);
+                                                                   local);
   const glm::vec2 at = to->anchored_position() + glm::vec2(local.x, local.y) - centre_offset(*to);
   return {at.x, at.y, 0};
 }
@@ -174,8 +174,8 @@ engine::Vector2 UIManagerUtilities::Vello_GetTextPreferredSize(const reflect::Re
   // The generator counts pixels; the widget's sizes are units.
   auto& generator = *obj->cachedTextGeneratorForLayout();
   const float ppu = obj->pixelsPerUnit();
-  const float width =
-      preferredWidth == 0 ? generator.GetPreferredWidth(str, obj->GetGenerationSettings({0, 0})) / ppu
+  const float width = preferredWidth == 0
+                          ? generator.GetPreferredWidth(str, obj->GetGenerationSettings({0, 0})) / ppu
                           : preferredWidth;
   const float height = generator.GetPreferredHeight(str, obj->GetGenerationSettings({width, 0})) / ppu;
   return {width, height};

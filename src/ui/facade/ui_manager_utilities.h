@@ -31,7 +31,8 @@ struct UIManagerUtilities {
   static bool ScreenPosition2LocalPosition(const reflect::Ref<engine::RectTransform>& parent,
                                            engine::Vector2 screenPos, engine::Vector2& localPos);
   /// (x min, y min, x max, y max) in screen pixels, the pivot taken as the centre.
-  static engine::Vector4 GetUIRectTransformScreenPosition(const reflect::Ref<engine::RectTransform>& rectTransform);
+  static engine::Vector4 GetUIRectTransformScreenPosition(
+      const reflect::Ref<engine::RectTransform>& rectTransform);
   static engine::Vector2 World2ScreenPosition(const reflect::Ref<engine::Transform>& transform);
   /// The anchored position in `to`'s space that puts `to` where `from` is.
   static engine::Vector3 SwitchToRectTransform(const reflect::Ref<engine::RectTransform>& from,
@@ -49,10 +50,11 @@ struct UIManagerUtilities {
   /// UTF-16 units; 0 for nil.
   static int32_t GetTextContentLength(const base::NullableText& txt);
   /// Appends the one unit at `idx` of `content` to the widget's text.
-  static void SetStr4TextByIdx(const reflect::Ref<engine::Text>& txt, int32_t idx, const std::string& content);
+  static void SetStr4TextByIdx(const reflect::Ref<engine::Text>& txt, int32_t idx,
+                               const std::string& content);
   /// The width `str` needs on one line (or `preferredWidth` when given) and the height it then needs.
-  static engine::Vector2 Vello_GetTextPreferredSize(const reflect::Ref<engine::Text>& obj, const std::string& str,
-                                                    float preferredWidth);
+  static engine::Vector2 Vello_GetTextPreferredSize(const reflect::Ref<engine::Text>& obj,
+                                                    const std::string& str, float preferredWidth);
   /// Every "u" and four lower-case hexadecimal digits becomes that UTF-16 unit, in one pass.
   static base::NullableText ConvertUTF8CodetoString(const base::NullableText& utf8code);
   static std::string GetRandomStr();
@@ -67,7 +69,8 @@ struct UIManagerUtilities {
   /// the effect.
   static void Vello_EnableUICameraMotionBlur(bool enable, float blurAmount);
   /// True when a hit of the current event system's raycasters at `eventData` is `go` itself.
-  static bool Vello_InRaycastScope(const reflect::Value& go, const reflect::Ref<engine::PointerEventData>& eventData);
+  static bool Vello_InRaycastScope(const reflect::Value& go,
+                                   const reflect::Ref<engine::PointerEventData>& eventData);
   /// A submit event to the handlers on `go` itself: a button reacts as to a click.
   static void Vello_KAGUClickGameObject(const reflect::Value& go);
   /// A table from each active scroll view on `go` or below to its enabled flag; nil without `go`.
@@ -75,7 +78,8 @@ struct UIManagerUtilities {
 
   // ---- bulletins and addresses ----
   /// Starts the bulletin load on the host when the handler's completion is set.
-  static void LoadBulletinInfo(int32_t eType, const LoadCompletedHandler& handler, const std::string& urlName);
+  static void LoadBulletinInfo(int32_t eType, const LoadCompletedHandler& handler,
+                               const std::string& urlName);
   /// Through the device's opener, for the schemes it allows; others are logged and dropped.
   static void Vello_OpenURLResult(const std::string& url);
 

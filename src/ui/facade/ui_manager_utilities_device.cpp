@@ -25,6 +25,7 @@
 #include "host/logging/d.h"
 #include "host/lua/lumo_manager.h"
 #include "host/pools/scratch.h"
+#include "host/utilities/utilities.h"
 #include "net/http_helper.h"
 #include "platform/native/native_utility.h"
 #include "reflect/builder.h"
@@ -59,7 +60,8 @@ bool write_all_bytes(const std::string& path, const std::vector<uint8_t>& data, 
   // Exclusive: a file that reappeared since is a failed attempt, not one written over.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
-    D::LogError(fmt::format("WriteAllBytes: Create File Fail: {0}.{1}", "system_error", std::strerror(errno)));
+    D::LogError(
+        fmt::format("WriteAllBytes: Create File Fail: {0}.{1}", "system_error", std::strerror(errno)));
     return false;
   }
   size_t done = 0;
@@ -104,17 +106,14 @@ engine::Step write_small_files(std::string folder, int32_t size, int32_t fileNum
 
 std::string UIManagerUtilities::GetSystemLanguage_FullLanguage() {
   VUSK_HOTFIX_STATIC(&UIManagerUtilities::GetSystemLanguage_FullLanguage);
-  static const std::pair<std::string_view, std::string_view> codes[] = {
-      {"Arabic", "AR"},     {"Belarusian", "RU"},         {"Russian", "RU"},
-      {"Chinese", "CN"},    {"Chinese Simplified", "CN"}, {"Chinese Traditional", "ZH_T"},
-      {"Dutch", "NL"},      {"French", "FR"},             {"German", "DE"},
-      {"Indonesian", "ID"}, {"Italian", "IT"},            {"Japanese", "JP"},
-      {"Korean", "KO"},     {"Polish", "PL"},             {"Portuguese", "PT_BR"},
-      {"Spanish", "ES"},    {"Thai", "TH"},               {"Turkish", "TR"},
-      {"Ukrainian", "UK"},  {"Vietnamese", "VI"},
+  // The host's own table covers the languages of the launch texts; the game has codes for more.
+  if (std::string code = Utilities::GetSystemLanguage(); code != "EN") return code;
+  static const std::pair<std::string_view, std::string_view> more[] = {
+      {"Dutch", "NL"},   {"Indonesian", "ID"}, {"Polish", "PL"},     {"Thai", "TH"},
+      {"Turkish", "TR"}, {"Ukrainian", "UK"},  {"Vietnamese", "VI"},
   };
   const std::string& language = engine::Application::current().system_language;
-  for (const auto& [name, code] : codes) {
+  for (const auto& [name, code] : more) {
     if (name == language) return std::string(code);
   }
   return "EN";
@@ -192,11 +191,13 @@ void UIManager::StartWriteSmallFilesTest(int32_t size, int32_t fileNum) {
   VUSK_HOTFIX(&UIManager::StartWriteSmallFilesTest, size, fileNum);
   const std::string root = NativeUtility::GetAbosolutePath();
   if (root.empty() || !fs::path(root).is_absolute())
-    return D::LogError("StartWriteSmallFilesTest refused: the storage root \"" + root + "\" is not an absolute folder");
+    return D::LogError("StartWriteSmallFilesTest refused: the storage root \"" + root +
+                       "\" is not an absolute folder");
   if (size <= 0 || fileNum <= 0)
     return D::LogError(fmt::format("StartWriteSmallFilesTest refused: {} files of {} bytes", fileNum, size));
   if (int64_t{size} * fileNum > kSmallFilesLimit)
-    return D::LogError(fmt::format("StartWriteSmallFilesTest refused: {} files of {} bytes pass 64 MiB", fileNum, size));
+    return D::LogError(
+        fmt::format("StartWriteSmallFilesTest refused: {} files of {} bytes pass 64 MiB", fileNum, size));
   StartCoroutine(write_small_files(root + "/TestSmallFiles/", size, fileNum));
 }
 
