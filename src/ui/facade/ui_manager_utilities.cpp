@@ -50,7 +50,7 @@ int hex_digit(char c) {
   return -1;  // upper-case digits are no digits here
 }
 
-/// The unit written as "u" and four lower-case hexadecimal digits at `at`, or -1.
+/// The unit written at `at` as "u" and four lower-case hexadecimal digits (u[a-f0-9]{4}), or -1.
 int32_t written_unit(std::string_view text, size_t at) {
   if (at + 5 > text.size() || text[at] != 'u') return -1;
   int32_t unit = 0;
