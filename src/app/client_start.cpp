@@ -11,6 +11,7 @@
 #include "base/json.h"
 #include "base/zip.h"
 #include "device/desktop/desktop.h"
+#include "device/facts.h"
 #include "engine/app/application.h"
 #include "engine/scene/world.h"
 #include "host/logging/d.h"
@@ -77,6 +78,9 @@ void check_script_archive(const std::string& package) {
 
 void read_start_files(const Options& options) {
   if (!options.settings.empty()) load_settings(options.settings);
+  // A desktop's locale is seldom the player's device language; the settings may name that instead.
+  if (const auto language = device::Facts::current().text("language"); !language.empty())
+    engine::Application::current().system_language = language;
   ApplyWebSettings();
   read_build_config(options.package);
 }

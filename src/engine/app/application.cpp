@@ -31,8 +31,10 @@ std::string Application::language_of_locale() {
     return traditional ? "Chinese Traditional" : "Chinese Simplified";
   }
   static const std::pair<const char*, const char*> names[] = {
-      {"ar", "Arabic"},  {"be", "Belarusian"}, {"ru", "Russian"}, {"fr", "French"},     {"de", "German"},
-      {"it", "Italian"}, {"ja", "Japanese"},   {"ko", "Korean"},  {"pt", "Portuguese"}, {"es", "Spanish"},
+      {"ar", "Arabic"},    {"be", "Belarusian"}, {"ru", "Russian"}, {"fr", "French"},     {"de", "German"},
+      {"it", "Italian"},   {"ja", "Japanese"},   {"ko", "Korean"},  {"pt", "Portuguese"}, {"es", "Spanish"},
+      {"nl", "Dutch"},     {"id", "Indonesian"}, {"pl", "Polish"},  {"th", "Thai"},       {"tr", "Turkish"},
+      {"uk", "Ukrainian"}, {"vi", "Vietnamese"},
   };
   for (const auto& [iso, name] : names) {
     if (language == iso) return name;

@@ -211,6 +211,9 @@ class UIManager : public engine::Component,
   /// Decodes a PNG or JPEG held in `buffer` into the texture and recolours it as a captcha.
   static void UpdateTexture2DData(const reflect::Value& texture, const reflect::Value& buffer, int32_t len);
   void SetDebugInfoStr(const std::string& text);
+  /// Writes `fileNum` files of `size` bytes below the device's storage root as a resumable step, to
+  /// time small writes (ui_manager_utilities_device.cpp).
+  void StartWriteSmallFilesTest(int32_t size, int32_t fileNum);
   bool get_FirstEnterFunMode() const;
   void set_FirstEnterFunMode(bool value);
 

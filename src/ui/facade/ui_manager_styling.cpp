@@ -62,10 +62,10 @@ std::optional<engine::Color> parsed(const std::string& text) {
   return colour;
 }
 
-/// The scene object `go` names, or none after logging "GameObject in <operation> is null, please check!".
-reflect::Ref<engine::SceneObject> checked(const reflect::Value& go, std::string_view operation) {
+/// The scene object `go` names, or none after logging `missing`, the operation's own text.
+reflect::Ref<engine::SceneObject> checked(const reflect::Value& go, std::string_view missing) {
   auto object = facade::scene_object(go);
-  if (!object) D::LogError(fmt::format("GameObject in {} is null, please check!", operation));
+  if (!object) D::LogError(std::string(missing));
   return object;
 }
 
@@ -73,14 +73,14 @@ reflect::Ref<engine::SceneObject> checked(const reflect::Value& go, std::string_
 
 void UIManagerStyling::Vello_KAGUModifyShadowColor(const reflect::Value& go, engine::Color col) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyShadowColor, go, col);
-  const auto object = checked(go, "Vello_KAGUModifyShadowColor");
+  const auto object = checked(go, "GameObject in Vello_KAGUModifyShadowColor is null, please check!");
   if (!object) return;
   for (const auto& shadow : object->GetComponents<engine::Shadow>()) shadow->set_effectColor(col);
 }
 
 void UIManagerStyling::Vello_KAGUModifyShadowDistance(const reflect::Value& go, int32_t x, int32_t y) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyShadowDistance, go, x, y);
-  const auto object = checked(go, "Vello_KAGUModifyShadowDistance");
+  const auto object = checked(go, "GameObject in Vello_KAGUModifyShadowDistance is null, please check!");
   if (!object) return;
   const engine::Vector2 distance(static_cast<float>(x), static_cast<float>(y));
   for (const auto& shadow : object->GetComponents<engine::Shadow>()) shadow->set_effectDistance(distance);
@@ -88,14 +88,14 @@ void UIManagerStyling::Vello_KAGUModifyShadowDistance(const reflect::Value& go, 
 
 void UIManagerStyling::Vello_KAGUModifyOutlineOptColor(const reflect::Value& go, engine::Color col) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyOutlineOptColor, go, col);
-  const auto object = checked(go, "Vello_KAGUModifyOutlineOptColor");
+  const auto object = checked(go, "GameObject in Vello_KAGUModifyOutlineOptColor is null, please check!");
   if (!object) return;
   for (const auto& outline : object->GetComponents<OutlineOpt>()) outline->set_effectColor(col);
 }
 
 void UIManagerStyling::Vello_KAGUModifyOutlineOptColor2(const reflect::Value& go, const std::string& colStr) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyOutlineOptColor2, go, colStr);
-  const auto object = checked(go, "Vello_KAGUModifyOutlineOptColor");
+  const auto object = checked(go, "GameObject in Vello_KAGUModifyOutlineOptColor is null, please check!");
   if (!object) return;
   const auto colour = parsed(colStr);
   if (!colour) return;
@@ -228,7 +228,7 @@ void UIManagerStyling::Vello_SetAutoTreeLayoutData(const reflect::Value& go,
 
 void UIManagerStyling::Vello_KAGUModifyOutlineOptWidth(const reflect::Value& go, int32_t width) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyOutlineOptWidth, go, width);
-  const auto object = checked(go, "Vello_KAGUModifyOutlineOptWidth");
+  const auto object = checked(go, "GameObject in Vello_KAGUModifyOutlineOptWidth is null, please check!");
   if (!object) return;
   for (const auto& outline : object->GetComponents<OutlineOpt>()) outline->set_effectWidth(width);
 }
@@ -281,7 +281,7 @@ void UIManagerStyling::Vello_KAGUModifyTextGradientColor(const reflect::Value& g
                                                          float offsetHorizontal) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyTextGradientColor, go, topColor, bottomColor,
                      leftColor, rightColor, offsetVertical, offsetHorizontal);
-  const auto object = checked(go, "Vello_KAGUTextGradientColor");
+  const auto object = checked(go, "GameObject in Vello_KAGUTextGradientColor is null, please check!");
   if (!object) return;
   const auto gradient = enabled_gradient(*object);
   gradient->set_topColor(topColor);
@@ -298,7 +298,7 @@ void UIManagerStyling::Vello_KAGUModifyGradientColor(const reflect::Value& go, c
                                                      float offsetHorizontal) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyGradientColor, go, topColor, bottomColor, leftColor,
                      rightColor, offsetVertical, offsetHorizontal);
-  const auto object = checked(go, "Vello_KAGUTextGradientColor");
+  const auto object = checked(go, "GameObject in Vello_KAGUTextGradientColor is null, please check!");
   if (!object) return;
   const auto gradient = enabled_gradient(*object);
   using Setter = void (GradientColor::*)(engine::Color);
@@ -315,7 +315,7 @@ void UIManagerStyling::Vello_KAGUModifyGradientColor(const reflect::Value& go, c
 
 void UIManagerStyling::Vello_KAGUModifyTextFontStyle(const reflect::Value& go, bool useBold, bool useItalic) {
   VUSK_HOTFIX_STATIC(&UIManagerStyling::Vello_KAGUModifyTextFontStyle, go, useBold, useItalic);
-  const auto object = checked(go, "Vello_KAGUModifyTextFontStyle");
+  const auto object = checked(go, "GameObject in Vello_KAGUModifyTextFontStyle is null, please check!");
   if (!object) return;
   const auto text = object->GetComponent<engine::Text>();
   if (!text) {
