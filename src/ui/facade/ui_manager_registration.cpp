@@ -131,5 +131,6 @@ VUSK_CLASS(VUSK::UI::UIManager, engine::Component) {
   Self::UIManagerSorting::describe(type);
   Self::UIManagerStyling::describe(type);
   Self::UIManagerTween::describe(type);
+  Self::UIManagerWebTextures::describe(type);
   VUSK::UI::UIManagerLocalize::describe(type);
 }
