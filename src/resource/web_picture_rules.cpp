@@ -10,7 +10,8 @@ std::optional<std::string> WebPictureRules::RefusedAddress(std::string_view url)
   return fmt::format("Only http and https pictures are downloaded, not {}", url);
 }
 
-std::optional<std::string> WebPictureRules::RefusedSize(const engine::Texture& picture, std::string_view url) {
+std::optional<std::string> WebPictureRules::RefusedSize(const engine::Texture& picture,
+                                                        std::string_view url) {
   if (picture.width() <= kMaxSide && picture.height() <= kMaxSide) return std::nullopt;
   return fmt::format("The picture from {} is {}x{} pixels, over the limit of {}x{}", url, picture.width(),
                      picture.height(), kMaxSide, kMaxSide);

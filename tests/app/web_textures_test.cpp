@@ -25,9 +25,9 @@ struct Slot {
   int x, y;
 };
 constexpr Slot kSlots[] = {
-    {"Avatar", "Image", -700, 200}, {"Local1", "Image", -350, 200}, {"Local2", "Image", 0, 200},
-    {"Local3", "Image", 350, 200},  {"Big", "Image", 700, 200},     {"Raw", "RawImage", -700, -200},
-    {"Row", "Image", -350, -200},   {"Holder", "Image", 0, -200},   {"Replace", "Image", 350, -200},
+    {"Avatar", "Image", -700, 200}, {"Local1", "Image", -350, 200},     {"Local2", "Image", 0, 200},
+    {"Local3", "Image", 350, 200},  {"Big", "Image", 700, 200},         {"Raw", "RawImage", -700, -200},
+    {"Row", "Image", -350, -200},   {"Holder", "Image", 0, -200},       {"Replace", "Image", 350, -200},
     {"Spare", "Image", 700, -200},  {"CardBg", "RawImage", -700, -420}, {"CardInk", "RawImage", -350, -420},
     {"Mat1", "Image", 0, -420},     {"Mat2", "Image", 350, -420},
 };
@@ -39,12 +39,14 @@ std::string window() {
     if (std::string(slot.name) == "Holder") components += R"(, {"type": "WebTextureImage"})";
     children += std::string(children.empty() ? "" : ",") + R"({"name": ")" + slot.name + R"(", "layer": "UI",
       "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [160, 160], "anchoredPosition": [)" +
-                std::to_string(slot.x) + ", " + std::to_string(slot.y) + "]}, \"components\": [" + components + "]}";
+                std::to_string(slot.x) + ", " + std::to_string(slot.y) + "]}, \"components\": [" +
+                components + "]}";
   }
   return R"({"name": "Web", "layer": "UI", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
     "components": [{"type": "Canvas", "fields": {"m_OverrideSorting": true, "m_SortingOrder": 20000}},
                    {"type": "Image", "fields": {"m_Color": [0.1, 0.1, 0.1, 1]}}],
-    "children": [)" + children + "]}";
+    "children": [)" +
+         children + "]}";
 }
 
 // Phase A: two cached loads on the avatar and one on a row destroyed at once. A cached answer keeps
@@ -127,6 +129,8 @@ function StartUp()
       local inside = false
       UI.GetCardTexture("UiTest/paper", function(t) inside = true print("card " .. width(t)) end)
       report("card answered inside " .. tostring(inside))
+      UI.GetCardTextureWithCheck("UiTest/ink", function(t) print("checked card " .. width(t)) end)
+      UI.DestroyWebTexture_New(nil)
       local m1, m2 = w.Mat1:GetComponent("Image").material, w.Mat2:GetComponent("Image").material
       print("mat1 kept " .. tostring(m1 == mat1) .. ", mat2 " .. width(m2:GetTexture("_BackGroundTex")) .. " " .. width(m2:GetTexture("_DecoTex1")))
       -- A texture the scripts made is not one the downloads made: it outlives the removal.
@@ -145,7 +149,8 @@ end
 )";
 
 bool near(const engine::Color& a, const engine::Color& b, float tolerance = 0.06f) {
-  return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
+  return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance &&
+         std::abs(a.b - b.b) < tolerance;
 }
 
 TEST(WebTextures, NewerAddressesWinDeadWidgetsLeaveNoPicturesAndOnlyWebPicturesWithinTheLimitApply) {
@@ -197,7 +202,8 @@ TEST(WebTextures, NewerAddressesWinDeadWidgetsLeaveNoPicturesAndOnlyWebPicturesW
     EXPECT_EQ(apptest::occurrences(out, "LUA: local " + std::to_string(i) + " nil"), 1) << out;
   EXPECT_EQ(apptest::occurrences(out, "LUA: big nil"), 1) << out;
   EXPECT_NE(out.find("over the limit of 4096x4096"), std::string::npos) << out;
-  EXPECT_NE(out.find("Only http and https pictures are downloaded, not file:///etc/hostname"), std::string::npos)
+  EXPECT_NE(out.find("Only http and https pictures are downloaded, not file:///etc/hostname"),
+            std::string::npos)
       << out;
   // A raw image takes no default material: the material load says why.
   EXPECT_EQ(apptest::occurrences(out, "LUA: raw nil"), 1) << out;
@@ -213,8 +219,9 @@ TEST(WebTextures, NewerAddressesWinDeadWidgetsLeaveNoPicturesAndOnlyWebPicturesW
   EXPECT_EQ(apptest::occurrences(out, "LUA: replace true"), 1) << out;
   EXPECT_EQ(apptest::occurrences(out, "LUA: bare true 16"), 1) << out;
   EXPECT_EQ(apptest::occurrences(out, "LUA: bare ftp false nil"), 1) << out;
-  EXPECT_NE(out.find("LUA: unknown raised true DestroyAsset path: " + server.url("/never.png") + " owner: bare"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find("LUA: unknown raised true DestroyAsset path: " + server.url("/never.png") + " owner: bare"),
+      std::string::npos)
       << out;
 
   // The removal destroys what the downloads made, and only that.
@@ -226,14 +233,18 @@ TEST(WebTextures, NewerAddressesWinDeadWidgetsLeaveNoPicturesAndOnlyWebPicturesW
   // Card faces: a loaded one answers inside the call; only the latest UpdateMat4Card builds its material.
   EXPECT_EQ(apptest::occurrences(out, "LUA: card answered inside true"), 1) << out;
   EXPECT_LT(out.find("LUA: card 6"), out.find("LUA: card answered inside true")) << out;
+  EXPECT_EQ(apptest::occurrences(out, "LUA: checked card 7"), 1) << out;
   EXPECT_EQ(apptest::occurrences(out, "LUA: mat1 kept true, mat2 6 7"), 1) << out;
-  EXPECT_NE(out.find("img is null in UpdateMat4Card,front:UiTest/paper,content:UiTest/ink"), std::string::npos)
+  EXPECT_EQ(apptest::occurrences(out, "o == NULL"), 1) << out;
+  EXPECT_NE(out.find("img is null in UpdateMat4Card,front:UiTest/paper,content:UiTest/ink"),
+            std::string::npos)
       << out;
 
   ASSERT_TRUE(shot) << out;
   const auto at = [&](const char* name) {
     for (const Slot& slot : kSlots)
-      if (std::string(slot.name) == name) return shot->GetPixel(kWidth / 2 + slot.x / 2, kHeight / 2 + slot.y / 2);
+      if (std::string(slot.name) == name)
+        return shot->GetPixel(kWidth / 2 + slot.x / 2, kHeight / 2 + slot.y / 2);
     return engine::Color();
   };
   const engine::Color white(1, 1, 1, 1), background(0.1f, 0.1f, 0.1f, 1);

@@ -58,10 +58,11 @@ void UIManagerWebTextures::GetCardTextureWithCheck(const std::string& path, cons
 }
 
 void UIManagerWebTextures::UpdateCardTexture(const reflect::Value& imgBg, const reflect::Value& imgContext,
-                                             const std::string& cardFrontBg, const std::string& cardFrontContent,
+                                             const std::string& cardFrontBg,
+                                             const std::string& cardFrontContent,
                                              const std::string& cardFrontColor) {
-  VUSK_HOTFIX_STATIC(&UIManagerWebTextures::UpdateCardTexture, imgBg, imgContext, cardFrontBg, cardFrontContent,
-                     cardFrontColor);
+  VUSK_HOTFIX_STATIC(&UIManagerWebTextures::UpdateCardTexture, imgBg, imgContext, cardFrontBg,
+                     cardFrontContent, cardFrontColor);
   engine::Color tint(1, 1, 1, 1);
   if (!cardFrontColor.empty()) tint = ParseHtmlColor(cardFrontColor).value_or(tint);
   // A widget that died meanwhile drops its answer: the handles see it destroyed.

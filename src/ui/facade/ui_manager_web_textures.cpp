@@ -26,7 +26,9 @@ using ObjectRef = reflect::Ref<engine::SceneObject>;
 using TextureRef = reflect::Ref<engine::Texture2D>;
 using TextureAction = UIManagerWebTextures::TextureAction;
 
-bool alive_object(const reflect::Value& o) { return o.kind() == reflect::Value::Kind::Object && o.as_object(); }
+bool alive_object(const reflect::Value& o) {
+  return o.kind() == reflect::Value::Kind::Object && o.as_object();
+}
 
 /// `o`'s image, else its raw image.
 reflect::Ref<engine::Graphic> image_or_raw(const reflect::Value& o) {
@@ -96,25 +98,27 @@ void download_into(UIManager& ui, Route route, const std::string& url,
 
 /// The Vello_ forms: resolve the graphic, then show what arrives in place of the previous web picture.
 void load_into_graphic(Route route, const reflect::Value& o, const std::string& url,
-                       const std::string& defaultPath, const std::string& owner, const TextureAction& callBack) {
+                       const std::string& defaultPath, const std::string& owner,
+                       const TextureAction& callBack) {
   const auto graphic = image_or_raw(o);
   if (!graphic) {
     D::LogError("no image or rawimage attach to object: " + name_of(o));
     return tell(callBack, TextureRef());
   }
   if (!UIManager::instance) return tell(callBack, TextureRef());
-  const auto shown = TextureAction::from([route, o, graphic, defaultPath, owner, callBack](TextureRef picture) {
-    if (!picture) {
-      if (route == Route::Plain && !defaultPath.empty())
-        UIManagerAssets::Vello_KAGUImageLoadUIMaterial(o, defaultPath, owner);
-    } else if (graphic_live(graphic)) {
-      UIManagerWebTextures::Vello_DestroyWebTexture(o);
-      show_in_copy(*graphic, picture);
-    } else {
-      discard(std::exchange(picture, nullptr));
-    }
-    tell(callBack, picture);
-  });
+  const auto shown =
+      TextureAction::from([route, o, graphic, defaultPath, owner, callBack](TextureRef picture) {
+        if (!picture) {
+          if (route == Route::Plain && !defaultPath.empty())
+            UIManagerAssets::Vello_KAGUImageLoadUIMaterial(o, defaultPath, owner);
+        } else if (graphic_live(graphic)) {
+          UIManagerWebTextures::Vello_DestroyWebTexture(o);
+          show_in_copy(*graphic, picture);
+        } else {
+          discard(std::exchange(picture, nullptr));
+        }
+        tell(callBack, picture);
+      });
   route == Route::Plain ? UIManager::instance->LoadMateralByURL(url, graphic, shown)
                         : UIManager::instance->LoadMateralByURLCache(url, graphic, shown);
 }
@@ -163,7 +167,8 @@ void UIManagerWebTextures::SafeDestroyOldWebTexture(const reflect::Ref<engine::G
   try {
     const auto shown = grap ? grap->mainTexture() : nullptr;
     if (!shown) return;
-    if (const auto web = grap->gameObject()->GetComponent<WebTextureImage>()) return web->CleanMaterialAndImage();
+    if (const auto web = grap->gameObject()->GetComponent<WebTextureImage>())
+      return web->CleanMaterialAndImage();
     if (s_downloadedTextures.erase(shown->instance_id()) != 0)
       engine::Destroy(reflect::Ref<reflect::Object>(shown));
   } catch (const std::exception& e) {
@@ -184,15 +189,15 @@ void UIManagerWebTextures::LoadWebTextureByURL_New(const reflect::Value& o, cons
   if (!go) return D::LogError("LoadWebTextureByURL go == null");
   const auto web = go->GetComponent<WebTextureImage>();
   if (!web) return D::LogError("no WebTextureImage attach to object: " + go->name());
-  web->LoadWebTexture(url, addToLRU, cacheToDisk, playfabKey,
-                      WebTextureImage::Callback::from([o, defaultPath, owner, action](bool shown) {
-                        if (shown) return tell(action, true, false);
-                        if (defaultPath.empty()) return tell(action, false, false);
-                        const auto loaded = reflect::Delegate<void(bool)>::from(
-                            [action](bool applied) { tell(action, false, applied); });
-                        UIManagerAssets::Vello_KAGUImageLoadUIMaterialReported(o, defaultPath, owner,
-                                                                               loaded.to_callable());
-                      }));
+  web->LoadWebTexture(
+      url, addToLRU, cacheToDisk, playfabKey,
+      WebTextureImage::Callback::from([o, defaultPath, owner, action](bool shown) {
+        if (shown) return tell(action, true, false);
+        if (defaultPath.empty()) return tell(action, false, false);
+        const auto loaded =
+            reflect::Delegate<void(bool)>::from([action](bool applied) { tell(action, false, applied); });
+        UIManagerAssets::Vello_KAGUImageLoadUIMaterialReported(o, defaultPath, owner, loaded.to_callable());
+      }));
 }
 
 void UIManagerWebTextures::ReplaceMainTextureByURL_New(const reflect::Value& o, const std::string& url,
@@ -215,7 +220,8 @@ void UIManagerWebTextures::ReplaceMainTextureByURL_New(const reflect::Value& o, 
 
 void UIManagerWebTextures::DestroyWebTexture_New(const reflect::Value& o) {
   VUSK_HOTFIX_STATIC(&UIManagerWebTextures::DestroyWebTexture_New, o);
-  if (o.kind() == reflect::Value::Kind::Nil || (o.kind() == reflect::Value::Kind::Object && o.as_object().none()))
+  if (o.kind() == reflect::Value::Kind::Nil ||
+      (o.kind() == reflect::Value::Kind::Object && o.as_object().none()))
     return D::LogError("o == NULL");
   const ObjectRef go = image_object(o);
   if (!go) return D::LogError("LoadWebTextureByURL go == null");

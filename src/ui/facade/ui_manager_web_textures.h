@@ -68,8 +68,9 @@ struct UIManagerWebTextures {
 
   /// `action(true, picture)`, which stays held by `owner`; `action(false, nil)` after a logged
   /// failure; nothing when the reference was released first.
-  static void LoadWebTextureByURL(const std::string& url, const std::string& owner, bool cacheToDisk,
-                                  const reflect::Delegate<void(bool, reflect::Ref<engine::Texture2D>)>& action);
+  static void LoadWebTextureByURL(
+      const std::string& url, const std::string& owner, bool cacheToDisk,
+      const reflect::Delegate<void(bool, reflect::Ref<engine::Texture2D>)>& action);
   /// Releases one reference; an address the store does not know raises into the script.
   static void DestroyWebTexture(const std::string& url, const std::string& owner);
   /// Every address of the LRU list loses the list's reference.
