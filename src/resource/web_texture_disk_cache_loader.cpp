@@ -92,6 +92,8 @@ engine::Step AssetWebRequestDiskCacheTextureLoader::Load(std::string url, reflec
       } else if (const auto picture = read->downloadHandler.as<engine::DownloadHandlerTexture>()->texture();
                  const auto refused = WebPictureRules::RefusedSize(*picture, url)) {
         picture->destroy();
+        std::error_code ignored;
+        std::filesystem::remove(local, ignored);  // it will never be shown
         failure = std::make_exception_ptr(WWWAssetException(*refused));
       } else {
         texture = picture;
