@@ -153,7 +153,7 @@ bool near(const engine::Color& a, const engine::Color& b, float tolerance = 0.06
          std::abs(a.b - b.b) < tolerance;
 }
 
-TEST(WebTextures, NewerAddressesWinDeadWidgetsLeaveNoPicturesAndOnlyWebPicturesWithinTheLimitApply) {
+TEST(WebPicturesInWidgets, NewerAddressesWinDeadWidgetsLeaveNoPicturesAndOnlyWebPicturesWithinTheLimitApply) {
   test_support::HttpServer server;
   const auto picture = [&](const std::string& path, int side, uint32_t rgba, const char* etag) {
     const std::string png = test_support::png(side, side, rgba);
