@@ -21,6 +21,7 @@
 #include "launch/patch_mgr.h"
 #include "reflect/builder.h"
 #include "resource/cacheable_download_handler.h"
+#include "resource/web_picture_rules.h"
 
 namespace VUSK::Engine::Network {
 
@@ -385,13 +386,39 @@ Ref<engine::StepHandle> HTTPHelper::LoadTextureFromURL(const std::string& url, T
   return LoadTexture(url, std::move(action)).unstarted();
 }
 
+namespace {
+
+/// A picture address that may not be downloaded answers nothing, in a later turn as a download does.
+engine::Step refuse(std::string why, HTTPHelper::TextureAction action) {
+  co_await engine::NextFrame{};
+  D::LogError(reflect::Value(why));
+  if (action) action(nullptr);
+}
+
+/// A decoded picture too large to keep is destroyed, logged and answered as nothing.
+Ref<engine::Texture2D> within_size(Ref<engine::Texture2D> picture, const std::string& url) {
+  if (!picture) return picture;
+  const auto refused = WebPictureRules::RefusedSize(*picture, url);
+  if (!refused) return picture;
+  engine::Destroy(Ref<reflect::Object>(picture));
+  D::LogError(reflect::Value(*refused));
+  return nullptr;
+}
+
+}  // namespace
+
 engine::Step HTTPHelper::LoadTexture(std::string url, TextureAction action) {
+  if (auto refused = WebPictureRules::RefusedAddress(url)) {
+    co_await refuse(std::move(*refused), std::move(action));
+    co_return;
+  }
   Release held{WebRequest::GetTexture(stamped(url))};
   held.request->SendWebRequest();
   const engine::WaitUntil done = held.request->wait();
   co_await done;
   auto handler = held.request->downloadHandler.as<engine::DownloadHandlerTexture>();
   Ref<engine::Texture2D> loaded = handler ? handler->texture() : nullptr;
+  if (!held.request->error) loaded = within_size(loaded, url);
   if (held.request->error || !loaded) {
     if (action) action(nullptr);
     co_return;
@@ -407,6 +434,10 @@ Ref<engine::StepHandle> HTTPHelper::LoadTextureFromURLCache(const std::string& u
 }
 
 engine::Step HTTPHelper::LoadTextureCache(std::string url, TextureAction action) {
+  if (auto refused = WebPictureRules::RefusedAddress(url)) {
+    co_await refuse(std::move(*refused), std::move(action));
+    co_return;
+  }
   Release held{reflect::make<WebRequest>(url, "GET")};
   auto handler = reflect::make<CacheableDownloadHandlerTexture>(held.request);
   VelloWebRequestCachingExtensions::SetCacheable(held.request, handler);
@@ -417,8 +448,8 @@ engine::Step HTTPHelper::LoadTextureCache(std::string url, TextureAction action)
       held.request->result() == WebResult::ProtocolError) {
     D::LogError(reflect::Value(held.request->error.value_or("")));
     if (action) action(nullptr);
-  } else if (action) {
-    action(handler->texture());
+  } else if (auto picture = within_size(handler->texture(), url); action) {
+    action(picture);
   }
   handler->Dispose();
 }

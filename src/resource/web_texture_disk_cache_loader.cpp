@@ -10,6 +10,7 @@
 #include "engine/web/web_request.h"
 #include "host/logging/d.h"
 #include "reflect/builder.h"
+#include "resource/web_picture_rules.h"
 #include "resource/web_texture_loader.h"
 
 using RoviraDezeri::Engine::WWWAssetException;
@@ -50,6 +51,12 @@ engine::Step AssetWebRequestDiskCacheTextureLoader::Load(std::string url, reflec
   reflect::Ref<engine::Texture2D> texture;
   PromiseFailure failure;
   const engine::NextFrame next;
+  if (const auto refused = WebPictureRules::RefusedAddress(url)) {
+    co_await next;  // answered from a later turn, as every download is
+    WritePlayfabEvent(param, url, false, *refused);
+    caller->OnResourceLoadFinish(url, nullptr, std::make_exception_ptr(WWWAssetException(*refused)));
+    co_return;
+  }
   try {
     std::string networkError;
     const std::string local = GetLocalFilePath(url);
@@ -82,8 +89,14 @@ engine::Step AssetWebRequestDiskCacheTextureLoader::Load(std::string url, reflec
           std::filesystem::remove(local, ignored);
         }
         failure = std::make_exception_ptr(WWWAssetException(*read->error));
+      } else if (const auto picture = read->downloadHandler.as<engine::DownloadHandlerTexture>()->texture();
+                 const auto refused = WebPictureRules::RefusedSize(*picture, url)) {
+        picture->destroy();
+        std::error_code ignored;
+        std::filesystem::remove(local, ignored);  // it will never be shown
+        failure = std::make_exception_ptr(WWWAssetException(*refused));
       } else {
-        texture = read->downloadHandler.as<engine::DownloadHandlerTexture>()->texture();
+        texture = picture;
         texture->wrapMode = engine::TextureWrapMode::Clamp;
       }
       read->Dispose();

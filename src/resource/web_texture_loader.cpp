@@ -4,6 +4,7 @@
 #include "engine/web/web_request.h"
 #include "host/analytics/event_post_manager.h"
 #include "host/logging/d.h"
+#include "resource/web_picture_rules.h"
 
 using RoviraDezeri::Engine::WWWAssetException;
 
@@ -21,6 +22,13 @@ void WebTextureLoader::BrandNewLoadAsset(const std::string& path, const reflect:
 engine::Step WebTextureLoader::Load(std::string url, reflect::Value param, IResourceLoadFinish* caller) {
   reflect::Ref<engine::Texture2D> texture;
   PromiseFailure failure;
+  if (const auto refused = WebPictureRules::RefusedAddress(url)) {
+    // Answered from a later turn, as every download is.
+    co_await engine::NextFrame{};
+    WritePlayfabEvent(param, url, false, *refused);
+    caller->OnResourceLoadFinish(url, nullptr, std::make_exception_ptr(WWWAssetException(*refused)));
+    co_return;
+  }
   auto request = engine::WebRequest::GetTexture(url);
   try {
     request->timeout = kTimeoutSeconds;
@@ -32,9 +40,16 @@ engine::Step WebTextureLoader::Load(std::string url, reflect::Value param, IReso
       WritePlayfabEvent(param, url, false, *request->error);
       failure = std::make_exception_ptr(WWWAssetException(*request->error));
     } else {
-      WritePlayfabEvent(param, url, true, "");
       texture = request->downloadHandler.as<engine::DownloadHandlerTexture>()->texture();
-      texture->wrapMode = engine::TextureWrapMode::Clamp;
+      if (const auto refused = WebPictureRules::RefusedSize(*texture, url)) {
+        texture->destroy();
+        texture = nullptr;
+        WritePlayfabEvent(param, url, false, *refused);
+        failure = std::make_exception_ptr(WWWAssetException(*refused));
+      } else {
+        WritePlayfabEvent(param, url, true, "");
+        texture->wrapMode = engine::TextureWrapMode::Clamp;
+      }
     }
   } catch (const std::exception& e) {
     failure = std::make_exception_ptr(WWWAssetException(e.what()));

@@ -129,6 +129,7 @@ VUSK_CLASS(engine::Texture, reflect::Object) {
 
 VUSK_CLASS(engine::Texture2D, engine::Texture) {
   type.constructor<int32_t, int32_t>();
+  type.static_property("liveCount", &Self::live_count);
   type.property("format", &Self::format);
   type.method("GetPixel", &Self::GetPixel);
   type.method("SetPixel", &Self::SetPixel);

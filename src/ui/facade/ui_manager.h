@@ -29,6 +29,7 @@
 #include "ui/facade/ui_manager_sorting.h"
 #include "ui/facade/ui_manager_styling.h"
 #include "ui/facade/ui_manager_tween.h"
+#include "ui/facade/ui_manager_web_textures.h"
 #include "ui/facade/vello_action_data.h"
 
 namespace VUSK::Engine::Common {
@@ -69,7 +70,8 @@ class UIManager : public engine::Component,
                   public UIManagerScenePieces,
                   public UIManagerSorting,
                   public UIManagerStyling,
-                  public UIManagerTween {
+                  public UIManagerTween,
+                  public UIManagerWebTextures {
  public:
   using Script = reflect::Ref<reflect::Callable>;
   using ObjectRef = reflect::Ref<engine::SceneObject>;
@@ -237,6 +239,14 @@ class UIManager : public engine::Component,
   reflect::Ref<engine::StepHandle> WaitForSomeFrame(int32_t num, const Script& OnWaitFinish);
   /// Calls the scripts' traceback function with `msg` (ui_manager_resources.cpp); nothing without one.
   void Traceback(const std::string& msg);
+
+  // ---- web pictures into one graphic (ui_manager_web_textures.cpp) ----
+  /// The answer goes to `action` while the graphic's stamp still names `url`; without `action` it
+  /// is shown as a material copy. A stale answer, or one for a graphic gone, is destroyed unreported.
+  void LoadMateralByURL(const std::string& url, const reflect::Ref<engine::Graphic>& grap,
+                        const TextureAction& action);
+  void LoadMateralByURLCache(const std::string& url, const reflect::Ref<engine::Graphic>& grap,
+                             const TextureAction& action);
 
   // ---- used by other parts of the client ----
   void CloseAllViews();

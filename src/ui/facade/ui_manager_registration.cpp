@@ -132,6 +132,7 @@ VUSK_CLASS(VUSK::UI::UIManager, engine::Component) {
   Self::UIManagerSorting::describe(type);
   Self::UIManagerStyling::describe(type);
   Self::UIManagerTween::describe(type);
+  Self::UIManagerWebTextures::describe(type);
   VUSK::UI::UIManagerLocalize::describe(type);
   VUSK::UI::UIManagerUtilities::describe(type);
 }

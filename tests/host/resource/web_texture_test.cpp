@@ -274,6 +274,37 @@ TEST_F(WebTextures, TheDiskCacheKeepsNoFileOfAFailedOrEmptyDownload) {
   EXPECT_EQ(failed[1]["message"], "fail to locate disk cache: " + server.url("/empty.png") + " error: ");
 }
 
+TEST_F(WebTextures, BothLoadersRefuseOtherSchemesAndPicturesOverTheLimit) {
+  const std::string big = test_support::png(2, 4097);
+  server.routes().Get("/big.png", [big](const httplib::Request&, httplib::Response& response) {
+    response.set_content(big, "image/png");
+  });
+  // A picture of the client's own folders is refused too: the addresses come from other players.
+  const std::string file = engine::Folders::current().temporary_cache() + "/own.png";
+  base::write_file_atomic(file, kPng);
+  const std::string local = "file://" + file, other = "ftp://127.0.0.1/pic.png";
+  struct Case {
+    std::string url, message;
+  };
+  const Case cases[] = {{local, "Only http and https pictures are downloaded, not " + local},
+                        {other, "Only http and https pictures are downloaded, not " + other},
+                        {server.url("/big.png"), "The picture from " + server.url("/big.png") +
+                                                     " is 2x4097 pixels, over the limit of 4096x4096"}};
+  for (const bool disk : {false, true}) {
+    for (const Case& c : cases) {
+      auto a = image("A");
+      show(*a, c.url, false, disk);
+      ASSERT_TRUE(until([&] { return !a->heard.empty(); })) << c.url;
+      EXPECT_EQ(a->heard, std::vector<bool>{false}) << c.url;
+      EXPECT_FALSE(base::path_exists(Loader::GetLocalFilePath(c.url))) << c.url;
+    }
+  }
+  EXPECT_EQ(server.hits("/big.png"), 2);
+  const auto failed = events("client_app_web_texture_load_failed");
+  ASSERT_EQ(failed.size(), 6u);
+  for (size_t i = 0; i < failed.size(); ++i) EXPECT_EQ(failed[i]["message"], cases[i % 3].message) << i;
+}
+
 TEST_F(WebTextures, CleanUpKeepsWhatFitsTheBudgetInListingOrder) {
   const std::filesystem::path folder = engine::Folders::current().temporary_cache() + "/cache_other_texture";
   base::create_folders(folder);
