@@ -34,7 +34,8 @@ TEST(SkeletonData, ReadsBonesRegionsSlotsEventsAndAnimationsInOrder) {
 // moving on, going back, jumping past several keys, landing on keys of equal time, or not a number.
 TEST(SkeletonData, AKeyFoundFromAnEarlierOneIsTheKeyASearchFinds) {
   engine::Timeline t;
-  t.times = {0, 0.5f, 0.5f, 1, 1.5f, 2, 2.5f, 3};
+  for (const float time : {0.f, 0.5f, 0.5f, 1.f, 1.5f, 2.f, 2.5f, 3.f})
+    t.add_key(time, glm::vec4(0), engine::CurveKind::Linear);
   const float times[] = {-1, 0, 0.25f, 0.5f, 0.75f, 1, 2.9f, 3, 7, std::nanf("")};
   for (const float time : times)
     for (int32_t from = -3; from <= 9; ++from)

@@ -272,62 +272,75 @@ namespace {
 
 float lerp_angle(float from, float to, float alpha) { return from + wrap_degrees(to - from) * alpha; }
 
+// How one entry of a track weighs in. What both entries of a mix key moves from the old value to
+// the new; what only one keys fades in or out against the track below (the setup pose on the
+// lowest track).
+struct Weighing {
+  const SkeletonAnimationData* other;  // the entry mixed with, if any
+  bool fading_out;
+  float mix;
+  bool first;  // the lowest track
+};
+
+// Poses the timelines of kind K: `write(timeline, key, weight, from_setup)`, with `key` the one at
+// `time`. One loop per kind, so each is a tight loop with nothing to dispatch on.
+template <Timeline::Kind K, class Write>
+void pose_kind(const SkeletonAnimationData& animation, std::vector<int32_t>& keys, float time,
+               const Weighing& w, const Write& write) {
+  const auto [begin, end] = animation.of_kind(K);
+  for (size_t n = begin; n < end; ++n) {
+    const Timeline& t = animation.timelines[n];
+    const int32_t key = keys[n] = t.key_at(time, keys[n]);
+    const bool shared = w.other && w.other->find(K, t.target);
+    const float a = w.fading_out ? (shared ? 1 : 1 - w.mix) : w.mix;
+    write(t, key, a, w.first && (w.fading_out || !shared));
+  }
+}
+
 }  // namespace
 
 void SkeletonState::apply_entry(const TrackEntry& entry, const SkeletonAnimationData* other, bool fading_out,
                                 float mix, bool first, Skeleton& skeleton) const {
+  using Kind = Timeline::Kind;
   const SkeletonData& data = skeleton.data();
+  const SkeletonAnimationData& animation = *entry.animation;
   const float time = entry.animationTime();
-  const auto& timelines = entry.animation->timelines;
-  if (entry.keys_.size() != timelines.size()) entry.keys_.assign(timelines.size(), -1);
-  for (size_t n = 0; n < timelines.size(); ++n) {
-    const Timeline& t = timelines[n];
-    const int32_t key = entry.keys_[n] = t.key_at(time, entry.keys_[n]);
-    // What both entries of a mix key moves from the old value to the new; what only one keys fades
-    // in or out against the track below (the setup pose on the lowest track).
-    const bool shared = other && other->find(t.kind, t.target);
-    const float a = fading_out ? (shared ? 1 : 1 - mix) : mix;
-    const bool base_is_setup = first && (fading_out || !shared);
-    const glm::vec4 v = t.kind == Timeline::Kind::Attachment ? glm::vec4(0) : t.value_at(key, time);
-    switch (t.kind) {
-      case Timeline::Kind::Rotate: {
-        Bone& bone = skeleton.bones()[static_cast<size_t>(t.target)];
-        const BoneData& setup = data.bones[static_cast<size_t>(t.target)];
-        bone.rotation = lerp_angle(base_is_setup ? setup.rotation : bone.rotation, setup.rotation + v.x, a);
-        break;
-      }
-      case Timeline::Kind::Translate: {
-        Bone& bone = skeleton.bones()[static_cast<size_t>(t.target)];
-        const BoneData& setup = data.bones[static_cast<size_t>(t.target)];
-        const float bx = base_is_setup ? setup.x : bone.x, by = base_is_setup ? setup.y : bone.y;
-        bone.x = bx + (setup.x + v.x - bx) * a;
-        bone.y = by + (setup.y + v.y - by) * a;
-        break;
-      }
-      case Timeline::Kind::Scale: {
-        Bone& bone = skeleton.bones()[static_cast<size_t>(t.target)];
-        const BoneData& setup = data.bones[static_cast<size_t>(t.target)];
-        const float bx = base_is_setup ? setup.scaleX : bone.scaleX;
-        const float by = base_is_setup ? setup.scaleY : bone.scaleY;
-        bone.scaleX = bx + (setup.scaleX * v.x - bx) * a;
-        bone.scaleY = by + (setup.scaleY * v.y - by) * a;
-        break;
-      }
-      case Timeline::Kind::Color: {
-        Slot& slot = skeleton.slots()[static_cast<size_t>(t.target)];
-        const glm::vec4 base =
-            base_is_setup ? data.slots[static_cast<size_t>(t.target)].color.glm() : slot.color;
-        slot.color = base + (v - base) * a;
-        break;
-      }
-      case Timeline::Kind::Attachment: {
-        if (key >= 0 && a >= 0.5f)
-          skeleton.slots()[static_cast<size_t>(t.target)].attachment =
-              t.attachments[static_cast<size_t>(key)];
-        break;
-      }
-    }
-  }
+  std::vector<int32_t>& keys = entry.keys_;
+  if (keys.size() != animation.timelines.size()) keys.assign(animation.timelines.size(), -1);
+  const Weighing w{other, fading_out, mix, first};
+  auto& bones = skeleton.bones();
+  auto& slots = skeleton.slots();
+  pose_kind<Kind::Rotate>(animation, keys, time, w, [&](const Timeline& t, int32_t key, float a, bool setup) {
+    Bone& bone = bones[static_cast<size_t>(t.target)];
+    const float rest = data.bones[static_cast<size_t>(t.target)].rotation;
+    const float v = t.sample<1>(key, time).x;
+    bone.rotation = lerp_angle(setup ? rest : bone.rotation, rest + v, a);
+  });
+  pose_kind<Kind::Translate>(animation, keys, time, w, [&](const Timeline& t, int32_t key, float a, bool setup) {
+    Bone& bone = bones[static_cast<size_t>(t.target)];
+    const BoneData& rest = data.bones[static_cast<size_t>(t.target)];
+    const glm::vec2 v = t.sample<2>(key, time);
+    const float bx = setup ? rest.x : bone.x, by = setup ? rest.y : bone.y;
+    bone.x = bx + (rest.x + v.x - bx) * a;
+    bone.y = by + (rest.y + v.y - by) * a;
+  });
+  pose_kind<Kind::Scale>(animation, keys, time, w, [&](const Timeline& t, int32_t key, float a, bool setup) {
+    Bone& bone = bones[static_cast<size_t>(t.target)];
+    const BoneData& rest = data.bones[static_cast<size_t>(t.target)];
+    const glm::vec2 v = t.sample<2>(key, time);
+    const float bx = setup ? rest.scaleX : bone.scaleX, by = setup ? rest.scaleY : bone.scaleY;
+    bone.scaleX = bx + (rest.scaleX * v.x - bx) * a;
+    bone.scaleY = by + (rest.scaleY * v.y - by) * a;
+  });
+  pose_kind<Kind::Color>(animation, keys, time, w, [&](const Timeline& t, int32_t key, float a, bool setup) {
+    Slot& slot = slots[static_cast<size_t>(t.target)];
+    const glm::vec4 base = setup ? data.slots[static_cast<size_t>(t.target)].color.glm() : slot.color;
+    slot.color = base + (t.sample<4>(key, time) - base) * a;
+  });
+  pose_kind<Kind::Attachment>(animation, keys, time, w, [&](const Timeline& t, int32_t key, float a, bool) {
+    if (key >= 0 && a >= 0.5f)
+      slots[static_cast<size_t>(t.target)].attachment = t.attachments[static_cast<size_t>(key)];
+  });
 }
 
 void SkeletonState::Apply(Skeleton& skeleton) const {
