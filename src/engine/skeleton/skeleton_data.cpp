@@ -177,15 +177,15 @@ class Reader {
         t.kind = kind;
         t.target = bone;
         end = std::max(end, keys(b, list, t, [&](const JsonFields& k) {
-          if (kind == Timeline::Kind::Rotate) {
-            const glm::vec4 angle(k.number("angle", 0), 0, 0, 0);
-            k.only({"time", "curve", "angle"});
-            return angle;
-          }
-          const glm::vec4 at(k.number("x", fx) * scale, k.number("y", fy) * scale, 0, 0);
-          k.only({"time", "curve", "x", "y"});
-          return at;
-        }));
+                         if (kind == Timeline::Kind::Rotate) {
+                           const glm::vec4 angle(k.number("angle", 0), 0, 0, 0);
+                           k.only({"time", "curve", "angle"});
+                           return angle;
+                         }
+                         const glm::vec4 at(k.number("x", fx) * scale, k.number("y", fy) * scale, 0, 0);
+                         k.only({"time", "curve", "x", "y"});
+                         return at;
+                       }));
       };
       add("rotate", Timeline::Kind::Rotate, 0, 0, 1);
       add("translate", Timeline::Kind::Translate, 0, 0, d_.scale);
@@ -200,20 +200,20 @@ class Reader {
         t.kind = Timeline::Kind::Attachment;
         t.target = slot;
         end = std::max(end, keys(s, "attachment", t, [&](const JsonFields& k) {
-          t.attachments.push_back(region_named(k, "name"));
-          k.only({"time", "curve", "name"});
-          return glm::vec4(0);
-        }));
+                         t.attachments.push_back(region_named(k, "name"));
+                         k.only({"time", "curve", "name"});
+                         return glm::vec4(0);
+                       }));
       }
       if (s.has("color")) {
         Timeline& t = anim.timelines.emplace_back();
         t.kind = Timeline::Kind::Color;
         t.target = slot;
         end = std::max(end, keys(s, "color", t, [&](const JsonFields& k) {
-          const glm::vec4 colour = hex_color(k, "color").glm();
-          k.only({"time", "curve", "color"});
-          return colour;
-        }));
+                         const glm::vec4 colour = hex_color(k, "color").glm();
+                         k.only({"time", "curve", "color"});
+                         return colour;
+                       }));
       }
       s.only({"slot", "attachment", "color"});
     });
@@ -255,43 +255,33 @@ void RegionAttachment::place() {
 
 void Timeline::add_key(float time, glm::vec4 value, CurveKind curve) {
   const auto n = static_cast<size_t>(width(kind));
-  if (!keys_.empty()) {
+  if (!times_.empty()) {
     // The previous key learns where it goes.
-    float* previous = keys_.data() + keys_.size() - stride();
-    previous[1] = time - previous[0];
+    float* previous = steps_.data() + steps_.size() - (1 + 2 * n);
+    previous[0] = time - times_.back();
     if (last_curve_ == CurveKind::Linear)
       for (size_t i = 0; i < n; ++i) {
-        const float by = value[static_cast<glm::length_t>(i)] - previous[2 + i];
-        previous[2 + n + i] = kind == Kind::Rotate ? wrap_degrees(by) : by;  // the short way round
+        const float by = value[static_cast<glm::length_t>(i)] - previous[1 + i];
+        previous[1 + n + i] = kind == Kind::Rotate ? wrap_degrees(by) : by;  // the short way round
       }
   }
-  keys_.push_back(time);
-  keys_.push_back(0);
-  for (size_t i = 0; i < n; ++i) keys_.push_back(value[static_cast<glm::length_t>(i)]);
-  keys_.insert(keys_.end(), n, 0.f);
-  ++count_;
+  times_.push_back(time);
+  steps_.push_back(0);
+  for (size_t i = 0; i < n; ++i) steps_.push_back(value[static_cast<glm::length_t>(i)]);
+  steps_.insert(steps_.end(), n, 0.f);
   last_curve_ = curve;
 }
 
 int32_t Timeline::walk(float time, int32_t from) const {
-  if (from < -1 || from >= count_ || (from >= 0 && !(this->time(from) <= time))) return key_at(time);
+  const int32_t n = size();
+  if (from < -1 || from >= n || (from >= 0 && !(this->time(from) <= time))) return key_at(time);
   for (int step = 0; step < 4; ++step, ++from)
-    if (from + 1 == count_ || time < this->time(from + 1)) return from;
+    if (from + 1 == n || time < this->time(from + 1)) return from;
   return key_at(time);
 }
 
 int32_t Timeline::key_at(float time) const {
-  // The first key after `time`, as upper_bound finds it.
-  int32_t lo = 0, hi = size();
-  while (lo < hi) {
-    const int32_t mid = lo + (hi - lo) / 2;
-    if (time < this->time(mid)) {
-      hi = mid;
-    } else {
-      lo = mid + 1;
-    }
-  }
-  return lo - 1;
+  return static_cast<int32_t>(std::upper_bound(times_.begin(), times_.end(), time) - times_.begin()) - 1;
 }
 
 void SkeletonAnimationData::index_timelines() {

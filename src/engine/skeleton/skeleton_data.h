@@ -2,6 +2,7 @@
 // The shared, read-only half of a 2D skeleton: bones, slots, region attachments, events and
 // animations, read from a hand-written `.skeleton` file (docs/content.md). Poses (Skeleton) and
 // playback (SkeletonState) refer to it and never change it.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
@@ -66,9 +67,10 @@ inline float wrap_degrees(float d) {
   return d;
 }
 
-/// Keys of up to four values, packed for posing in one array: per key its time, the seconds to the
-/// next key, its values, and what they move by on the way to the next (nothing for a stepped key
-/// or the last), so that a pose reads one stretch of memory and does no more than the sum.
+/// Keys of up to four values, laid out for posing: their times in one array, and in another, per
+/// key, the seconds to the next key, its values, and what they move by on the way to the next
+/// (nothing for a stepped key or the last), so that a pose reads two short runs of memory and
+/// does no more than a sum.
 struct Timeline {
   enum class Kind : uint8_t { Rotate, Translate, Scale, Attachment, Color };
   static constexpr size_t kKinds = 5;
@@ -82,15 +84,17 @@ struct Timeline {
   /// Appends a key, no earlier than the last; `curve` shapes the way from it to the next one.
   /// Only the first `width(kind)` values are kept, so `kind` is set first.
   void add_key(float time, glm::vec4 value, CurveKind curve);
-  int32_t size() const { return count_; }
-  float time(int32_t key) const { return keys_[static_cast<size_t>(key) * stride()]; }
+  int32_t size() const { return static_cast<int32_t>(times_.size()); }
+  float time(int32_t key) const { return times_[static_cast<size_t>(key)]; }
   /// Index of the last key at or before `time`, -1 before the first.
   int32_t key_at(float time) const;
   /// The same, from `from`, an earlier answer: time mostly moves forward by less than a key, so
   /// the answer is mostly `from` again or one of the next few. A jump back or far ahead, or any
   /// other `from`, searches.
   int32_t key_at(float time, int32_t from) const {
-    if (from >= 0 && from < count_ && this->time(from) <= time && (from + 1 == count_ || time < this->time(from + 1)))
+    const auto n = static_cast<int32_t>(times_.size());
+    const float* times = times_.data();
+    if (from >= 0 && from < n && times[from] <= time && (from + 1 == n || time < times[from + 1]))
       return from;
     return walk(time, from);
   }
@@ -98,16 +102,15 @@ struct Timeline {
   /// the kind's width.
   template <int N>
   glm::vec<N, float> sample(int32_t key, float time) const {
-    if (key < 0) return read<N>(keys_.data() + 2);
-    const float* k = keys_.data() + static_cast<size_t>(key) * (2 + 2 * N);
-    const float span = k[1];
-    const float t = span > 0 ? (time - k[0]) / span : 1;
-    return read<N>(k + 2) + read<N>(k + 2 + N) * t;
+    const float* k = steps_.data() + static_cast<size_t>(std::max(key, 0)) * (1 + 2 * N);
+    if (key < 0) return read<N>(k + 1);
+    const float span = k[0];
+    const float t = span > 0 ? (time - times_[static_cast<size_t>(key)]) / span : 1;
+    return read<N>(k + 1) + read<N>(k + 1 + N) * t;
   }
 
  private:
   static constexpr int32_t kWidths[kKinds] = {1, 2, 2, 0, 4};
-  size_t stride() const { return 2 + 2 * static_cast<size_t>(width(kind)); }
   int32_t walk(float time, int32_t from) const;
   template <int N>
   static glm::vec<N, float> read(const float* at) {
@@ -115,8 +118,8 @@ struct Timeline {
     for (int i = 0; i < N; ++i) v[i] = at[i];
     return v;
   }
-  std::vector<float> keys_;
-  int32_t count_ = 0;
+  std::vector<float> times_;
+  std::vector<float> steps_;  // per key: span, values, slopes
   CurveKind last_curve_ = CurveKind::Linear;
 };
 

@@ -86,6 +86,7 @@ reflect::Ref<TrackEntry> SkeletonState::make_entry(int32_t track, const Skeleton
   auto entry = reflect::make<TrackEntry>();
   entry->animation = animation;
   entry->keys_.assign(animation->timelines.size(), -1);
+  entry->shared_.assign(animation->timelines.size(), 0);
   entry->trackIndex = track;
   entry->loop = loop;
   entry->mixDuration = data_.GetMix(last ? last->animation : nullptr, animation);
@@ -272,30 +273,33 @@ namespace {
 
 float lerp_angle(float from, float to, float alpha) { return from + wrap_degrees(to - from) * alpha; }
 
-// How one entry of a track weighs in. What both entries of a mix key moves from the old value to
-// the new; what only one keys fades in or out against the track below (the setup pose on the
-// lowest track).
-struct Weighing {
-  const SkeletonAnimationData* other;  // the entry mixed with, if any
+// One entry's pass over its animation's timelines, a loop per kind so that each is a tight loop
+// with nothing to dispatch on. What both entries of a mix key moves from the old value to the new;
+// what only one keys fades in or out against the track below (the setup pose on the lowest track).
+struct Pass {
+  const SkeletonAnimationData& animation;
+  int32_t* keys;          // per timeline, the key last posed from
+  const uint8_t* shared;  // per timeline, whether the entry mixed with keys it too
+  float time;
   bool fading_out;
   float mix;
   bool first;  // the lowest track
-};
 
-// Poses the timelines of kind K: `write(timeline, key, weight, from_setup)`, with `key` the one at
-// `time`. One loop per kind, so each is a tight loop with nothing to dispatch on.
-template <Timeline::Kind K, class Write>
-void pose_kind(const SkeletonAnimationData& animation, std::vector<int32_t>& keys, float time,
-               const Weighing& w, const Write& write) {
-  const auto [begin, end] = animation.of_kind(K);
-  for (size_t n = begin; n < end; ++n) {
-    const Timeline& t = animation.timelines[n];
-    const int32_t key = keys[n] = t.key_at(time, keys[n]);
-    const bool shared = w.other && w.other->find(K, t.target);
-    const float a = w.fading_out ? (shared ? 1 : 1 - w.mix) : w.mix;
-    write(t, key, a, w.first && (w.fading_out || !shared));
+  // Calls write(timeline, key, weight, from_setup) for each timeline of kind K, `key` the one at
+  // `time`.
+  template <Timeline::Kind K, class Write>
+  void each(const Write& write) const {
+    const auto [begin, end] = animation.of_kind(K);
+    const Timeline* timelines = animation.timelines.data();
+    for (size_t n = begin; n < end; ++n) {
+      const Timeline& t = timelines[n];
+      const int32_t key = keys[n] = t.key_at(time, keys[n]);
+      const bool both = shared[n] != 0;
+      const float a = fading_out ? (both ? 1 : 1 - mix) : mix;
+      write(t, key, a, first && (fading_out || !both));
+    }
   }
-}
+};
 
 }  // namespace
 
@@ -304,42 +308,50 @@ void SkeletonState::apply_entry(const TrackEntry& entry, const SkeletonAnimation
   using Kind = Timeline::Kind;
   const SkeletonData& data = skeleton.data();
   const SkeletonAnimationData& animation = *entry.animation;
+  const size_t count = animation.timelines.size();
+  if (entry.keys_.size() != count) entry.keys_.assign(count, -1);
+  if (entry.shared_.size() != count || entry.sharedWith_ != other) {
+    entry.shared_.resize(count);
+    for (size_t n = 0; n < count; ++n) {
+      const Timeline& t = animation.timelines[n];
+      entry.shared_[n] = other && other->find(t.kind, t.target) ? 1 : 0;
+    }
+    entry.sharedWith_ = other;
+  }
   const float time = entry.animationTime();
-  std::vector<int32_t>& keys = entry.keys_;
-  if (keys.size() != animation.timelines.size()) keys.assign(animation.timelines.size(), -1);
-  const Weighing w{other, fading_out, mix, first};
-  auto& bones = skeleton.bones();
-  auto& slots = skeleton.slots();
-  pose_kind<Kind::Rotate>(animation, keys, time, w, [&](const Timeline& t, int32_t key, float a, bool setup) {
-    Bone& bone = bones[static_cast<size_t>(t.target)];
-    const float rest = data.bones[static_cast<size_t>(t.target)].rotation;
+  const Pass pass{animation, entry.keys_.data(), entry.shared_.data(), time, fading_out, mix, first};
+  Bone* bones = skeleton.bones().data();
+  Slot* slots = skeleton.slots().data();
+  const BoneData* setup_bones = data.bones.data();
+  pass.each<Kind::Rotate>([&](const Timeline& t, int32_t key, float a, bool from_setup) {
+    Bone& bone = bones[t.target];
+    const float rest = setup_bones[t.target].rotation;
     const float v = t.sample<1>(key, time).x;
-    bone.rotation = lerp_angle(setup ? rest : bone.rotation, rest + v, a);
+    bone.rotation = lerp_angle(from_setup ? rest : bone.rotation, rest + v, a);
   });
-  pose_kind<Kind::Translate>(animation, keys, time, w, [&](const Timeline& t, int32_t key, float a, bool setup) {
-    Bone& bone = bones[static_cast<size_t>(t.target)];
-    const BoneData& rest = data.bones[static_cast<size_t>(t.target)];
+  pass.each<Kind::Translate>([&](const Timeline& t, int32_t key, float a, bool from_setup) {
+    Bone& bone = bones[t.target];
+    const BoneData& rest = setup_bones[t.target];
     const glm::vec2 v = t.sample<2>(key, time);
-    const float bx = setup ? rest.x : bone.x, by = setup ? rest.y : bone.y;
+    const float bx = from_setup ? rest.x : bone.x, by = from_setup ? rest.y : bone.y;
     bone.x = bx + (rest.x + v.x - bx) * a;
     bone.y = by + (rest.y + v.y - by) * a;
   });
-  pose_kind<Kind::Scale>(animation, keys, time, w, [&](const Timeline& t, int32_t key, float a, bool setup) {
-    Bone& bone = bones[static_cast<size_t>(t.target)];
-    const BoneData& rest = data.bones[static_cast<size_t>(t.target)];
+  pass.each<Kind::Scale>([&](const Timeline& t, int32_t key, float a, bool from_setup) {
+    Bone& bone = bones[t.target];
+    const BoneData& rest = setup_bones[t.target];
     const glm::vec2 v = t.sample<2>(key, time);
-    const float bx = setup ? rest.scaleX : bone.scaleX, by = setup ? rest.scaleY : bone.scaleY;
+    const float bx = from_setup ? rest.scaleX : bone.scaleX, by = from_setup ? rest.scaleY : bone.scaleY;
     bone.scaleX = bx + (rest.scaleX * v.x - bx) * a;
     bone.scaleY = by + (rest.scaleY * v.y - by) * a;
   });
-  pose_kind<Kind::Color>(animation, keys, time, w, [&](const Timeline& t, int32_t key, float a, bool setup) {
-    Slot& slot = slots[static_cast<size_t>(t.target)];
-    const glm::vec4 base = setup ? data.slots[static_cast<size_t>(t.target)].color.glm() : slot.color;
+  pass.each<Kind::Color>([&](const Timeline& t, int32_t key, float a, bool from_setup) {
+    Slot& slot = slots[t.target];
+    const glm::vec4 base = from_setup ? data.slots[static_cast<size_t>(t.target)].color.glm() : slot.color;
     slot.color = base + (t.sample<4>(key, time) - base) * a;
   });
-  pose_kind<Kind::Attachment>(animation, keys, time, w, [&](const Timeline& t, int32_t key, float a, bool) {
-    if (key >= 0 && a >= 0.5f)
-      slots[static_cast<size_t>(t.target)].attachment = t.attachments[static_cast<size_t>(key)];
+  pass.each<Kind::Attachment>([&](const Timeline& t, int32_t key, float a, bool) {
+    if (key >= 0 && a >= 0.5f) slots[t.target].attachment = t.attachments[static_cast<size_t>(key)];
   });
 }
 

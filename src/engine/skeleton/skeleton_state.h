@@ -79,6 +79,10 @@ class TrackEntry : public reflect::Object {
   bool advanced_ = false;  // keys at 0 fire on the first advance
   // Per timeline of the animation, the key last posed from: the next pose's search starts there.
   mutable std::vector<int32_t> keys_;
+  // Per timeline, whether the animation this entry last mixed with keys the same; looked up again
+  // only when that animation changes.
+  mutable std::vector<uint8_t> shared_;
+  mutable const SkeletonAnimationData* sharedWith_ = nullptr;
 };
 
 /// The mix durations: a default, and per pair of animation names.
