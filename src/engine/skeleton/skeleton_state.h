@@ -62,7 +62,6 @@ class TrackEntry : public reflect::Object {
   float timeScale = 1;
   float mixDuration = 0;
   float mixTime = 0;
-  SkeletonListeners listeners;
 
   std::string animationName() const { return animation ? animation->name : std::string(); }
   float duration() const { return animation ? animation->duration : 0; }
@@ -83,6 +82,10 @@ class TrackEntry : public reflect::Object {
   // only when that animation changes.
   mutable std::vector<uint8_t> shared_;
   mutable const SkeletonAnimationData* sharedWith_ = nullptr;
+
+ public:
+  // Last, so that what each frame reads of an entry, above, shares as few cache lines as can be.
+  SkeletonListeners listeners;
 };
 
 /// The mix durations: a default, and per pair of animation names.
