@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "base/failure.h"
 #include "skeleton_fixture.h"
@@ -34,11 +35,35 @@ TEST(SkeletonData, ReadsBonesRegionsSlotsEventsAndAnimationsInOrder) {
 // moving on, going back, jumping past several keys, landing on keys of equal time, or not a number.
 TEST(SkeletonData, AKeyFoundFromAnEarlierOneIsTheKeyASearchFinds) {
   engine::Timeline t;
-  t.times = {0, 0.5f, 0.5f, 1, 1.5f, 2, 2.5f, 3};
+  for (const float time : {0.f, 0.5f, 0.5f, 1.f, 1.5f, 2.f, 2.5f, 3.f})
+    t.add_key(time, glm::vec4(0), engine::CurveKind::Linear);
   const float times[] = {-1, 0, 0.25f, 0.5f, 0.75f, 1, 2.9f, 3, 7, std::nanf("")};
   for (const float time : times)
     for (int32_t from = -3; from <= 9; ++from)
       EXPECT_EQ(t.key_at(time, from), t.key_at(time)) << "time " << time << " from " << from;
+}
+
+// Between keys a value moves in a straight line, an angle the short way round; a stepped key holds
+// its value to the next key; before the first and after the last, the end keys hold.
+TEST(SkeletonData, TimelinesSampleBetweenAndBeyondTheirKeys) {
+  using engine::CurveKind;
+  engine::Timeline angle;
+  angle.add_key(0, glm::vec4(170, 0, 0, 0), CurveKind::Linear);
+  angle.add_key(1, glm::vec4(-170, 0, 0, 0), CurveKind::Stepped);
+  angle.add_key(2, glm::vec4(10, 0, 0, 0), CurveKind::Linear);
+  const std::pair<float, float> angles[] = {{-1, 170},    {0, 170}, {0.5f, 180}, {1, -170},
+                                            {1.9f, -170}, {2, 10},  {5, 10}};
+  for (const auto& [time, expected] : angles)
+    EXPECT_NEAR(angle.sample<1>(angle.key_at(time), time).x, expected, 1e-4f) << "time " << time;
+
+  engine::Timeline colour;
+  colour.kind = engine::Timeline::Kind::Color;
+  colour.add_key(1, glm::vec4(0, 1, 0, 0), CurveKind::Linear);
+  colour.add_key(3, glm::vec4(1, 0, 0.5f, 1), CurveKind::Linear);
+  const std::pair<float, glm::vec4> colours[] = {
+      {0, {0, 1, 0, 0}}, {2, {0.5f, 0.5f, 0.25f, 0.5f}}, {3, {1, 0, 0.5f, 1}}, {4, {1, 0, 0.5f, 1}}};
+  for (const auto& [time, expected] : colours)
+    EXPECT_EQ(colour.sample<4>(colour.key_at(time), time), expected) << "time " << time;
 }
 
 struct BadFile {

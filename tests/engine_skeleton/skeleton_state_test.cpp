@@ -1,6 +1,7 @@
 // Playback: what the tracks report and when, how queued entries are timed, and the poses they give.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,9 @@ struct QueueCase {
   float delay;
   float starts;
 };
+
+// Keeps the listed test names the same from one build to the next.
+void PrintTo(const QueueCase& c, std::ostream* out) { *out << c.name; }
 
 class QueueTiming : public ::testing::TestWithParam<QueueCase> {};
 

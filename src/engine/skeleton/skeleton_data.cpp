@@ -144,21 +144,21 @@ class Reader {
     e.only({"name", "int", "float", "string"});
   }
 
-  // Keys of one timeline, in time order; `value` reads one key's values.
+  // Keys of one timeline, in time order; `value` reads one key's values. Answers the last key's time.
   template <class Value>
-  void keys(const JsonFields& owner, std::string_view list, Timeline& t, const Value& value) {
+  float keys(const JsonFields& owner, std::string_view list, Timeline& t, const Value& value) {
     float last = -1;
     owner.each(list, [&](const JsonFields& k) {
       const float time = k.number("time", 0);
       if (time < 0 || time < last) k.at("time").bad("keys go forward in time from 0");
       last = time;
-      t.times.push_back(time);
-      value(k);
+      const glm::vec4 values = value(k);
       const std::string curve = k.text("curve", "linear");
       if (curve != "linear" && curve != "stepped") k.at("curve").bad("\"linear\" or \"stepped\" is expected");
-      t.curves.push_back(curve == "stepped" ? CurveKind::Stepped : CurveKind::Linear);
+      t.add_key(time, values, curve == "stepped" ? CurveKind::Stepped : CurveKind::Linear);
     });
-    if (t.times.empty()) owner.at(list).bad("a timeline needs a key");
+    if (t.size() == 0) owner.at(list).bad("a timeline needs a key");
+    return last;
   }
 
   void animation(const JsonFields& a) {
@@ -176,16 +176,16 @@ class Reader {
         Timeline& t = anim.timelines.emplace_back();
         t.kind = kind;
         t.target = bone;
-        keys(b, list, t, [&](const JsonFields& k) {
-          if (kind == Timeline::Kind::Rotate) {
-            t.values.emplace_back(k.number("angle", 0), 0, 0, 0);
-            k.only({"time", "curve", "angle"});
-          } else {
-            t.values.emplace_back(k.number("x", fx) * scale, k.number("y", fy) * scale, 0, 0);
-            k.only({"time", "curve", "x", "y"});
-          }
-        });
-        end = std::max(end, t.times.back());
+        end = std::max(end, keys(b, list, t, [&](const JsonFields& k) {
+                         if (kind == Timeline::Kind::Rotate) {
+                           const glm::vec4 angle(k.number("angle", 0), 0, 0, 0);
+                           k.only({"time", "curve", "angle"});
+                           return angle;
+                         }
+                         const glm::vec4 at(k.number("x", fx) * scale, k.number("y", fy) * scale, 0, 0);
+                         k.only({"time", "curve", "x", "y"});
+                         return at;
+                       }));
       };
       add("rotate", Timeline::Kind::Rotate, 0, 0, 1);
       add("translate", Timeline::Kind::Translate, 0, 0, d_.scale);
@@ -199,22 +199,21 @@ class Reader {
         Timeline& t = anim.timelines.emplace_back();
         t.kind = Timeline::Kind::Attachment;
         t.target = slot;
-        keys(s, "attachment", t, [&](const JsonFields& k) {
-          t.attachments.push_back(region_named(k, "name"));
-          t.values.emplace_back(0);
-          k.only({"time", "curve", "name"});
-        });
-        end = std::max(end, t.times.back());
+        end = std::max(end, keys(s, "attachment", t, [&](const JsonFields& k) {
+                         t.attachments.push_back(region_named(k, "name"));
+                         k.only({"time", "curve", "name"});
+                         return glm::vec4(0);
+                       }));
       }
       if (s.has("color")) {
         Timeline& t = anim.timelines.emplace_back();
         t.kind = Timeline::Kind::Color;
         t.target = slot;
-        keys(s, "color", t, [&](const JsonFields& k) {
-          t.values.push_back(hex_color(k, "color").glm());
-          k.only({"time", "curve", "color"});
-        });
-        end = std::max(end, t.times.back());
+        end = std::max(end, keys(s, "color", t, [&](const JsonFields& k) {
+                         const glm::vec4 colour = hex_color(k, "color").glm();
+                         k.only({"time", "curve", "color"});
+                         return colour;
+                       }));
       }
       s.only({"slot", "attachment", "color"});
     });
@@ -254,18 +253,49 @@ void RegionAttachment::place() {
              centre - along + across};
 }
 
+void Timeline::add_key(float time, glm::vec4 value, CurveKind curve) {
+  const auto n = static_cast<size_t>(width(kind));
+  if (!times_.empty()) {
+    // The previous key learns where it goes.
+    float* previous = steps_.data() + steps_.size() - (1 + 2 * n);
+    previous[0] = time - times_.back();
+    if (last_curve_ == CurveKind::Linear)
+      for (size_t i = 0; i < n; ++i) {
+        const float by = value[static_cast<glm::length_t>(i)] - previous[1 + i];
+        previous[1 + n + i] = kind == Kind::Rotate ? wrap_degrees(by) : by;  // the short way round
+      }
+  }
+  times_.push_back(time);
+  steps_.push_back(0);
+  for (size_t i = 0; i < n; ++i) steps_.push_back(value[static_cast<glm::length_t>(i)]);
+  steps_.insert(steps_.end(), n, 0.f);
+  last_curve_ = curve;
+}
+
+int32_t Timeline::walk(float time, int32_t from) const {
+  const int32_t n = size();
+  if (from < -1 || from >= n || (from >= 0 && !(this->time(from) <= time))) return key_at(time);
+  for (int step = 0; step < 4; ++step, ++from)
+    if (from + 1 == n || time < this->time(from + 1)) return from;
+  return key_at(time);
+}
+
 int32_t Timeline::key_at(float time) const {
-  const auto it = std::upper_bound(times.begin(), times.end(), time);
-  return static_cast<int32_t>(it - times.begin()) - 1;
+  return static_cast<int32_t>(std::upper_bound(times_.begin(), times_.end(), time) - times_.begin()) - 1;
 }
 
 void SkeletonAnimationData::index_timelines() {
+  std::stable_sort(timelines.begin(), timelines.end(),
+                   [](const Timeline& x, const Timeline& y) { return x.kind < y.kind; });
+  kinds_.fill(timelines.size());
+  for (size_t i = timelines.size(); i-- > 0;) kinds_[static_cast<size_t>(timelines[i].kind)] = i;
+  for (size_t k = Timeline::kKinds; k-- > 0;) kinds_[k] = std::min(kinds_[k], kinds_[k + 1]);
   int32_t targets = 0;
   for (const Timeline& t : timelines) targets = std::max(targets, t.target + 1);
-  keyed_.assign(static_cast<size_t>(targets) * kKinds, -1);
+  keyed_.assign(static_cast<size_t>(targets) * Timeline::kKinds, -1);
   for (size_t i = 0; i < timelines.size(); ++i)
-    keyed_[static_cast<size_t>(timelines[i].target) * kKinds + static_cast<size_t>(timelines[i].kind)] =
-        static_cast<int32_t>(i);
+    keyed_[static_cast<size_t>(timelines[i].target) * Timeline::kKinds +
+           static_cast<size_t>(timelines[i].kind)] = static_cast<int32_t>(i);
 }
 
 const SkeletonAnimationData* SkeletonData::FindAnimation(std::string_view animation) const {

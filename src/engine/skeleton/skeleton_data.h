@@ -2,11 +2,13 @@
 // The shared, read-only half of a 2D skeleton: bones, slots, region attachments, events and
 // animations, read from a hand-written `.skeleton` file (docs/content.md). Poses (Skeleton) and
 // playback (SkeletonState) refer to it and never change it.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/render/material.h"
@@ -65,49 +67,61 @@ inline float wrap_degrees(float d) {
   return d;
 }
 
-/// Keys of up to four values; `curve` of a key shapes the way to the next one.
+/// Keys of up to four values, laid out for posing: their times in one array, and in another, per
+/// key, the seconds to the next key, its values, and what they move by on the way to the next
+/// (nothing for a stepped key or the last), so that a pose reads two short runs of memory and
+/// does no more than a sum.
 struct Timeline {
   enum class Kind : uint8_t { Rotate, Translate, Scale, Attachment, Color };
+  static constexpr size_t kKinds = 5;
+  /// Values a key of `kind` has: an angle; x and y; none (see `attachments`); r, g, b and a.
+  static constexpr int32_t width(Kind kind) { return kWidths[static_cast<size_t>(kind)]; }
+
   Kind kind = Kind::Rotate;
-  int32_t target = 0;  ///< bone index, or slot index for attachment and colour
-  std::vector<float> times;
-  std::vector<glm::vec4> values;     ///< rotate: x; translate, scale: x, y; colour: r, g, b, a
+  int32_t target = 0;                ///< bone index, or slot index for attachment and colour
   std::vector<int32_t> attachments;  ///< attachment keys: region index or -1
-  std::vector<CurveKind> curves;
-  /// The value at `time`, clamped to the first and last keys.
-  glm::vec4 value_at(float time) const { return value_at(key_at(time), time); }
-  /// The same, with `key` the key_at(time).
-  glm::vec4 value_at(int32_t key, float time) const;
+
+  /// Appends a key, no earlier than the last; `curve` shapes the way from it to the next one.
+  /// Only the first `width(kind)` values are kept, so `kind` is set first.
+  void add_key(float time, glm::vec4 value, CurveKind curve);
+  int32_t size() const { return static_cast<int32_t>(times_.size()); }
+  float time(int32_t key) const { return times_[static_cast<size_t>(key)]; }
   /// Index of the last key at or before `time`, -1 before the first.
   int32_t key_at(float time) const;
-  /// The same, walking on from `from`, an earlier answer: time mostly moves forward by less than a
-  /// key, so this is cheaper than a search. A jump back or far ahead, or any other `from`, searches.
-  int32_t key_at(float time, int32_t from) const;
-};
-
-inline int32_t Timeline::key_at(float time, int32_t from) const {
-  const auto n = static_cast<int32_t>(times.size());
-  if (from < -1 || from >= n || (from >= 0 && !(times[static_cast<size_t>(from)] <= time)))
-    return key_at(time);
-  for (int step = 0; step < 4; ++step, ++from)
-    if (from + 1 == n || time < times[static_cast<size_t>(from) + 1]) return from;
-  return key_at(time);
-}
-
-inline glm::vec4 Timeline::value_at(int32_t key, float time) const {
-  if (key < 0) return values.front();
-  const auto i = static_cast<size_t>(key);
-  if (i + 1 >= times.size() || curves[i] == CurveKind::Stepped) return values[i];
-  const float span = times[i + 1] - times[i];
-  const float t = span > 0 ? (time - times[i]) / span : 1;
-  if (kind == Kind::Rotate) {
-    // The short way round.
-    const float from = values[i].x;
-    const float delta = wrap_degrees(values[i + 1].x - from);
-    return {from + delta * t, 0, 0, 0};
+  /// The same, from `from`, an earlier answer: time mostly moves forward by less than a key, so
+  /// the answer is mostly `from` again or one of the next few. A jump back or far ahead, or any
+  /// other `from`, searches.
+  int32_t key_at(float time, int32_t from) const {
+    const auto n = static_cast<int32_t>(times_.size());
+    const float* times = times_.data();
+    if (from >= 0 && from < n && times[from] <= time && (from + 1 == n || time < times[from + 1]))
+      return from;
+    return walk(time, from);
   }
-  return values[i] + (values[i + 1] - values[i]) * t;
-}
+  /// The values at `time`, with `key` the key_at(time): clamped to the first and last keys. N is
+  /// the kind's width.
+  template <int N>
+  glm::vec<N, float> sample(int32_t key, float time) const {
+    const float* k = steps_.data() + static_cast<size_t>(std::max(key, 0)) * (1 + 2 * N);
+    if (key < 0) return read<N>(k + 1);
+    const float span = k[0];
+    const float t = span > 0 ? (time - times_[static_cast<size_t>(key)]) / span : 1;
+    return read<N>(k + 1) + read<N>(k + 1 + N) * t;
+  }
+
+ private:
+  static constexpr int32_t kWidths[kKinds] = {1, 2, 2, 0, 4};
+  int32_t walk(float time, int32_t from) const;
+  template <int N>
+  static glm::vec<N, float> read(const float* at) {
+    glm::vec<N, float> v;
+    for (int i = 0; i < N; ++i) v[i] = at[i];
+    return v;
+  }
+  std::vector<float> times_;
+  std::vector<float> steps_;  // per key: span, values, slopes
+  CurveKind last_curve_ = CurveKind::Linear;
+};
 
 struct SkeletonAnimationData {
   std::string name;
@@ -117,14 +131,20 @@ struct SkeletonAnimationData {
   std::vector<EventKey> events;  ///< by time
   /// The timeline of a kind for a bone or slot, or null.
   const Timeline* find(Timeline::Kind kind, int32_t target) const {
-    const size_t at = static_cast<size_t>(target) * kKinds + static_cast<size_t>(kind);
+    const size_t at = static_cast<size_t>(target) * Timeline::kKinds + static_cast<size_t>(kind);
     return at < keyed_.size() && keyed_[at] >= 0 ? &timelines[static_cast<size_t>(keyed_[at])] : nullptr;
   }
+  /// Indexes of the first and one past the last timeline of `kind`.
+  std::pair<size_t, size_t> of_kind(Timeline::Kind kind) const {
+    return {kinds_[static_cast<size_t>(kind)], kinds_[static_cast<size_t>(kind) + 1]};
+  }
+  /// Groups the timelines by kind, keeping their order within a kind (what a kind writes no other
+  /// reads), and indexes them.
   void index_timelines();
 
  private:
-  static constexpr size_t kKinds = 5;
   std::vector<int32_t> keyed_;  // by target and kind: timeline index or -1
+  std::array<size_t, Timeline::kKinds + 1> kinds_{};
 };
 
 /// Loaded from a bundle; every skeleton that plays it shares one instance.

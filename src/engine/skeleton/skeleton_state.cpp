@@ -86,6 +86,7 @@ reflect::Ref<TrackEntry> SkeletonState::make_entry(int32_t track, const Skeleton
   auto entry = reflect::make<TrackEntry>();
   entry->animation = animation;
   entry->keys_.assign(animation->timelines.size(), -1);
+  entry->shared_.assign(animation->timelines.size(), 0);
   entry->trackIndex = track;
   entry->loop = loop;
   entry->mixDuration = data_.GetMix(last ? last->animation : nullptr, animation);
@@ -272,62 +273,86 @@ namespace {
 
 float lerp_angle(float from, float to, float alpha) { return from + wrap_degrees(to - from) * alpha; }
 
+// One entry's pass over its animation's timelines, a loop per kind so that each is a tight loop
+// with nothing to dispatch on. What both entries of a mix key moves from the old value to the new;
+// what only one keys fades in or out against the track below (the setup pose on the lowest track).
+struct Pass {
+  const SkeletonAnimationData& animation;
+  int32_t* keys;          // per timeline, the key last posed from
+  const uint8_t* shared;  // per timeline, whether the entry mixed with keys it too
+  float time;
+  bool fading_out;
+  float mix;
+  bool first;  // the lowest track
+
+  // Calls write(timeline, key, weight, from_setup) for each timeline of kind K, `key` the one at
+  // `time`.
+  template <Timeline::Kind K, class Write>
+  void each(const Write& write) const {
+    const auto [begin, end] = animation.of_kind(K);
+    const Timeline* timelines = animation.timelines.data();
+    for (size_t n = begin; n < end; ++n) {
+      const Timeline& t = timelines[n];
+      const int32_t key = keys[n] = t.key_at(time, keys[n]);
+      const bool both = shared[n] != 0;
+      const float a = fading_out ? (both ? 1 : 1 - mix) : mix;
+      write(t, key, a, first && (fading_out || !both));
+    }
+  }
+};
+
 }  // namespace
 
 void SkeletonState::apply_entry(const TrackEntry& entry, const SkeletonAnimationData* other, bool fading_out,
                                 float mix, bool first, Skeleton& skeleton) const {
+  using Kind = Timeline::Kind;
   const SkeletonData& data = skeleton.data();
-  const float time = entry.animationTime();
-  const auto& timelines = entry.animation->timelines;
-  if (entry.keys_.size() != timelines.size()) entry.keys_.assign(timelines.size(), -1);
-  for (size_t n = 0; n < timelines.size(); ++n) {
-    const Timeline& t = timelines[n];
-    const int32_t key = entry.keys_[n] = t.key_at(time, entry.keys_[n]);
-    // What both entries of a mix key moves from the old value to the new; what only one keys fades
-    // in or out against the track below (the setup pose on the lowest track).
-    const bool shared = other && other->find(t.kind, t.target);
-    const float a = fading_out ? (shared ? 1 : 1 - mix) : mix;
-    const bool base_is_setup = first && (fading_out || !shared);
-    const glm::vec4 v = t.kind == Timeline::Kind::Attachment ? glm::vec4(0) : t.value_at(key, time);
-    switch (t.kind) {
-      case Timeline::Kind::Rotate: {
-        Bone& bone = skeleton.bones()[static_cast<size_t>(t.target)];
-        const BoneData& setup = data.bones[static_cast<size_t>(t.target)];
-        bone.rotation = lerp_angle(base_is_setup ? setup.rotation : bone.rotation, setup.rotation + v.x, a);
-        break;
-      }
-      case Timeline::Kind::Translate: {
-        Bone& bone = skeleton.bones()[static_cast<size_t>(t.target)];
-        const BoneData& setup = data.bones[static_cast<size_t>(t.target)];
-        const float bx = base_is_setup ? setup.x : bone.x, by = base_is_setup ? setup.y : bone.y;
-        bone.x = bx + (setup.x + v.x - bx) * a;
-        bone.y = by + (setup.y + v.y - by) * a;
-        break;
-      }
-      case Timeline::Kind::Scale: {
-        Bone& bone = skeleton.bones()[static_cast<size_t>(t.target)];
-        const BoneData& setup = data.bones[static_cast<size_t>(t.target)];
-        const float bx = base_is_setup ? setup.scaleX : bone.scaleX;
-        const float by = base_is_setup ? setup.scaleY : bone.scaleY;
-        bone.scaleX = bx + (setup.scaleX * v.x - bx) * a;
-        bone.scaleY = by + (setup.scaleY * v.y - by) * a;
-        break;
-      }
-      case Timeline::Kind::Color: {
-        Slot& slot = skeleton.slots()[static_cast<size_t>(t.target)];
-        const glm::vec4 base =
-            base_is_setup ? data.slots[static_cast<size_t>(t.target)].color.glm() : slot.color;
-        slot.color = base + (v - base) * a;
-        break;
-      }
-      case Timeline::Kind::Attachment: {
-        if (key >= 0 && a >= 0.5f)
-          skeleton.slots()[static_cast<size_t>(t.target)].attachment =
-              t.attachments[static_cast<size_t>(key)];
-        break;
-      }
+  const SkeletonAnimationData& animation = *entry.animation;
+  const size_t count = animation.timelines.size();
+  if (entry.keys_.size() != count) entry.keys_.assign(count, -1);
+  if (entry.shared_.size() != count || entry.sharedWith_ != other) {
+    entry.shared_.resize(count);
+    for (size_t n = 0; n < count; ++n) {
+      const Timeline& t = animation.timelines[n];
+      entry.shared_[n] = other && other->find(t.kind, t.target) ? 1 : 0;
     }
+    entry.sharedWith_ = other;
   }
+  const float time = entry.animationTime();
+  const Pass pass{animation, entry.keys_.data(), entry.shared_.data(), time, fading_out, mix, first};
+  Bone* bones = skeleton.bones().data();
+  Slot* slots = skeleton.slots().data();
+  const BoneData* setup_bones = data.bones.data();
+  pass.each<Kind::Rotate>([&](const Timeline& t, int32_t key, float a, bool from_setup) {
+    Bone& bone = bones[t.target];
+    const float rest = setup_bones[t.target].rotation;
+    const float v = t.sample<1>(key, time).x;
+    bone.rotation = lerp_angle(from_setup ? rest : bone.rotation, rest + v, a);
+  });
+  pass.each<Kind::Translate>([&](const Timeline& t, int32_t key, float a, bool from_setup) {
+    Bone& bone = bones[t.target];
+    const BoneData& rest = setup_bones[t.target];
+    const glm::vec2 v = t.sample<2>(key, time);
+    const float bx = from_setup ? rest.x : bone.x, by = from_setup ? rest.y : bone.y;
+    bone.x = bx + (rest.x + v.x - bx) * a;
+    bone.y = by + (rest.y + v.y - by) * a;
+  });
+  pass.each<Kind::Scale>([&](const Timeline& t, int32_t key, float a, bool from_setup) {
+    Bone& bone = bones[t.target];
+    const BoneData& rest = setup_bones[t.target];
+    const glm::vec2 v = t.sample<2>(key, time);
+    const float bx = from_setup ? rest.scaleX : bone.scaleX, by = from_setup ? rest.scaleY : bone.scaleY;
+    bone.scaleX = bx + (rest.scaleX * v.x - bx) * a;
+    bone.scaleY = by + (rest.scaleY * v.y - by) * a;
+  });
+  pass.each<Kind::Color>([&](const Timeline& t, int32_t key, float a, bool from_setup) {
+    Slot& slot = slots[t.target];
+    const glm::vec4 base = from_setup ? data.slots[static_cast<size_t>(t.target)].color.glm() : slot.color;
+    slot.color = base + (t.sample<4>(key, time) - base) * a;
+  });
+  pass.each<Kind::Attachment>([&](const Timeline& t, int32_t key, float a, bool) {
+    if (key >= 0 && a >= 0.5f) slots[t.target].attachment = t.attachments[static_cast<size_t>(key)];
+  });
 }
 
 void SkeletonState::Apply(Skeleton& skeleton) const {

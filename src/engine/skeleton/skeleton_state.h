@@ -62,7 +62,6 @@ class TrackEntry : public reflect::Object {
   float timeScale = 1;
   float mixDuration = 0;
   float mixTime = 0;
-  SkeletonListeners listeners;
 
   std::string animationName() const { return animation ? animation->name : std::string(); }
   float duration() const { return animation ? animation->duration : 0; }
@@ -79,6 +78,14 @@ class TrackEntry : public reflect::Object {
   bool advanced_ = false;  // keys at 0 fire on the first advance
   // Per timeline of the animation, the key last posed from: the next pose's search starts there.
   mutable std::vector<int32_t> keys_;
+  // Per timeline, whether the animation this entry last mixed with keys the same; looked up again
+  // only when that animation changes.
+  mutable std::vector<uint8_t> shared_;
+  mutable const SkeletonAnimationData* sharedWith_ = nullptr;
+
+ public:
+  // Last, so that what each frame reads of an entry, above, shares as few cache lines as can be.
+  SkeletonListeners listeners;
 };
 
 /// The mix durations: a default, and per pair of animation names.
