@@ -77,6 +77,11 @@ const std::vector<std::pair<std::string, std::string>> kGetters = {
     {"Vello_GetScrollID", "ScrollID"},
     {"Vello_GetKAGUListItemAnimatorController", "KAGUListItemAnimatorController"},
     {"Vello_GetKAGUContentSizeFitterImmediate", "KAGUContentSizeFitterImmediate"},
+    {"Vello_GetKAGUSpriteRenderer", "SpriteRenderer"},
+    {"Vello_GetKAGUPullToRefreshBehaviour", "KAGUPullToRefreshBehaviour"},
+    {"Vello_GetKAGUCircularScrollView", "KAGUCircularScrollView"},
+    {"Vello_GetKAGUMutableBetterListView", "MutableBetterListView"},
+    {"Vello_GetCellItem", "CellItem"},
 };
 
 /// Shop: Panel (image, shadow) holding Title (text), Icon and an inactive List with a Row (raw image);

@@ -6,6 +6,7 @@
 #include "ui/facade/facade_args.h"
 #include "ui/facade/ui_manager.h"
 #include "ui/facade/ui_manager_lookup.h"
+#include "ui/facade/ui_manager_scene_objects.h"
 #include "ui/widgets/outline_opt.h"
 #include "ui/widgets/theme_view_auto_builder.h"
 
@@ -85,11 +86,7 @@ reflect::Ref<engine::Text> UIManagerLocalize::Vello_KAGUAddTextComp(const reflec
     D::LogError("parent is null " + facade::trace());
     return {};
   }
-  auto object = engine::SceneObject::Create(goName);
-  auto& rect = object->transform().upgrade();
-  rect.SetParent(&holder->transform(), true);
-  rect.set_local_position({0, 0, 0});
-  rect.set_local_scale({1, 1, 1});
+  auto object = facade::new_child(*holder, goName);
   auto text = object->AddComponent<engine::Text>();
   object->AddComponent<OutlineOptShadow>()->set_enabled(false);
   object->AddComponent<OutlineOpt>();

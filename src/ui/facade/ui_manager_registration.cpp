@@ -3,6 +3,7 @@
 #include "reflect/builder.h"
 #include "ui/facade/ui_manager.h"
 #include "ui/facade/ui_manager_localize.h"
+#include "ui/facade/ui_manager_scene_objects.h"
 #include "ui/facade/ui_manager_utilities.h"
 #include "ui/facade/vello_action_data.h"
 
@@ -135,4 +136,5 @@ VUSK_CLASS(VUSK::UI::UIManager, engine::Component) {
   Self::UIManagerWebTextures::describe(type);
   VUSK::UI::UIManagerLocalize::describe(type);
   VUSK::UI::UIManagerUtilities::describe(type);
+  VUSK::UI::UIManagerSceneObjects::describe(type);
 }

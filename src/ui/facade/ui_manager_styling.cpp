@@ -112,7 +112,7 @@ reflect::Ref<ScaleButton> UIManagerStyling::Vello_KAGUCreateButton(const reflect
   }
   auto object = engine::SceneObject::Create(name);
   auto& rect = object->transform().upgrade();
-  rect.SetParent(&parent->transform(), false);
+  rect.SetParent(&parent->transform(), true);
   rect.set_local_scale({1, 1, 1});
   rect.set_local_position({0, 0, 0});
   // Zero-sized and centred on the root: the scripts size it, or its layout does.
@@ -121,7 +121,7 @@ reflect::Ref<ScaleButton> UIManagerStyling::Vello_KAGUCreateButton(const reflect
   rect.set_pivot({0.5f, 0.5f});
   rect.set_offset_min({0, 0});
   rect.set_offset_max({0, 0});
-  const auto hit = object->AddComponent<EmptyRaycastGraphic>();
+  const auto hit = object->AddComponent<Empty4Raycast>();
   auto button = object->AddComponent<ScaleButton>();
   button->set_transition(engine::Selectable::Transition::None);
   button->m_TargetGraphic = hit;
@@ -133,9 +133,10 @@ reflect::Ref<ScaleButton> UIManagerStyling::Vello_KAGUCreateButton(const reflect
 
   auto pivot = engine::SceneObject::Create("ScalePivot");
   auto& stretched = pivot->transform().upgrade();
-  stretched.SetParent(&rect, false);
+  stretched.SetParent(&rect, true);
   stretched.set_anchor_min({0, 0});
   stretched.set_anchor_max({1, 1});
+  stretched.set_pivot({0.5f, 0.5f});
   stretched.set_offset_min({0, 0});
   stretched.set_offset_max({0, 0});
   stretched.set_local_scale({1, 1, 1});

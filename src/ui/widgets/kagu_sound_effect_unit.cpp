@@ -74,3 +74,5 @@ VUSK_CLASS(VUSK::UI::KAGUSoundEffectUnit, engine::Component) {
 }
 
 VUSK_CLASS(EmptyRaycastGraphic, engine::Graphic) {}
+
+VUSK_CLASS(Empty4Raycast, EmptyRaycastGraphic) {}

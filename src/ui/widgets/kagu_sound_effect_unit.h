@@ -48,7 +48,10 @@ class KAGUSoundEffectUnit final : public engine::Component {
 }  // namespace VUSK::UI
 
 /// Hit by the pointer over its whole rectangle and never drawn.
-class EmptyRaycastGraphic final : public engine::Graphic {
+class EmptyRaycastGraphic : public engine::Graphic {
  protected:
   void OnPopulateMesh(engine::VertexHelper& vh) override;
 };
+
+/// The same graphic under the name the scripts and templates also know it by.
+class Empty4Raycast final : public EmptyRaycastGraphic {};
