@@ -164,7 +164,8 @@ TEST(PropertyList, AWindowsListNamesItsOwnObjectsAndTheAuthoringOperationsKeepIt
       // name with the next number.
       {"marked twice", "true 1 true"},
       {"clashes",
-       "m_UIBtn_Close=Close m_UIBtn_Close1=Panel/Close m_UIBtn_Close2=Panel/Inner/Close m_UIGo_X=X m_UIImg_X=X"},
+       "m_UIBtn_Close=Close m_UIBtn_Close1=Panel/Close m_UIBtn_Close2=Panel/Inner/Close m_UIGo_X=X "
+       "m_UIImg_X=X"},
       {"root path", "true true"},
       {"modified", "m_UIBtn_Close2=X/Close 0"},
       // The root entry and the detached object's go; the rest keep their names under new paths.

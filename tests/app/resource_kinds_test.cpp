@@ -89,8 +89,9 @@ TEST(ResourceKinds, EveryKindLoadsAsItsOwnClassAsynchronouslyAndSynchronously) {
   fs::copy_file(face->path(), kinds / "Probe.ttf");
   base::write_file_atomic(kinds / "Tone.wav", test_support::tone(1, 48000, 440, 0.2, 0.5f));
   ASSERT_TRUE(test_support::write_movie(kinds / "Colours.mp4"));
-  base::write_file_atomic(kinds / "Wave.anim",
-                          R"({"curves": [{"type": "Transform", "property": "localScale.x", "keys": [[0, 1], [1, 2]]}]})");
+  base::write_file_atomic(
+      kinds / "Wave.anim",
+      R"({"curves": [{"type": "Transform", "property": "localScale.x", "keys": [[0, 1], [1, 2]]}]})");
   base::write_file_atomic(kinds / "Wave.controller",
                           R"({"layers": [{"name": "Base Layer", "states": [{"name": "Idle",
                               "clip": "Assets/Res/Kinds/Wave.anim"}]}]})");

@@ -96,10 +96,9 @@ void UIPropertyItems::SetPropertyInfo(const Ref<engine::SceneObject>& root,
   newProp->UIObj = selectObj;
   newProp->propType = propType;
   if (isInit) {
-    const auto shortName = UIPropertyNameShort::UIPropertyNameHash.find(propType);
-    const std::string base = "m_UI" +
-                             (shortName == UIPropertyNameShort::UIPropertyNameHash.end() ? std::string()
-                                                                                          : shortName->second) +
+    const auto& shortNames = UIPropertyNameShort::UIPropertyNameHash;
+    const auto shortName = shortNames.find(propType);
+    const std::string base = "m_UI" + (shortName == shortNames.end() ? std::string() : shortName->second) +
                              "_" + selectObj->name();
     // Each clash tries the base name with the next number: Close1, Close2, never Close12.
     std::string name = base;
@@ -127,11 +126,13 @@ void UIPropertyItems::Modify(const Ref<engine::SceneObject>& root, const Ref<eng
   if (const Entry entry = Find(selectObj, propType)) SetPropertyInfo(root, selectObj, propType, entry, false);
 }
 
-void UIPropertyItems::Refresh(const Ref<engine::SceneObject>& root, const Ref<engine::SceneObject>& selectObj) {
+void UIPropertyItems::Refresh(const Ref<engine::SceneObject>& root,
+                              const Ref<engine::SceneObject>& selectObj) {
   Objects below;
   if (selectObj.alive()) GetAllChild(Ref<engine::Transform>(&selectObj->transform()), below);
   std::erase_if(propList, [&](const Entry& entry) {
-    return !entry || !entry->UIObj.alive() || std::find(below.begin(), below.end(), entry->UIObj) == below.end();
+    return !entry || !entry->UIObj.alive() ||
+           std::find(below.begin(), below.end(), entry->UIObj) == below.end();
   });
   // Over a copy: each recomputed path sorts the list again, which a list stored in another order
   // would reshuffle under a walk by index.
@@ -140,7 +141,8 @@ void UIPropertyItems::Refresh(const Ref<engine::SceneObject>& root, const Ref<en
 }
 
 bool UIPropertyItems::RemoveAll(const Ref<engine::SceneObject>& selectObj) {
-  return std::erase_if(propList, [&](const Entry& entry) { return entry && same(entry->UIObj, selectObj); }) > 0;
+  return std::erase_if(propList, [&](const Entry& entry) { return entry && same(entry->UIObj, selectObj); }) >
+         0;
 }
 
 bool UIPropertyItems::RemoveSigleMark(const Ref<engine::SceneObject>& selectObj, EnumUIProperty property) {

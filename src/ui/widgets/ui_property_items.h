@@ -90,10 +90,11 @@ class UIPropertyItems final : public engine::Component {
                        const reflect::Ref<engine::SceneObject>& selectObj, EnumUIProperty propType,
                        const Entry& newProp, bool isInit);
   /// The path of the entry of that object and kind again, its name kept.
-  void Modify(const reflect::Ref<engine::SceneObject>& root, const reflect::Ref<engine::SceneObject>& selectObj,
-              EnumUIProperty propType);
+  void Modify(const reflect::Ref<engine::SceneObject>& root,
+              const reflect::Ref<engine::SceneObject>& selectObj, EnumUIProperty propType);
   /// Drops the entries whose object is no longer below `selectObj`; the paths of the rest again.
-  void Refresh(const reflect::Ref<engine::SceneObject>& root, const reflect::Ref<engine::SceneObject>& selectObj);
+  void Refresh(const reflect::Ref<engine::SceneObject>& root,
+               const reflect::Ref<engine::SceneObject>& selectObj);
   /// Every entry of `selectObj`; whether any was.
   bool RemoveAll(const reflect::Ref<engine::SceneObject>& selectObj);
   /// The first entry of `selectObj` of kind `property`; whether there was one.
