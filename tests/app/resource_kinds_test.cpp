@@ -1,6 +1,6 @@
 // The script resource API in the client binary: every kind of asset loads through the resource
 // manager, asynchronously from cold bundles and then synchronously, each as its own class; a font and
-// a shader loaded so are put to use.
+// a shader loaded so are put to use, and a text set up by font name gets that font.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,11 +46,16 @@ function StartUp()
   Host.UIDefine.GenerateUIData(1, "Assets/Res/UI/Prefab/Kinds/Thing.prefab", "", true, 0, 0, 1)
   Host.UIDefine.GenerateUIData(2, "Assets/Res/UI/Prefab/Kinds/Thing.prefab", "", true, 0, 0, 0)
   for id = 1, 2 do UI.LoadWidget(id, id, "", 0, false, false) end
-  local step, answered = 0, 0
+  local step, answered, made = 0, 0
   Host.CTickMgr.RegisterTick_lua(function()
     if not wnd or find("LaunchCanvas") then return end
     step = step + 1
     if step == 1 then
+      -- A text set up by font name loads that font through the font routes.
+      Host.FontRouteManager.Instance:Initialize("Assets/Res/Font/Probe.ttf", "EN", "Assets/Res/Font/Probe.ttf")
+      made = R.Vello_KAGUAddTextComp(wnd, "Made")
+      local set = R.Vello_KAGUInitText(made.gameObject, "Probe", 30)
+      print("init text " .. tostring(set == made) .. " " .. made.fontSize .. " " .. made.resizeTextMaxSize)
       for _, k in ipairs(kinds) do
         R["Vello_Load" .. k[1]](k[2], "kinds", function(asset)
           answered = answered + 1
@@ -74,6 +79,7 @@ function StartUp()
       print("shader " .. shader.name .. " material " .. material.shader.name)
       step = 1000
     elseif step == 1001 then
+      print("init font " .. tostring(made.font and made.font.name))
       Host.Engine.Application.Quit(0)
     end
   end, 16)
@@ -87,6 +93,8 @@ TEST(ResourceKinds, EveryKindLoadsAsItsOwnClassAsynchronouslyAndSynchronously) {
   const auto face = engine::system_fonts::find("DejaVu Sans");
   ASSERT_TRUE(face) << "fonts-dejavu-core is a package of the build";
   fs::copy_file(face->path(), kinds / "Probe.ttf");
+  fs::create_directories(package.content / "assets/Res/Font");
+  fs::copy_file(face->path(), package.content / "assets/Res/Font/Probe.ttf");
   base::write_file_atomic(kinds / "Tone.wav", test_support::tone(1, 48000, 440, 0.2, 0.5f));
   ASSERT_TRUE(test_support::write_movie(kinds / "Colours.mp4"));
   base::write_file_atomic(
@@ -133,6 +141,8 @@ TEST(ResourceKinds, EveryKindLoadsAsItsOwnClassAsynchronouslyAndSynchronously) {
     }
   }
   EXPECT_NE(run.output.find("LUA: label font probe width true"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("LUA: init text true 30 30"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("LUA: init font probe"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("LUA: shader UI/Default material UI/Default"), std::string::npos) << run.output;
 }
 
