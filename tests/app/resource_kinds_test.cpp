@@ -70,7 +70,7 @@ function StartUp()
       end
       -- The font draws a label's glyphs and the shader draws a material.
       local font = R.Vello_LoadFontSync("Assets/Res/Kinds/Probe.ttf", "kinds")
-      local label = wnd.transform:Find("Label"):GetComponent("Text")
+      local label = wnd.transform:Find("Label").gameObject:GetComponent("Text")
       label.font = font
       print("label font " .. font.name .. " width " .. tostring(label.preferredWidth > 0))
       local shader = R.Vello_LoadShaderSync("Assets/Res/Shader/UI/Default.shader", "kinds")
@@ -143,7 +143,7 @@ TEST(ResourceKinds, EveryKindLoadsAsItsOwnClassAsynchronouslyAndSynchronously) {
   EXPECT_NE(run.output.find("LUA: label font probe width true"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("LUA: init text true 30 30"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("LUA: init font probe"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("LUA: shader UI/Default material UI/Default"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("LUA: shader ui/default material ui/default"), std::string::npos) << run.output;
 }
 
 }  // namespace
