@@ -143,6 +143,7 @@ TEST(ResourceKinds, EveryKindLoadsAsItsOwnClassAsynchronouslyAndSynchronously) {
   EXPECT_NE(run.output.find("LUA: label font probe width true"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("LUA: init text true 30 30"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("LUA: init font probe"), std::string::npos) << run.output;
+  // Bundles keep paths in lower case, and a shader loaded by path is named by its path below the folder.
   EXPECT_NE(run.output.find("LUA: shader ui/default material ui/default"), std::string::npos) << run.output;
 }
 
