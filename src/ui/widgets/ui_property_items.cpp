@@ -141,8 +141,9 @@ void UIPropertyItems::Refresh(const Ref<engine::SceneObject>& root,
 }
 
 bool UIPropertyItems::RemoveAll(const Ref<engine::SceneObject>& selectObj) {
-  return std::erase_if(propList, [&](const Entry& entry) { return entry && same(entry->UIObj, selectObj); }) >
-         0;
+  const auto removed =
+      std::erase_if(propList, [&](const Entry& entry) { return entry && same(entry->UIObj, selectObj); });
+  return removed > 0;
 }
 
 bool UIPropertyItems::RemoveSigleMark(const Ref<engine::SceneObject>& selectObj, EnumUIProperty property) {
