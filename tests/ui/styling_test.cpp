@@ -1,6 +1,7 @@
 // Widgets placed and restyled from Lua one property at a time: anchors kept in place, transforms,
 // colours and alpha, materials, dropdown options, silent toggles and the destroyed-object test, with
 // the fixed texts a failed check logs.
+#include <cmath>
 #include <ranges>
 
 #include "../engine_text/font_fixture.h"
@@ -494,6 +495,15 @@ TEST_F(Styling, ACreatedButtonBouncesItsPivotAndAsksTheScriptsForTheClickSound) 
   button->object()->GetComponent<VUSK::UI::KAGUSoundEffectUnit>()->set_EnableSound(false);
   button->onClick()->Invoke();
   EXPECT_EQ(run("return table.concat(sounds, ', ')").at(0).as_text(), "Buy ButtonClick_Common");
+
+  // Under a turned root it keeps its world orientation, and so does its pivot: upright on screen.
+  auto turned = widget("turned");
+  turned->transform().set_local_euler({0, 0, 90});
+  auto tilted = run("return UI.Vello_KAGUCreateButton(turned, 'Tilted')").at(0).as_object().as<ScaleButton>();
+  ASSERT_TRUE(tilted);
+  EXPECT_NEAR(std::abs(tilted->transform().rotation().w), 1, 1e-5);
+  EXPECT_NEAR(std::abs(tilted->transform().local_rotation().w), std::sqrt(0.5), 1e-5);
+  EXPECT_NEAR(std::abs(tilted->m_Tran->rotation().w), 1, 1e-5);
 
   EXPECT_TRUE(run("return UI.Vello_KAGUCreateButton(nil, 'Lost') == nil").at(0).as_bool());
   EXPECT_EQ(last_error(), "root is null");

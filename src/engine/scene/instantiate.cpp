@@ -96,6 +96,8 @@ reflect::Ref<SceneObject> Instantiate(const SceneObject& original, Transform* pa
     if (auto* owned = dynamic_cast<OwnedValue*>(o)) {
       reflect::Object* clone = clones.emplace_back(owned->CloneOwned()).get();
       map[o] = clone;
+      // What the value refers to inside the copied subtree (a list entry's object) is the copy's.
+      copy_fields(*o, *clone, remap);
       return clone;
     }
     return o;

@@ -111,6 +111,11 @@ reflect::Ref<ScaleButton> UIManagerStyling::Vello_KAGUCreateButton(const reflect
     return {};
   }
   auto object = engine::SceneObject::Create(name);
+  auto button = object->AddComponent<ScaleButton>();
+  button->set_transition(engine::Selectable::Transition::None);
+  button->InitDefaultCurve();
+  button->m_TargetGraphic = object->AddComponent<Empty4Raycast>();
+  // Attached keeping its world orientation: under a turned root it stands upright on screen.
   auto& rect = object->transform().upgrade();
   rect.SetParent(&parent->transform(), true);
   rect.set_local_scale({1, 1, 1});
@@ -121,11 +126,6 @@ reflect::Ref<ScaleButton> UIManagerStyling::Vello_KAGUCreateButton(const reflect
   rect.set_pivot({0.5f, 0.5f});
   rect.set_offset_min({0, 0});
   rect.set_offset_max({0, 0});
-  const auto hit = object->AddComponent<Empty4Raycast>();
-  auto button = object->AddComponent<ScaleButton>();
-  button->set_transition(engine::Selectable::Transition::None);
-  button->m_TargetGraphic = hit;
-  button->InitDefaultCurve();
   // The unit hooks into the button on its own object as it is added; the target only records it.
   const auto sound = object->AddComponent<KAGUSoundEffectUnit>();
   sound->DestButton = button;
@@ -134,12 +134,13 @@ reflect::Ref<ScaleButton> UIManagerStyling::Vello_KAGUCreateButton(const reflect
   auto pivot = engine::SceneObject::Create("ScalePivot");
   auto& stretched = pivot->transform().upgrade();
   stretched.SetParent(&rect, true);
+  stretched.set_local_scale({1, 1, 1});
+  stretched.set_local_position({0, 0, 0});
   stretched.set_anchor_min({0, 0});
   stretched.set_anchor_max({1, 1});
   stretched.set_pivot({0.5f, 0.5f});
   stretched.set_offset_min({0, 0});
   stretched.set_offset_max({0, 0});
-  stretched.set_local_scale({1, 1, 1});
   auto row = pivot->AddComponent<AutoHorizontalLayoutGroup>();
   row->set_childAlignment(engine::TextAnchor::MiddleCenter);
   row->set_childControlWidth(false);
