@@ -81,31 +81,20 @@ void MutableBetterListView::UpdateViewsHolder(engine::ItemViewsHolder& holder) {
 
 }  // namespace VUSK::UI
 
-namespace {
-using MutableAdapterBase =
-    engine::ListAdapter<VUSK::UI::BetterListParams, VUSK::UI::MutableBetterListItemViewsHolder>;
-using MutableViewBase =
-    VUSK::UI::AbstractBetterListView<VUSK::UI::BetterListParams, VUSK::UI::MutableBetterListItemViewsHolder>;
-}  // namespace
-
 VUSK_CLASS(VUSK::UI::MutableBetterListItemViewsHolder, VUSK::UI::BetterListItemViewsHolder) {
   type.constructor<>();
   type.field("HasPendingVisualSizeChange", &Self::HasPendingVisualSizeChange);
   type.field("ContentSizeFitter", &Self::ContentSizeFitter);
 }
 
-VUSK_CLASS(MutableAdapterBase, engine::RecyclingAdapter) {
+// Registered straight onto the recycling adapter: its template bases share their names with those of the
+// better list view, and the registry holds one class a name.
+VUSK_CLASS(VUSK::UI::MutableBetterListView, engine::RecyclingAdapter) {
   type.property("Parameters", &Self::get_Parameters);
-}
-
-VUSK_CLASS(MutableViewBase, MutableAdapterBase) {
   type.field("notifyCallback", &Self::notifyCallback);
   type.field("pullToRefreshComponent", &Self::pullToRefreshComponent);
   type.method("InitialJump", &Self::InitialJump);
   type.method("Refresh", &Self::Refresh);
-}
-
-VUSK_CLASS(VUSK::UI::MutableBetterListView, MutableViewBase) {
   type.field("OnItemsUpdated", &Self::OnItemsUpdated);
   type.field("DisableBottomPullElasticity", &Self::DisableBottomPullElasticity);
   type.method("Fill", &Self::Fill);

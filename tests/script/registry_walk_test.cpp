@@ -3,6 +3,7 @@
 // Classes added later are picked up by themselves.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -111,6 +112,14 @@ TEST(RegistryWalk, EveryMemberTakesHostileValuesWithoutHarm) {
   EXPECT_GE(counts[0].as_int(), static_cast<int64_t>(reflect::Registry::get().types().size()) - 1);
   EXPECT_GT(counts[1].as_int(), 100);
   state.collect();
+}
+
+// Scripts reach a class by its dotted name, so a second class of that name (two instantiations of one
+// template, say) would hide the first.
+TEST(RegistryWalk, NoTwoClassesShareAName) {
+  std::map<std::string, int> uses;
+  for (const auto* type : reflect::Registry::get().types()) ++uses[type->full_name()];
+  for (const auto& [name, count] : uses) EXPECT_EQ(count, 1) << name;
 }
 
 }  // namespace
