@@ -34,6 +34,40 @@ function LoadWidgetOkCallback(w, id)
 end
 )";
 
+/// A script driven by a plan: `open_windows` loads window 1 (and a second, which the launch waits for);
+/// once 1 is in, `run_plan` shows it, sets `wnd` and `camera`, and runs one step of `plan` a frame.
+/// `later` adds a step, `soon` one for the next frame; `note` gathers what a step saw, `taken` hands
+/// it over.
+inline constexpr std::string_view kPlanLua = R"(
+local UI = Host.VUSK.UI.UIManager
+local Input = Host.Engine.Input
+local wnd, camera, plan, step, notes = nil, nil, {}, 0, {}
+local function note(s) notes[#notes + 1] = s end
+local function taken() local s = table.concat(notes, " ") notes = {} return s end
+local function find(path) return wnd.transform:Find(path) end
+local function later(fn) plan[#plan + 1] = fn end
+local function soon(fn) table.insert(plan, step, fn) end
+local function open_windows(main, empty)
+  Host.UIDefine.GenerateUIData(1, main, "", true, 0, 0, 0)
+  Host.UIDefine.GenerateUIData(2, empty, "", true, 0, 0, 0)
+  for id = 1, 2 do UI.LoadWidget(id, id, "", 0, false, false) end
+end
+local function run_plan()
+  Host.CTickMgr.RegisterTick_lua(function()
+    if Host.Engine.SceneObject.Find("LaunchCanvas") or not UI.IsLoaded(1) then return end
+    step = step + 1
+    if step == 1 then
+      local _
+      _, wnd = UI.instance:IsLoaded(1)
+      UI.SetVisible_s(1, true)
+      camera = Host.Engine.SceneObject.Find("Main/UIManager/Camera"):GetComponent("Camera")
+    elseif plan[step - 1] then
+      plan[step - 1]()
+    end
+  end, 16)
+end
+)";
+
 /// The last frame of a run, when the client wrote one, and what the run printed.
 struct Photograph {
   apptest::Outcome outcome;

@@ -61,16 +61,7 @@ const char* kWidgets = R"(
 // A final, two semi-finals and four quarter-finals, out of order, and a node under an unknown id.
 const char* kDrive = R"LUA(
 function StartUp()
-  local UI = Host.VUSK.UI.UIManager
-  local Input = Host.Engine.Input
-  Host.UIDefine.GenerateUIData(1, "Assets/Res/UI/Prefab/LayoutTest/Layouts.prefab", "", true, 0, 0, 0)
-  Host.UIDefine.GenerateUIData(2, "Assets/Res/UI/Prefab/LayoutTest/Empty.prefab", "", true, 0, 0, 0)
-  for id = 1, 2 do UI.LoadWidget(id, id, "", 0, false, false) end  -- the launch waits for two windows
-  local wnd, camera, plan, step, notes = nil, nil, {}, 0, {}
-  local function note(s) notes[#notes + 1] = s end
-  local function taken() local s = table.concat(notes, " ") notes = {} return s end
-  local function find(path) return wnd.transform:Find(path) end
-  local function later(fn) plan[#plan + 1] = fn end
+  open_windows("Assets/Res/UI/Prefab/LayoutTest/Layouts.prefab", "Assets/Res/UI/Prefab/LayoutTest/Empty.prefab")
   local function touch(finger, phase, x, y) later(function() Input.InjectTouch(finger, phase, x, y) end) end
 
   -- Each child of a tree: what it copies, where it sits, and for the connectors their size and turn.
@@ -183,18 +174,7 @@ function StartUp()
     Host.Engine.Application.Quit(7)
   end)
 
-  Host.CTickMgr.RegisterTick_lua(function()
-    if Host.Engine.SceneObject.Find("LaunchCanvas") or not UI.IsLoaded(1) then return end
-    step = step + 1
-    if step == 1 then
-      local _
-      _, wnd = UI.instance:IsLoaded(1)
-      UI.SetVisible_s(1, true)
-      camera = Host.Engine.SceneObject.Find("Main/UIManager/Camera"):GetComponent("Camera")
-    elseif plan[step - 1] then
-      plan[step - 1]()
-    end
-  end, 16)
+  run_plan()
 end
 )LUA";
 
@@ -214,7 +194,7 @@ TEST(LayoutsAndButtons, TreesBackgroundsTheDragKnobTheGreyOutlineAndTheLastTouch
   fs::create_directories(dir);
   base::write_file_atomic(dir / "Layouts.prefab", layouts());
   base::write_file_atomic(dir / "Empty.prefab", R"({"name": "Empty", "rect": {}})");
-  package.lua(kDrive);
+  package.lua(std::string(apptest::kPlanLua) + kDrive);
   const auto run = package.run(" --frames 3000 --size 640x360");
   ASSERT_EQ(run.status, 7) << run.output;
   const std::string& out = run.output;

@@ -78,20 +78,9 @@ const char* kViews = R"({"name": "Views", "layer": "UI",
 
 const char* kDrive = R"LUA(
 function StartUp()
-  local UI = Host.VUSK.UI.UIManager
-  local Input = Host.Engine.Input
   local Time = Host.Engine.Time
-  Host.UIDefine.GenerateUIData(1, "Assets/Res/UI/Prefab/PagingTest/Views.prefab", "", true, 0, 0, 0)
-  Host.UIDefine.GenerateUIData(2, "Assets/Res/UI/Prefab/PagingTest/Empty.prefab", "", true, 0, 0, 0)
-  for id = 1, 2 do UI.LoadWidget(id, id, "", 0, false, false) end  -- the launch waits for two windows
-  local wnd, camera, plan, step, notes = nil, nil, {}, 0, {}
-  local function note(s) notes[#notes + 1] = s end
-  local function taken() local s = table.concat(notes, " ") notes = {} return s end
-  local function find(path) return wnd.transform:Find(path) end
-  local function later(fn) plan[#plan + 1] = fn end
+  open_windows("Assets/Res/UI/Prefab/PagingTest/Views.prefab", "Assets/Res/UI/Prefab/PagingTest/Empty.prefab")
   local function wait(frames) for _ = 1, frames do later(function() end) end end
-  -- Runs in the next frame, before the rest of the plan.
-  local function soon(fn) table.insert(plan, step, fn) end
   -- The middle of each view in its own space, where its pivot puts it.
   local middles = {Strip = {300, 0}, Column = {0, -300}, Detect = {0, 0}}
   -- A finger pressed at the middle of the view, moved by each step in pixels, and lifted, a frame each.
@@ -207,18 +196,7 @@ function StartUp()
     soon(watch)
   end)
 
-  Host.CTickMgr.RegisterTick_lua(function()
-    if Host.Engine.SceneObject.Find("LaunchCanvas") or not UI.IsLoaded(1) then return end
-    step = step + 1
-    if step == 1 then
-      local _
-      _, wnd = UI.instance:IsLoaded(1)
-      UI.SetVisible_s(1, true)
-      camera = Host.Engine.SceneObject.Find("Main/UIManager/Camera"):GetComponent("Camera")
-    elseif plan[step - 1] then
-      plan[step - 1]()
-    end
-  end, 16)
+  run_plan()
 end
 )LUA";
 
@@ -241,7 +219,7 @@ TEST(PagingViews, CentringDetectingTaskCardsAndTheCarouselFollowScriptsAndDrags)
     "parameters": [{"name": "Play", "type": "Int"}],
     "layers": [{"name": "Base Layer", "defaultState": "Show",
       "states": [{"name": "Show", "clip": "Assets/Res/Anim/show.anim"}]}]})");
-  package.lua(kDrive);
+  package.lua(std::string(apptest::kPlanLua) + kDrive);
   const auto run = package.run(" --frames 4000 --size 640x360");
   ASSERT_EQ(run.status, 7) << run.output;
   const std::string& out = run.output;

@@ -70,18 +70,8 @@ const char* kLists = R"({"name": "Lists", "layer": "UI",
 
 const char* kDrive = R"LUA(
 function StartUp()
-  local UI = Host.VUSK.UI.UIManager
-  local Input = Host.Engine.Input
-  Host.UIDefine.GenerateUIData(1, "Assets/Res/UI/Prefab/ListTest/Lists.prefab", "", true, 0, 0, 0)
-  Host.UIDefine.GenerateUIData(2, "Assets/Res/UI/Prefab/ListTest/Empty.prefab", "", true, 0, 0, 0)
-  for id = 1, 2 do UI.LoadWidget(id, id, "", 0, false, false) end  -- the launch waits for two windows
-  local wnd, camera, loop, plan, step = nil, nil, nil, {}, 0
-  local notes, seen, released, pool = {}, {}, {}, nil
-  local function note(s) notes[#notes + 1] = s end
-  local function taken() local s = table.concat(notes, " ") notes = {} return s end
-  local function find(path) return wnd.transform:Find(path) end
-  -- Runs in the next frame, before the rest of the plan.
-  local function soon(fn) table.insert(plan, step, fn) end
+  open_windows("Assets/Res/UI/Prefab/ListTest/Lists.prefab", "Assets/Res/UI/Prefab/ListTest/Empty.prefab")
+  local loop, seen, released, pool = nil, {}, {}, nil
   local function shown()
     local ids, content = {}, loop.content
     for i = 0, content.childCount - 1 do
@@ -294,18 +284,7 @@ function StartUp()
     Host.Engine.Application.Quit(7)
   end
 
-  Host.CTickMgr.RegisterTick_lua(function()
-    if Host.Engine.SceneObject.Find("LaunchCanvas") or not UI.IsLoaded(1) then return end
-    step = step + 1
-    if step == 1 then
-      local _
-      _, wnd = UI.instance:IsLoaded(1)
-      UI.SetVisible_s(1, true)
-      camera = Host.Engine.SceneObject.Find("Main/UIManager/Camera"):GetComponent("Camera")
-    elseif plan[step - 1] then
-      plan[step - 1]()
-    end
-  end, 16)
+  run_plan()
 end
 )LUA";
 
@@ -316,7 +295,7 @@ TEST(RecyclingLists, LoopShortAndRecyclingListsBindRecycleAndScrollAndAReusedEff
   base::write_file_atomic(dir / "Lists.prefab", kLists);
   base::write_file_atomic(dir / "Glow.mat", R"({"shader": "Particles/Additive"})");
   base::write_file_atomic(dir / "Empty.prefab", R"({"name": "Empty", "rect": {}})");
-  package.lua(kDrive);
+  package.lua(std::string(apptest::kPlanLua) + kDrive);
   const auto run = package.run(" --frames 3000 --size 640x360");
   ASSERT_EQ(run.status, 7) << run.output;
   const std::string& out = run.output;
