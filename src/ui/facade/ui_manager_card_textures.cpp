@@ -18,17 +18,17 @@ namespace VUSK::UI {
 
 namespace {
 
-using TextureRef = reflect::Ref<engine::Texture2D>;
+using PictureRef = reflect::Ref<engine::Texture2D>;
 
 void request(const std::string& path, const std::string& id,
-             std::function<void(const std::string&, const TextureRef&)> answer) {
+             std::function<void(const std::string&, const PictureRef&)> answer) {
   NewCardResourceManager::Instance().GetTextureAsync(
       path, id,
       NewCardResourceManager::TextureCallback::from(
-          [answer = std::move(answer)](std::string guid, TextureRef texture) { answer(guid, texture); }));
+          [answer = std::move(answer)](std::string guid, PictureRef texture) { answer(guid, texture); }));
 }
 
-void hand_to(const UIManagerWebTextures::TextureAction& action, const TextureRef& texture) {
+void hand_to(const UIManagerWebTextures::TextureAction& action, const PictureRef& texture) {
   if (!action) return;
   try {
     action(texture);
@@ -40,7 +40,7 @@ void hand_to(const UIManagerWebTextures::TextureAction& action, const TextureRef
 /// The faces of one UpdateMat4Card call, filled as their answers are taken.
 struct CardFaces {
   int taken = 0;
-  TextureRef background, content;
+  PictureRef background, content;
 };
 
 }  // namespace
@@ -48,13 +48,13 @@ struct CardFaces {
 void UIManagerWebTextures::GetCardTexture(const std::string& path, const TextureAction& action) {
   VUSK_HOTFIX_STATIC(&UIManagerWebTextures::GetCardTexture, path, action);
   request(path, Utilities::GetNewGUID(),
-          [action](const std::string&, const TextureRef& texture) { hand_to(action, texture); });
+          [action](const std::string&, const PictureRef& texture) { hand_to(action, texture); });
 }
 
 void UIManagerWebTextures::GetCardTextureWithCheck(const std::string& path, const TextureAction& action) {
   VUSK_HOTFIX_STATIC(&UIManagerWebTextures::GetCardTextureWithCheck, path, action);
   request(path, Utilities::GetNewGUID(),
-          [action](const std::string&, const TextureRef& texture) { hand_to(action, texture); });
+          [action](const std::string&, const PictureRef& texture) { hand_to(action, texture); });
 }
 
 void UIManagerWebTextures::UpdateCardTexture(const reflect::Value& imgBg, const reflect::Value& imgContext,
@@ -68,11 +68,11 @@ void UIManagerWebTextures::UpdateCardTexture(const reflect::Value& imgBg, const 
   // A widget that died meanwhile drops its answer: the handles see it destroyed.
   const auto background = facade::widget<engine::RawImage>(imgBg);
   const auto content = facade::widget<engine::RawImage>(imgContext);
-  request(cardFrontBg, Utilities::GetNewGUID(), [background](const std::string&, const TextureRef& texture) {
+  request(cardFrontBg, Utilities::GetNewGUID(), [background](const std::string&, const PictureRef& texture) {
     if (background) background->set_texture(texture);
   });
   request(cardFrontContent, Utilities::GetNewGUID(),
-          [content, tint](const std::string&, const TextureRef& texture) {
+          [content, tint](const std::string&, const PictureRef& texture) {
             if (!content) return;
             content->set_texture(texture);
             content->set_color(tint);
@@ -88,7 +88,7 @@ void UIManagerWebTextures::UpdateMat4Card(const reflect::Value& img, const std::
     return;
   }
   const auto faces = std::make_shared<CardFaces>();
-  const auto take = [graphic, faces](TextureRef CardFaces::*slot, const TextureRef& texture) {
+  const auto take = [graphic, faces](PictureRef CardFaces::*slot, const PictureRef& texture) {
     (*faces).*slot = texture;
     if (++faces->taken < 2 || !graphic) return;
     auto copy = reflect::make<engine::Material>(*graphic->material());
@@ -99,11 +99,11 @@ void UIManagerWebTextures::UpdateMat4Card(const reflect::Value& img, const std::
   };
   // One pair of identifiers for the whole facade: a later call, on any image, outdates this one.
   _cardFrontBgGuid = Utilities::GetNewGUID();
-  request(cardFrontBg, _cardFrontBgGuid, [take](const std::string& id, const TextureRef& texture) {
+  request(cardFrontBg, _cardFrontBgGuid, [take](const std::string& id, const PictureRef& texture) {
     if (id == _cardFrontBgGuid) take(&CardFaces::background, texture);
   });
   _cardFrontContentGuid = Utilities::GetNewGUID();
-  request(cardFrontContent, _cardFrontContentGuid, [take](const std::string& id, const TextureRef& texture) {
+  request(cardFrontContent, _cardFrontContentGuid, [take](const std::string& id, const PictureRef& texture) {
     if (id == _cardFrontContentGuid) take(&CardFaces::content, texture);
   });
 }

@@ -23,7 +23,7 @@ namespace {
 
 using VUSK::Engine::Network::HTTPHelper;
 using ObjectRef = reflect::Ref<engine::SceneObject>;
-using TextureRef = reflect::Ref<engine::Texture2D>;
+using PictureRef = reflect::Ref<engine::Texture2D>;
 using TextureAction = UIManagerWebTextures::TextureAction;
 
 bool alive_object(const reflect::Value& o) {
@@ -62,7 +62,7 @@ void tell(const Callback& callback, const A&... args) {
   }
 }
 
-void discard(const TextureRef& picture) {
+void discard(const PictureRef& picture) {
   if (picture) engine::Destroy(reflect::Ref<reflect::Object>(picture));
 }
 
@@ -71,7 +71,7 @@ bool graphic_live(const reflect::Ref<engine::Graphic>& graphic) {
 }
 
 /// The graphic draws a copy of its current material with the picture as "_MainTex".
-void show_in_copy(engine::Graphic& graphic, const TextureRef& picture) {
+void show_in_copy(engine::Graphic& graphic, const PictureRef& picture) {
   auto copy = reflect::make<engine::Material>(*graphic.material());
   copy->SetTexture("_MainTex", picture);
   graphic.set_material(copy);
@@ -86,7 +86,7 @@ void download_into(UIManager& ui, Route route, const std::string& url,
   if (!grap) return;
   const ObjectRef target = grap->gameObject();
   KeyInfo::Stamp(target, url);
-  const auto answer = TextureAction::from([grap, target, url, action](TextureRef picture) {
+  const auto answer = TextureAction::from([grap, target, url, action](PictureRef picture) {
     if (!graphic_live(grap) || !target || !KeyInfo::IsCurrent(target, url)) return discard(picture);
     if (picture) UIManagerWebTextures::s_downloadedTextures.insert(picture->instance_id());
     if (action) return tell(action, picture);
@@ -103,11 +103,11 @@ void load_into_graphic(Route route, const reflect::Value& o, const std::string& 
   const auto graphic = image_or_raw(o);
   if (!graphic) {
     D::LogError("no image or rawimage attach to object: " + name_of(o));
-    return tell(callBack, TextureRef());
+    return tell(callBack, PictureRef());
   }
-  if (!UIManager::instance) return tell(callBack, TextureRef());
+  if (!UIManager::instance) return tell(callBack, PictureRef());
   const auto shown =
-      TextureAction::from([route, o, graphic, defaultPath, owner, callBack](TextureRef picture) {
+      TextureAction::from([route, o, graphic, defaultPath, owner, callBack](PictureRef picture) {
         if (!picture) {
           if (route == Route::Plain && !defaultPath.empty())
             UIManagerAssets::Vello_KAGUImageLoadUIMaterial(o, defaultPath, owner);
@@ -236,7 +236,7 @@ void UIManagerWebTextures::LoadWebTextureByURL(
   VUSK_HOTFIX_STATIC(&UIManagerWebTextures::LoadWebTextureByURL, url, owner, cacheToDisk, action);
   WebTextureManager::Instance()
       .GetWWWTexture(url, owner, cacheToDisk, std::nullopt)
-      ->OnPromiseEvent([action](const TextureRef& picture) { tell(action, true, picture); },
+      ->OnPromiseEvent([action](const PictureRef& picture) { tell(action, true, picture); },
                        [action](PromiseFailure failure) {
                          try {
                            std::rethrow_exception(failure);
@@ -245,7 +245,7 @@ void UIManagerWebTextures::LoadWebTextureByURL(
                          } catch (const std::exception& e) {
                            D::LogException(e);
                          }
-                         tell(action, false, TextureRef());
+                         tell(action, false, PictureRef());
                        });
 }
 
