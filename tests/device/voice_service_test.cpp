@@ -89,7 +89,8 @@ Decoded decode(const std::string& path) {
   std::vector<float> frames(static_cast<size_t>(info.frames) * info.channels);
   frames.resize(static_cast<size_t>(sf_readf_float(file, frames.data(), info.frames)) * info.channels);
   sf_close(file);
-  for (size_t i = 0; i < frames.size(); i += info.channels) decoded.stereo.insert(decoded.stereo.end(), 2, frames[i]);
+  for (size_t i = 0; i < frames.size(); i += info.channels)
+    decoded.stereo.insert(decoded.stereo.end(), 2, frames[i]);
   return decoded;
 }
 
@@ -256,7 +257,8 @@ TEST_F(VoiceService, StopsAndCancelsWhileIdleSayNothingAndACancelRemovesTheFile)
   call("CancelRecord");
   frames(3);
   EXPECT_FALSE(fs::exists(path));
-  EXPECT_EQ(order(), (std::vector<std::string>{"OnUpdateRecordPermission", "OnRecordStart", "OnRecordCancel"}));
+  EXPECT_EQ(order(),
+            (std::vector<std::string>{"OnUpdateRecordPermission", "OnRecordStart", "OnRecordCancel"}));
   call("StopRecord");
   call("CancelRecord");
   frames(3);
@@ -306,8 +308,9 @@ TEST_F(VoiceService, AnotherFileInterruptsAndStopPlayEndsSilently) {
   frames(5);
   call("StartPlay", {Value(second), Value("activity")});
   frames(5);
-  EXPECT_EQ(listener->heard, (std::vector<std::pair<std::string, std::string>>{
-                                 {"OnPlayPrepare", first}, {"OnPlayInterrupt", first}, {"OnPlayPrepare", second}}));
+  EXPECT_EQ(listener->heard,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"OnPlayPrepare", first}, {"OnPlayInterrupt", first}, {"OnPlayPrepare", second}}));
   const size_t at = out.size() / 2;
   frames(5);
   EXPECT_NEAR(test_support::frequency(out, at, out.size() / 2), 500, 3);
@@ -354,8 +357,9 @@ TEST_F(VoiceService, TheMicrophonePermissionAndAMissingMicrophoneFailTheRecordin
   call("StartRecord", {Value("activity")});
   call("StartRecordNoSaveFile", {Value("activity")});
   frames(3);
-  EXPECT_EQ(order(), (std::vector<std::string>{"OnUpdateRecordPermission", "OnUpdateRecordPermission",
-                                               "OnRecordFailed", "OnUpdateRecordPermission", "OnRecordFailed"}));
+  EXPECT_EQ(order(),
+            (std::vector<std::string>{"OnUpdateRecordPermission", "OnUpdateRecordPermission",
+                                      "OnRecordFailed", "OnUpdateRecordPermission", "OnRecordFailed"}));
   for (const auto& answer : heard("OnUpdateRecordPermission")) EXPECT_NE(answer, "Permitted");
   const auto failures = heard("OnRecordFailed");
   EXPECT_FALSE(failures.at(0).empty());

@@ -29,32 +29,35 @@ namespace device {
 
 namespace {
 
-constexpr const char* kListener = "VoiceListener";
-constexpr const char* kNoSaveFile = "noSaveFileCondition";
-constexpr int kRate = engine::Microphone::kRate;
-constexpr int64_t kWindow = kRate / 10;         // a loudness report every 0.1 s
-constexpr int64_t kLongestRecording = 60LL * kRate;
+constexpr const char* kVoiceListener = "VoiceListener";
+constexpr const char* kNoSaveFileAnswer = "noSaveFileCondition";
+constexpr int kVoiceRate = engine::Microphone::kRate;
+constexpr int64_t kLoudnessWindow = kVoiceRate / 10;  // a loudness report every 0.1 s
+constexpr int64_t kLongestRecording = 60LL * kVoiceRate;
 constexpr int64_t kLongestPlaySeconds = 300;
 
-struct Answer {
+struct VoiceAnswer {
   std::string method, argument;
 };
 
-void send(const std::string& method, std::string argument) {
-  Gateway::answer(kListener, method, std::move(argument));
+void tell_listener(const std::string& method, std::string argument) {
+  Gateway::answer(kVoiceListener, method, std::move(argument));
 }
 
 /// One recording: its microphone and, when it keeps one, its file. Background jobs take the
 /// microphone's frames, measure and encode them, one job at a time, up to what the main thread last
 /// asked for; what they report waits in the mail for the main thread to send, in order.
-class Recording {
+class VoiceRecording {
  public:
   enum class Ending { None, Stop, Longest, Cancel, Drop };
 
-  Recording(std::unique_ptr<engine::Microphone> microphone, SNDFILE* file, std::string path)
-      : microphone_(std::move(microphone)), file_(file), keeps_file_(file != nullptr), path_(std::move(path)) {}
-  ~Recording() { discard(); }
-  Recording(const Recording&) = delete;
+  VoiceRecording(std::unique_ptr<engine::Microphone> microphone, SNDFILE* file, std::string path)
+      : microphone_(std::move(microphone)),
+        file_(file),
+        keeps_file_(file != nullptr),
+        path_(std::move(path)) {}
+  ~VoiceRecording() { discard(); }
+  VoiceRecording(const VoiceRecording&) = delete;
 
   bool keeps_file() const { return keeps_file_; }
   const std::string& path() const { return path_; }
@@ -75,7 +78,7 @@ class Recording {
     if (ending_ == Ending::None) ending_ = ending;
   }
   /// A background job does what was last asked for.
-  static void run_later(const std::shared_ptr<Recording>& recording) {
+  static void run_later(const std::shared_ptr<VoiceRecording>& recording) {
     engine::run_in_background([recording] { recording->run(); });
   }
 
@@ -96,7 +99,8 @@ class Recording {
       return end();
     }
     while (taken_ < until) {
-      const int want = static_cast<int>(std::min<int64_t>(until - taken_, static_cast<int64_t>(buffer_.size())));
+      const int want =
+          static_cast<int>(std::min<int64_t>(until - taken_, static_cast<int64_t>(buffer_.size())));
       const int got = microphone_->read(buffer_.data(), want);
       if (got <= 0) break;
       measure(got);
@@ -105,9 +109,10 @@ class Recording {
       taken_ += got;
     }
     if (ending == Ending::None) return;
-    if (ending == Ending::Longest) post("OnRecordReachedMaxTime", std::to_string(kLongestRecording / kRate));
+    if (ending == Ending::Longest)
+      post("OnRecordReachedMaxTime", std::to_string(kLongestRecording / kVoiceRate));
     if (!keeps_file_) {
-      post("OnRecordSuccess", kNoSaveFile);
+      post("OnRecordSuccess", kNoSaveFileAnswer);
       return end();
     }
     const int closed = sf_close(std::exchange(file_, nullptr));
@@ -116,13 +121,13 @@ class Recording {
       std::filesystem::remove(path_, ignored);
       post("OnRecordFailed", fmt::format("the recording cannot be finished: {}", sf_error_number(closed)));
     } else {
-      post("OnRecordSuccess", fmt::format("{},{:.3f}", path_, static_cast<double>(taken_) / kRate));
+      post("OnRecordSuccess", fmt::format("{},{:.3f}", path_, static_cast<double>(taken_) / kVoiceRate));
     }
     end();
   }
 
   /// Main thread.
-  std::vector<Answer> take_mail() {
+  std::vector<VoiceAnswer> take_mail() {
     if (!has_mail_.load(std::memory_order_acquire)) return {};
     std::lock_guard guard(mail_lock_);
     has_mail_.store(false, std::memory_order_release);
@@ -134,7 +139,7 @@ class Recording {
   void measure(int count) {
     for (int i = 0; i < count; ++i) {
       window_sum_ += static_cast<double>(buffer_[i]) * buffer_[i];
-      if (++window_count_ < kWindow) continue;
+      if (++window_count_ < kLoudnessWindow) continue;
       const double rms = std::min(1.0, std::sqrt(window_sum_ / static_cast<double>(window_count_)));
       post("OnUpdateRecordVolume", fmt::format("{:.4f}", rms));
       window_sum_ = 0;
@@ -144,7 +149,7 @@ class Recording {
   void fail(const std::string& reason) {
     discard();
     engine::Log::write(engine::LogType::Warning, "voice recording failed: " + reason);
-    post("OnRecordFailed", keeps_file_ ? reason : kNoSaveFile);
+    post("OnRecordFailed", keeps_file_ ? reason : kNoSaveFileAnswer);
     end();
   }
   /// Closes and removes an unfinished file.
@@ -170,7 +175,7 @@ class Recording {
   int64_t taken_ = 0;
   double window_sum_ = 0;
   int64_t window_count_ = 0;
-  std::vector<float> buffer_ = std::vector<float>(kWindow);
+  std::vector<float> buffer_ = std::vector<float>(kLoudnessWindow);
   std::atomic<bool> done_{false};
 
   std::mutex request_lock_;
@@ -178,7 +183,7 @@ class Recording {
   Ending ending_ = Ending::None;
 
   std::mutex mail_lock_;
-  std::vector<Answer> mail_;
+  std::vector<VoiceAnswer> mail_;
   std::atomic<bool> has_mail_{false};
 };
 
@@ -224,19 +229,20 @@ class VoiceServiceHost;
 class VoiceService : public std::enable_shared_from_this<VoiceService> {
  public:
   ~VoiceService() {
-    settle(Recording::Ending::Drop, false);
+    settle(VoiceRecording::Ending::Drop, false);
     end_play();
   }
 
   void init() { send_permission(); }
 
   void start_record(bool to_file) {
+    host();  // first: without a world nothing could be answered
     stop_play();
-    settle(Recording::Ending::Cancel, true);
+    settle(VoiceRecording::Ending::Cancel, true);
     const bool permitted = send_permission();
     auto fail = [to_file](const std::string& reason) {
       engine::Log::write(engine::LogType::Warning, "voice recording does not start: " + reason);
-      send("OnRecordFailed", to_file ? reason : kNoSaveFile);
+      tell_listener("OnRecordFailed", to_file ? reason : kNoSaveFileAnswer);
     };
     if (!permitted) return fail("the microphone permission is not held");
     std::unique_ptr<engine::Microphone> microphone;
@@ -261,38 +267,38 @@ class VoiceService : public std::enable_shared_from_this<VoiceService> {
       do path = folder + "/" + std::to_string(next_file_++) + ".opus";
       while (base::path_exists(path));
       SF_INFO info{};
-      info.samplerate = kRate;
+      info.samplerate = kVoiceRate;
       info.channels = 1;
       info.format = SF_FORMAT_OGG | SF_FORMAT_OPUS;
       file = sf_open(path.c_str(), SFM_WRITE, &info);
-      if (!file) return fail(fmt::format("the recording {} cannot be written: {}", path, sf_strerror(nullptr)));
+      if (!file)
+        return fail(fmt::format("the recording {} cannot be written: {}", path, sf_strerror(nullptr)));
     }
-    recording_ = std::make_shared<Recording>(std::move(microphone), file, path);
+    recording_ = std::make_shared<VoiceRecording>(std::move(microphone), file, path);
     live_ = true;
     reported_windows_ = 0;
-    host();
-    send("OnRecordStart", to_file ? path : kNoSaveFile);
+    tell_listener("OnRecordStart", to_file ? path : kNoSaveFileAnswer);
   }
 
   /// A stop of the other kind of recording, or while idle, says nothing.
   void stop_record(bool to_file) {
     if (!live_ || recording_->keeps_file() != to_file) return;
-    end_recording(Recording::Ending::Stop);
+    end_recording(VoiceRecording::Ending::Stop);
   }
 
   void cancel_record() {
-    if (live_) end_recording(Recording::Ending::Cancel);
+    if (live_) end_recording(VoiceRecording::Ending::Cancel);
   }
 
   void start_play(const std::string& path) {
+    host();
     if (play_) {
       const std::string interrupted = play_->path;
       end_play();
-      send("OnPlayInterrupt", interrupted);
+      tell_listener("OnPlayInterrupt", interrupted);
     }
     auto loaded = std::make_shared<LoadedVoice>();
     play_ = Playback{path, loaded, {}, -1};
-    host();
     engine::run_in_background([loaded, path] {
       std::string failure;
       auto clip = load_voice(path, failure);
@@ -315,7 +321,7 @@ class VoiceService : public std::enable_shared_from_this<VoiceService> {
   void detach(const VoiceServiceHost* host) {
     if (host != host_) return;
     host_ = nullptr;
-    settle(Recording::Ending::Drop, false);
+    settle(VoiceRecording::Ending::Drop, false);
     end_play();
   }
 
@@ -335,21 +341,22 @@ class VoiceService : public std::enable_shared_from_this<VoiceService> {
       held = Gateway::current().call_as<bool>("com.corvane.tools.PermissionProvider", "HasPermission",
                                               {reflect::Value(1)});
     } catch (const base::Failure& error) {
-      engine::Log::write(engine::LogType::Warning, std::string("the microphone permission is unknown: ") + error.what());
+      engine::Log::write(engine::LogType::Warning,
+                         std::string("the microphone permission is unknown: ") + error.what());
     }
-    send("OnUpdateRecordPermission", held ? "Permitted" : "Denied");
+    tell_listener("OnUpdateRecordPermission", held ? "Permitted" : "Denied");
     return held;
   }
 
-  void end_recording(Recording::Ending ending) {
+  void end_recording(VoiceRecording::Ending ending) {
     recording_->request(recording_->captured(), ending);
-    Recording::run_later(recording_);
+    VoiceRecording::run_later(recording_);
     live_ = false;
   }
 
   /// Ends the recording there is at once, on this thread, and sends what it has to say (when
   /// `tell`), so that nothing of it arrives after what comes next.
-  void settle(Recording::Ending ending, bool tell) {
+  void settle(VoiceRecording::Ending ending, bool tell) {
     if (!recording_) return;
     if (live_) recording_->request(recording_->captured(), ending);
     live_ = false;
@@ -359,7 +366,7 @@ class VoiceService : public std::enable_shared_from_this<VoiceService> {
   }
 
   void deliver() {
-    for (auto& answer : recording_->take_mail()) send(answer.method, std::move(answer.argument));
+    for (auto& answer : recording_->take_mail()) tell_listener(answer.method, std::move(answer.argument));
   }
 
   void step_recording() {
@@ -368,11 +375,11 @@ class VoiceService : public std::enable_shared_from_this<VoiceService> {
     if (live_) {
       const int64_t due = recording_->captured();
       if (recording_->keeps_file() && due >= kLongestRecording) {
-        end_recording(Recording::Ending::Longest);
-      } else if (due / kWindow > reported_windows_) {
-        reported_windows_ = due / kWindow;
+        end_recording(VoiceRecording::Ending::Longest);
+      } else if (due / kLoudnessWindow > reported_windows_) {
+        reported_windows_ = due / kLoudnessWindow;
         recording_->request(due);
-        Recording::run_later(recording_);
+        VoiceRecording::run_later(recording_);
       }
     }
     deliver();
@@ -394,10 +401,10 @@ class VoiceService : public std::enable_shared_from_this<VoiceService> {
       const int voice = clip ? audio.add_voice() : -1;
       if (voice < 0) {
         const std::string path = play_->path;
-        engine::Log::write(engine::LogType::Warning,
-                           "voice " + path + " does not play: " + (clip ? "no voice of the mixer is free" : failure));
+        engine::Log::write(engine::LogType::Warning, "voice " + path + " does not play: " +
+                                                         (clip ? "no voice of the mixer is free" : failure));
         play_.reset();
-        return send("OnPlayError", path);
+        return tell_listener("OnPlayError", path);
       }
       if (clip->streamed())
         audio.set_stream(voice, clip->open_stream());
@@ -407,12 +414,12 @@ class VoiceService : public std::enable_shared_from_this<VoiceService> {
       audio.play(voice, 0);
       play_->clip = std::move(clip);
       play_->voice = voice;
-      return send("OnPlayPrepare", play_->path);
+      return tell_listener("OnPlayPrepare", play_->path);
     }
     if (audio.playing(play_->voice) || audio.paused(play_->voice)) return;
     const std::string path = play_->path;
     end_play();
-    send("OnPlayCompletion", path);
+    tell_listener("OnPlayCompletion", path);
   }
 
   void end_play() {
@@ -421,7 +428,7 @@ class VoiceService : public std::enable_shared_from_this<VoiceService> {
     play_.reset();
   }
 
-  std::shared_ptr<Recording> recording_;  // the live one, or the last one until it has said all
+  std::shared_ptr<VoiceRecording> recording_;  // the live one, or the last one until it has said all
   bool live_ = false;
   int64_t reported_windows_ = 0;  // loudness windows handed to the recording's jobs
   int next_file_ = 1;

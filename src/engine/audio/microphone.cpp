@@ -113,8 +113,8 @@ class FileMicrophone final : public Microphone {
       if (got < frames) ended_ = true;
       return got;
     }
-    const int got =
-        SDL_AudioStreamGet(resampler_, out, frames * static_cast<int>(sizeof(float))) / static_cast<int>(sizeof(float));
+    const int got = SDL_AudioStreamGet(resampler_, out, frames * static_cast<int>(sizeof(float))) /
+                    static_cast<int>(sizeof(float));
     if (got > 0) return got;
     if (flushed_) {
       ended_ = true;
@@ -122,7 +122,8 @@ class FileMicrophone final : public Microphone {
     }
     const sf_count_t in = std::max<sf_count_t>(sf_readf_float(file_, slice_.data(), kSlice), 0);
     if (in > 0)
-      SDL_AudioStreamPut(resampler_, slice_.data(), static_cast<int>(in) * channels_ * static_cast<int>(sizeof(float)));
+      SDL_AudioStreamPut(resampler_, slice_.data(),
+                         static_cast<int>(in) * channels_ * static_cast<int>(sizeof(float)));
     if (in < kSlice) {
       // The resampler holds back its last few milliseconds even when flushed: silence pushes them out.
       std::fill(slice_.begin(), slice_.end(), 0.f);
@@ -160,7 +161,8 @@ std::unique_ptr<Microphone> Microphone::open_device() {
 std::unique_ptr<Microphone> Microphone::open_file(const std::string& path) {
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file) base::fail(base::FailureKind::IO, "the microphone file {} does not open: {}", path, sf_strerror(nullptr));
+  if (!file)
+    base::fail(base::FailureKind::IO, "the microphone file {} does not open: {}", path, sf_strerror(nullptr));
   if (info.channels <= 0 || info.samplerate <= 0) {
     sf_close(file);
     base::fail(base::FailureKind::IO, "the microphone file {} holds no sound", path);
