@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -387,6 +390,26 @@ TEST_F(VoiceService, ARecordingFolderWithACommaIsRefused) {
   EXPECT_EQ(order(), (std::vector<std::string>{"OnUpdateRecordPermission", "OnRecordFailed"}));
   EXPECT_NE(heard("OnRecordFailed").at(0).find("comma"), std::string::npos);
   EXPECT_FALSE(fs::exists(folder + "/a,b/voice_record"));
+}
+
+TEST_F(VoiceService, ARecordingThatCannotBeWrittenFailsAndLeavesNoFile) {
+  // Files of this process may grow to 2 KiB: the encoder's writes past that fail.
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 2048;
+  setrlimit(RLIMIT_FSIZE, &small);
+  call("StartRecord", {Value("activity")});
+  frames(60);
+  call("StopRecord");
+  frames(3);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, ignored);
+  EXPECT_EQ(order(),
+            (std::vector<std::string>{"OnUpdateRecordPermission", "OnRecordStart", "OnRecordFailed"}));
+  EXPECT_NE(heard("OnRecordFailed").at(0).find("cannot be"), std::string::npos);
+  EXPECT_FALSE(fs::exists(recordings + "/1.opus"));
 }
 
 }  // namespace

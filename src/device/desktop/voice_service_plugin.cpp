@@ -464,41 +464,25 @@ void VoiceService::host() {
 std::shared_ptr<Plugin> make_voice_service_plugin() {
   auto service = std::make_shared<VoiceService>();
   auto table = std::make_shared<MethodTable>(kVoiceServiceClass);
-  // The activity every Android call carries is of no use here.
-  table->on("InitRecordMgr", [service](const Arguments&) {
-    service->init();
-    return reflect::Value();
-  });
-  table->on("StartRecord", [service](const Arguments&) {
-    service->start_record(true);
-    return reflect::Value();
-  });
-  table->on("StartRecordNoSaveFile", [service](const Arguments&) {
-    service->start_record(false);
-    return reflect::Value();
-  });
-  table->on("StopRecord", [service](const Arguments&) {
-    service->stop_record(true);
-    return reflect::Value();
-  });
-  table->on("StopRecordNoSaveFile", [service](const Arguments&) {
-    service->stop_record(false);
-    return reflect::Value();
-  });
-  table->on("CancelRecord", [service](const Arguments&) {
-    service->cancel_record();
-    return reflect::Value();
-  });
-  table->on("StartPlay", [service](const Arguments& args) {
+  // None answers a value. The activity every Android call carries is of no use here.
+  const auto serve = [&](const char* name, void (*work)(VoiceService&, const Arguments&)) {
+    table->on(name, [service, work](const Arguments& args) {
+      work(*service, args);
+      return reflect::Value();
+    });
+  };
+  serve("InitRecordMgr", [](VoiceService& voice, const Arguments&) { voice.init(); });
+  serve("StartRecord", [](VoiceService& voice, const Arguments&) { voice.start_record(true); });
+  serve("StartRecordNoSaveFile", [](VoiceService& voice, const Arguments&) { voice.start_record(false); });
+  serve("StopRecord", [](VoiceService& voice, const Arguments&) { voice.stop_record(true); });
+  serve("StopRecordNoSaveFile", [](VoiceService& voice, const Arguments&) { voice.stop_record(false); });
+  serve("CancelRecord", [](VoiceService& voice, const Arguments&) { voice.cancel_record(); });
+  serve("StartPlay", [](VoiceService& voice, const Arguments& args) {
     if (args.empty())
       base::fail(base::FailureKind::Argument, "{}.StartPlay takes the file's path", kVoiceServiceClass);
-    service->start_play(unbox<std::string>(args[0], "StartPlay"));
-    return reflect::Value();
+    voice.start_play(unbox<std::string>(args[0], "StartPlay"));
   });
-  table->on("StopPlay", [service](const Arguments&) {
-    service->stop_play();
-    return reflect::Value();
-  });
+  serve("StopPlay", [](VoiceService& voice, const Arguments&) { voice.stop_play(); });
   return table;
 }
 
