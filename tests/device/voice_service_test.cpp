@@ -204,11 +204,15 @@ TEST_F(VoiceService, LoudnessComesEveryTenthOfASecondAsTheLinearRmsOfIt) {
   const struct {
     double rms;
     const char* method;
-  } cases[] = {{0.35, "StartRecord"}, {0.05, "StartRecord"}, {0.35, "StartRecordNoSaveFile"}};
+    int channels, rate;  // of the microphone file: other than 48 kHz mono, it is mixed down and resampled
+  } cases[] = {{0.35, "StartRecord", 1, 48000},
+               {0.05, "StartRecord", 1, 48000},
+               {0.35, "StartRecordNoSaveFile", 1, 48000},
+               {0.35, "StartRecord", 2, 44100}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.rms) + " " + c.method);
+    SCOPED_TRACE(std::to_string(c.rms) + " " + c.method + " " + std::to_string(c.rate));
     listener->heard.clear();
-    microphone(test_support::tone(1, 48000, 300, 2.0, static_cast<float>(c.rms * std::sqrt(2))));
+    microphone(test_support::tone(c.channels, c.rate, 300, 2.0, static_cast<float>(c.rms * std::sqrt(2))));
     call(c.method, {Value("activity")});
     frames(31);  // 1.023 s
     // Each 0.1 s is reported within three frames of its end.
@@ -224,7 +228,12 @@ TEST_F(VoiceService, LoudnessComesEveryTenthOfASecondAsTheLinearRmsOfIt) {
       EXPECT_NE(volume.find('.'), std::string::npos) << volume;
       EXPECT_NEAR(std::stod(volume), c.rms, 0.01) << volume;
     }
-    if (!to_file) {
+    if (to_file) {
+      const Decoded sound = decode(success().first);
+      const size_t length = sound.stereo.size() / 2;
+      EXPECT_NEAR(static_cast<double>(length), 31 * 1584, 480);
+      EXPECT_NEAR(test_support::frequency(sound.stereo, 4800, length - 4800), 300, 2);
+    } else {
       EXPECT_EQ(heard("OnRecordSuccess"), std::vector<std::string>{"noSaveFileCondition"});
       EXPECT_EQ(heard("OnRecordStart"), std::vector<std::string>{"noSaveFileCondition"});
     }

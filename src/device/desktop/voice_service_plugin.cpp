@@ -60,7 +60,6 @@ class VoiceRecording {
   VoiceRecording(const VoiceRecording&) = delete;
 
   bool keeps_file() const { return keeps_file_; }
-  const std::string& path() const { return path_; }
   int64_t captured() const {
     const int64_t frames = microphone_->captured();
     return keeps_file_ ? std::min(frames, kLongestRecording) : frames;
