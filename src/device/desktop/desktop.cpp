@@ -15,6 +15,7 @@ void install_desktop_plugins() {
   auto& gateway = Gateway::current();
   gateway.install(kToolsUtilityClass, make_tools_utility());
   gateway.install(kBuildVersionClass, make_build_version());
+  gateway.install(kPlayerClass, make_player());
   gateway.install("com.corvane.tools.PermissionProvider", make_permission_plugin());
   gateway.install("com.belkor808.vyk.crashlog.Utils", make_crash_log_plugin());
   gateway.install(bootstrap::kClass, bootstrap::make_plugin());

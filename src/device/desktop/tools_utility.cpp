@@ -13,6 +13,7 @@
 #include "device/desktop/file_copy.h"
 #include "device/desktop/secret_store.h"
 #include "device/facts.h"
+#include "engine/app/application.h"
 #include "engine/input/gui_utility.h"
 #include "engine/storage/folders.h"
 #include "engine/storage/preferences.h"
@@ -202,6 +203,14 @@ std::shared_ptr<Plugin> make_tools_utility() {
 std::shared_ptr<Plugin> make_build_version() {
   auto table = std::make_shared<MethodTable>(kBuildVersionClass);
   table->on("SDK_INT", [](const Arguments&) { return Value(Facts::current().integer("sdk_int", 0)); });
+  return table;
+}
+
+std::shared_ptr<Plugin> make_player() {
+  auto table = std::make_shared<MethodTable>(kPlayerClass);
+  // The desktop's one activity is the application itself.
+  table->on("currentActivity",
+            [](const Arguments&) { return Value(engine::Application::current().identifier); });
   return table;
 }
 

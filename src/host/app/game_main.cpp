@@ -19,6 +19,7 @@
 #include "host/utilities/utilities.h"
 #include "net/network/network_mgr.h"
 #include "platform/crash/crash_log_crash_reporter.h"
+#include "platform/voice/voice_manager.h"
 #include "ui/facade/ui_manager.h"
 
 namespace VUSK::Game {
@@ -121,6 +122,7 @@ void GameMain::OnApplicationFocus(bool focusStatus) {
 void GameMain::OnApplicationPause(bool pauseStatus) {
   const auto& slots = LumoManager::m_notifyCallback;
   if (slots && slots->GameMain_m_lfOnApplicationPause) slots->GameMain_m_lfOnApplicationPause(pauseStatus);
+  VoiceManager::OnApplicationPause(pauseStatus);
 }
 
 void GameMain::OnApplicationQuit() {
