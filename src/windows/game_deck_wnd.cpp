@@ -24,8 +24,9 @@ MainDeckManager& deck() { return MainDeckManager::Inst.live(); }
 int32_t step_count(float from, float to, float step) {
   const float count = std::fabs(to - from) / std::fabs(step);
   if (step == 0 || !std::isfinite(count)) return 0;
-  return count >= static_cast<float>(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
-                                                                           : static_cast<int32_t>(count);
+  return count >= static_cast<float>(std::numeric_limits<int32_t>::max())
+             ? std::numeric_limits<int32_t>::max()
+             : static_cast<int32_t>(count);
 }
 
 template <class... A>
@@ -106,7 +107,9 @@ void GameMainDeckWnd::OnHeadImageClick(int32_t index) {
   notify(&LuaNotifyHandler::GameMainDeckWnd_OnPlayerHeadImageClick, index);
 }
 
-void GameMainDeckWnd::OnCardPilePointerDown() { notify(&LuaNotifyHandler::GameMainDeckWnd_OnCardPilePointerDown); }
+void GameMainDeckWnd::OnCardPilePointerDown() {
+  notify(&LuaNotifyHandler::GameMainDeckWnd_OnCardPilePointerDown);
+}
 
 void GameMainDeckWnd::OnCardPilePointerClick() {
   notify(&LuaNotifyHandler::GameMainDeckWnd_OnCardPilePointerClick);

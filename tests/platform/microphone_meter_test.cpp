@@ -41,8 +41,8 @@ struct Meter : parts_test::PartsFixture {
   Meter() {
     device::install_desktop_plugins();
     auto service = std::make_shared<device::MethodTable>(AndroidVoice::SDK_PACKAGE);
-    for (const char* method : {"StartRecord", "StopRecord", "CancelRecord", "StopPlay", "StartRecordNoSaveFile",
-                               "StopRecordNoSaveFile"})
+    for (const char* method : {"StartRecord", "StopRecord", "CancelRecord", "StopPlay",
+                               "StartRecordNoSaveFile", "StopRecordNoSaveFile"})
       service->on(method, [this, method](const device::Arguments& args) {
         calls.push_back(std::string(method) + "(" + (args.empty() ? "" : args[0].as_text()) + ")");
         return reflect::Value();

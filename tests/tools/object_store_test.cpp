@@ -66,8 +66,12 @@ struct ObjectStore : ::testing::Test {
   httplib::Result signed_get(const std::string& raw_path) {
     const std::string date = s3::amz_date(base::DateTime::utc_now());
     const std::string host = "127.0.0.1:" + std::to_string(store->port());
-    s3::SignedRequest request{"GET", raw_path, {}, {{"host", host}, {"x-amz-content-sha256", std::string(s3::kEmptyPayloadHash)}, {"x-amz-date", date}},
-                              std::string(s3::kEmptyPayloadHash)};
+    s3::SignedRequest request{
+        "GET",
+        raw_path,
+        {},
+        {{"host", host}, {"x-amz-content-sha256", std::string(s3::kEmptyPayloadHash)}, {"x-amz-date", date}},
+        std::string(s3::kEmptyPayloadHash)};
     httplib::Client http("127.0.0.1", store->port());
     return http.Get(raw_path, {{"x-amz-date", date},
                                {"x-amz-content-sha256", std::string(s3::kEmptyPayloadHash)},
@@ -136,9 +140,9 @@ TEST_F(ObjectStore, AWrongSecretIsRefused) {
 TEST_F(ObjectStore, KeysThatLeaveTheFolderAreRefused) {
   std::filesystem::create_directories(root / "ze1-vizavu");
   fs::create_symlink(folder.path(), root / "ze1-vizavu/link");
-  for (const char* path : {"/ze1-vizavu/..%2F..%2Fsecret.txt", "/ze1-vizavu/../../secret.txt",
-                           "/ze1-vizavu/%2Fetc%2Fpasswd", "/ze1-vizavu/a%00b", "/ze1-vizavu/link/secret.txt",
-                           "/..%2F/secret.txt", "/ze1-vizavu/a//b"}) {
+  for (const char* path :
+       {"/ze1-vizavu/..%2F..%2Fsecret.txt", "/ze1-vizavu/../../secret.txt", "/ze1-vizavu/%2Fetc%2Fpasswd",
+        "/ze1-vizavu/a%00b", "/ze1-vizavu/link/secret.txt", "/..%2F/secret.txt", "/ze1-vizavu/a//b"}) {
     const auto answer = signed_get(path);
     ASSERT_TRUE(answer) << path;
     EXPECT_EQ(answer->status, 400) << path << " " << answer->body;
@@ -164,7 +168,8 @@ TEST_F(ObjectStore, KeysThatLeaveTheFolderAreRefused) {
 
 TEST_F(ObjectStore, TheProgramTakesItsKeysFromASettingsFile) {
   const auto settings = folder.path() / "settings.json";
-  base::write_file_atomic(settings, std::string_view(R"({"object_storage": {"access_key_id": "AKIAVUSKDEVSTORE0001",
+  base::write_file_atomic(settings,
+                          std::string_view(R"({"object_storage": {"access_key_id": "AKIAVUSKDEVSTORE0001",
     "secret_access_key": "devStoreSecret/0123456789+abcdefghijABCDE"}})"));
   const auto keys = devserver::ObjectStore::keys_from_settings(settings);
   EXPECT_EQ(keys.access_key_id, kAccepted.access_key_id);

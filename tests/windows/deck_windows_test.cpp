@@ -18,7 +18,8 @@ using VUSK::UI::GamePartyDeckWnd;
 using VUSK::UI::MainDeckManager;
 
 struct DeckWindows : parts_test::PartsFixture {
-  reflect::Ref<MainDeckManager> manager = world.create_object("MainDeckManager")->AddComponent<MainDeckManager>();
+  reflect::Ref<MainDeckManager> manager =
+      world.create_object("MainDeckManager")->AddComponent<MainDeckManager>();
   reflect::Ref<GameDeckWnd> deck = world.create_object("GameDeckWnd")->AddComponent<GameDeckWnd>();
   reflect::Ref<engine::Image> meter;
 
@@ -120,8 +121,8 @@ TEST_F(DeckWindows, AMissingMeterIsSkipped) {
 }
 
 TEST_F(DeckWindows, TheRatioIsClampedAndBothWindowsShareIt) {
-  for (const auto& [written, read] : std::vector<std::pair<float, float>>{
-           {1.4f, 1.f}, {-0.2f, 0.f}, {0.4f, 0.4f}, {NAN, 0.f}}) {
+  for (const auto& [written, read] :
+       std::vector<std::pair<float, float>>{{1.4f, 1.f}, {-0.2f, 0.f}, {0.4f, 0.4f}, {NAN, 0.f}}) {
     manager->set_VykVolume(written);
     EXPECT_EQ(manager->get_VykVolume(), read) << written;
   }

@@ -27,9 +27,9 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile)
       ->needs(game_option);
   game_option->needs("--game-script");
-  auto* store_option =
-      app.add_option("--object-store", store_root, "the folder of an S3-compatible store: <bucket>/<key> files")
-          ->check(CLI::ExistingDirectory);
+  auto* store_option = app.add_option("--object-store", store_root,
+                                      "the folder of an S3-compatible store: <bucket>/<key> files")
+                           ->check(CLI::ExistingDirectory);
   app.add_option("--object-store-port", store_port, "the store's port; 0 picks a free one")
       ->check(CLI::Range(0, 65535))
       ->needs(store_option);

@@ -98,8 +98,8 @@ void refuse_key(httplib::Response& response) {
 
 s3_verifier::Credentials ObjectStore::keys_from_settings(const fs::path& settings) {
   const base::Json document = base::parse_json(base::read_file_text(settings));
-  const base::Json storage = document.is_object() ? document.value("object_storage", base::Json::object())
-                                                  : base::Json::object();
+  const base::Json storage =
+      document.is_object() ? document.value("object_storage", base::Json::object()) : base::Json::object();
   const auto text = [&](const char* name, std::string fallback = {}) {
     return storage.is_object() && storage.contains(name) && storage[name].is_string()
                ? storage[name].get<std::string>()
@@ -178,7 +178,8 @@ void ObjectStore::handle(const httplib::Request& request, httplib::Response& res
     remove_empty_parents(bucket_folder, *file);
     response.status = 204;
   } else if (request.method != "GET") {
-    answer_error(response, 405, "MethodNotAllowed", "The specified method is not allowed against this resource.");
+    answer_error(response, 405, "MethodNotAllowed",
+                 "The specified method is not allowed against this resource.");
   } else if (target.bucket.empty()) {
     std::string answer = std::string(kXmlHead) + "<ListAllMyBucketsResult><Buckets>";
     std::error_code failed;
@@ -205,7 +206,8 @@ void ObjectStore::handle(const httplib::Request& request, httplib::Response& res
       most = std::min(std::stoi(given), kMaxListed);
     }
     const std::string prefix = param("prefix");
-    const std::string after = param("continuation-token").empty() ? param("start-after") : param("continuation-token");
+    const std::string after =
+        param("continuation-token").empty() ? param("start-after") : param("continuation-token");
     std::string answer = std::string(kXmlHead) + "<ListBucketResult><Name>" + xml_escaped(target.bucket) +
                          "</Name><Prefix>" + xml_escaped(prefix) + "</Prefix>";
     int listed = 0;
@@ -225,7 +227,8 @@ void ObjectStore::handle(const httplib::Request& request, httplib::Response& res
       last = key;
       ++listed;
     }
-    answer += "<KeyCount>" + std::to_string(listed) + "</KeyCount><MaxKeys>" + std::to_string(most) + "</MaxKeys>";
+    answer +=
+        "<KeyCount>" + std::to_string(listed) + "</KeyCount><MaxKeys>" + std::to_string(most) + "</MaxKeys>";
     answer += truncated ? "<IsTruncated>true</IsTruncated><NextContinuationToken>" + xml_escaped(last) +
                               "</NextContinuationToken>"
                         : "<IsTruncated>false</IsTruncated>";

@@ -14,7 +14,6 @@ namespace s3_verifier {
 
 namespace {
 
-
 constexpr std::string_view kAlgorithm = "AWS4-HMAC-SHA256";
 constexpr std::string_view kUnsignedPayload = "UNSIGNED-PAYLOAD";
 
@@ -31,7 +30,6 @@ std::vector<std::string> split(std::string_view text, char separator) {
   parts.emplace_back(text.substr(from));
   return parts;
 }
-
 
 /// The canonical encoding: unreserved characters as they are, every other byte as %XX.
 std::string canonical_encoded(std::string_view text) {
@@ -83,7 +81,6 @@ std::string md5_base64(std::string_view data) {
   EVP_Digest(data.data(), data.size(), out, &length, EVP_md5(), nullptr);
   return base64_encoded(std::string_view(reinterpret_cast<const char*>(out), length));
 }
-
 
 std::string xml_unescaped(const std::string& text) {
   static const std::regex entity(R"(&(amp|lt|gt|quot|apos|#x[0-9a-fA-F]+|#[0-9]+);)");
@@ -140,7 +137,6 @@ std::map<std::string, std::string> query_params(std::string_view raw_query) {
   }
   return params;
 }
-
 
 }  // namespace
 

@@ -76,6 +76,7 @@ std::vector<std::string> listed_keys(const std::string& delete_body);
 /// Whether the request's Content-MD5 is its body's.
 bool body_digest_holds(const httplib::Request& request);
 /// An error document as the store sends it.
-void answer_error(httplib::Response& response, int status, const std::string& code, const std::string& message);
+void answer_error(httplib::Response& response, int status, const std::string& code,
+                  const std::string& message);
 
 }  // namespace s3_verifier
