@@ -109,33 +109,22 @@ s3_verifier::Credentials ObjectStore::keys_from_settings(const fs::path& setting
 }
 
 ObjectStore::ObjectStore(fs::path root, s3_verifier::Credentials keys, int port)
-    : keys_(std::move(keys)), server_(std::make_unique<httplib::Server>()) {
-  std::error_code failed;
-  root_ = fs::canonical(root, failed);
-  if (failed || !fs::is_directory(root_)) throw std::runtime_error("no such folder: " + root.string());
+    : root_(canonical_folder(root)), keys_(std::move(keys)) {
   if (keys_.access_key_id.empty() || keys_.secret_access_key.empty() || keys_.region.empty())
     throw std::runtime_error("the object store needs an access key id, a secret access key and a region");
-  const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-    handle(request, response);
-  };
-  // Every path reaches one handler, which reads the raw target itself, not the library's decoded path.
-  server_->Get(".*", handler);
-  server_->Post(".*", handler);
-  server_->Put(".*", handler);
-  server_->Delete(".*", handler);
-  server_->set_keep_alive_max_count(1);
-  if (port < 0 || port > 65535) throw std::runtime_error("no such port: " + std::to_string(port));
-  port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1")
-                    : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
-  if (port_ <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
-  while (!server_->is_running()) std::this_thread::yield();
+  server_ = std::make_unique<LoopbackServer>(port, [this](httplib::Server& server) {
+    const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+      handle(request, response);
+    };
+    // Every path reaches one handler, which reads the raw target itself, not the library's decoded path.
+    server.Get(".*", handler);
+    server.Post(".*", handler);
+    server.Put(".*", handler);
+    server.Delete(".*", handler);
+  });
 }
 
-ObjectStore::~ObjectStore() {
-  server_->stop();
-  thread_.join();
-}
+ObjectStore::~ObjectStore() = default;
 
 void ObjectStore::handle(const httplib::Request& request, httplib::Response& response) {
   const s3_verifier::Target target = s3_verifier::parse_target(request.target);

@@ -7,13 +7,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
+#include "loopback_server.h"
 #include "s3_verifier.h"
 
 namespace httplib {
-class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace devserver {
 
@@ -26,7 +27,7 @@ class ObjectStore {
   ObjectStore(const ObjectStore&) = delete;
   ObjectStore& operator=(const ObjectStore&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return server_->port(); }
   const std::filesystem::path& root() const { return root_; }
 
   /// The pair and region of the "object_storage" member of a settings file, as the client reads
@@ -34,14 +35,12 @@ class ObjectStore {
   static s3_verifier::Credentials keys_from_settings(const std::filesystem::path& settings);
 
  private:
-  void handle(const struct httplib::Request& request, struct httplib::Response& response);
+  void handle(const httplib::Request& request, httplib::Response& response);
 
   std::filesystem::path root_;
   s3_verifier::Credentials keys_;
-  std::mutex lock_;  // one request at a time touches the folder
-  std::unique_ptr<httplib::Server> server_;
-  int port_ = 0;
-  std::thread thread_;
+  std::mutex lock_;                         // one request at a time touches the folder
+  std::unique_ptr<LoopbackServer> server_;  // last: it stops before the rest goes
 };
 
 }  // namespace devserver
