@@ -2,7 +2,7 @@
 // window holding a table window with a filled meter image steps the shared ratio from the scripts'
 // calls, one step every 33 ms of game time, tells the scripts' notification when the ratio passes
 // the limit and empties the meter; the ratio is clamped, a new stepping replaces the running one,
-// and the taps reach their notifications.
+// the taps reach their notifications, and a voice image tweens its energy.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,13 +20,15 @@ const char* kDeck = R"({"name": "Deck", "layer": "UI",
   "components": [{"type": "Canvas", "fields": {"m_OverrideSorting": true, "m_SortingOrder": 20000}},
                  {"type": "VUSK.UI.GameDeckWnd", "fields": {"m_VykDecoImg": {"ref": "Meter", "component": "Image"}}}],
   "children": [{"name": "Meter", "rect": {"sizeDelta": [400, 40]},
-                "components": [{"type": "Image", "fields": {"m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 1}}]}]})";
+                "components": [{"type": "Image", "fields": {"m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 1}}]},
+               {"name": "Voice", "rect": {"sizeDelta": [40, 40]},
+                "components": [{"type": "Image"}, {"type": "VoiceEnergyImg"}]}]})";
 
 const std::string kDrive = std::string(apptest::kPlanLua) + R"LUA(
 function StartUp()
   open_windows("Assets/Res/UI/Prefab/Deck/Deck.prefab", "Assets/Res/UI/Prefab/Deck/Empty.prefab")
   local notify = Host.VUSK.Engine.Common.LumoManager.notifyCallback
-  local deck, meter, manager, frame, watching = nil, nil, nil, 0, nil
+  local deck, meter, manager, voice, frame, watching = nil, nil, nil, nil, 0, nil
   notify.GameMainDeckWnd_OnVykVolumeReachLimit = function()
     note(string.format("limit@%d(%.2f)", frame, manager.VykVolume))
   end
@@ -83,6 +85,16 @@ function StartUp()
     deck:OnCardPilePointerDown()
     deck:OnCardPilePointerClick()
     print("taps: " .. taken())
+    voice = UI.Vello_GetVoiceEnergyImg(wnd, "Voice", true)
+    voice:SetEnergy(0.8, 0.25)
+  end)
+  -- Half way through the quarter second, and once it is over.
+  for _ = 1, 8 do later(function() end) end
+  later(function() note(string.format("%.1f", voice.voice:GetFloat("_Energy"))) end)
+  for _ = 1, 12 do later(function() end) end
+  later(function()
+    print(string.format("energy %s %.2f; recorder on %s", taken(), voice.voice:GetFloat("_Energy"),
+                        Host.VUSK.Engine.MicrophoneRecordMgr.Inst.gameObject.name))
     Host.Engine.Application.Quit(7)
   end)
   run_plan()
@@ -112,6 +124,8 @@ TEST(CallOutMeter, TheMeterStepsInGameTimeAndTheLimitTellsTheScriptsOnce) {
   said("0.10 to 0.20 by 0.00: 0.20/0.60@0 end@0");
   said("replaced: 0.07/0.21 nil ");
   said("taps: head 2 down click");
+  // The voice image found through the facade tweens its material's energy; the launch scene holds the recorder.
+  said("energy 0.4 0.80; recorder on MicrophoneRecordMgr");
 }
 
 }  // namespace

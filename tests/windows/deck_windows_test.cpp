@@ -112,12 +112,23 @@ TEST_F(DeckWindows, StepsWaitGameTimeAndANewSteppingReplacesTheRunningOne) {
   EXPECT_FALSE(deck->m_bNeedUpdate);
 }
 
-TEST_F(DeckWindows, AMissingMeterIsSkipped) {
+TEST_F(DeckWindows, AMissingMeterIsSkippedAndAWindowUnderAHiddenParentIsLeftAsItIs) {
   deck->m_VykDecoImg = nullptr;
   deck->UpdateVykVolume(0.2f, 0.3f, 0.04f);
   frame(0.034);
   EXPECT_EQ(notes(), "limit");
   EXPECT_EQ(manager->get_VykVolume(), 0);
+
+  // Shown by its own flag, so the recorder feeds it, but it cannot run steps.
+  auto parent = world.create_object("Table");
+  deck->transform().SetParent(&parent->transform(), false);
+  parent->SetActive(false);
+  manager->set_VykVolume(0.1f);
+  const size_t warnings = log.count(engine::LogType::Warning);
+  deck->UpdateVykVolume(0.1f, 0.3f, 0.01f);
+  EXPECT_EQ(log.count(engine::LogType::Warning), warnings + 1);
+  EXPECT_FLOAT_EQ(manager->get_VykVolume(), 0.1f);
+  EXPECT_FALSE(deck->m_UpdateCoroutine);
 }
 
 TEST_F(DeckWindows, TheRatioIsClampedAndBothWindowsShareIt) {
