@@ -88,7 +88,7 @@ function StartUp()
     voice = UI.Vello_GetVoiceEnergyImg(wnd, "Voice", true)
     voice:SetEnergy(0.8, 0.25)
   end)
-  -- Half way through the quarter second, and once it is over.
+  -- Part way through the quarter second, and once it is over.
   for _ = 1, 8 do later(function() end) end
   later(function() note(string.format("%.1f", voice.voice:GetFloat("_Energy"))) end)
   for _ = 1, 12 do later(function() end) end
@@ -124,8 +124,9 @@ TEST(CallOutMeter, TheMeterStepsInGameTimeAndTheLimitTellsTheScriptsOnce) {
   said("0.10 to 0.20 by 0.00: 0.20/0.60@0 end@0");
   said("replaced: 0.07/0.21 nil ");
   said("taps: head 2 down click");
-  // The voice image found through the facade tweens its material's energy; the launch scene holds the recorder.
-  said("energy 0.4 0.80; recorder on MicrophoneRecordMgr");
+  // The voice image found through the facade tweens its material's energy, eased out (0.7 of 0.8 at
+  // 0.14 s of 0.25); the launch scene holds the recorder.
+  said("energy 0.7 0.80; recorder on MicrophoneRecordMgr");
 }
 
 }  // namespace
