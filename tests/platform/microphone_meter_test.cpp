@@ -1,6 +1,7 @@
 // The call-out meter's measurement in-process, with a stand-in voice service that records each call
 // and answers loudness through the listener object: recording with and without sampling, one
-// sampling step at most, hidden and missing table windows skipped, the stop, the refused
+// sampling step at most, hidden and missing table windows skipped, the stop (which also lowers the
+// sound manager's recording flag), the refused
 // microphone, and the voice image's energy tween.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "engine/app/application.h"
 #include "engine/canvas/image.h"
 #include "engine/render/shader.h"
+#include "platform/sound/new_sound_manager.h"
 #include "platform/voice/android_voice.h"
 #include "platform/voice/microphone_record_mgr.h"
 #include "platform/voice/voice_energy_img.h"
@@ -170,7 +172,10 @@ TEST_F(Meter, StoppingEndsRecordingAndSamplingAndEmptiesTheShownMeters) {
   ASSERT_GT(manager->get_VykVolume(), 0);
   called();
   const auto sampling = recorder->m_CalcRecordVolumeCo;
+  auto sounds = world.create_object("NewSoundManager")->AddComponent<RoviraDezeri::Engine::NewSoundManager>();
+  sounds->set_IsRecordingOrSpeaking(true);
   run("Host.VUSK.Engine.MicrophoneRecordMgr.Inst:StopRecording()");
+  EXPECT_FALSE(sounds->get_IsRecordingOrSpeaking());
   EXPECT_EQ(called(), "StopRecordNoSaveFile()");
   EXPECT_TRUE(sampling->done());
   EXPECT_FALSE(recorder->m_CalcRecordVolumeCo);
