@@ -1,6 +1,7 @@
 // Playback: what the tracks report and when, how queued entries are timed, and the poses they give.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -197,6 +198,51 @@ TEST_F(SkeletonState, SlotKeysAndTheMeshFollowThePoseAndFlips) {
   state.Apply(pose);
   quads.build(pose, 1, glm::vec4(1));
   EXPECT_EQ(quads.positions.size(), 4u);
+}
+
+// Timelines whose keys fall at different times, stepped and linear: however a track gets to a
+// time (small steps across keys, loops, jumps back and far ahead), it poses as an entry that
+// starts there does.
+TEST(SkeletonPose, DependsOnTheTimeAloneNotOnTheWayThere) {
+  const auto data = engine::load_skeleton_data(std::string_view(R"({
+    "name": "staggered", "page": {"width": 8, "height": 8},
+    "bones": [{"name": "root"}, {"name": "arm", "parent": "root"}],
+    "regions": [{"name": "a", "rect": [0, 0, 4, 4]}, {"name": "b", "rect": [4, 0, 4, 4]}],
+    "slots": [{"name": "s", "bone": "arm", "attachment": "a"}],
+    "animations": [{"name": "walk", "duration": 1.2,
+      "bones": [
+        {"bone": "root", "rotate": [{"time": 0, "angle": 0}, {"time": 0.3, "angle": 90},
+                                    {"time": 0.7, "angle": -30, "curve": "stepped"},
+                                    {"time": 1, "angle": 10}]},
+        {"bone": "arm", "translate": [{"time": 0.1, "x": 1}, {"time": 0.5, "x": 4, "y": 2},
+                                      {"time": 0.9, "y": -1}]}],
+      "slots": [{"slot": "s",
+        "attachment": [{"time": 0, "name": "a"}, {"time": 0.2, "name": "b"}, {"time": 0.6, "name": null},
+                       {"time": 1.1, "name": "a"}],
+        "color": [{"time": 0.4, "color": "ff000080"}, {"time": 0.8, "color": "00ff00ff"}]}]}]
+  })"),
+                                               "staggered.skeleton", {});
+  engine::SkeletonState state(data);
+  engine::Skeleton pose(data);
+  const auto entry = state.SetAnimation(0, "walk", true);
+  const float steps[] = {0.05f, 0.05f, 0.05f, 0.2f, 0.01f, 0.39f, 0.3f, 0.25f, 2.5f, 0.6f, 0.0f, 0.15f};
+  const float jumps[] = {-1, -1, 0.65f, -1, 0.0f, -1, 3.3f, -1, 0.95f, -1, -1, 0.35f};  // trackTime, or none
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    if (jumps[i] >= 0) entry->trackTime = jumps[i];
+    state.Update(steps[i]);
+    state.Apply(pose);
+
+    engine::SkeletonState fresh_state(data);
+    engine::Skeleton fresh(data);
+    fresh_state.SetAnimation(0, "walk", true)->trackTime = entry->trackTime;
+    fresh_state.Apply(fresh);
+    const std::string at = "at " + std::to_string(entry->animationTime());
+    EXPECT_EQ(pose.bones()[0].rotation, fresh.bones()[0].rotation) << at;
+    EXPECT_EQ(pose.bones()[1].x, fresh.bones()[1].x) << at;
+    EXPECT_EQ(pose.bones()[1].y, fresh.bones()[1].y) << at;
+    EXPECT_EQ(pose.slots()[0].attachment, fresh.slots()[0].attachment) << at;
+    EXPECT_EQ(pose.slots()[0].color, fresh.slots()[0].color) << at;
+  }
 }
 
 }  // namespace

@@ -49,29 +49,35 @@ void Skeleton::SetSlotsToSetupPose() {
 
 void Skeleton::UpdateWorldTransform() {
   // Parents are listed before their children, so one pass in order suffices.
+  const BoneData* setup = data_->bones.data();
+  Bone* bones = bones_.data();
+  const float sx = scaleX, sy = scaleY, ox = x, oy = y;
   for (size_t i = 0; i < bones_.size(); ++i) {
-    Bone& bone = bones_[i];
+    Bone& bone = bones[i];
     const float r = bone.rotation * kRadians;
     const float cos = std::cos(r), sin = std::sin(r);
+    const float bx = bone.x, by = bone.y;
     const float la = cos * bone.scaleX, lb = -sin * bone.scaleY, lc = sin * bone.scaleX,
                 ld = cos * bone.scaleY;
-    const int32_t parent = data_->bones[i].parent;
+    const int32_t parent = setup[i].parent;
     if (parent < 0) {
-      bone.a = la * scaleX;
-      bone.b = lb * scaleX;
-      bone.c = lc * scaleY;
-      bone.d = ld * scaleY;
-      bone.worldX = bone.x * scaleX + x;
-      bone.worldY = bone.y * scaleY + y;
+      bone.a = la * sx;
+      bone.b = lb * sx;
+      bone.c = lc * sy;
+      bone.d = ld * sy;
+      bone.worldX = bx * sx + ox;
+      bone.worldY = by * sy + oy;
       continue;
     }
-    const Bone& p = bones_[static_cast<size_t>(parent)];
-    bone.a = p.a * la + p.b * lc;
-    bone.b = p.a * lb + p.b * ld;
-    bone.c = p.c * la + p.d * lc;
-    bone.d = p.c * lb + p.d * ld;
-    bone.worldX = p.a * bone.x + p.b * bone.y + p.worldX;
-    bone.worldY = p.c * bone.x + p.d * bone.y + p.worldY;
+    // Read once: the compiler cannot tell that writing the bone leaves its parent be.
+    const Bone& p = bones[parent];
+    const float pa = p.a, pb = p.b, pc = p.c, pd = p.d, px = p.worldX, py = p.worldY;
+    bone.a = pa * la + pb * lc;
+    bone.b = pa * lb + pb * ld;
+    bone.c = pc * la + pd * lc;
+    bone.d = pc * lb + pd * ld;
+    bone.worldX = pa * bx + pb * by + px;
+    bone.worldY = pc * bx + pd * by + py;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/log/log.h"
 #include "reflect/builder.h"
@@ -278,7 +279,7 @@ float lerp_angle(float from, float to, float alpha) { return from + wrap_degrees
 // what only one keys fades in or out against the track below (the setup pose on the lowest track).
 struct Pass {
   const SkeletonAnimationData& animation;
-  int32_t* keys;          // per timeline, the key last posed from
+  const int32_t* keys;    // per timeline, the key at `time`
   const uint8_t* shared;  // per timeline, whether the entry mixed with keys it too
   float time;
   bool fading_out;
@@ -293,7 +294,7 @@ struct Pass {
     const Timeline* timelines = animation.timelines.data();
     for (size_t n = begin; n < end; ++n) {
       const Timeline& t = timelines[n];
-      const int32_t key = keys[n] = t.key_at(time, keys[n]);
+      const int32_t key = keys[n];
       const bool both = shared[n] != 0;
       const float a = fading_out ? (both ? 1 : 1 - mix) : mix;
       write(t, key, a, first && (fading_out || !both));
@@ -303,13 +304,30 @@ struct Pass {
 
 }  // namespace
 
+void TrackEntry::seek(float time) const {
+  constexpr float kEver = std::numeric_limits<float>::infinity();
+  float from = -kEver, until = kEver;
+  const std::vector<Timeline>& timelines = animation->timelines;
+  for (size_t n = 0; n < timelines.size(); ++n) {
+    const Timeline& t = timelines[n];
+    const int32_t key = keys_[n] = t.key_at(time, keys_[n]);
+    if (key >= 0) from = std::max(from, t.time(key));
+    if (key + 1 < t.size()) until = std::min(until, t.time(key + 1));
+  }
+  keysFrom_ = from;
+  keysUntil_ = until;
+}
+
 void SkeletonState::apply_entry(const TrackEntry& entry, const SkeletonAnimationData* other, bool fading_out,
                                 float mix, bool first, Skeleton& skeleton) const {
   using Kind = Timeline::Kind;
   const SkeletonData& data = skeleton.data();
   const SkeletonAnimationData& animation = *entry.animation;
   const size_t count = animation.timelines.size();
-  if (entry.keys_.size() != count) entry.keys_.assign(count, -1);
+  if (entry.keys_.size() != count) {
+    entry.keys_.assign(count, -1);
+    entry.keysUntil_ = -std::numeric_limits<float>::infinity();
+  }
   if (entry.shared_.size() != count || entry.sharedWith_ != other) {
     entry.shared_.resize(count);
     for (size_t n = 0; n < count; ++n) {
@@ -319,6 +337,7 @@ void SkeletonState::apply_entry(const TrackEntry& entry, const SkeletonAnimation
     entry.sharedWith_ = other;
   }
   const float time = entry.animationTime();
+  if (!(entry.keysFrom_ <= time && time < entry.keysUntil_)) entry.seek(time);
   const Pass pass{animation, entry.keys_.data(), entry.shared_.data(), time, fading_out, mix, first};
   Bone* bones = skeleton.bones().data();
   Slot* slots = skeleton.slots().data();

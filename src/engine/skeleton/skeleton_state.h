@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -76,8 +77,13 @@ class TrackEntry : public reflect::Object {
   reflect::Ref<TrackEntry> mixingFrom;
   reflect::Ref<TrackEntry> next;
   bool advanced_ = false;  // keys at 0 fire on the first advance
-  // Per timeline of the animation, the key last posed from: the next pose's search starts there.
+  // Per timeline of the animation, the key last posed from, and the times between which every one
+  // of them stays the key to pose from: a pose within them searches no timeline.
   mutable std::vector<int32_t> keys_;
+  mutable float keysFrom_ = std::numeric_limits<float>::infinity();
+  mutable float keysUntil_ = -std::numeric_limits<float>::infinity();
+  // The keys at `time`, searched from the last ones.
+  void seek(float time) const;
   // Per timeline, whether the animation this entry last mixed with keys the same; looked up again
   // only when that animation changes.
   mutable std::vector<uint8_t> shared_;
