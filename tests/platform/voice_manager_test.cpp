@@ -59,9 +59,9 @@ struct Voice : ::testing::Test {
     device::Gateway::current().install(AndroidVoice::SDK_PACKAGE, replaced);
     device::Facts::current().load(nullptr);
     LumoManager::DisposeLuaEnv();
-#define VUSK_VOICE_RESET(combined, stem) \
-  VoiceManager::combined.clear();        \
-  VoiceManager::stem##Callbacks.clear();
+#define VUSK_VOICE_RESET(combined, keyed, add, remove) \
+  VoiceManager::combined.clear();                      \
+  VoiceManager::keyed.clear();
     VUSK_VOICE_EVENTS(VUSK_VOICE_RESET)
 #undef VUSK_VOICE_RESET
     VoiceManager::recordVolumeDb = 0;

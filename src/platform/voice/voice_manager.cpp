@@ -16,7 +16,7 @@ namespace {
 using Code = PermissionProvider::PermissionRequestCodeEnum;
 
 const std::array<VoiceManager::Keyed*, 12>& all_keyed() {
-#define VUSK_VOICE_KEYED(combined, stem) &VoiceManager::stem##Callbacks,
+#define VUSK_VOICE_KEYED(combined, keyed, add, remove) &VoiceManager::keyed,
   static const std::array<VoiceManager::Keyed*, 12> maps = {VUSK_VOICE_EVENTS(VUSK_VOICE_KEYED)};
 #undef VUSK_VOICE_KEYED
   return maps;
@@ -47,11 +47,9 @@ void VoiceManager::Remove(Combined& combined, Keyed& keyed, int32_t key) {
   keyed.erase(held);
 }
 
-#define VUSK_VOICE_DEFINE(combined, stem)                        \
-  int32_t VoiceManager::Add##stem##Callback(Listener listener) { \
-    return Add(combined, stem##Callbacks, std::move(listener));  \
-  }                                                              \
-  void VoiceManager::Remove##stem##Callback(int32_t key) { Remove(combined, stem##Callbacks, key); }
+#define VUSK_VOICE_DEFINE(combined, keyed, add, remove)                                              \
+  int32_t VoiceManager::add(Listener listener) { return Add(combined, keyed, std::move(listener)); } \
+  void VoiceManager::remove(int32_t key) { Remove(combined, keyed, key); }
 VUSK_VOICE_EVENTS(VUSK_VOICE_DEFINE)
 #undef VUSK_VOICE_DEFINE
 
@@ -99,9 +97,9 @@ void VoiceManager::OnMicrophoneAnswerNoSaveFile(bool granted) {
 VUSK_CLASS(VoiceManager, void) {
   type.static_field("m_bRecordPermitted", &Self::m_bRecordPermitted);
   type.static_field("recordVolumeDb", &Self::recordVolumeDb);
-#define VUSK_VOICE_REGISTER(combined, stem)                        \
-  type.method("Add" #stem "Callback", &Self::Add##stem##Callback); \
-  type.method("Remove" #stem "Callback", &Self::Remove##stem##Callback);
+#define VUSK_VOICE_REGISTER(combined, keyed, add, remove) \
+  type.method(#add, &Self::add);                          \
+  type.method(#remove, &Self::remove);
   VUSK_VOICE_EVENTS(VUSK_VOICE_REGISTER)
 #undef VUSK_VOICE_REGISTER
   type.method("InitRecordMgr", &Self::InitRecordMgr);

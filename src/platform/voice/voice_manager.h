@@ -10,14 +10,20 @@
 #include "reflect/delegate.h"
 
 // clang-format off
-/// The service's events: the combined listener and the stem of its keyed map and operations.
-#define VUSK_VOICE_EVENTS(X)                                                     \
-  X(onRecordStart, OnRecordStart) X(onRecordSuccess, OnRecordSuccess)            \
-  X(onRecordFailed, OnRecordFailed) X(onRecordCancel, OnRecordCancel)            \
-  X(onRecordReachedMaxTime, OnRecordReachedMaxTime) X(onPlayStart, OnPlayStart)  \
-  X(onPlayCompletion, OnPlayCompletion) X(onPlayInterrupt, OnPlayInterrupt)      \
-  X(onPlayError, OnPlayError) X(onLogMsg, OnLogMsg) X(onPicMsg, OnPicMsg)        \
-  X(onUpdateRecordPermission, OnUpdateRecordPermission)
+/// The service's events: the combined listener, the keyed map, and the add and remove operations.
+#define VUSK_VOICE_EVENTS(X) \
+  X(onRecordStart, OnRecordStartCallbacks, AddOnRecordStartCallback, RemoveOnRecordStartCallback) \
+  X(onRecordSuccess, OnRecordSuccessCallbacks, AddOnRecordSuccessCallback, RemoveOnRecordSuccessCallback) \
+  X(onRecordFailed, OnRecordFailedCallbacks, AddOnRecordFailedCallback, RemoveOnRecordFailedCallback) \
+  X(onRecordCancel, OnRecordCancelCallbacks, AddOnRecordCancelCallback, RemoveOnRecordCancelCallback) \
+  X(onRecordReachedMaxTime, OnRecordReachedMaxTimeCallbacks, AddOnRecordReachedMaxTimeCallback, RemoveOnRecordReachedMaxTimeCallback) \
+  X(onPlayStart, OnPlayStartCallbacks, AddOnPlayStartCallback, RemoveOnPlayStartCallback) \
+  X(onPlayCompletion, OnPlayCompletionCallbacks, AddOnPlayCompletionCallback, RemoveOnPlayCompletionCallback) \
+  X(onPlayInterrupt, OnPlayInterruptCallbacks, AddOnPlayInterruptCallback, RemoveOnPlayInterruptCallback) \
+  X(onPlayError, OnPlayErrorCallbacks, AddOnPlayErrorCallback, RemoveOnPlayErrorCallback) \
+  X(onLogMsg, OnLogMsgCallbacks, AddOnLogMsgCallback, RemoveOnLogMsgCallback) \
+  X(onPicMsg, OnPicMsgCallbacks, AddOnPicMsgCallback, RemoveOnPicMsgCallback) \
+  X(onUpdateRecordPermission, OnUpdateRecordPermissionCallbacks, AddOnUpdateRecordPermissionCallback, RemoveOnUpdateRecordPermissionCallback)
 // clang-format on
 
 class VoiceManager {
@@ -30,11 +36,11 @@ class VoiceManager {
   /// The last loudness the service reported, in its own scale (linear 0..1 on the desktop).
   static inline double recordVolumeDb = 0;
 
-#define VUSK_VOICE_DECLARE(combined, stem)               \
+#define VUSK_VOICE_DECLARE(combined, keyed, add, remove) \
   static inline Combined combined;                       \
-  static inline Keyed stem##Callbacks;                   \
-  static int32_t Add##stem##Callback(Listener listener); \
-  static void Remove##stem##Callback(int32_t key);
+  static inline Keyed keyed;                             \
+  static int32_t add(Listener listener);                 \
+  static void remove(int32_t key);
   VUSK_VOICE_EVENTS(VUSK_VOICE_DECLARE)
 #undef VUSK_VOICE_DECLARE
 
