@@ -5,10 +5,13 @@
 // the taps reach their notifications, and a voice image tweens its energy.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/client_package.h"
 #include "base/file.h"
+#include "support/media.h"
 
 namespace {
 
@@ -23,6 +26,13 @@ const char* kDeck = R"({"name": "Deck", "layer": "UI",
                 "components": [{"type": "Image", "fields": {"m_Type": 3, "m_FillMethod": 0, "m_FillAmount": 1}}]},
                {"name": "Voice", "rect": {"sizeDelta": [40, 40]},
                 "components": [{"type": "Image"}, {"type": "VoiceEnergyImg"}]}]})";
+
+void write_deck_window(const Package& package) {
+  const auto prefabs = package.content / "assets/Res/UI/Prefab/Deck";
+  std::filesystem::create_directories(prefabs);
+  base::write_file_atomic(prefabs / "Deck.prefab", std::string_view(kDeck));
+  base::write_file_atomic(prefabs / "Empty.prefab", std::string_view(R"({"name": "Empty", "rect": {}})"));
+}
 
 const std::string kDrive = std::string(apptest::kPlanLua) + R"LUA(
 function StartUp()
@@ -103,10 +113,7 @@ end
 
 TEST(CallOutMeter, TheMeterStepsInGameTimeAndTheLimitTellsTheScriptsOnce) {
   Package package;
-  const auto prefabs = package.content / "assets/Res/UI/Prefab/Deck";
-  std::filesystem::create_directories(prefabs);
-  base::write_file_atomic(prefabs / "Deck.prefab", std::string_view(kDeck));
-  base::write_file_atomic(prefabs / "Empty.prefab", std::string_view(R"({"name": "Empty", "rect": {}})"));
+  write_deck_window(package);
   package.lua(kDrive);
   const auto run = package.run(" --frames 3000 --size 640x360");
   ASSERT_EQ(run.status, 7) << run.output;
@@ -127,6 +134,58 @@ TEST(CallOutMeter, TheMeterStepsInGameTimeAndTheLimitTellsTheScriptsOnce) {
   // The voice image found through the facade tweens its material's energy, eased out (0.7 of 0.8 at
   // 0.14 s of 0.25); the launch scene holds the recorder.
   said("energy 0.7 0.80; recorder on MicrophoneRecordMgr");
+}
+
+// The recorder measuring a microphone file through the desktop's voice service: a voice of RMS
+// 0.35 takes the meter past its limit of 0.25 once (the window is then no longer fed); one of 0.05
+// leaves it low.
+TEST(CallOutMeter, ALoudVoiceMakesTheCallAndAQuietOneNever) {
+  const std::string drive = std::string(apptest::kPlanLua) + R"LUA(
+function StartUp()
+  open_windows("Assets/Res/UI/Prefab/Deck/Deck.prefab", "Assets/Res/UI/Prefab/Deck/Empty.prefab")
+  local notify = Host.VUSK.Engine.Common.LumoManager.notifyCallback
+  local calls, highest, deck, manager = 0, 0, nil, nil
+  notify.GameMainDeckWnd_OnVykVolumeReachLimit = function() calls = calls + 1 end
+  later(function()
+    deck, manager = Host.VUSK.UI.GameDeckWnd.Inst, Host.VUSK.UI.MainDeckManager.Inst
+    Host.VUSK.Engine.MicrophoneRecordMgr.Inst:StartRecording(true)
+  end)
+  for _ = 1, 250 do  -- 4 s of 16 ms
+    later(function() highest = math.max(highest, manager.VykVolume) end)
+  end
+  later(function()
+    print(string.format("calls %d; highest %.2f; fed %s; heard %.2f", calls, highest,
+                        tostring(deck.m_bNeedUpdate), Host.VoiceManager.recordVolumeDb))
+    Host.VUSK.Engine.MicrophoneRecordMgr.Inst:StopRecording()
+    Host.Engine.Application.Quit(7)
+  end)
+  run_plan()
+end
+)LUA";
+  const struct {
+    float rms;
+    const char* said;
+  } cases[] = {
+      // The step to 0.26 makes the call inside the stepping, so the scripts' tick never sees it.
+      {0.35f, "calls 1; highest 0.24; fed false; heard 0.35"},
+      {0.05f, "calls 0; highest 0.05; fed true; heard 0.05"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rms);
+    Package package;
+    write_deck_window(package);
+    package.lua(drive);
+    const auto microphone = package.data / "microphone.wav";
+    base::write_file_atomic(microphone, test_support::tone(1, 48000, 300, 6.0, c.rms * std::sqrt(2.f)));
+    const auto settings = package.data / "settings.json";
+    base::write_file_atomic(settings, base::Json{{"device",
+                                                  {{"microphone_file", microphone.string()},
+                                                   {"permissions", {{"granted", {"Microphone"}}}}}}}
+                                          .dump());
+    const auto run = package.run(" --frames 3000 --settings " + settings.string());
+    ASSERT_EQ(run.status, 7) << run.output;
+    EXPECT_NE(run.output.find(std::string("LUA: ") + c.said), std::string::npos) << run.output;
+  }
 }
 
 }  // namespace
