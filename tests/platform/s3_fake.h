@@ -1,10 +1,9 @@
 #pragma once
-// A small S3-compatible store on a loopback port. It checks every request with a Signature
-// Version 4 verifier of its own, written from the protocol's public description and OpenSSL alone
-// (none of the client's code): header signatures over the request as it came off the wire, its
-// path neither decoded nor resolved first, and browser-form policies with their fields. It keeps
-// objects in memory, each with an optional stored Content-Encoding, records every request it is
-// sent, and answers in the store's XML.
+// A small S3-compatible store on a loopback port. It checks every request with the development
+// server's Signature Version 4 verifier (none of the client's code). It keeps objects in memory,
+// each with an optional stored Content-Encoding, lists them two to a page so that listings must
+// follow the token, refuses to delete the key "locked", records every request it is sent, and
+// answers in the store's XML.
 #include <map>
 #include <mutex>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "../support/certificate.h"
 #include "../support/http_server.h"
+#include "s3_verifier.h"
 
 namespace s3_test {
 
@@ -20,35 +20,8 @@ inline constexpr const char* kAccessKeyId = "AKIAVUSKTESTKEY00001";
 inline constexpr const char* kSecretAccessKey = "vuskTestSecret/0123456789+abcdefghijABCDE";
 inline constexpr const char* kRegion = "cn-northwest-1";
 
-/// The verifier's steps, public so that a test can hold them to the documented examples.
-namespace sigv4 {
-
-std::string hex(std::string_view bytes);
-std::string sha256_hex(std::string_view data);
-/// The day's key: HMAC chain of "AWS4" + secret over the date, region, service and "aws4_request".
-std::string signing_key(std::string_view secret, std::string_view day, std::string_view region,
-                        std::string_view service);
-/// Hex HMAC-SHA256 of `text` under the day's key.
-std::string sign(std::string_view secret, std::string_view day, std::string_view region,
-                 std::string_view text);
-
-/// Each segment of the raw path percent-decoded and encoded again the canonical way (unreserved
-/// characters kept, every other byte as upper-case %XX); "." and ".." stay as they are.
-std::string canonical_uri(std::string_view raw_path);
-/// The raw query's pairs, decoded, encoded the canonical way and sorted by name, then value.
-std::string canonical_query(std::string_view raw_query);
-
-struct Header {
-  std::string name;  ///< lower case
-  std::string value;
-};
-/// `headers` holds the signed headers only, each once, its values joined with ",".
-std::string canonical_request(std::string_view method, std::string_view raw_target,
-                              const std::vector<Header>& headers, std::string_view payload_hash);
-std::string string_to_sign(std::string_view timestamp, std::string_view scope,
-                           std::string_view canonical_request);
-
-}  // namespace sigv4
+/// The key pair and region the store accepts.
+inline const s3_verifier::Credentials kKeys{kAccessKeyId, kSecretAccessKey, kRegion};
 
 struct StoredObject {
   std::string body;
@@ -85,10 +58,6 @@ class FakeStore {
  private:
   void add_routes();
   void handle(const httplib::Request& request, httplib::Response& response);
-  /// Empty when the header signature holds; otherwise why not.
-  std::string check_signature(const httplib::Request& request) const;
-  /// Empty when the form's policy is signed and allows each field; otherwise why not.
-  std::string check_form(const httplib::Request& request, const std::string& bucket) const;
 
   mutable std::mutex lock_;
   std::map<std::string, StoredObject> objects_;

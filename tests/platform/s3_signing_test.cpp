@@ -75,7 +75,7 @@ TEST(S3Signing, TheDocumentedGetObjectExample) {
       "7344ae5b7ee6c3e7e6b0fe0640412a37625d1fbfff95c48bbb2dc43964946972";
   const std::string signature = "f0e8bdb87c964420e857bd35b5d6ed310bd44f0170aba48dd91039c6036bdb41";
 
-  namespace v = s3_test::sigv4;
+  namespace v = s3_verifier::sigv4;
   EXPECT_EQ(v::canonical_request("GET", "/test.txt",
                                  {{"x-amz-date", "20130524T000000Z"},
                                   {"host", "examplebucket.s3.amazonaws.com"},
@@ -99,7 +99,7 @@ TEST(S3Signing, TheDocumentedGetObjectExample) {
 }
 
 TEST(S3Signing, TheStoresCanonicalPathAndQuery) {
-  namespace v = s3_test::sigv4;
+  namespace v = s3_verifier::sigv4;
   const struct {
     const char* raw;
     const char* canonical;

@@ -65,27 +65,14 @@ void serve(const fs::path& root, const httplib::Request& request, httplib::Respo
 
 }  // namespace
 
-FileSite::FileSite(fs::path root, int port) : server_(std::make_unique<httplib::Server>()) {
-  std::error_code failed;
-  root_ = fs::canonical(root, failed);
-  if (failed || !fs::is_directory(root_)) throw std::runtime_error("no such folder: " + root.string());
-  server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-    serve(root_, request, response);
+FileSite::FileSite(fs::path root, int port) : root_(canonical_folder(root)) {
+  server_ = std::make_unique<LoopbackServer>(port, [this](httplib::Server& server) {
+    server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+      serve(root_, request, response);
+    });
   });
-  // A kept-alive connection would hold the server's stop for seconds.
-  server_->set_keep_alive_max_count(1);
-  if (port < 0 || port > 65535) throw std::runtime_error("no such port: " + std::to_string(port));
-  port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1")
-                    : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
-  if (port_ <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
-  // stop() is lost on a server that has not begun to listen.
-  while (!server_->is_running()) std::this_thread::yield();
 }
 
-FileSite::~FileSite() {
-  server_->stop();
-  thread_.join();
-}
+FileSite::~FileSite() = default;
 
 }  // namespace devserver

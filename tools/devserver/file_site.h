@@ -3,12 +3,8 @@
 // byte ranges and entity tags, so the client's downloads, resumes and 304s can be tried locally.
 #include <filesystem>
 #include <memory>
-#include <string>
-#include <thread>
 
-namespace httplib {
-class Server;
-}
+#include "loopback_server.h"
 
 namespace devserver {
 
@@ -21,14 +17,12 @@ class FileSite {
   FileSite(const FileSite&) = delete;
   FileSite& operator=(const FileSite&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return server_->port(); }
   const std::filesystem::path& root() const { return root_; }
 
  private:
   std::filesystem::path root_;
-  std::unique_ptr<httplib::Server> server_;
-  int port_ = 0;
-  std::thread thread_;
+  std::unique_ptr<LoopbackServer> server_;
 };
 
 }  // namespace devserver

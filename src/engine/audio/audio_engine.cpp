@@ -215,6 +215,15 @@ float AudioEngine::compressor_threshold(int bus) const {
   return bus >= 0 && bus < kMaxBuses ? buses_[bus].compressor.threshold : 0.f;
 }
 
+int AudioEngine::voice_bus() {
+  {
+    std::lock_guard lock(mutex_);
+    if (voice_bus_ >= 0 && buses_[voice_bus_].used) return voice_bus_;
+  }
+  voice_bus_ = add_bus(kOutput);
+  return voice_bus_;
+}
+
 // Voices.
 
 int AudioEngine::add_voice() {
@@ -479,6 +488,7 @@ void AudioEngine::render(float* out, int frames) {
     std::copy_n(output_.begin(), samples, out + static_cast<size_t>(done) * audio_format::kChannels);
     done += n;
   }
+  rendered_.fetch_add(frames, std::memory_order_release);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // compressor, into 48 kHz stereo. The main thread sets it up; render() runs on whichever clock drives
 // it (SDL's audio thread, or the frame loop). Everything render() touches is allocated beforehand.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,8 @@ class AudioEngine {
   void set_compressor(int bus, const CompressorSettings& settings);
   void set_compressor_threshold(int bus, float decibels);
   float compressor_threshold(int bus) const;
+  /// The bus voice messages play through, straight to the output; made at first use.
+  int voice_bus();
 
   // Voices; main thread. A voice plays a whole clip's frames (which must outlive its use) or a stream.
   /// -1 when every voice is taken.
@@ -80,6 +83,8 @@ class AudioEngine {
 
   /// Mixes `frames` frames into `out`; any thread. Allocates nothing.
   void render(float* out, int frames);
+  /// Frames mixed so far, on whichever clock; any thread. A microphone file is read against it.
+  int64_t rendered_frames() const { return rendered_.load(std::memory_order_acquire); }
 
  private:
   struct Bus {
@@ -130,6 +135,8 @@ class AudioEngine {
   double clock_seconds_ = 0;
   int64_t clock_frames_ = 0;
   uint32_t device_ = 0;
+  int voice_bus_ = -1;
+  std::atomic<int64_t> rendered_{0};
   std::function<void(const float*, int)> listener_;
 };
 

@@ -15,6 +15,7 @@
 #include "fx/particles/particle_helpers.h"
 #include "fx/particles/particle_mask.h"
 #include "fx/scene_props/balloon_state.h"
+#include "platform/voice/voice_energy_img.h"
 #include "reflect/builder.h"
 #include "scene/story/story_camera_control.h"
 #include "ui/facade/ui_manager.h"
@@ -44,6 +45,7 @@ void UIManagerLookup::describe_typed_effects(reflect::TypeBuilder<UIManager>& ty
   type.method("Vello_GetRectClipSync", &GetTyped<RectClipSync>);
   type.method("Vello_GetCoinFlyEffectMgr", &GetTyped<CoinFlyEffectMgr>);
   type.method("Vello_GetSkeletonAnimation", &GetTyped<engine::SkeletonAnimation>);
+  type.method("Vello_GetVoiceEnergyImg", &GetTyped<VoiceEnergyImg>);
   type.method("Vello_SetOutlineOptShadowEnable", &Vello_SetOutlineOptShadowEnable);
   type.method("Vello_GetParticleCollisionNotify", &GetTypedInChildren<ParticleCollisionNotify>);
   type.method("Vello_GetParticleConvergeInChild", &Vello_GetParticleConvergeInChild);
