@@ -37,22 +37,23 @@ struct VoiceRoad : ::testing::Test {
   /// A settings file with the microphone file, the permission list and the store.
   fs::path settings(const fs::path& data, const char* permission) {
     const fs::path file = data / "settings.json";
-    base::write_file_atomic(
-        file, base::Json{{"device",
-                          {{"microphone_file", microphone.string()}, {"permissions", {{permission, {"Microphone"}}}}}},
-                         {"object_storage",
-                          {{"endpoint", "http://127.0.0.1:" + std::to_string(store->port())},
-                           {"region", kKeys.region},
-                           {"access_key_id", kKeys.access_key_id},
-                           {"secret_access_key", kKeys.secret_access_key}}}}
-                  .dump());
+    base::write_file_atomic(file,
+                            base::Json{{"device",
+                                        {{"microphone_file", microphone.string()},
+                                         {"permissions", {{permission, {"Microphone"}}}}}},
+                                       {"object_storage",
+                                        {{"endpoint", "http://127.0.0.1:" + std::to_string(store->port())},
+                                         {"region", kKeys.region},
+                                         {"access_key_id", kKeys.access_key_id},
+                                         {"secret_access_key", kKeys.secret_access_key}}}}
+                                .dump());
     return file;
   }
   apptest::Outcome run(const fs::path& data, const char* permission, const std::string& more) {
     fs::create_directories(data / "data/LOG_ENABLE");
-    return apptest::run_client("--package " + package.root.string() + " --data " + data.string() + " --settings " +
-                               settings(data, permission).string() + " --headless --development --fixed-step 33" +
-                               more);
+    return apptest::run_client("--package " + package.root.string() + " --data " + data.string() +
+                               " --settings " + settings(data, permission).string() +
+                               " --headless --development --fixed-step 33" + more);
   }
   static void said(const apptest::Outcome& run, const std::string& line) {
     EXPECT_NE(run.output.find("LUA: " + line), std::string::npos) << line << "\n" << run.output;
@@ -169,6 +170,66 @@ TEST_F(VoiceRoad, ARefusedMicrophoneRecordsNothing) {
   said(outcome, "message RECORDDING_FAILED");
   EXPECT_EQ(apptest::occurrences(outcome.output, "LUA: sent"), 0) << outcome.output;
   EXPECT_FALSE(fs::exists(package.data / "cache/voice_record")) << "the service never started recording";
+}
+
+// The hold-to-talk area in a window: a press, a slide out and a release cancel; a slide back in
+// before the release uploads.
+const char* kHold = R"({"name": "Hold", "layer": "UI", "rect": {},
+  "components": [{"type": "Canvas", "fields": {"m_OverrideSorting": true, "m_SortingOrder": 20000}},
+                 {"type": "GraphicRaycaster"}],
+  "children": [{"name": "Area", "layer": "UI",
+    "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [200, 200]},
+    "components": [{"type": "Image"},
+                   {"type": "VUSK.UI.CRecordingWnd", "fields": {"RecordingRoot": {"ref": "Area/Root"},
+                     "recordIconRoot": {"ref": "Area/Root/Record"}, "cancelIconRoot": {"ref": "Area/Root/Cancel"}}}],
+    "children": [{"name": "Root", "layer": "UI", "rect": {}, "active": false,
+                  "children": [{"name": "Record", "rect": {}}, {"name": "Cancel", "rect": {}}]}]}]})";
+
+TEST_F(VoiceRoad, ASlideOutCancelsAndASlideBackInUploads) {
+  const auto prefabs = package.content / "assets/Res/UI/Prefab/Hold";
+  fs::create_directories(prefabs);
+  base::write_file_atomic(prefabs / "Hold.prefab", std::string_view(kHold));
+  base::write_file_atomic(prefabs / "Empty.prefab", std::string_view(R"({"name": "Empty", "rect": {}})"));
+  package.lua(std::string(kCallbacks) + std::string(apptest::kPlanLua) + R"(
+    function StartUp()
+      open_windows("Assets/Res/UI/Prefab/Hold/Hold.prefab", "Assets/Res/UI/Prefab/Hold/Empty.prefab")
+      local Rec, at, root = Host.VUSK.UI.CRecordingInfoMgr
+      local function shown()
+        local function on(path) return find(path).gameObject.activeSelf and "1" or "0" end
+        return on("Area/Root") .. on("Area/Root/Record") .. on("Area/Root/Cancel")
+      end
+      local function wait(n) for _ = 1, n do later(function() end) end end
+      local function gesture(stem, back)
+        later(function()
+          at = Host.Engine.RectTransformUtility.WorldToScreenPoint(camera, find("Area").position)
+          Rec.ShowRecordingWnd(3, stem)
+          Input.InjectTouch(1, 0, at.x, at.y)
+        end)
+        wait(40)
+        later(function() note(stem .. " in " .. shown()) Input.InjectTouch(1, 1, at.x + 300, at.y) end)
+        wait(3)
+        later(function() note("out " .. shown()) if back then Input.InjectTouch(1, 1, at.x + 5, at.y) end end)
+        wait(40)
+        later(function() Input.InjectTouch(1, 3, at.x + (back and 5 or 300), at.y) end)
+        wait(3)
+        later(function() print(taken()) end)
+      end
+      gesture("hold_a", false)
+      gesture("hold_b", true)
+      wait(200)
+      later(function() Host.Engine.Application.Quit(0) end)
+      run_plan()
+    end)");
+  const auto outcome = run(package.data, "granted", " --frames 3000");
+  ASSERT_EQ(outcome.status, 0) << outcome.output;
+  said(outcome, "hold_a in 110 out 101");
+  said(outcome, "hold_b in 110 out 101");
+  const std::string sent = after(outcome, "sent 3 ");
+  ASSERT_FALSE(sent.empty()) << outcome.output;
+  EXPECT_EQ(base::parse_json(sent)["voiceId"], "hold_b.opus");
+  EXPECT_EQ(apptest::occurrences(outcome.output, "LUA: sent"), 1) << outcome.output;
+  EXPECT_TRUE(fs::exists(storeRoot / "ze1-vizavu/voices/hold_b.opus"));
+  EXPECT_FALSE(fs::exists(storeRoot / "ze1-vizavu/voices/hold_a.opus"));
 }
 
 }  // namespace
