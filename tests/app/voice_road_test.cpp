@@ -70,22 +70,26 @@ const char* kCallbacks = R"(
 function SendVoiceMessageFromHosk(channel, json) print("sent " .. channel .. " " .. json) end
 function ShowSimpleMessageFromHosk(key) print("message " .. key) end
 local UI, Mgr = Host.VUSK.UI.UIManager, Host.VUSK.Game.CVoiceMgr
+-- Records for `stem` on `channel` from frame 400 to 460 (60 frames), then quits at `quit` if given.
+function record(channel, stem, quit)
+  function StartUp()
+    Host.CTickMgr.RegisterUpdateTick_lua(function()
+      local frame = Host.Engine.Time.frameCount
+      if frame == 400 then
+        local info = Host.VoiceRecordInfo()
+        info.channel, info.Identify = channel, stem
+        UI.StartRecord(info)
+        print("recording " .. tostring(UI.instance ~= nil))
+      end
+      if frame == 460 then UI.StopRecord(false) end
+      if frame == quit then Host.Engine.Application.Quit(0) end
+    end, 0)
+  end
+end
 )";
 
 TEST_F(VoiceRoad, ARecordingGoesUpAndASecondClientPlaysIt) {
-  package.lua(std::string(kCallbacks) + R"(
-    function StartUp()
-      Host.CTickMgr.RegisterUpdateTick_lua(function()
-        local frame = Host.Engine.Time.frameCount
-        if frame == 400 then
-          local info = Host.VoiceRecordInfo()
-          info.channel, info.Identify = 5, "u1_1"
-          UI.StartRecord(info)
-          print("recording " .. tostring(UI.instance ~= nil))
-        end
-        if frame == 460 then UI.StopRecord(false) end
-      end, 0)
-    end)");
+  package.lua(std::string(kCallbacks) + "record(5, 'u1_1')");
   const auto recorded = run(package.data, "granted", " --frames 700");
   ASSERT_EQ(recorded.status, 0) << recorded.output;
   said(recorded, "recording true");
@@ -152,19 +156,7 @@ TEST_F(VoiceRoad, ARecordingGoesUpAndASecondClientPlaysIt) {
 }
 
 TEST_F(VoiceRoad, ARefusedMicrophoneRecordsNothing) {
-  package.lua(std::string(kCallbacks) + R"(
-    function StartUp()
-      Host.CTickMgr.RegisterUpdateTick_lua(function()
-        local frame = Host.Engine.Time.frameCount
-        if frame == 400 then
-          local info = Host.VoiceRecordInfo()
-          info.channel, info.Identify = 1, "u1_2"
-          UI.StartRecord(info)
-        end
-        if frame == 460 then UI.StopRecord(false) end
-        if frame == 500 then Host.Engine.Application.Quit(0) end
-      end, 0)
-    end)");
+  package.lua(std::string(kCallbacks) + "record(1, 'u1_2', 500)");
   const auto outcome = run(package.data, "refused", " --frames 600");
   ASSERT_EQ(outcome.status, 0) << outcome.output;
   said(outcome, "message RECORDDING_FAILED");
