@@ -15,7 +15,7 @@
 #include "engine/step/step_handle.h"
 #include "engine/web/web_request.h"
 #include "host/coroutine/coroutine_starter.h"
-#include "platform/voice_msg.h"
+#include "platform/voice/voice_msg.h"
 #include "reflect/callable.h"
 #include "reflect/delegate.h"
 #include "reflect/table.h"
@@ -65,9 +65,11 @@ class HTTPHelper : public engine::Component {
   /// Uploads a recording to the voice folder under `Identify` + its extension, then moves it into
   /// the voice cache and hands the voice message to the scripts (a failed upload deletes it). An
   /// empty `Identify` does nothing; one holding a separator or ".." fails without uploading.
-  static void UploadVoice(const std::string& filePath, const VoiceRecordInfo& info, double timeDuration);
-  static void OnUploadVoiceFinishCallBack(const std::string& filePath, const VoiceRecordInfo& info,
-                                          double timeDuration, bool success, const std::string& result);
+  static void UploadVoice(const std::string& filePath, const VUSK::Game::VoiceRecordInfo& info,
+                          double timeDuration);
+  static void OnUploadVoiceFinishCallBack(const std::string& filePath,
+                                          const VUSK::Game::VoiceRecordInfo& info, double timeDuration,
+                                          bool success, const std::string& result);
 
   /// The policy document of a form upload: expiry a day from now (UTC) and the four conditions.
   static std::string getPolicy(const std::string& s3Bucket, const std::string& key);

@@ -45,7 +45,8 @@ void HTTPHelper::UploadStream(std::istream& stream, const std::string& s3Key, co
   AmazonS3Manager::Instance()->PostObject(stream, s3Key, s3Bucket, s3BucketPath, completion(callback));
 }
 
-void HTTPHelper::UploadVoice(const std::string& filePath, const VoiceRecordInfo& info, double timeDuration) {
+void HTTPHelper::UploadVoice(const std::string& filePath, const VUSK::Game::VoiceRecordInfo& info,
+                             double timeDuration) {
   if (info.Identify.empty()) return;
   // The stem names the cached copy too: it must stay a plain file name.
   if (info.Identify.find_first_of("/\\") != std::string::npos ||
@@ -61,8 +62,9 @@ void HTTPHelper::UploadVoice(const std::string& filePath, const VoiceRecordInfo&
       }));
 }
 
-void HTTPHelper::OnUploadVoiceFinishCallBack(const std::string& filePath, const VoiceRecordInfo& info,
-                                             double timeDuration, bool success, const std::string& result) {
+void HTTPHelper::OnUploadVoiceFinishCallBack(const std::string& filePath,
+                                             const VUSK::Game::VoiceRecordInfo& info, double timeDuration,
+                                             bool success, const std::string& result) {
   D::LogWarning(std::string("[Upload] ") + (success ? "True" : "False") + " " + result);
   std::error_code ignored;
   if (!success) {
@@ -76,7 +78,7 @@ void HTTPHelper::OnUploadVoiceFinishCallBack(const std::string& filePath, const 
                                std::filesystem::copy_options::overwrite_existing, ignored);
     std::filesystem::remove(filePath, ignored);
   }
-  const std::string message = CVoiceMsg::Encapsulate(result, timeDuration, "", "");
+  const std::string message = VUSK::Game::CVoiceMsg::Encapsulate(result, timeDuration, "", "");
   D::LogWarning("[OnUploadVoiceFinishCallBack] channel=" + std::to_string(info.channel) +
                 " key=" + info.Identify);
   if (VUSK::UI::UIManager::instance) VUSK::UI::UIManager::instance->SendVoiceMsg(info.channel, message);

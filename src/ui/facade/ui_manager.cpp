@@ -26,6 +26,7 @@ void UIManager::Awake() {
     engine::Destroy(reflect::Ref<reflect::Object>(instance->gameObject()));
   instance = reflect::Ref<UIManager>(this);
   if (WorldCamera) _worldBlurCommandBuffer = WorldCamera->object()->GetComponent<VykBlurCommandBuffer>();
+  ListenToVoiceService(true);
 }
 
 void UIManager::Start() {
@@ -36,6 +37,8 @@ void UIManager::Start() {
 }
 
 void UIManager::OnDestroy() {
+  // The voice service's listeners hold this object: none may outlive it.
+  ListenToVoiceService(false);
   if (instance.get() != this) {
     CloseAllViews();
     return;

@@ -16,6 +16,7 @@
 #include "fx/quality/vyk_blur_command_buffer.h"
 #include "host/coroutine/waitable.h"
 #include "host/events/event_manager.h"
+#include "platform/voice/voice_msg.h"
 #include "reflect/callable.h"
 #include "ui/facade/resolution_type.h"
 #include "ui/facade/ui_define.h"
@@ -43,22 +44,6 @@ class StepHandle;
 }  // namespace engine
 
 namespace VUSK::UI {
-
-/// The voice recording in progress.
-struct VoiceRecordInfo {
-  using IsReflectedValue = void;
-  int32_t channel = 1;
-  std::string Identify;
-  friend bool operator==(const VoiceRecordInfo&, const VoiceRecordInfo&) = default;
-};
-
-/// The voice message being played.
-struct VoicePlayInfo {
-  using IsReflectedValue = void;
-  std::string voiceId;
-  std::string voicePath;
-  friend bool operator==(const VoicePlayInfo&, const VoicePlayInfo&) = default;
-};
 
 class UIManager : public engine::Component,
                   public UIManagerAssets,
@@ -117,8 +102,8 @@ class UIManager : public engine::Component,
   reflect::Ref<engine::Transform> ResourceLoadRoot;            ///< parent of loading views
   reflect::Ref<engine::RectTransform> DragUIRoot;
   reflect::Ref<engine::RectTransform> CoinFlyManagerRoot;
-  VoiceRecordInfo recordInfo;
-  VoicePlayInfo playInfo;
+  VUSK::Game::VoiceRecordInfo recordInfo;  ///< the recording in progress, or the last one
+  VUSK::Game::VoicePlayInfo playInfo;      ///< the voice playing now; both none when nothing plays
 
   std::map<int32_t, ObjectRef> m_dicLoaded;                        ///< windows created and not closed
   std::map<int32_t, std::shared_ptr<CCoroutine>> m_dicLoading;     ///< window loads in flight
@@ -207,6 +192,31 @@ class UIManager : public engine::Component,
                             const std::string& resPath, const std::string& owner);
   static void UnLoadComponent(int32_t uniqueId, const std::string& selfOwner, const std::string& parentOwner);
 
+  // ---- voice messages (ui_manager_voice.cpp) ----
+  /// Records to a file for `recordInfo`; the service's answer reaches OnRecordSuccess or
+  /// OnRecordFailed. IsRecordingOrSpeaking is up from here until the recording ends.
+  static void StartRecord(const VUSK::Game::VoiceRecordInfo& recordInfo);
+  /// A cancel drops the recording; otherwise it is finished and goes on to upload.
+  static void StopRecord(bool cancel);
+  /// Plays a voice of the voice cache, downloading it first when missing; a second press on the
+  /// voice playing stops it. An id that is not a plain file name fails like a download.
+  static void PlayVoice(const VUSK::Game::OptionalText& voiceId);
+  static void PlayVoice(const VUSK::Game::VoicePlayInfo& playInfo);
+  static void StopPlay();
+  /// Asks the scripts to show the message of this key.
+  void ShowSimpleMessage(const std::string& msgName);
+  // The voice service's answers; listening from Awake to OnDestroy.
+  void OnRecordSuccess(std::string arg);
+  void OnRecordFailed(std::string arg);
+  void OnPlayError(std::string arg);
+  void OnPlayCompletion(std::string arg);
+  void OnPlayInterrupt(std::string arg);
+  void OnUpdateRecordPermission(std::string arg);
+  /// The end of a voice's download into the voice cache: plays it when it is still the voice asked
+  /// for, or clears the play when that download failed.
+  static void OnVoiceDownloaded(const std::string& voiceId, bool success, const std::string& localPath);
+  static void describe_voice(reflect::TypeBuilder<UIManager>& type);
+
   // ---- messages and small operations ----
   void SendVoiceMsg(int32_t channelId, const std::string& msg);
   void SendIMVoiceMsg(EnumRecordContext context, uint64_t receiveId, const std::string& msg);
@@ -263,6 +273,8 @@ class UIManager : public engine::Component,
   void OpenComponent(int32_t id, const std::string& owner);
   void OnCompLoadFinish(int32_t id, ObjectRef comp);
   void ReportCompFailure(int32_t id);
+  /// Adds (or removes) the six answers of the voice service that this facade listens to.
+  void ListenToVoiceService(bool listen);
 
   /// Component ids whose template reference is still held: released once per load.
   std::map<int32_t, std::string> compTemplateHeld_;

@@ -7,18 +7,6 @@
 #include "ui/facade/ui_manager_utilities.h"
 #include "ui/facade/vello_action_data.h"
 
-VUSK_CLASS(VUSK::UI::VoiceRecordInfo, void) {
-  type.constructor<>();
-  type.field("channel", &Self::channel);
-  type.field("Identify", &Self::Identify);
-}
-
-VUSK_CLASS(VUSK::UI::VoicePlayInfo, void) {
-  type.constructor<>();
-  type.field("voiceId", &Self::voiceId);
-  type.field("voicePath", &Self::voicePath);
-}
-
 VUSK_CLASS(VUSK::UI::VelloActionDataBase, reflect::Object) {
   type.static_field("m_FuncIndex", &Self::m_FuncIndex);
   type.method("GenNewFuncIndex", &Self::GenNewFuncIndex);
@@ -112,6 +100,7 @@ VUSK_CLASS(VUSK::UI::UIManager, engine::Component) {
   type.method("SetCameraBloom", &Self::SetCameraBloom);
   type.method("Vello_EnableMainCameraBlur", &Self::Vello_EnableMainCameraBlur);
   Self::describe_render_textures(type);
+  Self::describe_voice(type);
   type.method("LoadComponent", &Self::LoadComponent);
   type.method("UnLoadComponent", &Self::UnLoadComponent);
   type.method("SendVoiceMsg", &Self::SendVoiceMsg);
