@@ -143,9 +143,9 @@ struct VoiceRoads : facade_test::Facade {
     Settings::current().load_text("{}");
     ui = nullptr;
     world.reset();
-#define VUSK_VOICE_RESET(combined, stem) \
-  VoiceManager::combined.clear();        \
-  VoiceManager::stem##Callbacks.clear();
+#define VUSK_VOICE_RESET(combined, keyed, add, remove) \
+  VoiceManager::combined.clear();                      \
+  VoiceManager::keyed.clear();
     VUSK_VOICE_EVENTS(VUSK_VOICE_RESET)
 #undef VUSK_VOICE_RESET
     VUSK::Game::CVoiceMgr::voicePlayStateDict.clear();
