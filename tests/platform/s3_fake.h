@@ -53,8 +53,6 @@ class FakeStore {
   /// Requests refused for a bad signature or policy.
   int refused() const;
 
-  test_support::HttpServer server;
-
  private:
   void add_routes();
   void handle(const httplib::Request& request, httplib::Response& response);
@@ -62,6 +60,10 @@ class FakeStore {
   mutable std::mutex lock_;
   std::map<std::string, StoredObject> objects_;
   std::vector<Received> requests_;
+
+ public:
+  // Last, so that it stops, and its handlers end, before what they touch goes.
+  test_support::HttpServer server;
 };
 
 }  // namespace s3_test
