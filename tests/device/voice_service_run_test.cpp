@@ -54,13 +54,15 @@ TEST(VoiceServiceRun, ARecordingFromTheScriptsPlaysBackIntoTheAudioFile) {
   EXPECT_NEAR(static_cast<double>(info.frames) / info.samplerate, 60 * 0.033, 0.034) << "within a frame";
 
   const auto frames = test_support::read_sound_file(sound.string());
-  const size_t start = 500 * 1584;  // the frame the file starts playing in
+  // The mixer advances after each frame, so the 499 frames before the one that starts the file hold
+  // 499 frames of sound: it can start no sooner.
+  const size_t start = 499 * 1584;
   ASSERT_GT(frames.size() / 2, start + 96000);
   EXPECT_EQ(test_support::rms(frames, 0, start), 0) << "nothing plays before";
   size_t first = start;
   while (first < frames.size() / 2 && frames[2 * first] == 0) ++first;
-  // The file is decoded on a background thread, which the fixed frame step does not wait for.
-  ASSERT_LT(first, start + 60 * 1584) << "it plays once decoded";
+  // On the frame clock the file is decoded at once, so it sounds from the frame that starts it.
+  ASSERT_LT(first, start + 2 * 1584) << "it plays in the frame it is started";
   EXPECT_NEAR(test_support::frequency(frames, first + 4800, first + 86400), 300, 2);
   EXPECT_NEAR(test_support::rms(frames, first + 4800, first + 86400), 0.5 / std::sqrt(2), 0.03);
   EXPECT_EQ(test_support::rms(frames, first + 96000, frames.size() / 2), 0) << "and ends with the recording";

@@ -298,14 +298,20 @@ class VoiceService : public std::enable_shared_from_this<VoiceService> {
     }
     auto loaded = std::make_shared<LoadedVoice>();
     play_ = Playback{path, loaded, {}, -1};
-    engine::run_in_background([loaded, path] {
+    auto load = [loaded, path] {
       std::string failure;
       auto clip = load_voice(path, failure);
       std::lock_guard guard(loaded->lock);
       loaded->clip = std::move(clip);
       loaded->failure = std::move(failure);
       loaded->ready = true;
-    });
+    };
+    // On the frame clock the sound written must not depend on how fast a worker decodes.
+    if (engine::AudioEngine::instance().frame_clock()) {
+      load();
+    } else {
+      engine::run_in_background(std::move(load));
+    }
   }
 
   void stop_play() { end_play(); }
